@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QLineF>
+#include <QPointF>
+#include <QVector>
+#include <QWidget>
+
+/// The diagram (picDiagram): a picture with a user coordinate scale that keeps what
+/// is drawn into it in an image and paints that image, with the fixed grid over it.
+class DiagramView : public QWidget {
+    Q_OBJECT
+public:
+    struct Segment { QLineF line; int rgb; }; // user coordinates; rgb with red in the low byte
+    struct Text { QPointF at; QString text; int rgb; };
+
+    explicit DiagramView(QWidget* parent = nullptr);
+
+    /// The user scale from two corners: upper left (left, top), lower right (right, bottom).
+    void setScale(double left, double top, double right, double bottom);
+    double scaleTop() const { return m_top; }
+    double scaleBottom() const { return m_bottom; }
+    /// Clears the kept image and the record of what was drawn; the current position becomes (0, 0).
+    void cls();
+    void setForeColor(int rgb) { m_foreColor = rgb; }
+    int foreColor() const { return m_foreColor; }
+    void setDrawStyle(Qt::PenStyle style) { m_style = style; }
+    void setDrawWidth(int width) { m_width = width; }
+    void setCurrentPos(double x, double y) { m_current = QPointF(x, y); }
+    QPointF currentPos() const { return m_current; }
+    /// Draws a line from the current position to (x, y), which becomes the current position.
+    void lineTo(double x, double y);
+    /// Writes text with its upper left corner at the current position.
+    void printText(const QString& text);
+
+    QPointF toPixel(const QPointF& user) const;
+    QPointF toUser(const QPointF& pixel) const;
+
+    /// What has been drawn since the last cls, in drawing order.
+    const QVector<Segment>& segments() const { return m_segments; }
+    const QVector<Text>& texts() const { return m_texts; }
+    const QImage& image() const { return m_image; }
+
+signals:
+    void clicked();
+    /// button: 1 left, 2 right, 4 middle; x and y in the user scale.
+    void mouseDown(int button, double x, double y);
+    void mouseMove(int button, double x, double y);
+    void mouseUp(int button, double x, double y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void drawGrid(class QPainter& painter) const;
+
+    QImage m_image;
+    double m_left = 0, m_top = 30, m_right = 365, m_bottom = -20;
+    int m_foreColor = 0;
+    Qt::PenStyle m_style = Qt::SolidLine;
+    int m_width = 1;
+    QPointF m_current;
+    QVector<Segment> m_segments;
+    QVector<Text> m_texts;
+};

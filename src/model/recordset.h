@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+/// Rows of a table, view or query with a current row, read and written by column
+/// position. Writes go to the source at once (one statement each), keyed by
+/// `keyColumn` ("KontoId" for the holdings, "rowid" for a table's rows).
+class Recordset {
+public:
+    struct Source {
+        QString from;          // table or view name
+        QString keyColumn;     // identifies a row for edit, update and delete
+        QString columns = "*"; // the columns read, in their positions
+        QString tail;          // "WHERE KontoId = ? ORDER BY XCord", may be empty
+        QVariantList params;   // bound to the ? of tail, in order
+    };
+
+    Recordset() = default;
+    Recordset(const QSqlDatabase& db, const Source& source);
+
+    /// Re-reads the rows; the current row becomes the first.
+    bool requery();
+    bool isOpen() const { return m_open; }
+    void close();
+
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    bool eof() const { return m_pos >= m_rows.size() || m_rows.isEmpty(); }
+    bool bof() const { return m_pos < 0 || m_rows.isEmpty(); }
+    void moveFirst() { m_pos = 0; }
+    void moveLast() { m_pos = m_rows.size() - 1; }
+    void moveNext() { if (m_pos < m_rows.size()) ++m_pos; }
+    void movePrevious() { if (m_pos >= 0) --m_pos; }
+    /// Moves by n rows from the current one; the position stops just past either end.
+    void move(int n);
+    int recordCount() const { return m_rows.size(); }
+    /// 0 for the first row; -1 when there is no current row.
+    int absolutePosition() const { return eof() || bof() ? -1 : m_pos; }
+    void setAbsolutePosition(int pos) { m_pos = pos; }
+    /// Moves to the first row whose column equals value; false (and no current row) when none does.
+    bool findFirst(const QString& column, const QVariant& value);
+
+    int fieldCount() const { return m_names.size(); }
+    QString fieldName(int pos) const { return m_names.value(pos); }
+    int fieldIndex(const QString& name) const;
+    /// The current row's value at a position (0 based); invalid without a current row.
+    QVariant value(int pos) const;
+    QVariant value(const QString& name) const { return value(fieldIndex(name)); }
+    QVariant key() const;
+
+    /// Edit the current row, or start a new one; setValue changes the buffer and
+    /// update() writes it. A new row is read back with its key after update().
+    void edit();
+    void addNew();
+    bool setValue(int pos, const QVariant& value);
+    bool setValue(const QString& name, const QVariant& value) { return setValue(fieldIndex(name), value); }
+    bool update();
+    void cancelUpdate();
+    /// Deletes the current row from the source; the current row is then the next one.
+    bool deleteCurrent();
+
+    QSqlError lastError() const { return m_error; }
+
+private:
+    bool fail(const QSqlError& error);
+
+    QSqlDatabase m_db;
+    Source m_source;
+    bool m_open = false;
+    QStringList m_names;
+    QVector<QVariantList> m_rows; // each row: key first, then the columns
+    int m_pos = 0;
+    enum class Mode { None, Edit, AddNew } m_mode = Mode::None;
+    QVariantList m_buffer;
+    QSqlError m_error;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStatusBar>
+#include <QString>
+#include <QVector>
+
+class QLabel;
+
+/// A status bar with numbered panels 1 to 6, each with a text and a tag.
+class StatusBar : public QStatusBar {
+    Q_OBJECT
+public:
+    explicit StatusBar(QWidget* parent = nullptr);
+    QString text(int panel) const;
+    void setText(int panel, const QString& text);
+    QString tag(int panel) const;
+    void setTag(int panel, const QString& tag);
+    QLabel* panel(int panel) const;
+
+private:
+    QVector<QLabel*> m_panels; // index 0 unused
+    QVector<QString> m_tags;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/clock.h"
+#include "presetdialogs.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+class FrmVesk;
+
+/// A program folder, settings folder and clock of a test's own, with preset dialog
+/// answers, and the main window started on them.
+class WindowFixture {
+public:
+    explicit WindowFixture(const QDate& today = QDate(2006, 2, 10));
+    ~WindowFixture();
+
+    QString appFolder() const;   // ends in "/"
+    QString configFolder() const;
+    MockClock clock;
+    PresetDialogs dialogs;
+
+    void setToday(const QDate& today);
+    /// A fresh fund file (the template) in the program folder, with the statements run on it.
+    QString makeFundFile(const QString& name, const QStringList& statements = {});
+    /// Runs statements on a fund file.
+    void runSql(const QString& path, const QStringList& statements);
+    /// Writes the start settings.
+    void setStartSettings(const QString& startPath, const QString& startX = QString());
+
+    /// Builds the window (start-up), shows it and lets the activation run; with
+    /// endWelcome the welcome timer is fired at once.
+    FrmVesk& start(bool endWelcome = true);
+    FrmVesk& window() { return *m_window; }
+    /// Ends the welcome phase now (the timer's tick).
+    void endWelcome();
+
+    /// A plain SQL connection to a file, for checking what the program stored.
+    QSqlDatabase sql(const QString& path);
+    /// One value of a query on a file.
+    QVariant sqlValue(const QString& path, const QString& query, const QVariantList& params = {});
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<FrmVesk> m_window;
+    QStringList m_connections;
+};

@@ -12,7 +12,8 @@ public:
     /// Sets the scale, rewrites the six per-cent labels, clears the diagram and redraws.
     void SetPlotScale(int bottom, int top);
     /// Fits a holding's plot range to its stored points and stores it in the current row of dtaBasData.
-    void FitPlotRange(int kontoId, int rowIndex);
+    /// False when the points cannot be read or the row not written; the error is left to the caller.
+    bool FitPlotRange(int kontoId, int rowIndex);
     /// Moves the time window one month later and relabels; no redraw.
     void AdvanceMonthWindow();
     /// Sets the left edge to the first day of `firstMonth` and writes the month and year labels.

@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QImage>
 #include <QLineF>
+#include <QPen>
 #include <QPointF>
+#include <QTransform>
 #include <QVector>
 #include <QWidget>
 
@@ -31,6 +33,8 @@ public:
     QPointF currentPos() const { return m_current; }
     /// Draws a line from the current position to (x, y), which becomes the current position.
     void lineTo(double x, double y);
+    /// Draws a broken line from the current position through points; the last becomes the current position.
+    void polylineTo(const QVector<QPointF>& points);
     /// Writes text with its upper left corner at the current position.
     void printText(const QString& text);
 
@@ -58,6 +62,11 @@ protected:
 
 private:
     void drawGrid(class QPainter& painter) const;
+    void newImage(const QSize& size);
+    QTransform userToPixel() const;
+    QPen pen() const;
+    void drawText(const Text& text);
+    void replay();
 
     QImage m_image;
     double m_left = 0, m_top = 30, m_right = 365, m_bottom = -20;
@@ -67,4 +76,5 @@ private:
     QPointF m_current;
     QVector<Segment> m_segments;
     QVector<Text> m_texts;
+    bool m_pressed = false;
 };

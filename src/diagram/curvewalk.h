@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPoint>
+#include <QVector>
+
+/// Picks the stored points a curve passes through, fed one at a time in day order
+/// (x counted from the window's left edge): every viewMode-th stored point, always
+/// the last one, and nothing after the first point beyond the right edge.
+class CurveWalk {
+public:
+    explicit CurveWalk(int viewMode, int rightEdge = 365);
+
+    /// Takes the next stored point; false once the walk has ended and wants no more.
+    bool feed(const QPoint& point);
+    /// Ends the walk after the last stored point (the last one is always reached).
+    void finish();
+
+    bool isEmpty() const { return m_count == 0; }
+    int pointsRead() const { return m_count; }
+    /// The first stored point: where the line starts.
+    QPoint start() const { return m_first; }
+    /// The corners the line runs through after the start, in order.
+    const QVector<QPoint>& corners() const { return m_corners; }
+    /// The upper left corner of the id label: 2 units above the last corner, or
+    /// 1 unit above a lone point.
+    QPoint labelAt() const;
+
+private:
+    int m_mode;
+    int m_rightEdge;
+    int m_count = 0;
+    QPoint m_first;
+    QPoint m_last;
+    bool m_lastTaken = false;
+    bool m_done = false;
+    QVector<QPoint> m_corners;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QVector>
+#include <optional>
+
+/// A vertical scale in whole per cent.
+struct PlotRange {
+    int top = 15;
+    int bottom = -10;
+    bool operator==(const PlotRange& o) const { return top == o.top && bottom == o.bottom; }
+};
+
+/// The arithmetic of the diagram's vertical scale.
+namespace ScaleRules {
+
+/// The next multiple of 15 strictly above n: (floor(n / 15) + 1) * 15.
+int RoundUp15(int n);
+/// (trunc(n / 10) - 1) * 10: for negative n the next multiple of 10 strictly below it.
+int RoundDown10(int n);
+
+/// The range that fits a holding's YCord values: the top is a multiple of 15 above
+/// the highest rise, widened so that -(2 * top) / 3 reaches below the deepest fall.
+PlotRange fitRange(const QVector<int>& ycords);
+
+/// The six per-cent labels from the bottom up in steps of top / 3; empty when the
+/// scale cannot be labelled (a step of 0 or less, or a top not above the bottom).
+QVector<int> verticalLabels(int bottom, int top);
+
+/// The result of a zoom command: the scale to store and whether to redraw at it.
+struct Zoom {
+    PlotRange scale;
+    bool redraw = false;
+};
+
+/// One step in (top - 15, bottom + 10), never below the floor; in the one-curve
+/// view never below 15 / -10 either. Redraws only when the stored scale changes.
+Zoom zoomIn(const PlotRange& current, const PlotRange& floor, bool oneCurve);
+/// One step out (top + 15, bottom - 10); nothing when the new top would pass 1000.
+std::optional<PlotRange> zoomOut(const PlotRange& current);
+
+} // namespace ScaleRules

@@ -1,0 +1,104 @@
+#include "curveplotter.h"
+
+#include "app/frmvesk.h"
+#include "diagram/curvewalk.h"
+#include "diagramview.h"
+#include "model/fundfile.h"
+#include "platform/dialogs.h"
+#include "tools/writelog.h"
+
+#include <QLabel>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// The database engine's number for "no current record".
+constexpr int NoCurrentRecord = 3021;
+
+int errorNumber(const QSqlError& error)
+{
+    bool ok = false;
+    const int native = error.nativeErrorCode().toInt(&ok);
+    return ok && native != 0 ? native : static_cast<int>(error.type());
+}
+
+} // namespace
+
+void CurvePlotter::PlotCurves()
+{
+    DiagramView& pic = *w.picDiagram;
+    pic.setDrawStyle(Qt::SolidLine);
+    Recordset& holdings = w.dtaBasData.recordset();
+    if (holdings.eof() || holdings.bof())
+        return;
+    // Without an open fund file there is nothing to read; that ends the drawing silently.
+    if (!w.fundDb.isOpen()) {
+        w.dtaSQL.clear();
+        return;
+    }
+
+    int error = 0;
+    QSqlQuery query(w.fundDb.db());
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT XCord,YCord FROM  PLOTTDATA WHERE KontoId = ? ORDER BY XCord")))
+        error = errorNumber(query.lastError());
+
+    for (int i = 1; i < w.st.CurveIds.size() && error == 0; ++i) {
+        const int id = w.st.CurveIds[i];
+        query.bindValue(0, id);
+        if (!query.exec()) {
+            error = errorNumber(query.lastError());
+            break;
+        }
+        if (!query.next())
+            break; // a holding without points ends the drawing of all curves
+        if (!holdings.findFirst(QStringLiteral("KontoId"), id)) {
+            error = NoCurrentRecord;
+            break;
+        }
+        pic.setForeColor(holdings.value(Col::PlottFarg).toInt());
+
+        CurveWalk walk(w.st.ViewMode);
+        do {
+            const QPoint p(query.value(0).toInt() - w.st.LeftEdgeX, query.value(1).toInt());
+            if (!walk.feed(p))
+                break;
+        } while (query.next());
+        walk.finish();
+        query.finish();
+        if (query.lastError().isValid()) {
+            error = errorNumber(query.lastError());
+            break;
+        }
+
+        pic.setCurrentPos(walk.start().x(), walk.start().y());
+        QVector<QPointF> corners;
+        corners.reserve(walk.corners().size());
+        for (const QPoint& c : walk.corners())
+            corners.append(QPointF(c));
+        pic.polylineTo(corners);
+        const QPoint label = walk.labelAt();
+        pic.setCurrentPos(label.x(), label.y());
+        pic.printText(QLatin1Char(' ') + QString::number(id) + QLatin1Char(' '));
+    }
+
+    if (error != 0) {
+        MsgBox(QStringLiteral("Fel i Plottingrutinen") + "\r\n" + QStringLiteral("Gör omstart på programmet"),
+               Dialogs::OkOnly, QStringLiteral("Kurvix"));
+        WriteLog(w.st.AppFolder, QStringLiteral("Fel i Plottingrutinen ") + " " + QString::number(error));
+    }
+    w.dtaSQL.clear();
+}
+
+void CurvePlotter::picDiagram_Paint()
+{
+    // The kept image is the picture: a repaint shows it and draws nothing again.
+}
+
+void CurvePlotter::picDiagram_Click()
+{
+    w.lblGrafNr->hide();
+    w.lblPlottInfo->hide();
+    PlotCurves();
+}

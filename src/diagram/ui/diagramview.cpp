@@ -1,0 +1,235 @@
+#include "diagramview.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QResizeEvent>
+
+namespace {
+
+QColor colorOf(int rgb)
+{
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+int buttonCode(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+int buttonsCode(Qt::MouseButtons buttons)
+{
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0)
+        | (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+QFont diagramFont()
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+DiagramView::DiagramView(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setFont(diagramFont());
+    newImage(size());
+}
+
+void DiagramView::newImage(const QSize& size)
+{
+    m_image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    m_image.fill(Qt::white);
+    // Text in the image has the size it has on the screen.
+    const int dpm = qRound(logicalDpiX() / 0.0254);
+    m_image.setDotsPerMeterX(dpm);
+    m_image.setDotsPerMeterY(dpm);
+}
+
+void DiagramView::setScale(double left, double top, double right, double bottom)
+{
+    // A scale without extent has no mapping; the old one stays.
+    if (left == right || top == bottom)
+        return;
+    m_left = left;
+    m_top = top;
+    m_right = right;
+    m_bottom = bottom;
+}
+
+QTransform DiagramView::userToPixel() const
+{
+    const double sx = m_image.width() / (m_right - m_left);
+    const double sy = m_image.height() / (m_bottom - m_top);
+    return QTransform(sx, 0, 0, sy, -m_left * sx, -m_top * sy);
+}
+
+QPointF DiagramView::toPixel(const QPointF& user) const
+{
+    return userToPixel().map(user);
+}
+
+QPointF DiagramView::toUser(const QPointF& pixel) const
+{
+    return userToPixel().inverted().map(pixel);
+}
+
+void DiagramView::cls()
+{
+    m_image.fill(Qt::white);
+    m_segments.clear();
+    m_texts.clear();
+    m_current = QPointF(0, 0);
+    update();
+}
+
+QPen DiagramView::pen() const
+{
+    QPen pen(colorOf(m_foreColor), m_width <= 1 ? 0 : m_width, m_style);
+    pen.setCosmetic(true);
+    return pen;
+}
+
+void DiagramView::lineTo(double x, double y)
+{
+    polylineTo(QVector<QPointF>{QPointF(x, y)});
+}
+
+void DiagramView::polylineTo(const QVector<QPointF>& points)
+{
+    if (points.isEmpty())
+        return;
+    QVector<QPointF> line;
+    line.reserve(points.size() + 1);
+    line.append(m_current);
+    line.append(points);
+    m_segments.reserve(m_segments.size() + points.size());
+    for (int i = 1; i < line.size(); ++i)
+        m_segments.append(Segment{QLineF(line[i - 1], line[i]), m_foreColor});
+
+    QPainter painter(&m_image);
+    painter.setTransform(userToPixel());
+    painter.setPen(pen());
+    painter.drawPolyline(line.constData(), line.size());
+    m_current = line.last();
+    update();
+}
+
+void DiagramView::printText(const QString& text)
+{
+    m_texts.append(Text{m_current, text, m_foreColor});
+    drawText(m_texts.last());
+    update();
+}
+
+void DiagramView::drawText(const Text& text)
+{
+    QPainter painter(&m_image);
+    painter.setFont(font());
+    painter.setPen(colorOf(text.rgb));
+    const QPointF at = toPixel(text.at);
+    painter.drawText(QRectF(at, QSizeF(m_image.width() + 1000, m_image.height() + 1000)),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text.text);
+}
+
+void DiagramView::replay()
+{
+    // Redraws what the record holds at the image's new size; runs of joined
+    // segments of one colour go as one polyline.
+    QPainter painter(&m_image);
+    painter.setTransform(userToPixel());
+    QVector<QPointF> run;
+    int runColor = 0;
+    auto flush = [&] {
+        if (run.size() > 1) {
+            QPen p(colorOf(runColor), 0);
+            p.setCosmetic(true);
+            painter.setPen(p);
+            painter.drawPolyline(run.constData(), run.size());
+        }
+        run.clear();
+    };
+    for (const Segment& s : qAsConst(m_segments)) {
+        if (run.isEmpty() || s.rgb != runColor || run.last() != s.line.p1()) {
+            flush();
+            run.append(s.line.p1());
+            runColor = s.rgb;
+        }
+        run.append(s.line.p2());
+    }
+    flush();
+    painter.end();
+    for (const Text& t : qAsConst(m_texts))
+        drawText(t);
+}
+
+void DiagramView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.drawImage(event->rect().topLeft(), m_image, event->rect());
+    drawGrid(painter);
+}
+
+void DiagramView::drawGrid(QPainter& painter) const
+{
+    const double w = width(), h = height();
+    QPen solid(Qt::black, 0, Qt::SolidLine);
+    QPen dotted(Qt::black, 0, Qt::DotLine);
+    painter.setPen(solid);
+    painter.drawLine(QLineF(0, 0.6 * h, w, 0.6 * h));
+    // Month boundaries between the quarter lines, rising from the bottom.
+    for (int m : {1, 2, 4, 5, 7, 8, 10, 11})
+        painter.drawLine(QLineF(w * m / 12, h, w * m / 12, h * 0.97));
+    // Level ticks midway between the label levels.
+    for (double f : {0.1, 0.3, 0.5, 0.7, 0.9})
+        painter.drawLine(QLineF(0, h * f, w * 0.008, h * f));
+    painter.setPen(dotted);
+    for (double f : {0.2, 0.4, 0.8})
+        painter.drawLine(QLineF(0, h * f, w, h * f));
+    for (double f : {0.25, 0.5, 0.75})
+        painter.drawLine(QLineF(w * f, 0, w * f, h));
+}
+
+void DiagramView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (event->size() == m_image.size())
+        return;
+    newImage(event->size());
+    replay();
+}
+
+void DiagramView::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF u = toUser(event->position());
+    m_pressed = event->button() == Qt::LeftButton;
+    emit mouseDown(buttonCode(event->button()), u.x(), u.y());
+}
+
+void DiagramView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF u = toUser(event->position());
+    emit mouseMove(buttonsCode(event->buttons()), u.x(), u.y());
+}
+
+void DiagramView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPointF u = toUser(event->position());
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        m_pressed = false;
+    emit mouseUp(buttonCode(event->button()), u.x(), u.y());
+    if (click)
+        emit clicked();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 class FrmVesk;
+class QString;
 
 /// The fund list and the information of the chosen holding.
 class FundList {
@@ -12,5 +13,9 @@ public:
     void lstFonder_KeyPress(int& keyAscii);
 
 private:
+    void showHolding(int index, const QString& line);
+    void showStartData();
+    /// The damaged-file ending: message, log line, and the program closes.
+    void damagedFile(const QString& error);
     FrmVesk& w;
 };

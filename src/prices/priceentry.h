@@ -14,5 +14,11 @@ public:
 
 private:
     void enterPressed();
+    /// "Felaktig inmatning", and the box is emptied.
+    void refuse();
+    /// Widens the scales so that a change of p per cent fits; true when they changed.
+    bool widenScale(int p);
+    /// Writes the widened scale into the holding's row.
+    bool storeScale();
     FrmVesk& w;
 };

@@ -66,12 +66,22 @@ public:
 
 private:
     bool fail(const QSqlError& error);
+    bool fail(int number, const QString& text);
+    // Reads the rows around pos that are not read yet; rows past the first screenful are read on demand.
+    void ensureLoaded(int pos) const;
+    bool readRow(const QVariant& key, QVariantList* row) const;
+    QString selectList() const;
+    bool hasCurrent() const { return !eof() && !bof(); }
 
     QSqlDatabase m_db;
     Source m_source;
     bool m_open = false;
     QStringList m_names;
-    QVector<QVariantList> m_rows; // each row: key first, then the columns
+    // Each row: key first, then the columns; a row holding only its key is not read yet.
+    mutable QVector<QVariantList> m_rows;
+    bool m_isView = false;
+    QStringList m_computed; // a view's computed columns (lower case): never written
+    QVector<bool> m_dirty;
     int m_pos = 0;
     enum class Mode { None, Edit, AddNew } m_mode = Mode::None;
     QVariantList m_buffer;

@@ -1,0 +1,39 @@
+#include "datacontrol.h"
+
+#include "platform/dialogs.h"
+
+bool DataControl::open(const QSqlDatabase& db, const Recordset::Source& source)
+{
+    m_db = db;
+    m_source = source;
+    m_rs = Recordset(db, source);
+    return m_rs.isOpen();
+}
+
+bool DataControl::refresh()
+{
+    if (!m_db.isValid())
+        return false;
+    m_rs = Recordset(m_db, m_source);
+    return m_rs.isOpen();
+}
+
+void DataControl::clear()
+{
+    m_rs = Recordset();
+    m_db = QSqlDatabase();
+    m_source = Recordset::Source();
+}
+
+void DataControl::reportError() const
+{
+    MsgBox(errorText(m_rs.lastError(), m_name), Dialogs::OkOnly);
+}
+
+QString DataControl::errorText(const QSqlError& error, const QString& name)
+{
+    QString number = error.nativeErrorCode().trimmed();
+    if (number.isEmpty())
+        number = QString::number(int(error.type()));
+    return number + QLatin1String("  i ") + name;
+}

@@ -1,0 +1,49 @@
+#include "sqlscript.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace SqlScript {
+
+QStringList statements(const QString& text)
+{
+    static const QRegularExpression separator(QStringLiteral("^--;\\s*$"), QRegularExpression::MultilineOption);
+    QStringList out;
+    for (const QString& piece : text.split(separator)) {
+        bool onlyComments = true;
+        for (const QString& line : piece.split(QLatin1Char('\n'))) {
+            const QString t = line.trimmed();
+            if (!t.isEmpty() && !t.startsWith(QLatin1String("--"))) {
+                onlyComments = false;
+                break;
+            }
+        }
+        if (!onlyComments)
+            out.append(piece.trimmed());
+    }
+    return out;
+}
+
+bool run(QSqlDatabase& db, const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("cannot read %1").arg(path);
+        return false;
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+    for (const QString& sql : statements(text)) {
+        QSqlQuery q(db);
+        if (!q.exec(sql)) {
+            if (error)
+                *error = QStringLiteral("%1: %2").arg(path, q.lastError().text());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace SqlScript

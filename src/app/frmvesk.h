@@ -40,7 +40,8 @@ class FrmVesk : public QMainWindow {
     Q_OBJECT
 public:
     /// Builds the window and runs the start-up sequence (Form_Load).
-    explicit FrmVesk(QWidget* parent = nullptr);
+    /// screenPixels stands in for the screen's size (tests); empty: the real screen.
+    explicit FrmVesk(QWidget* parent = nullptr, const QSize& screenPixels = QSize());
     ~FrmVesk() override;
 
     WindowState st;
@@ -178,6 +179,9 @@ public:
     /// Converts design twips to pixels at the current ratio.
     int px(double twips) const;
 
+    /// Chooses a line of the fund list, which runs its click handler (also for the line already chosen).
+    void chooseListLine(int index);
+
     /// Runs the activation once after the window is first shown (Form_Activate).
     void triggerActivate();
 
@@ -192,4 +196,6 @@ private:
     void connectHandlers();
     float m_ratio = 1.0f;
     bool m_activatePending = true;
+    bool m_rowChangedByPress = false;
+    friend class StartUp;
 };

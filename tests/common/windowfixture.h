@@ -34,7 +34,7 @@ public:
 
     /// Builds the window (start-up), shows it and lets the activation run; with
     /// endWelcome the welcome timer is fired at once.
-    FrmVesk& start(bool endWelcome = true);
+    FrmVesk& start(bool welcomeEnds = true);
     FrmVesk& window() { return *m_window; }
     /// Ends the welcome phase now (the timer's tick).
     void endWelcome();

@@ -25,4 +25,5 @@ protected:
 private:
     KeyPressFilter(QWidget* widget, Handler handler);
     Handler m_handler;
+    bool m_replaying = false;
 };

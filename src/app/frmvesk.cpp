@@ -1,0 +1,66 @@
+#include "frmvesk.h"
+
+#include "diagram/ui/curveplotter.h"
+#include "diagram/ui/diagramscale.h"
+#include "frmom.h"
+#include "keyboard.h"
+#include "panels.h"
+#include "prices/curveselection.h"
+#include "prices/fundlist.h"
+#include "prices/priceentry.h"
+#include "startup.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <QTimer>
+
+FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(parent)
+{
+    setObjectName("frmVesk");
+    startUp = std::make_unique<StartUp>(*this);
+    panels = std::make_unique<Panels>(*this);
+    keyboard = std::make_unique<Keyboard>(*this);
+    diagramScale = std::make_unique<DiagramScale>(*this);
+    plotter = std::make_unique<CurvePlotter>(*this);
+    fundList = std::make_unique<FundList>(*this);
+    priceEntry = std::make_unique<PriceEntry>(*this);
+    curveSelection = std::make_unique<CurveSelection>(*this);
+
+    buildControls();
+    buildMenus();
+    connectHandlers();
+    startUp->Form_Load(screenPixels);
+}
+
+FrmVesk::~FrmVesk()
+{
+    if (frmOm) delete frmOm;
+}
+
+int FrmVesk::px(double twips) const { return qRound(twips / StartUp::twipsPerPixel()); }
+
+void FrmVesk::triggerActivate()
+{
+    if (!m_activatePending) return;
+    m_activatePending = false;
+    startUp->Form_Activate();
+}
+
+void FrmVesk::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The activation runs once the start-up sequence has returned, as the window's first activation.
+    QTimer::singleShot(0, this, [this] { triggerActivate(); });
+}
+
+void FrmVesk::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    startUp->Form_Paint();
+}
+
+void FrmVesk::closeEvent(QCloseEvent* event)
+{
+    startUp->Form_Unload();
+    event->accept();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+
+class FrmVesk;
+
+/// The window-wide keys: the window sees every key before the control with the focus.
+class Keyboard : public QObject {
+    Q_OBJECT
+public:
+    explicit Keyboard(FrmVesk& w);
+    void Form_KeyUp(int keyCode);
+    void Form_KeyPress(int& keyAscii);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool diagramKeysAllowed() const;
+    FrmVesk& w;
+};

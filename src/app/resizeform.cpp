@@ -1,0 +1,77 @@
+#include "resizeform.h"
+
+#include "frmvesk.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/statusbar.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QTableView>
+
+float fontFactor(float ratio)
+{
+    if (ratio > 1.2f) return 1.3f;
+    if (ratio >= 1.0f && ratio <= 1.02f) return ratio;
+    if (ratio < 1.0f) return 0.78f;
+    return ratio; // between 1.02 and 1.2 fonts follow the window
+}
+
+static void scaleFont(QWidget* widget, double factor)
+{
+    QFont font = widget->font();
+    font.setPointSizeF(font.pointSizeF() * factor);
+    widget->setFont(font);
+}
+
+static void setFontSize(QWidget* widget, double points)
+{
+    QFont font = widget->font();
+    font.setPointSizeF(points);
+    widget->setFont(font);
+}
+
+void ResizeForm(FrmVesk& form, float ratio, const QSize& screenPixels)
+{
+    const float f = fontFactor(ratio);
+    const QRect g = form.geometry();
+    form.setGeometry(qRound(g.left() * ratio), qRound(g.top() * ratio), qRound(g.width() * ratio),
+                     qRound(g.height() * ratio));
+    if (ratio < 1.0f) form.resize(screenPixels.width(), form.px(8550 * ratio));
+
+    // Fonts first from the window down, so that every control takes its own size times f once.
+    const auto children = form.findChildren<QWidget*>();
+    scaleFont(&form, f);
+    for (QWidget* c : children) {
+        if (c->testAttribute(Qt::WA_SetFont)) scaleFont(c, f);
+    }
+    for (QWidget* c : children) {
+        if (c->isWindow() || c == form.centralWidget() || c == form.menuBar() || c == form.statusBar()) continue;
+        if (c->parentWidget() == form.statusBar()) continue;
+        const QRect r = c->geometry();
+        c->setGeometry(qRound(r.left() * ratio), qRound(r.top() * ratio), qRound(r.width() * ratio),
+                       qRound(r.height() * ratio));
+    }
+
+    form.lstFonder->resize(form.lstFonder->width(), qRound(form.lstFonder->height() * 1.2));
+    if (ratio > 1.2f) setFontSize(form.lstFonder, 12);
+    else if (ratio >= 0.5f && ratio <= 1.02f) setFontSize(form.lstFonder, 9);
+    form.panControl->move(form.panControl->x(), form.panControl->y() - form.px(6));
+
+    const auto scaleGrid = [&](QTableView* grid, int columns, double big, double small) {
+        for (int c = 0; c < columns; ++c) grid->setColumnWidth(c, qRound(grid->columnWidth(c) * ratio));
+        if (ratio > 1.2f) setFontSize(grid, big);
+        else if (ratio >= 0.5f && ratio <= 1.02f) setFontSize(grid, small);
+        grid->horizontalHeader()->setFont(grid->font());
+    };
+    scaleGrid(form.GridPlott, 4, 9, 7);
+    scaleGrid(form.DBGrid, 7, 11, 8);
+
+    for (int k = 1; k <= 6; ++k) {
+        QLabel* panel = form.staBar->panel(k);
+        panel->setMinimumWidth(qRound(panel->minimumWidth() * ratio));
+    }
+    if (ratio > 1.2f) setFontSize(form.staBar, 11);
+    else if (ratio >= 0.5f && ratio <= 1.02f) scaleFont(form.staBar, 1.0); // already scaled by f above
+}

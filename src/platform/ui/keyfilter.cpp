@@ -1,0 +1,58 @@
+#include "keyfilter.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWidget>
+
+int keyAsciiOf(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Tab: return 9;
+    default: break;
+    }
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (event->key() == Qt::Key_C) return 3;
+        if (event->key() == Qt::Key_V) return 22;
+        if (event->key() == Qt::Key_X) return 24;
+        return 0;
+    }
+    const QString text = event->text();
+    return text.isEmpty() ? 0 : text.at(0).unicode();
+}
+
+KeyPressFilter::KeyPressFilter(QWidget* widget, Handler handler) : QObject(widget), m_handler(std::move(handler))
+{
+    widget->installEventFilter(this);
+}
+
+KeyPressFilter* KeyPressFilter::install(QWidget* widget, Handler handler)
+{
+    return new KeyPressFilter(widget, std::move(handler));
+}
+
+bool KeyPressFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || m_replaying) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int original = keyAsciiOf(key);
+    if (original == 0) return false; // arrows, F-keys: not a character
+    int keyAscii = original;
+    m_handler(keyAscii);
+    if (keyAscii == 0) return true;
+    if (keyAscii == original) return false;
+    // Replaced character: type the new one in its place.
+    if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+        edit->insert(QString(QChar(keyAscii)));
+        return true;
+    }
+    QKeyEvent replaced(QEvent::KeyPress, 0, key->modifiers(), QString(QChar(keyAscii)));
+    m_replaying = true;
+    QCoreApplication::sendEvent(watched, &replaced);
+    m_replaying = false;
+    return true;
+}

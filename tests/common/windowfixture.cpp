@@ -1,0 +1,105 @@
+#include "windowfixture.h"
+
+#include "app/frmvesk.h"
+#include "app/startup.h"
+#include "model/fundfile.h"
+#include "platform/appsettings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <QUuid>
+
+WindowFixture::WindowFixture(const QDate& today) : clock(QDateTime(today, QTime(12, 0)))
+{
+    qputenv("XDG_DATA_HOME", m_dir.filePath("data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
+    QDir().mkpath(appFolder());
+    QDir().mkpath(configFolder());
+    Clock::setInstance(&clock);
+}
+
+WindowFixture::~WindowFixture()
+{
+    if (m_window) {
+        m_window->close();
+        m_window.reset();
+    }
+    for (const QString& name : m_connections) QSqlDatabase::removeDatabase(name);
+    Clock::setInstance(nullptr);
+}
+
+QString WindowFixture::appFolder() const { return m_dir.filePath("data") + "/VeskFonder/"; }
+QString WindowFixture::configFolder() const { return m_dir.filePath("config") + "/VeskFonder/"; }
+
+void WindowFixture::setToday(const QDate& today) { clock.set(QDateTime(today, QTime(12, 0))); }
+
+QString WindowFixture::makeFundFile(const QString& name, const QStringList& statements)
+{
+    const QString path = appFolder() + name;
+    const QString connection = "check-" + name;
+    if (QSqlDatabase::contains(connection)) {
+        QSqlDatabase::database(connection).close();
+        QSqlDatabase::removeDatabase(connection);
+        m_connections.removeAll(connection);
+    }
+    QFile::remove(path);
+    QString error;
+    if (!FundFile::createTemplate(path, &error)) qWarning("template: %s", qPrintable(error));
+    runSql(path, statements);
+    return path;
+}
+
+void WindowFixture::runSql(const QString& path, const QStringList& statements)
+{
+    QSqlDatabase db = sql(path);
+    for (const QString& statement : statements) {
+        QSqlQuery q(db);
+        if (!q.exec(statement)) qWarning("%s: %s", qPrintable(statement), qPrintable(q.lastError().text()));
+    }
+}
+
+void WindowFixture::setStartSettings(const QString& startPath, const QString& startX)
+{
+    AppSettings::setValue(AppSettings::StartPathKey, startPath);
+    if (!startX.isNull()) AppSettings::setValue(AppSettings::StartXKey, startX);
+}
+
+FrmVesk& WindowFixture::start(bool welcomeEnds)
+{
+    m_window = std::make_unique<FrmVesk>(nullptr, QSize(800, 600));
+    m_window->triggerActivate();
+    QCoreApplication::processEvents();
+    if (welcomeEnds) endWelcome();
+    return *m_window;
+}
+
+void WindowFixture::endWelcome()
+{
+    if (m_window->Timer1->isActive()) m_window->startUp->Timer1_Timer();
+    QCoreApplication::processEvents();
+}
+
+QSqlDatabase WindowFixture::sql(const QString& path)
+{
+    const QString name = "check-" + QFileInfo(path).fileName();
+    if (QSqlDatabase::contains(name)) return QSqlDatabase::database(name);
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+    db.setDatabaseName(path);
+    db.open();
+    m_connections << name;
+    return db;
+}
+
+QVariant WindowFixture::sqlValue(const QString& path, const QString& query, const QVariantList& params)
+{
+    QSqlQuery q(sql(path));
+    q.prepare(query);
+    for (const QVariant& p : params) q.addBindValue(p);
+    if (!q.exec() || !q.next()) return QVariant();
+    return q.value(0);
+}

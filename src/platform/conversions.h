@@ -33,6 +33,9 @@ double leadingNumber(const QString& text);
 /// A number with a blank in front of a non-negative one and "-" otherwise, a full
 /// stop as decimal point: " 5", "-5", " 85.3".
 QString signBlank(double value);
+/// As signBlank for a single-precision number: at most 7 significant digits, so
+/// that 85.3f gives " 85.3" and not the digits of its binary form.
+QString signBlankSingle(float value);
 /// The shortest text that reads back as the same single-precision number, with a
 /// decimal comma: "3500", "12,5", "0,1".
 QString shortestSingle(float value);

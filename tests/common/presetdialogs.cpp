@@ -1,0 +1,115 @@
+#include "presetdialogs.h"
+
+PresetDialogs::PresetDialogs()
+{
+    Dialogs::setInstance(this);
+}
+
+PresetDialogs::~PresetDialogs()
+{
+    Dialogs::setInstance(nullptr);
+}
+
+void PresetDialogs::expectMsgBox(int answer)
+{
+    m_answers.enqueue({answer, QString()});
+}
+
+void PresetDialogs::expectMsgBox(const QString& textPart, int answer)
+{
+    m_answers.enqueue({answer, textPart});
+}
+
+void PresetDialogs::setNextFileName(const QString& fileName)
+{
+    m_fileNames.enqueue(fileName);
+}
+
+void PresetDialogs::setNextColor(std::optional<int> color)
+{
+    m_colors.enqueue(color);
+}
+
+void PresetDialogs::setNextPrintSetup(bool accept)
+{
+    m_printSetups.enqueue(accept);
+}
+
+void PresetDialogs::clear()
+{
+    m_answers.clear();
+    m_fileNames.clear();
+    m_colors.clear();
+    m_printSetups.clear();
+    shown.clear();
+    fileDialogs.clear();
+    colorTitles.clear();
+    unexpected.clear();
+}
+
+QStringList PresetDialogs::unused() const
+{
+    QStringList out;
+    for (const Answer& a : m_answers)
+        out << QStringLiteral("msgBox answer %1 '%2'").arg(a.answer).arg(a.textPart);
+    for (const QString& f : m_fileNames)
+        out << QStringLiteral("file name '%1'").arg(f);
+    for (const auto& c : m_colors)
+        out << QStringLiteral("colour %1").arg(c ? QString::number(*c) : QStringLiteral("cancel"));
+    for (bool p : m_printSetups)
+        out << QStringLiteral("print setup %1").arg(p ? "accept" : "cancel");
+    return out;
+}
+
+int PresetDialogs::msgBox(const QString& text, int code, const QString& title)
+{
+    shown.append({text, code, title});
+    if (m_answers.isEmpty()) {
+        unexpected << QStringLiteral("msgBox(%1): %2").arg(code).arg(text);
+        return Ok;
+    }
+    const Answer a = m_answers.dequeue();
+    if (!a.textPart.isEmpty() && !text.contains(a.textPart))
+        unexpected << QStringLiteral("msgBox(%1): '%2' came where '%3' was expected")
+                          .arg(code).arg(text, a.textPart);
+    return a.answer;
+}
+
+QString PresetDialogs::nextFileName(const char* kind, const FileDialogSpec& spec)
+{
+    fileDialogs.append(spec);
+    if (m_fileNames.isEmpty()) {
+        unexpected << QStringLiteral("%1 '%2'").arg(QLatin1String(kind), spec.title);
+        return QString();
+    }
+    return m_fileNames.dequeue();
+}
+
+QString PresetDialogs::openFileName(const FileDialogSpec& spec)
+{
+    return nextFileName("openFileName", spec);
+}
+
+QString PresetDialogs::saveFileName(const FileDialogSpec& spec)
+{
+    return nextFileName("saveFileName", spec);
+}
+
+std::optional<int> PresetDialogs::chooseColor(const QString& title, int)
+{
+    colorTitles << title;
+    if (m_colors.isEmpty()) {
+        unexpected << QStringLiteral("chooseColor '%1'").arg(title);
+        return std::nullopt;
+    }
+    return m_colors.dequeue();
+}
+
+bool PresetDialogs::printSetup(QPrinter*)
+{
+    if (m_printSetups.isEmpty()) {
+        unexpected << QStringLiteral("printSetup");
+        return false;
+    }
+    return m_printSetups.dequeue();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+/// Dialogs for tests: every box and dialog takes the next preset answer. One that
+/// comes with no answer queued is written to `unexpected` and answered Ok / empty.
+/// Installs itself on construction and restores the default on destruction.
+class PresetDialogs : public Dialogs {
+public:
+    struct Shown {
+        QString text;
+        int code = 0;
+        QString title;
+    };
+
+    PresetDialogs();
+    ~PresetDialogs() override;
+    PresetDialogs(const PresetDialogs&) = delete;
+    PresetDialogs& operator=(const PresetDialogs&) = delete;
+
+    /// The next message box is answered with `answer` (Dialogs::Yes ...).
+    void expectMsgBox(int answer);
+    /// As above, and the box's text must contain `textPart`.
+    void expectMsgBox(const QString& textPart, int answer);
+    void expectMsgBox(int answer, const QString& textPart) { expectMsgBox(textPart, answer); }
+    /// The next open or save dialog returns `fileName` (empty: cancelled).
+    void setNextFileName(const QString& fileName);
+    /// The next colour dialog returns `color` (nothing: cancelled).
+    void setNextColor(std::optional<int> color);
+    /// The next printer dialog is accepted (true) or cancelled.
+    void setNextPrintSetup(bool accept);
+
+    /// Forgets every queued answer and every record.
+    void clear();
+    /// Descriptions of answers queued but never asked for.
+    QStringList unused() const;
+
+    QVector<Shown> shown;                 // every message box, in order
+    QVector<FileDialogSpec> fileDialogs;  // every open and save dialog, in order
+    QStringList colorTitles;              // the title of every colour dialog
+    QStringList unexpected;               // boxes and dialogs that came with no answer queued
+
+    int msgBox(const QString& text, int code = OkOnly, const QString& title = QString()) override;
+    QString openFileName(const FileDialogSpec& spec) override;
+    QString saveFileName(const FileDialogSpec& spec) override;
+    std::optional<int> chooseColor(const QString& title, int initial) override;
+    bool printSetup(QPrinter* printer) override;
+
+private:
+    struct Answer {
+        int answer = Ok;
+        QString textPart;
+    };
+    QString nextFileName(const char* kind, const FileDialogSpec& spec);
+
+    QQueue<Answer> m_answers;
+    QQueue<QString> m_fileNames;
+    QQueue<std::optional<int>> m_colors;
+    QQueue<bool> m_printSetups;
+};

@@ -1,0 +1,126 @@
+#include "platform/ui/widgetdialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+const char* const ProgramTitle = "Kurvix";
+
+// The button sets of the MsgBox code's low three bits, in the order they stand.
+QList<QMessageBox::StandardButton> buttonsOf(int code)
+{
+    switch (code & 7) {
+    case 1: return {QMessageBox::Ok, QMessageBox::Cancel};
+    case 2: return {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
+    case 3: return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    case 4: return {QMessageBox::Yes, QMessageBox::No};
+    case 5: return {QMessageBox::Retry, QMessageBox::Cancel};
+    default: return {QMessageBox::Ok};
+    }
+}
+
+QMessageBox::Icon iconOf(int code)
+{
+    switch (code & 0x70) {
+    case 16: return QMessageBox::Critical;
+    case 32: return QMessageBox::Question;
+    case 48: return QMessageBox::Warning;
+    case 64: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+int answerOf(QMessageBox::StandardButton button)
+{
+    switch (button) {
+    case QMessageBox::Ok: return Dialogs::Ok;
+    case QMessageBox::Cancel: return Dialogs::Cancel;
+    case QMessageBox::Abort: return 3;
+    case QMessageBox::Retry: return 4;
+    case QMessageBox::Ignore: return 5;
+    case QMessageBox::Yes: return Dialogs::Yes;
+    case QMessageBox::No: return Dialogs::No;
+    default: return Dialogs::Cancel;
+    }
+}
+
+QString fileName(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+void prepare(QFileDialog& dialog, const FileDialogSpec& spec)
+{
+    // Non-native, so the title, filter and suffix behave the same on every desktop.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(spec.title);
+    if (!spec.filter.isEmpty())
+        dialog.setNameFilter(spec.filter);
+    if (!spec.folder.isEmpty())
+        dialog.setDirectory(spec.folder);
+    dialog.setDefaultSuffix(spec.defaultSuffix);
+    if (!spec.fileName.isEmpty())
+        dialog.selectFile(spec.fileName);
+}
+
+} // namespace
+
+int WidgetDialogs::msgBox(const QString& text, int code, const QString& title)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title.isEmpty() ? QString::fromLatin1(ProgramTitle) : title);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    box.setIcon(iconOf(code));
+    const QList<QMessageBox::StandardButton> buttons = buttonsOf(code);
+    for (QMessageBox::StandardButton b : buttons)
+        box.addButton(b);
+    const int defaultIndex = (code & 0x300) >> 8;
+    box.setDefaultButton(buttons.value(defaultIndex, buttons.first()));
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    return clicked ? answerOf(box.standardButton(clicked)) : answerOf(buttons.last());
+}
+
+QString WidgetDialogs::openFileName(const FileDialogSpec& spec)
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    prepare(dialog, spec);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(spec.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    return fileName(dialog);
+}
+
+QString WidgetDialogs::saveFileName(const FileDialogSpec& spec)
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    prepare(dialog, spec);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(spec.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !spec.confirmOverwrite);
+    return fileName(dialog);
+}
+
+std::optional<int> WidgetDialogs::chooseColor(const QString& title, int initial)
+{
+    const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
+    const QColor chosen = QColorDialog::getColor(start, QApplication::activeWindow(), title,
+                                                 QColorDialog::DontUseNativeDialog);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen.red() + chosen.green() * 256 + chosen.blue() * 65536;
+}
+
+bool WidgetDialogs::printSetup(QPrinter* printer)
+{
+    QPrinter fallback;
+    QPrintDialog dialog(printer ? printer : &fallback, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+/// The real message boxes and common dialogs, shown over the active window.
+class WidgetDialogs : public Dialogs {
+public:
+    int msgBox(const QString& text, int code = OkOnly, const QString& title = QString()) override;
+    QString openFileName(const FileDialogSpec& spec) override;
+    QString saveFileName(const FileDialogSpec& spec) override;
+    std::optional<int> chooseColor(const QString& title, int initial) override;
+    bool printSetup(QPrinter* printer) override;
+};

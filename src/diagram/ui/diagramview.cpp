@@ -68,10 +68,25 @@ void DiagramView::setScale(double left, double top, double right, double bottom)
     m_bottom = bottom;
 }
 
+void DiagramView::syncImageSize()
+{
+    // A hidden widget gets its resize event only when shown; drawing must not wait for it.
+    if (m_image.size() == size().expandedTo(QSize(1, 1)))
+        return;
+    newImage(size());
+    replay();
+}
+
+const QImage& DiagramView::image() const
+{
+    const_cast<DiagramView*>(this)->syncImageSize();
+    return m_image;
+}
+
 QTransform DiagramView::userToPixel() const
 {
-    const double sx = m_image.width() / (m_right - m_left);
-    const double sy = m_image.height() / (m_bottom - m_top);
+    const double sx = width() / (m_right - m_left);
+    const double sy = height() / (m_bottom - m_top);
     return QTransform(sx, 0, 0, sy, -m_left * sx, -m_top * sy);
 }
 
@@ -87,6 +102,8 @@ QPointF DiagramView::toUser(const QPointF& pixel) const
 
 void DiagramView::cls()
 {
+    if (m_image.size() != size().expandedTo(QSize(1, 1)))
+        newImage(size());
     m_image.fill(Qt::white);
     m_segments.clear();
     m_texts.clear();
@@ -110,6 +127,7 @@ void DiagramView::polylineTo(const QVector<QPointF>& points)
 {
     if (points.isEmpty())
         return;
+    syncImageSize();
     QVector<QPointF> line;
     line.reserve(points.size() + 1);
     line.append(m_current);
@@ -128,6 +146,7 @@ void DiagramView::polylineTo(const QVector<QPointF>& points)
 
 void DiagramView::printText(const QString& text)
 {
+    syncImageSize();
     m_texts.append(Text{m_current, text, m_foreColor});
     drawText(m_texts.last());
     update();
@@ -176,6 +195,7 @@ void DiagramView::replay()
 
 void DiagramView::paintEvent(QPaintEvent* event)
 {
+    syncImageSize();
     QPainter painter(this);
     painter.drawImage(event->rect().topLeft(), m_image, event->rect());
     drawGrid(painter);
@@ -204,10 +224,7 @@ void DiagramView::drawGrid(QPainter& painter) const
 void DiagramView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (event->size() == m_image.size())
-        return;
-    newImage(event->size());
-    replay();
+    syncImageSize();
 }
 
 void DiagramView::mousePressEvent(QMouseEvent* event)

@@ -44,7 +44,7 @@ public:
     /// What has been drawn since the last cls, in drawing order.
     const QVector<Segment>& segments() const { return m_segments; }
     const QVector<Text>& texts() const { return m_texts; }
-    const QImage& image() const { return m_image; }
+    const QImage& image() const;
 
 signals:
     void clicked();
@@ -63,6 +63,7 @@ protected:
 private:
     void drawGrid(class QPainter& painter) const;
     void newImage(const QSize& size);
+    void syncImageSize();
     QTransform userToPixel() const;
     QPen pen() const;
     void drawText(const Text& text);

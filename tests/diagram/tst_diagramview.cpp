@@ -1,0 +1,166 @@
+#include "diagram/ui/diagramview.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+const int Red = 0x0000FF; // red in the low byte
+const int Blue = 0xFF0000;
+
+bool isInk(QRgb c) { return c != qRgb(255, 255, 255); }
+}
+
+class TestDiagramView : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup() { delete m_view; }
+    void linesGoIntoTheKeptImageInUserCoordinates();
+    void gridIsPaintedOverTheImageAtEverySize_data();
+    void gridIsPaintedOverTheImageAtEverySize();
+    void resizeKeepsThePicture();
+    void textIsDrawnDownwardRightFromTheCurrentPosition();
+    void mouseEventsReportButtonAndUserCoordinates();
+    void degenerateScaleIsIgnored();
+
+private:
+    DiagramView* m_view = nullptr;
+};
+
+void TestDiagramView::init()
+{
+    m_view = new DiagramView;
+    m_view->resize(365, 300);
+    m_view->setScale(0, 30, 365, -20); // 6 pixels a per cent
+}
+
+void TestDiagramView::linesGoIntoTheKeptImageInUserCoordinates()
+{
+    QCOMPARE(m_view->toPixel(QPointF(0, 30)), QPointF(0, 0));
+    QCOMPARE(m_view->toPixel(QPointF(365, -20)), QPointF(365, 300));
+    QCOMPARE(m_view->toUser(QPointF(100, 180)), QPointF(100, 0));
+
+    m_view->setForeColor(Red);
+    m_view->setCurrentPos(10, 0);
+    m_view->lineTo(100, 0);
+    m_view->setForeColor(Blue);
+    m_view->polylineTo({QPointF(100, 10), QPointF(200, 10)});
+
+    const auto& s = m_view->segments();
+    QCOMPARE(s.size(), 3);
+    QCOMPARE(s[0].line, QLineF(10, 0, 100, 0));
+    QCOMPARE(s[0].rgb, Red);
+    QCOMPARE(s[2].line, QLineF(100, 10, 200, 10));
+    QCOMPARE(s[2].rgb, Blue);
+    QCOMPARE(m_view->currentPos(), QPointF(200, 10));
+
+    const QImage& img = m_view->image();
+    QCOMPARE(img.pixelColor(50, 180), QColor(255, 0, 0));  // y 0 lies at pixel 180
+    QCOMPARE(img.pixelColor(150, 120), QColor(0, 0, 255)); // y 10 lies at pixel 120
+    QVERIFY(!isInk(img.pixel(5, 180)));
+
+    m_view->cls();
+    QVERIFY(m_view->segments().isEmpty());
+    QCOMPARE(m_view->currentPos(), QPointF(0, 0));
+    QVERIFY(!isInk(m_view->image().pixel(50, 180)));
+}
+
+void TestDiagramView::gridIsPaintedOverTheImageAtEverySize_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("design") << QSize(488, 404);
+    QTest::newRow("small") << QSize(240, 200);
+}
+
+void TestDiagramView::gridIsPaintedOverTheImageAtEverySize()
+{
+    QFETCH(QSize, size);
+    m_view->resize(size);
+    const QImage shot = m_view->grab().toImage();
+    const int w = size.width(), h = size.height();
+    // The zero line at 60 % of the height is solid across the width.
+    for (int x : {1, w / 3, w - 2})
+        QVERIFY2(isInk(shot.pixel(x, h * 6 / 10)), qPrintable(QString("x %1").arg(x)));
+    // The quarter lines are dotted: ink on some rows, not on all.
+    int ink = 0;
+    for (int y = 0; y < h; ++y)
+        ink += isInk(shot.pixel(w / 2, y)) ? 1 : 0;
+    QVERIFY(ink > h / 4 && ink < h);
+    // A month tick rises from the bottom only a little.
+    QVERIFY(isInk(shot.pixel(w / 12, h - 2)));
+    QVERIFY(!isInk(shot.pixel(w / 12, h * 9 / 10)));
+    // No grid in the kept image itself.
+    QVERIFY(!isInk(m_view->image().pixel(1, h * 6 / 10)));
+}
+
+void TestDiagramView::resizeKeepsThePicture()
+{
+    m_view->setForeColor(Red);
+    m_view->setCurrentPos(0, 0);
+    m_view->lineTo(365, 0);
+    m_view->resize(730, 600);
+    QCOMPARE(m_view->image().size(), QSize(730, 600));
+    QCOMPARE(m_view->image().pixelColor(300, 360), QColor(255, 0, 0));
+    QCOMPARE(m_view->segments().size(), 1);
+}
+
+void TestDiagramView::textIsDrawnDownwardRightFromTheCurrentPosition()
+{
+    m_view->setForeColor(Blue);
+    m_view->setCurrentPos(100, 10);
+    m_view->printText(" 7 ");
+    QCOMPARE(m_view->texts().size(), 1);
+    QCOMPARE(m_view->texts()[0].at, QPointF(100, 10));
+    QCOMPARE(m_view->texts()[0].text, QString(" 7 "));
+    QCOMPARE(m_view->font().bold(), true);
+    QCOMPARE(m_view->font().pointSizeF(), 9.75);
+
+    // Ink only right of and below the corner (100, 120) in pixels.
+    const QImage& img = m_view->image();
+    QRect inked;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (isInk(img.pixel(x, y)))
+                inked |= QRect(x, y, 1, 1);
+    QVERIFY(!inked.isEmpty());
+    QVERIFY(inked.left() >= 100 && inked.top() >= 120);
+    QVERIFY2(inked.bottom() < 120 + 20, qPrintable(QString("%1 %2 %3 %4").arg(inked.left()).arg(inked.top()).arg(inked.right()).arg(inked.bottom())));
+}
+
+void TestDiagramView::mouseEventsReportButtonAndUserCoordinates()
+{
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    QSignalSpy down(m_view, &DiagramView::mouseDown);
+    QSignalSpy up(m_view, &DiagramView::mouseUp);
+    QSignalSpy clicked(m_view, &DiagramView::clicked);
+
+    QTest::mouseClick(m_view, Qt::LeftButton, {}, QPoint(73, 180));
+    QCOMPARE(down.size(), 1);
+    QCOMPARE(down[0][0].toInt(), 1);
+    QCOMPARE(down[0][1].toDouble(), 73.0);
+    QCOMPARE(down[0][2].toDouble(), 0.0);
+    QCOMPARE(up.size(), 1);
+    QCOMPARE(clicked.size(), 1);
+
+    QTest::mouseClick(m_view, Qt::RightButton, {}, QPoint(1, 6));
+    QCOMPARE(up.last()[0].toInt(), 2);
+    QCOMPARE(up.last()[2].toDouble(), 29.0);
+    QCOMPARE(clicked.size(), 1); // a click is the left button's
+
+    // Released outside the picture: no click.
+    QTest::mousePress(m_view, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(m_view, Qt::LeftButton, {}, QPoint(500, 10));
+    QCOMPARE(clicked.size(), 1);
+    QVERIFY(up.last()[1].toDouble() > 365);
+}
+
+void TestDiagramView::degenerateScaleIsIgnored()
+{
+    m_view->setScale(0, 0, 365, 0);
+    QCOMPARE(m_view->scaleTop(), 30.0);
+    QCOMPARE(m_view->toPixel(QPointF(0, 0)), QPointF(0, 180));
+}
+
+QTEST_MAIN(TestDiagramView)
+#include "tst_diagramview.moc"

@@ -5,6 +5,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+// The resources live in the static core library: referencing them keeps them linked in.
+static void initResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
 namespace SqlScript {
 
 QStringList statements(const QString& text)
@@ -28,6 +34,7 @@ QStringList statements(const QString& text)
 
 bool run(QSqlDatabase& db, const QString& path, QString* error)
 {
+    initResources();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)

@@ -30,6 +30,8 @@ FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(paren
     buildMenus();
     connectHandlers();
     startUp->Form_Load(screenPixels);
+    // The window's first activation comes once the start-up sequence has returned.
+    QTimer::singleShot(0, this, [this] { triggerActivate(); });
 }
 
 FrmVesk::~FrmVesk()
@@ -39,19 +41,7 @@ FrmVesk::~FrmVesk()
 
 int FrmVesk::px(double twips) const { return qRound(twips / StartUp::twipsPerPixel()); }
 
-void FrmVesk::triggerActivate()
-{
-    if (!m_activatePending) return;
-    m_activatePending = false;
-    startUp->Form_Activate();
-}
-
-void FrmVesk::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    // The activation runs once the start-up sequence has returned, as the window's first activation.
-    QTimer::singleShot(0, this, [this] { triggerActivate(); });
-}
+void FrmVesk::triggerActivate() { startUp->Form_Activate(); }
 
 void FrmVesk::paintEvent(QPaintEvent* event)
 {

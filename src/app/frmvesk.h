@@ -182,20 +182,18 @@ public:
     /// Chooses a line of the fund list, which runs its click handler (also for the line already chosen).
     void chooseListLine(int index);
 
-    /// Runs the activation once after the window is first shown (Form_Activate).
+    /// The window's activation (Form_Activate): loads the fund data while ActivateDone is false.
     void triggerActivate();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();
     void buildMenus();
     void connectHandlers();
     float m_ratio = 1.0f;
-    bool m_activatePending = true;
     bool m_rowChangedByPress = false;
     friend class StartUp;
 };

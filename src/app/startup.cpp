@@ -101,7 +101,7 @@ void StartUp::Form_Load(const QSize& screenPixels)
 
     // 15.
     w.st.ActivateDone = false;
-    QObject::connect(w.Timer1, &QTimer::timeout, &w, [this] { Timer1_Timer(); }, Qt::UniqueConnection);
+    QObject::connect(w.Timer1, &QTimer::timeout, &w, [this] { Timer1_Timer(); });
     w.Timer1->start();
 }
 

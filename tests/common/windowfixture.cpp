@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QTest>
 #include <QUuid>
 
@@ -71,7 +72,7 @@ void WindowFixture::setStartSettings(const QString& startPath, const QString& st
 
 FrmVesk& WindowFixture::start(bool welcomeEnds)
 {
-    m_window = std::make_unique<FrmVesk>(nullptr, QSize(800, 600));
+    m_window = std::make_unique<FrmVesk>(nullptr, screen);
     m_window->triggerActivate();
     QCoreApplication::processEvents();
     if (welcomeEnds) endWelcome();

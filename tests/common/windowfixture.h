@@ -4,6 +4,7 @@
 #include "presetdialogs.h"
 
 #include <QDate>
+#include <QSize>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,8 @@ public:
     /// Builds the window (start-up), shows it and lets the activation run; with
     /// endWelcome the welcome timer is fired at once.
     FrmVesk& start(bool welcomeEnds = true);
+    /// The screen size the window is started on (800 x 600 unless set).
+    QSize screen{800, 600};
     FrmVesk& window() { return *m_window; }
     /// Ends the welcome phase now (the timer's tick).
     void endWelcome();

@@ -1,0 +1,341 @@
+// Start-up, the welcome phase, the activation and shutdown of the main window.
+#include "app/frmvesk.h"
+#include "app/startup.h"
+#include "diagram/ui/diagramview.h"
+#include "platform/appsettings.h"
+#include "platform/conversions.h"
+#include "platform/ui/panel.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QListWidget>
+#include <QMenu>
+#include <QSettings>
+#include <QTest>
+
+namespace {
+
+QString holding(const QString& fond, const QString& plottSkala, double kurs = 100, const QString& fondNr = "111 111")
+{
+    return QStringLiteral("INSERT INTO FONDDATA (Fond, FondNr, \"BokförtDatum\", Fondandelar, KursKr, Namn, "
+                          "\"PlottFärg\", SenasteKurs, PlottSkala) VALUES ('%1', '%2', '2005-01-03', 10, %3, "
+                          "'Anna', 255, '0', '%4')")
+        .arg(fond, fondNr)
+        .arg(kurs)
+        .arg(plottSkala);
+}
+
+QString point(int kontoId, const QDate& day, int y)
+{
+    return QStringLiteral("INSERT INTO PLOTTDATA VALUES ('111 111', %1, %2, %3)")
+        .arg(Conv::dayNumber(day))
+        .arg(y)
+        .arg(kontoId);
+}
+
+QStringList monthLabels(FrmVesk& w)
+{
+    QStringList out;
+    for (int k = 1; k <= 12; ++k) out << w.lblMonth[k]->text();
+    return out;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestStartUp : public QObject {
+    Q_OBJECT
+private slots:
+    void noSettingOpensExample();
+    void deletedStartFileFallsBackToExample();
+    void startXSetsViewMode_data();
+    void startXSetsViewMode();
+    void monthWindowFollowsToday_data();
+    void monthWindowFollowsToday();
+    void screenRatio_data();
+    void screenRatio();
+    void welcomePhase();
+    void titleNamesTheFile();
+    void fileWithoutHoldings();
+    void oneHolding();
+    void firstRowWithoutSlashFitsAllRanges();
+    void damagedRangesDoNotEndTheProgram();
+    void selectionNamingNoHoldingUsesAllScale();
+    void noFundFileIsRefusedUnchanged();
+    void closingClosesTheFundFile();
+};
+
+void TestStartUp::noSettingOpensExample()
+{
+    WindowFixture f(QDate(2006, 2, 10));
+    FrmVesk& w = f.start();
+    QCOMPARE(w.st.StartPath, f.appFolder() + "Tarka_exempel.mdb");
+    QVERIFY(QFile::exists(f.appFolder() + "Db0.dat"));
+    QVERIFY(w.fundDb.isOpen());
+    QVERIFY(w.lstFonder->count() >= 5);
+    QVERIFY(!AppSettings::value(AppSettings::StartPathKey).isValid());
+    QVERIFY(!AppSettings::value(AppSettings::StartXKey).isValid());
+    // The example's curves are on screen at once.
+    QVERIFY(!w.picDiagram->segments().isEmpty());
+    QVERIFY(f.dialogs.unexpected.isEmpty());
+}
+
+void TestStartUp::deletedStartFileFallsBackToExample()
+{
+    WindowFixture f;
+    f.setStartSettings(f.appFolder() + "Borta.mdb", "7");
+    FrmVesk& w = f.start();
+    const QString example = f.appFolder() + "Tarka_exempel.mdb";
+    QCOMPARE(w.st.StartPath, example);
+    QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), example);
+    QCOMPARE(AppSettings::value(AppSettings::StartXKey).toString(), QString("1"));
+    QCOMPARE(w.st.ViewMode, 1);
+}
+
+void TestStartUp::startXSetsViewMode_data()
+{
+    QTest::addColumn<QString>("startX");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("absent") << QString() << 1 << "Visa Vecka för Vecka";
+    QTest::newRow("week") << "7" << 7 << "Visa Dag för Dag";
+    QTest::newRow("month") << "30" << 30 << "Visa Dag för Dag";
+    QTest::newRow("zero") << "0" << 1 << "Visa Vecka för Vecka";
+    QTest::newRow("text") << "vecka" << 1 << "Visa Vecka för Vecka";
+    QTest::newRow("negative") << "-7" << 1 << "Visa Vecka för Vecka";
+}
+
+void TestStartUp::startXSetsViewMode()
+{
+    QFETCH(QString, startX);
+    QFETCH(int, mode);
+    QFETCH(QString, caption);
+    WindowFixture f;
+    const QString path = f.makeFundFile("Mina.mdb", {holding("A", " 1./15/-10")});
+    f.setStartSettings(path, startX);
+    FrmVesk& w = f.start();
+    QCOMPARE(w.st.ViewMode, mode);
+    QCOMPARE(w.mnuVeckor->text(), caption);
+    QCOMPARE(w.mnuMonth->text(), mode == 1 ? QString("Visa Månad för Månad") : caption);
+}
+
+void TestStartUp::monthWindowFollowsToday_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("leftYear");
+    QTest::addColumn<QString>("rightYear");
+    QTest::addColumn<QDate>("leftEdge");
+    QTest::newRow("10th") << QDate(2006, 2, 10) << "Mars" << "Feb" << "2005" << "2006" << QDate(2005, 3, 1);
+    QTest::newRow("15th") << QDate(2006, 2, 15) << "Mars" << "Feb" << "2005" << "2006" << QDate(2005, 3, 1);
+    QTest::newRow("16th") << QDate(2006, 2, 16) << "April" << "Mars" << "2005" << "2006" << QDate(2005, 4, 1);
+    QTest::newRow("10 December") << QDate(2006, 12, 10) << "Jan" << "Dec" << "2006" << "2006" << QDate(2006, 1, 1);
+    QTest::newRow("16 December") << QDate(2006, 12, 16) << "Feb" << "Jan" << "2006" << "2007" << QDate(2006, 2, 1);
+    QTest::newRow("16 November") << QDate(2006, 11, 16) << "Jan" << "Dec" << "2006" << "2006" << QDate(2006, 1, 1);
+}
+
+void TestStartUp::monthWindowFollowsToday()
+{
+    QFETCH(QDate, today);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QString, leftYear);
+    QFETCH(QString, rightYear);
+    QFETCH(QDate, leftEdge);
+    WindowFixture f(today);
+    const QString path = f.makeFundFile("Mina.mdb", {holding("A", " 1./30/-20"), point(1, today.addDays(-30), 0),
+                                                     point(1, today.addDays(-1), 12)});
+    f.setStartSettings(path);
+    FrmVesk& w = f.start();
+    const QStringList months = monthLabels(w);
+    QCOMPARE(months.first(), first);
+    QCOMPARE(months.last(), last);
+    QCOMPARE(w.lbLeftYear->text(), leftYear);
+    QCOMPARE(w.lblRightYear->text(), rightYear);
+    QCOMPARE(w.st.LeftEdgeX, Conv::dayNumber(leftEdge));
+    // The curve on screen is drawn at the left edge the labels show.
+    const auto& segs = w.picDiagram->segments();
+    QVERIFY(!segs.isEmpty());
+    QCOMPARE(segs.last().line.p2().x(), double(Conv::dayNumber(today.addDays(-1)) - w.st.LeftEdgeX));
+    QCOMPARE(w.lblPanDatum->text().split(' ').value(1), QString::number(today.day()));
+}
+
+void TestStartUp::screenRatio_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<double>("fontFactor");
+    QTest::newRow("design width") << QSize(800, 600) << 800 << 572 << 1.0;
+    QTest::newRow("ratio 0.8") << QSize(640, 600) << 640 << 456 << 0.78;
+    // A wide screen that is not tall enough: the height decides the ratio (1.2).
+    QTest::newRow("wide and low") << QSize(1920, 686) << 960 << 686 << 1.2;
+}
+
+void TestStartUp::screenRatio()
+{
+    QFETCH(QSize, screen);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(double, fontFactor);
+    WindowFixture f;
+    f.screen = screen;
+    FrmVesk& w = f.start(false);
+    QVERIFY2(qAbs(w.width() - width) <= 2, qPrintable(QString::number(w.width())));
+    QVERIFY2(qAbs(w.height() - height) <= 2, qPrintable(QString::number(w.height())));
+    QVERIFY(w.width() <= screen.width() && w.height() <= screen.height());
+    QVERIFY(qAbs(w.txtValue->font().pointSizeF() - 8.25 * fontFactor) < 0.05);
+    if (screen.width() <= 800) QCOMPARE(w.lstFonder->font().pointSizeF(), 9.0);
+}
+
+void TestStartUp::welcomePhase()
+{
+    WindowFixture f;
+    FrmVesk& w = f.start(false);
+    QVERIFY(w.panFirstShow->isVisible());
+    QVERIFY(!w.panDiagram->isVisible());
+    QVERIFY(!w.mnuArkiv->isEnabled());
+    QVERIFY(!w.mnuShow->isEnabled());
+    QVERIFY(w.Timer1->isActive());
+    QCOMPARE(w.Timer1->interval(), 3000);
+    // Esc in the welcome phase does no harm.
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(QTest::qWaitFor([&] { return !w.Timer1->isActive(); }, 5000));
+    QVERIFY(!w.panFirstShow->isVisible());
+    for (Panel* p : {w.panControl, w.panRubrik, w.panDiagram, w.panListFonder}) QVERIFY(p->isVisible());
+    QVERIFY(!w.panBasData->isVisible());
+    QVERIFY(w.mnuArkiv->isEnabled());
+    QVERIFY(w.mnuShow->isEnabled());
+}
+
+void TestStartUp::titleNamesTheFile()
+{
+    WindowFixture f;
+    const QString path = f.makeFundFile("Mina.mdb", {holding("A", " 1./15/-10")});
+    f.setStartSettings(path);
+    FrmVesk& w = f.start();
+    QCOMPARE(w.lblRubrik->text(), QString("Du arbetar med Mina"));
+    QCOMPARE(w.windowTitle(), QString("  Kurvix  "));
+}
+
+void TestStartUp::fileWithoutHoldings()
+{
+    WindowFixture f(QDate(2006, 2, 24));
+    const QString path = f.makeFundFile("Tom.mdb");
+    f.setStartSettings(path);
+    FrmVesk& w = f.start();
+    QCOMPARE(w.lstFonder->count(), 0);
+    QCOMPARE(w.lblPanDatum->text(), QString("Fredag 24 Februari 2006"));
+    QCOMPARE(w.lblMonth[12]->text(), QString("Mars"));
+    QCOMPARE(w.lblRubrik->text(), QString("Du arbetar med Tom"));
+    QCOMPARE(w.windowTitle(), QString("  Kurvix  "));
+    QVERIFY(w.st.ActivateDone);
+}
+
+void TestStartUp::oneHolding()
+{
+    WindowFixture f;
+    const QString path = f.makeFundFile("En.mdb", {holding("Ensam", " 1./15/-10"), point(1, QDate(2006, 1, 2), 0),
+                                                   point(1, QDate(2006, 2, 1), 5)});
+    f.setStartSettings(path);
+    FrmVesk& w = f.start();
+    QCOMPARE(w.lstFonder->count(), 1);
+    QCOMPARE(w.lstFonder->item(0)->text(), QString(" 1. Ensam"));
+    QCOMPARE(w.lstFonder->currentRow(), 0);
+    QCOMPARE(w.st.CurveIds, (QVector<int>{0, 1}));
+    QCOMPARE(w.st.ScaleTop, 15);
+    QCOMPARE(w.st.ScaleBottom, -10);
+}
+
+void TestStartUp::firstRowWithoutSlashFitsAllRanges()
+{
+    WindowFixture f;
+    const QString path =
+        f.makeFundFile("Ny.mdb", {holding("A", " 1. 2."), holding("B", ""), holding("C", ""),
+                                  point(1, QDate(2006, 1, 2), 37), point(1, QDate(2006, 1, 3), -12),
+                                  point(2, QDate(2006, 1, 2), 10), point(2, QDate(2006, 1, 3), -45),
+                                  point(3, QDate(2006, 1, 2), 0)});
+    f.setStartSettings(path);
+    FrmVesk& w = f.start();
+    const auto skala = [&](int id) {
+        return f.sqlValue(path, "SELECT PlottSkala FROM FONDDATA WHERE KontoId = ?", {id}).toString();
+    };
+    QCOMPARE(skala(1), QString(" 1. 2./45/-30"));
+    QCOMPARE(skala(2), QString("75/-50"));
+    QCOMPARE(skala(3), QString("15/-10"));
+    QCOMPARE(w.st.AllScaleTop, 75);
+    QCOMPARE(w.st.AllScaleBottom, -50);
+    QCOMPARE(w.st.CurveIds, (QVector<int>{0, 1, 2}));
+    QCOMPARE(w.st.ScaleTop, 75);
+    QCOMPARE(w.st.ScaleBottom, -50);
+    QCOMPARE(w.lblVertical[6]->text(), QString("75"));
+    QCOMPARE(w.lblVertical[1]->text(), QString("-50"));
+    // A stored range is kept at the next start.
+    f.runSql(path, {"UPDATE FONDDATA SET PlottSkala = '90/-60' WHERE KontoId = 3"});
+}
+
+void TestStartUp::damagedRangesDoNotEndTheProgram()
+{
+    WindowFixture f;
+    const QString path = f.makeFundFile("Trasig.mdb", {holding("A", " 1. 2./abc/x"), holding("B", "45/-30"),
+                                                       holding("C", "nonsens")});
+    f.setStartSettings(path);
+    FrmVesk& w = f.start();
+    QVERIFY(w.st.ActivateDone);
+    QVERIFY(w.st.ScaleTop > 0);
+    QCOMPARE(w.st.ScaleBottom, -(2 * w.st.ScaleTop) / 3);
+    QCOMPARE(w.lblRubrik->text(), QString("Du arbetar med Trasig"));
+}
+
+void TestStartUp::selectionNamingNoHoldingUsesAllScale()
+{
+    WindowFixture f;
+    const QString path = f.makeFundFile("Urval.mdb", {holding("A", "/30/-20"), holding("B", "60/-40")});
+    f.setStartSettings(path);
+    FrmVesk& w = f.start();
+    QCOMPARE(w.st.CurveIds, (QVector<int>{0}));
+    QCOMPARE(w.st.ScaleTop, 60);
+    QCOMPARE(w.st.ScaleBottom, -40);
+    QCOMPARE(w.lblVertical[6]->text(), QString("60"));
+}
+
+void TestStartUp::noFundFileIsRefusedUnchanged()
+{
+    WindowFixture f;
+    const QString text = f.appFolder() + "Inte.mdb";
+    {
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Det här är ingen fondfil.\n");
+    }
+    const QByteArray before = fileBytes(text);
+    f.setStartSettings(text);
+    FrmVesk& w = f.start();
+    QVERIFY(!w.fundDb.isOpen());
+    QCOMPARE(w.lstFonder->count(), 0);
+    QVERIFY(w.st.ActivateDone);
+    QCOMPARE(fileBytes(text), before);
+}
+
+void TestStartUp::closingClosesTheFundFile()
+{
+    WindowFixture f;
+    FrmVesk& w = f.start();
+    QVERIFY(w.fundDb.isOpen());
+    w.mnuAvbryt->trigger();
+    QVERIFY(!w.fundDb.isOpen());
+    QVERIFY(!w.isVisible());
+}
+
+QTEST_MAIN(TestStartUp)
+#include "tst_startup.moc"

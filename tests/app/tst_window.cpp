@@ -1,0 +1,266 @@
+// The whole window: its controls by their design names, menus, panels and modes, and the window-wide keys.
+#include "app/frmom.h"
+#include "app/frmvesk.h"
+#include "diagram/ui/diagramview.h"
+#include "platform/ui/imagebutton.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/statusbar.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+class TestWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void controlsCarryTheirDesignNames_data();
+    void controlsCarryTheirDesignNames();
+    void menuItems_data();
+    void menuItems();
+    void escInHoldingsModeReturnsToDiagram();
+    void escInDiagramModeClosesFloatingPanels();
+    void f11OpensAndClosesTheList();
+    void diagramKeysDoNothingInHoldingsMode();
+    void plusZoomsFromAToolBoxAndMinusReachesIt();
+    void holdingsPanelOnEmptyFile();
+    void clearFundInfoResetsTheHolding();
+    void infoSymbolTogglesTheInfoBox();
+    void aboutWindow();
+};
+
+void TestWindow::controlsCarryTheirDesignNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    const QStringList names{"panFirstShow", "panRubrik", "panControl", "panDiagram", "panListFonder", "panBasData",
+                            "panTotal", "panPlottData", "lblRubrik", "lblPanDatum", "txtValue", "fraStartData",
+                            "picDiagram", "lstFonder", "DBGrid", "txtNamn", "txtPnr", "txtKontoNr", "txtGrid",
+                            "lstTotal", "lblTotal", "txtprcStart", "txtprcNy", "lblprcSvar", "txtTranslate",
+                            "GridPlott", "lblRecCount", "imgColor", "imgGrafNr", "imgScreen", "Image3", "Image4",
+                            "Image5", "shaPlottColor", "lblColorNr", "lblGrafNr", "lblPlottInfo", "lblXCord",
+                            "lblYCord", "lbLeftYear", "lblRightYear", "lblMonth_1", "lblMonth_12", "lblVertical_1",
+                            "lblVertical_6", "lblFra_4", "lblFraData_9", "txtNyAndel_6", "staBar", "staBar_6",
+                            "picPrinter", "lblVeskinfo", "Timer1"};
+    for (const QString& n : names) QTest::newRow(qPrintable(n)) << n << QString();
+    QTest::newRow("lblFond") << "lblFond" << "Kurs Idag :";
+    QTest::newRow("cmdVeskData") << "cmdVeskData" << "&Vesk Data";
+    QTest::newRow("cmdFondList") << "cmdFondList" << "Visa Fonder Välj..";
+    QTest::newRow("cmdNyAndel") << "cmdNyAndel" << "&Nytt Vesk Meddelande  om Andelar i Fond som finns här ovan";
+    QTest::newRow("cmdNyOk") << "cmdNyOk" << "UppDatera Nya Andelar ";
+    QTest::newRow("cmdPrc") << "cmdPrc" << "&Räkna";
+    QTest::newRow("cmdTranslate") << "cmdTranslate" << "&Översätt XCord";
+    QTest::newRow("lblFra_0") << "lblFra_0" << "FondNr";
+    QTest::newRow("lblFraData_5") << "lblFraData_5" << "Nytt Vesk";
+    QTest::newRow("keys") << "lblKeysButtons" << "F8          F9        F12";
+    QTest::newRow("welcome") << "lblFirstWelcome" << "Välkommen till dina Fonder";
+    QTest::newRow("version") << "lblFirstVersion" << "Ver. 2.0  2001-05-25";
+}
+
+void TestWindow::controlsCarryTheirDesignNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    WindowFixture f;
+    FrmVesk& w = f.start();
+    QObject* control = w.findChild<QObject*>(name);
+    QVERIFY2(control, qPrintable(name));
+    if (!text.isEmpty()) {
+        const QVariant t = control->property("text");
+        QCOMPARE(t.toString(), text);
+    }
+}
+
+void TestWindow::menuItems_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shortcut");
+    QTest::newRow("mnuNew") << "mnuNew" << "Ny Fondfil" << "Ctrl+N";
+    QTest::newRow("mnuOpen") << "mnuOpen" << "Öppna" << "Ctrl+O";
+    QTest::newRow("mnuSaveAs") << "mnuSaveAs" << "Spara som.." << "Ctrl+S";
+    QTest::newRow("mnuRadera") << "mnuRadera" << "Radera Fondfil" << "Ctrl+R";
+    QTest::newRow("mnuPrint") << "mnuPrint" << "Skriv Ut" << "Ctrl+P";
+    QTest::newRow("mnuStartFile") << "mnuStartFile" << "Starta Med..." << "";
+    QTest::newRow("mnuAvbryt") << "mnuAvbryt" << "Avbryt" << "Ctrl+Q";
+    QTest::newRow("mnuAll") << "mnuAll" << "Visa Alla" << "Ctrl+A";
+    QTest::newRow("mnuTotal") << "mnuTotal" << "Visa total för..." << "Ctrl+T";
+    QTest::newRow("mnuVeckor") << "mnuVeckor" << "Visa Vecka för Vecka" << "Ctrl+W";
+    QTest::newRow("mnuMonth") << "mnuMonth" << "Visa Månad för Månad" << "Ctrl+M";
+    QTest::newRow("mnuNotePad") << "mnuNotePad" << "Minnes Anteckningar" << "Ctrl+I";
+    QTest::newRow("mnuFLogg") << "mnuFLogg" << "FonderLogg" << "Ctrl+L";
+    QTest::newRow("mnuPlus") << "mnuPlus" << "Zoom in..   +   Procent Skala" << "";
+    QTest::newRow("mnuMinus") << "mnuMinus" << "Zoom ut..   --   Procent Skala" << "";
+    QTest::newRow("mnuPEdit") << "mnuPEdit" << "Plott Editera" << "Ctrl+E";
+    QTest::newRow("mnuHelp") << "mnuHelp" << "Innehåll" << "Ctrl+H";
+    QTest::newRow("mnuAbout") << "mnuAbout" << "Om" << "";
+}
+
+void TestWindow::menuItems()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, shortcut);
+    WindowFixture f;
+    FrmVesk& w = f.start();
+    auto* action = w.findChild<QAction*>(name);
+    QVERIFY(action);
+    QCOMPARE(action->text(), caption);
+    QCOMPARE(action->shortcut().toString(), shortcut);
+    QCOMPARE(w.mnuHjelp->title(), QString("Hjälp            "));
+}
+
+void TestWindow::escInHoldingsModeReturnsToDiagram()
+{
+    WindowFixture f;
+    FrmVesk& w = f.start();
+    QTest::mouseClick(w.cmdVeskData, Qt::LeftButton);
+    QVERIFY(w.panBasData->isVisible());
+    QCOMPARE(w.cmdVeskData->text(), QString("&Diagram"));
+    QVERIFY(!w.mnuPrint->isEnabled());
+    QVERIFY(!w.cmdFondList->isEnabled());
+    QVERIFY(!w.panListFonder->isVisible());
+    QVERIFY(!w.imgColor->isVisible());
+
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Escape);
+    QVERIFY(!w.panBasData->isVisible());
+    QCOMPARE(w.cmdVeskData->text(), QString("&Vesk Data"));
+    QVERIFY(w.mnuPrint->isEnabled());
+    QVERIFY(!w.panListFonder->isVisible());
+    QVERIFY(w.cmdNyAndel->isVisibleTo(w.panBasData));
+    QVERIFY(w.imgColor->isVisible());
+}
+
+void TestWindow::escInDiagramModeClosesFloatingPanels()
+{
+    WindowFixture f;
+    FrmVesk& w = f.start();
+    w.panTotal->show();
+    w.panPlottData->show();
+    w.lblTotal->setText("Anna");
+    QVERIFY(w.panListFonder->isVisible());
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(!w.panListFonder->isVisible());
+    QVERIFY(!w.panTotal->isVisible());
+    QVERIFY(!w.panPlottData->isVisible());
+    QCOMPARE(w.lblTotal->text(), QString());
+    QVERIFY(!w.panBasData->isVisible());
+    QCOMPARE(w.cmdVeskData->text(), QString("&Vesk Data"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.picDiagram));
+}
+
+void TestWindow::f11OpensAndClosesTheList()
+{
+    WindowFixture f;
+    FrmVesk& w = f.start();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(!w.panListFonder->isVisible());
+    QTest::keyClick(w.picDiagram, Qt::Key_F11);
+    QVERIFY(w.panListFonder->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+    QVERIFY(!w.panListFonder->isVisible());
+}
+
+void TestWindow::diagramKeysDoNothingInHoldingsMode()
+{
+    WindowFixture f;
+    FrmVesk& w = f.start();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QTest::mouseClick(w.cmdVeskData, Qt::LeftButton);
+    const int left = w.st.LeftEdgeX;
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+    QTest::keyClick(focus, Qt::Key_F11);
+    QVERIFY(!w.panListFonder->isVisible());
+    QTest::keyClick(focus, Qt::Key_Left);
+    QTest::keyClick(focus, Qt::Key_F9);
+    QCOMPARE(w.st.LeftEdgeX, left);
+    QCOMPARE(w.imgColor->tag, QString("0"));
+}
+
+void TestWindow::plusZoomsFromAToolBoxAndMinusReachesIt()
+{
+    WindowFixture f;
+    FrmVesk& w = f.start();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    w.panPlottData->show();
+    w.txtprcStart->setFocus();
+    const int top = w.st.ScaleTop;
+    QTest::keyClick(w.txtprcStart, '-');
+    QCOMPARE(w.st.ScaleTop, top);
+    QCOMPARE(w.txtprcStart->text(), QString("-")); // no filter of its own yet: the box gets it
+    QTest::keyClick(w.txtprcStart, '+');
+    QVERIFY(!w.txtprcStart->text().contains('+'));
+}
+
+void TestWindow::holdingsPanelOnEmptyFile()
+{
+    WindowFixture f;
+    const QString path = f.makeFundFile("Tom.mdb");
+    f.setStartSettings(path);
+    FrmVesk& w = f.start();
+    QTest::mouseClick(w.cmdVeskData, Qt::LeftButton);
+    QVERIFY(w.panBasData->isVisible());
+    QVERIFY(!w.cmdNyAndel->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.DBGrid));
+}
+
+void TestWindow::clearFundInfoResetsTheHolding()
+{
+    WindowFixture f;
+    FrmVesk& w = f.start();
+    w.lblFraData[0]->setText("123 456");
+    w.lblFraData[5]->setText("Nytt Vesk");
+    w.panListFonder->tag = "idxY";
+    w.imgGrafNr->tag = "1";
+    w.imgColor->tag = "2";
+    w.staBar->setText(4, "Senaste : 12,50");
+    QTest::mouseClick(w.cmdFondList, Qt::LeftButton); // closes the open list
+    QTest::mouseClick(w.cmdFondList, Qt::LeftButton); // opens it: clears the holding shown
+    QCOMPARE(w.staBar->text(2), QString("Fond"));
+    QCOMPARE(w.staBar->text(3), QString("Startkurs : "));
+    QCOMPARE(w.staBar->text(4), QString("Senaste : "));
+    QCOMPARE(w.staBar->text(5), QString("%"));
+    QCOMPARE(w.staBar->text(6), QString("-"));
+    QCOMPARE(w.fraStartData->title(), QString("StartData "));
+    QCOMPARE(w.lblFraData[0]->text(), QString());
+    QCOMPARE(w.lblFraData[5]->text(), QString("Nytt Vesk"));
+    QCOMPARE(w.panListFonder->tag, QString());
+    QCOMPARE(w.imgGrafNr->tag, QString("0"));
+    QCOMPARE(w.imgColor->tag, QString("2")); // the colour mark is not the fund information's
+    QCOMPARE(w.shaPlottColor->palette().color(QPalette::Window), QColor(192, 192, 192));
+}
+
+void TestWindow::infoSymbolTogglesTheInfoBox()
+{
+    WindowFixture f;
+    FrmVesk& w = f.start();
+    QTest::mouseClick(w.cmdVeskData, Qt::LeftButton);
+    QVERIFY(!w.txtGrid->isVisible());
+    QTest::mouseClick(w.Image3, Qt::LeftButton);
+    QVERIFY(w.txtGrid->isVisible());
+    QVERIFY(w.txtGrid->toPlainText().startsWith(" Det är viktigt att du fyller\n i denna lista korrekt.\n\n"));
+    QTest::mouseClick(w.Image3, Qt::LeftButton);
+    QVERIFY(!w.txtGrid->isVisible());
+}
+
+void TestWindow::aboutWindow()
+{
+    WindowFixture f;
+    FrmVesk& w = f.start();
+    w.mnuAbout->trigger();
+    QVERIFY(w.frmOm);
+    QVERIFY(w.frmOm->isVisible());
+    QVERIFY(!w.frmOm->isModal());
+    QCOMPARE(w.frmOm->windowTitle(), QString("Om"));
+}
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"

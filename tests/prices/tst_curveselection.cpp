@@ -1,0 +1,220 @@
+#include "pricefixture.h"
+
+#include "diagram/ui/diagramscale.h"
+#include "diagram/ui/diagramview.h"
+#include "platform/dialogs.h"
+#include "platform/ui/imagebutton.h"
+#include "platform/ui/panel.h"
+#include "prices/curveselection.h"
+#include "prices/fundlist.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <memory>
+
+using namespace PriceFixture;
+
+class TestCurveSelection : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void chosenCurvesAreRemembered();
+    void endingWithNothingChosenRestores();
+    void showAllThenRestore();
+    void restoreScale_data();
+    void restoreScale();
+    void colourButtonTwiceCancels();
+    void newColourIsStored();
+
+private:
+    FrmVesk& startOn(const QString& firstScale = QStringLiteral(" 1. 3./30/-20"))
+    {
+        f = std::make_unique<WindowFixture>(Today);
+        w = &start(*f, holdings(firstScale), &path);
+        return *w;
+    }
+    QString firstScale() const
+    {
+        return f->sqlValue(path, "SELECT PlottSkala FROM FONDDATA WHERE KontoId = 1").toString();
+    }
+    // The holdings whose curves were drawn, in drawing order, told by their colours.
+    QVector<int> drawnColours() const
+    {
+        QVector<int> colours;
+        for (const DiagramView::Segment& segment : w->picDiagram->segments())
+            if (colours.isEmpty() || colours.last() != segment.rgb)
+                colours << segment.rgb;
+        return colours;
+    }
+    void closeList()
+    {
+        if (w->panListFonder->isVisible())
+            QTest::mouseClick(w->cmdFondList, Qt::LeftButton);
+        QVERIFY(!w->panListFonder->isVisible());
+    }
+
+    std::unique_ptr<WindowFixture> f;
+    QString path;
+    FrmVesk* w = nullptr;
+};
+
+void TestCurveSelection::cleanup()
+{
+    f.reset();
+    w = nullptr;
+}
+
+void TestCurveSelection::chosenCurvesAreRemembered()
+{
+    startOn();
+    closeList();
+    QTest::mouseClick(w->imgGrafNr, Qt::LeftButton);
+    QVERIFY(w->panListFonder->isVisible());
+    QCOMPARE(w->panListFonder->caption(), QString("Välj Fonder att rita"));
+    QCOMPARE(w->imgGrafNr->tag, QString("1"));
+    QVERIFY(!w->cmdFondList->isEnabled());
+    QCOMPARE(w->lstFonder->palette().color(QPalette::Text), QColor(255, 192, 128));
+    QCOMPARE(w->lblPlottInfo->text(), QString("Välj ovan vilka kurvor du vill plotta. "
+                                              "Tryck Diagramknappen eller F12 när du är färdig"));
+
+    // 12, 3, 7, and 12 a second time.
+    for (int id : {12, 3, 7, 12})
+        w->lstFonder->setCurrentRow(rowOf(*w, id));
+    QCOMPARE(w->lblGrafNr->text(), QString("12. 3. 7."));
+    QVERIFY(w->lblGrafNr->isVisible());
+    QVERIFY(!w->lblPlottInfo->isVisible());
+
+    // Enter in the list ends the selection.
+    w->lstFonder->setFocus();
+    QTest::keyClick(w->lstFonder, Qt::Key_Return);
+
+    QCOMPARE(firstScale(), QString("12. 3. 7./30/-20"));
+    QCOMPARE(w->imgGrafNr->tag, QString("0"));
+    QVERIFY(!w->panListFonder->isVisible());
+    QVERIFY(w->cmdFondList->isEnabled());
+    QCOMPARE(w->st.CurveIds, (QVector<int>{0, 12, 3, 7}));
+    QCOMPARE(drawnColours(), (QVector<int>{8388736, 16711680, 65280}));
+}
+
+void TestCurveSelection::endingWithNothingChosenRestores()
+{
+    startOn();
+    closeList();
+    QTest::keyClick(keyTarget(*w), Qt::Key_F12);
+    QCOMPARE(w->imgGrafNr->tag, QString("1"));
+    QVERIFY(w->picDiagram->segments().isEmpty());
+    QTest::keyClick(keyTarget(*w), Qt::Key_F12);
+
+    QCOMPARE(firstScale(), QString(" 1. 3./30/-20"));
+    QCOMPARE(w->imgGrafNr->tag, QString("0"));
+    QVERIFY(!w->panListFonder->isVisible());
+    QCOMPARE(w->st.CurveIds, (QVector<int>{0, 1, 3}));
+    QCOMPARE(drawnColours(), (QVector<int>{255, 16711680}));
+}
+
+void TestCurveSelection::showAllThenRestore()
+{
+    startOn(QStringLiteral(" 1. 3./45/-30"));
+    w->fundList->lstFonder_Click(); // holding 1 alone on 45/-30
+    QCOMPARE(w->st.ScaleTop, 45);
+
+    w->mnuAll->trigger();
+    QCOMPARE(w->st.CurveIds, (QVector<int>{0, 1, 3, 7, 12, 20}));
+    QCOMPARE(drawnColours(), (QVector<int>{255, 16711680, 65280, 8388736, 8421504}));
+    QCOMPARE(w->st.ScaleTop, 60);
+    QCOMPARE(w->st.ScaleBottom, -40);
+    QCOMPARE(w->lblVertical[1]->text(), QString("-40"));
+    QCOMPARE(w->lblVertical[6]->text(), QString("60"));
+    QCOMPARE(w->panListFonder->tag, QString());
+    QVERIFY(!w->panListFonder->isVisible());
+    QVERIFY(w->imgColor->isVisible());
+    QVERIFY(w->imgGrafNr->isVisible());
+    QCOMPARE(w->staBar->text(2), QString("Fond"));
+    QCOMPARE(firstScale(), QString(" 1. 3./45/-30")); // nothing stored
+
+    QTest::keyClick(keyTarget(*w), Qt::Key_F8);
+    QCOMPARE(w->st.CurveIds, (QVector<int>{0, 1, 3}));
+    QCOMPARE(drawnColours(), (QVector<int>{255, 16711680}));
+}
+
+void TestCurveSelection::restoreScale_data()
+{
+    QTest::addColumn<QString>("firstScale");
+    QTest::addColumn<bool>("allScale");
+
+    QTest::newRow("all holdings remembered") << " 1. 3. 7.12.20./30/-20" << true;
+    QTest::newRow("fewer remembered") << " 7.12./30/-20" << false;
+}
+
+void TestCurveSelection::restoreScale()
+{
+    QFETCH(QString, firstScale);
+    QFETCH(bool, allScale);
+
+    startOn(firstScale);
+    QCOMPARE(w->st.AllScaleTop, 45);
+    w->diagramScale->mnuMinus_Click();
+    w->diagramScale->mnuMinus_Click();
+    const int top = w->st.ScaleTop;
+    const int bottom = w->st.ScaleBottom;
+    QVERIFY(top > 45);
+
+    QTest::keyClick(keyTarget(*w), Qt::Key_F8);
+    const int shownTop = allScale ? w->st.AllScaleTop : top;
+    const int shownBottom = allScale ? w->st.AllScaleBottom : bottom;
+    QCOMPARE(w->lblVertical[6]->text(), QString::number(shownTop));
+    QCOMPARE(w->lblVertical[1]->text(), QString::number(shownBottom));
+    QCOMPARE(w->st.CurveIds.size() - 1, allScale ? 5 : 2);
+    // Several curves: the one-holding information is cleared.
+    QCOMPARE(w->staBar->text(2), QString("Fond"));
+}
+
+void TestCurveSelection::colourButtonTwiceCancels()
+{
+    startOn();
+    closeList();
+    QTest::mouseClick(w->imgColor, Qt::LeftButton);
+    QVERIFY(w->panListFonder->isVisible());
+    QCOMPARE(w->panListFonder->caption(), QString("Välj Färg för Fond  <Enter>"));
+    QCOMPARE(w->imgColor->tag, QString("2"));
+    QVERIFY(!w->cmdFondList->isEnabled());
+    QCOMPARE(w->lstFonder->palette().color(QPalette::Text), QColor(255, 255, 128));
+    QCOMPARE(w->lblPlottInfo->text(),
+             QString("Välj ovan vilken plottfärg du vill ändra. Tryck <Enter> när du gjort ditt val"));
+
+    QTest::mouseClick(w->imgColor, Qt::LeftButton);
+    QVERIFY(!w->panListFonder->isVisible());
+    QCOMPARE(w->panListFonder->caption(), QString());
+    QCOMPARE(w->imgColor->tag, QString("0"));
+    QCOMPARE(w->imgGrafNr->tag, QString("0"));
+    QVERIFY(w->cmdFondList->isEnabled());
+    QVERIFY(!w->lblPlottInfo->isVisible());
+    QVERIFY(f->dialogs.colorTitles.isEmpty());
+}
+
+void TestCurveSelection::newColourIsStored()
+{
+    startOn();
+    closeList();
+    QTest::keyClick(keyTarget(*w), Qt::Key_F9);
+    QCOMPARE(w->imgColor->tag, QString("2"));
+    w->lstFonder->setCurrentRow(rowOf(*w, 7));
+    const int yellow = 0x00FFFF;
+    f->dialogs.setNextColor(yellow);
+    QTest::keyClick(w->lstFonder, Qt::Key_Return);
+
+    QCOMPARE(f->dialogs.colorTitles, QStringList{"Plottingfärger"});
+    QCOMPARE(f->sqlValue(path, "SELECT \"PlottFärg\" FROM FONDDATA WHERE KontoId = 7").toInt(), yellow);
+    QCOMPARE(w->shaPlottColor->palette().color(QPalette::Window), QColor(255, 255, 0));
+    QCOMPARE(w->st.CurveIds, (QVector<int>{0, 7}));
+    QCOMPARE(drawnColours(), QVector<int>{yellow});
+    QCOMPARE(w->imgColor->tag, QString("0"));
+    QVERIFY(!w->panListFonder->isVisible());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtValue));
+    QVERIFY(w->cmdFondList->isEnabled());
+}
+
+QTEST_MAIN(TestCurveSelection)
+#include "tst_curveselection.moc"

@@ -1,0 +1,221 @@
+#include "pricefixture.h"
+
+#include "diagram/ui/diagramview.h"
+#include "platform/conversions.h"
+#include "platform/dialogs.h"
+#include "platform/ui/imagebutton.h"
+#include "platform/ui/panel.h"
+#include "tools/formatlongdate.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <memory>
+
+using namespace PriceFixture;
+
+class TestFundList : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void choosingShowsTheHolding_data();
+    void choosingShowsTheHolding();
+    void arrowKeysInTheList();
+    void enterInTheListGoesToThePriceBox();
+    void listButtonOpensAndCloses();
+    void damagedFileEndsTheProgram_data();
+    void damagedFileEndsTheProgram();
+
+private:
+    QVariant field(int kontoId, const QString& column) const
+    {
+        return f->sqlValue(path, "SELECT \"" + column + "\" FROM FONDDATA WHERE KontoId = ?", {kontoId});
+    }
+
+    std::unique_ptr<WindowFixture> f;
+    QString path;
+    FrmVesk* w = nullptr;
+};
+
+void TestFundList::init()
+{
+    f = std::make_unique<WindowFixture>(Today);
+    w = &start(*f, holdings(), &path);
+}
+
+void TestFundList::cleanup()
+{
+    f.reset();
+    w = nullptr;
+}
+
+void TestFundList::choosingShowsTheHolding_data()
+{
+    QTest::addColumn<int>("kontoId");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("items"); // lblFraData 0-4 and 6-9
+    QTest::addColumn<QString>("startPrice");
+    QTest::addColumn<QStringList>("latest"); // panels 4, 5, 6
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
+
+    const QStringList noPrice{"Senaste :", "%", "-"};
+    // The first row's scale comes after its curve selection.
+    QTest::newRow("first row, no price yet")
+        << 1 << " 1. Alfa" << QStringList{"123 456", "2005-03-01", "10,0000", "1000", "50", "", "", "", ""}
+        << "100" << noPrice << 30 << -20;
+    QTest::newRow("a single share keeps the decimals of its value")
+        << 3 << " 3. Beta" << QStringList{"999 999", "2005-06-01", "1,0000", "12,50", "10", "", "", "", ""}
+        << "12,5" << noPrice << 45 << -30;
+    QTest::newRow("stored latest figures")
+        << 7 << " 7. Gamma" << QStringList{"222 333", "2005-04-01", "10,0000", "500", "20", "", "", "", ""}
+        << "50" << QStringList{"Senaste : 55,00", "10 %", "550"} << 15 << -10;
+    QTest::newRow("booked annual statement: first start data above, today's below")
+        << 12 << "12. Delta"
+        << QStringList{"444 555", "2004-01-10", "100,0000", "8000", "", "2006-01-15", "120,0000", "10800", "40"}
+        << "80" << QStringList{"Senaste : 88,00", "10 %", "10560"} << 30 << -20;
+}
+
+void TestFundList::choosingShowsTheHolding()
+{
+    QFETCH(int, kontoId);
+    QFETCH(QString, line);
+    QFETCH(QStringList, items);
+    QFETCH(QString, startPrice);
+    QFETCH(QStringList, latest);
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+
+    // Another line first, so that choosing this one is a change.
+    w->lstFonder->setCurrentRow(kontoId == 20 ? 0 : rowOf(*w, 20));
+    w->lstFonder->setCurrentRow(rowOf(*w, kontoId));
+
+    QCOMPARE(w->lstFonder->currentItem()->text(), line);
+    QCOMPARE(w->panListFonder->tag, QString("idxY"));
+    QCOMPARE(w->staBar->text(2), field(kontoId, "Fond").toString());
+    QCOMPARE(w->fraStartData->title(), "StartData " + line + "  " + field(kontoId, "Namn").toString());
+    QCOMPARE(w->staBar->tag(3), startPrice);
+    QCOMPARE(w->staBar->text(3), "Startkurs : " + startPrice);
+    const QList<int> positions{0, 1, 2, 3, 4, 6, 7, 8, 9};
+    for (int i = 0; i < positions.size(); ++i)
+        QCOMPARE(w->lblFraData[positions[i]]->text(), items[i]);
+    QCOMPARE(w->staBar->text(4), latest[0]);
+    QCOMPARE(w->staBar->text(5), latest[1]);
+    QCOMPARE(w->staBar->text(6), latest[2]);
+    QCOMPARE(w->windowTitle(), "   Kurvix  " + field(kontoId, "Fond").toString() + " Senaste uppdatering    "
+                                   + FormatLongDate(Conv::dateOfDayNumber(field(kontoId, "SenasteDatum").toInt())));
+
+    // The holding's colour on the swatch, and its curve alone on its own scale.
+    const int rgb = field(kontoId, "PlottFärg").toInt();
+    const QColor colour(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+    QCOMPARE(w->shaPlottColor->palette().color(QPalette::Window), colour);
+    QCOMPARE(w->lblColorNr->text(), QString::number(kontoId));
+    QCOMPARE(w->st.CurveIds, (QVector<int>{0, kontoId}));
+    QCOMPARE(w->st.FundScaleTop, top);
+    QCOMPARE(w->st.FundScaleBottom, bottom);
+    QCOMPARE(w->st.ScaleTop, top);
+    QCOMPARE(w->st.ScaleBottom, bottom);
+    QCOMPARE(w->lblVertical[6]->text(), QString::number(top));
+    QVERIFY(!w->picDiagram->segments().isEmpty());
+    for (const DiagramView::Segment& segment : w->picDiagram->segments())
+        QCOMPARE(segment.rgb, rgb);
+}
+
+void TestFundList::arrowKeysInTheList()
+{
+    w->lstFonder->setCurrentRow(rowOf(*w, 3));
+    w->lstFonder->setFocus();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->lstFonder));
+
+    QTest::keyClick(w->lstFonder, Qt::Key_Down);
+    QCOMPARE(w->lstFonder->currentRow(), rowOf(*w, 7));
+    QCOMPARE(w->staBar->text(2), QString("Gamma"));
+    QCOMPARE(w->st.CurveIds, (QVector<int>{0, 7}));
+
+    // Left and right move the diagram's time window, not the selection.
+    const int leftEdge = w->st.LeftEdgeX;
+    QTest::keyClick(w->lstFonder, Qt::Key_Left);
+    QCOMPARE(w->lstFonder->currentRow(), rowOf(*w, 7));
+    QVERIFY(w->st.LeftEdgeX < leftEdge);
+
+    QTest::mouseClick(w->cmdFondList, Qt::LeftButton); // the scroll closed the list; open it again
+    w->lstFonder->setFocus();
+    QTest::keyClick(w->lstFonder, Qt::Key_Right);
+    QCOMPARE(w->lstFonder->currentRow(), rowOf(*w, 7));
+    QCOMPARE(w->st.LeftEdgeX, leftEdge);
+}
+
+void TestFundList::enterInTheListGoesToThePriceBox()
+{
+    QVERIFY(w->panListFonder->isVisible());
+    w->lstFonder->setCurrentRow(rowOf(*w, 7));
+    w->lstFonder->setFocus();
+    QTest::keyClick(w->lstFonder, Qt::Key_Return);
+
+    QVERIFY(w->panListFonder->isVisible());
+    QCOMPARE(w->panListFonder->caption(), QString());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtValue));
+    QVERIFY(w->cmdFondList->isEnabled());
+    QCOMPARE(w->imgColor->tag, QString("0"));
+    QCOMPARE(w->staBar->text(2), QString("Gamma"));
+}
+
+void TestFundList::listButtonOpensAndCloses()
+{
+    QVERIFY(w->panListFonder->isVisible());
+    QTest::keyClick(keyTarget(*w), Qt::Key_F11);
+    QVERIFY(!w->panListFonder->isVisible());
+    QVERIFY(w->imgColor->isVisible());
+    QVERIFY(w->imgGrafNr->isVisible());
+
+    w->txtValue->setText("12");
+    QTest::keyClick(keyTarget(*w), Qt::Key_F11);
+    QVERIFY(w->panListFonder->isVisible());
+    QCOMPARE(w->panListFonder->caption(), QString("Ny DagsKurs för..."));
+    QCOMPARE(w->lstFonder->palette().color(QPalette::Text), QColor(128, 255, 128));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->lstFonder));
+    QCOMPARE(w->txtValue->text(), QString());
+    QCOMPARE(w->staBar->text(2), QString("Fond")); // the fund information is cleared
+    QVERIFY(!w->imgColor->isVisible());
+    QVERIFY(!w->imgGrafNr->isVisible());
+
+    QTest::mouseClick(w->cmdFondList, Qt::LeftButton);
+    QVERIFY(!w->panListFonder->isVisible());
+}
+
+void TestFundList::damagedFileEndsTheProgram_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("logged");
+
+    QTest::newRow("scale without a slash") << "PlottSkala = '45'" << "Felaktig PlottSkala ListFonder_Click";
+    QTest::newRow("scale that is no number") << "PlottSkala = 'a/b'" << "Felaktig PlottSkala ListFonder_Click";
+    QTest::newRow("start data of the wrong shape") << "StartData = '2004-01-10¶100¶'"
+                                                   << "Felaktig StartData ListFonder_Click";
+}
+
+void TestFundList::damagedFileEndsTheProgram()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, logged);
+
+    f->runSql(path, {"UPDATE FONDDATA SET " + damage + " WHERE KontoId = 20"});
+    f->dialogs.expectMsgBox("Allvarligt DataBasFel i ListFonder index", Dialogs::Ok);
+    w->lstFonder->setCurrentRow(rowOf(*w, 20));
+
+    QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join("; ")));
+    QVERIFY(f->dialogs.unused().isEmpty());
+    QCOMPARE(f->dialogs.shown.last().code, int(Dialogs::OkOnly));
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->lstFonder->currentRow(), 0);
+    QFile log(f->appFolder() + "FonderLogg.txt");
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll()).contains(logged + "2006-02-10"));
+}
+
+QTEST_MAIN(TestFundList)
+#include "tst_fundlist.moc"

@@ -1,0 +1,281 @@
+#include "pricefixture.h"
+
+#include "app/panels.h"
+#include "diagram/ui/diagramscale.h"
+#include "platform/dialogs.h"
+#include "prices/fundlist.h"
+#include "tools/formatlongdate.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTableView>
+#include <memory>
+
+using namespace PriceFixture;
+
+class TestPriceEntry : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void change_data();
+    void change();
+    void secondPriceSameDayReplaces();
+    void scaleWidening_data();
+    void scaleWidening();
+    void latestFiguresInRow_data();
+    void latestFiguresInRow();
+    void noHoldingChosenTakesNoKeys();
+    void failedSaveKeepsTheDaysPoint();
+    void focusColours();
+
+private:
+    QVariant today(int kontoId) const
+    {
+        return f->sqlValue(path, "SELECT YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord = ?", {kontoId, TodayX});
+    }
+    QVariant field(int kontoId, const QString& column) const
+    {
+        return f->sqlValue(path, "SELECT \"" + column + "\" FROM FONDDATA WHERE KontoId = ?", {kontoId});
+    }
+    void expectNoOpenDialogs()
+    {
+        QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join("; ")));
+        QVERIFY2(f->dialogs.unused().isEmpty(), qPrintable(f->dialogs.unused().join("; ")));
+    }
+
+    std::unique_ptr<WindowFixture> f;
+    QString path;
+    FrmVesk* w = nullptr;
+};
+
+void TestPriceEntry::init()
+{
+    f = std::make_unique<WindowFixture>(Today);
+    w = &start(*f, holdings(), &path);
+}
+
+void TestPriceEntry::cleanup()
+{
+    f.reset();
+    w = nullptr;
+}
+
+void TestPriceEntry::change_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");        // the box before Enter
+    QTest::addColumn<QStringList>("boxes");    // the messages expected, in order
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QVariant>("ycord");       // null: nothing stored
+    QTest::addColumn<QString>("latest");       // panel 4 afterwards
+
+    const QVariant none;
+    const QString q200 = "mer än 200 % ökning ?";
+    const QString q1000 = "Ej tillåtet";
+    const QString bad = "Felaktig inmatning";
+    // Holding 1 starts at 100.
+    QTest::newRow("the start price") << "100" << "100" << QStringList() << QList<int>() << QVariant(0)
+                                     << "Senaste : 100,00";
+    QTest::newRow("full stop becomes a comma") << "12.5" << "12,5" << QStringList() << QList<int>()
+                                               << QVariant(-88) << "Senaste : 12,50";
+    QTest::newRow("letters, minus and blanks never reach the box")
+        << "-1a 2" << "12" << QStringList() << QList<int>() << QVariant(-88) << "Senaste : 12,00";
+    QTest::newRow("exactly 200 % asks nothing") << "300" << "300" << QStringList() << QList<int>()
+                                                << QVariant(200) << "Senaste : 300,00";
+    QTest::newRow("200 % after rounding asks nothing") << "300,01" << "300,01" << QStringList() << QList<int>()
+                                                       << QVariant(200) << "Senaste : 300,01";
+    QTest::newRow("201 % asked and confirmed") << "301" << "301" << QStringList{q200}
+                                               << QList<int>{Dialogs::Ok} << QVariant(201) << "Senaste : 301,00";
+    QTest::newRow("201 % asked and cancelled") << "301" << "301" << QStringList{q200}
+                                               << QList<int>{Dialogs::Cancel} << none << "Senaste :";
+    QTest::newRow("twelve times the start is refused after the question")
+        << "1200" << "1200" << QStringList{q200, q1000} << QList<int>{Dialogs::Ok, Dialogs::Ok} << none
+        << "Senaste :";
+    QTest::newRow("zero") << "0" << "0" << QStringList{bad} << QList<int>{Dialogs::Ok} << none << "Senaste :";
+    QTest::newRow("zero with decimals") << "0,00" << "0,00" << QStringList{bad} << QList<int>{Dialogs::Ok}
+                                        << none << "Senaste :";
+    QTest::newRow("two commas") << "1,2,5" << "1,2,5" << QStringList{bad} << QList<int>{Dialogs::Ok} << none
+                                << "Senaste :";
+}
+
+void TestPriceEntry::change()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, boxes);
+    QFETCH(QList<int>, answers);
+    QFETCH(QVariant, ycord);
+    QFETCH(QString, latest);
+
+    chooseForEntry(*w, 1);
+    QCOMPARE(w->staBar->tag(3), QString("100"));
+    for (int i = 0; i < boxes.size(); ++i)
+        f->dialogs.expectMsgBox(boxes[i], answers[i]);
+
+    w->txtValue->setFocus();
+    QTest::keyClicks(w->txtValue, typed);
+    QCOMPARE(w->txtValue->text(), shown);
+    QTest::keyClick(w->txtValue, Qt::Key_Return);
+
+    expectNoOpenDialogs();
+    QCOMPARE(w->txtValue->text(), QString());
+    QCOMPARE(today(1), ycord);
+    QCOMPARE(w->staBar->text(4), latest);
+    if (ycord.isNull()) {
+        // Nothing reached the holding's row either.
+        QCOMPARE(field(1, "SenasteKurs").toString(), QString("0"));
+        QCOMPARE(field(1, "SenasteDatum").toInt(), 38700);
+        QCOMPARE(field(1, "PlottSkala").toString(), QString(" 1. 3./30/-20"));
+    } else {
+        QCOMPARE(w->staBar->text(5), QString::number(ycord.toInt()) + " %");
+        QCOMPARE(field(1, "SenasteKurs").toString(), latest);
+        QCOMPARE(field(1, "SenasteDatum").toInt(), TodayX);
+    }
+}
+
+void TestPriceEntry::secondPriceSameDayReplaces()
+{
+    chooseForEntry(*w, 7);
+    enterPrice(*w, "55");
+    enterPrice(*w, "60");
+    expectNoOpenDialogs();
+    QCOMPARE(f->sqlValue(path, "SELECT COUNT(*) FROM PLOTTDATA WHERE KontoId = 7 AND XCord = ?", {TodayX}).toInt(),
+             1);
+    QCOMPARE(today(7).toInt(), 20);
+    QCOMPARE(f->sqlValue(path, "SELECT COUNT(*) FROM PLOTTDATA WHERE KontoId = 7").toInt(), 3);
+}
+
+void TestPriceEntry::scaleWidening_data()
+{
+    QTest::addColumn<int>("kontoId");
+    QTest::addColumn<int>("zoomOuts"); // zoom steps out before the price
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("scale"); // field 16 afterwards
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
+
+    // Holding 1 (first row, 30/-20, start 100); holding 3 (45/-30, start 12,5).
+    QTest::newRow("a fall inside the scale") << 1 << 0 << "85" << " 1. 3./30/-20" << 30 << -20;
+    QTest::newRow("a fall of 37 % below -20, selection kept") << 1 << 0 << "63" << " 1. 3./60/-40" << 60 << -40;
+    QTest::newRow("a rise to the top itself") << 3 << 0 << "18,125" << "45/-30" << 45 << -30;
+    QTest::newRow("a rise above the top") << 3 << 0 << "18,25" << "60/-40" << 60 << -40;
+    QTest::newRow("a rise of 250 %") << 3 << 0 << "43,75" << "255/-170" << 255 << -170;
+    // Zoomed out to 45/-30 the point at 40 % would still fall outside the holding's own 30/-20.
+    QTest::newRow("a rise outside the own scale while zoomed out") << 1 << 1 << "140" << " 1. 3./45/-30" << 45
+                                                                    << -30;
+}
+
+void TestPriceEntry::scaleWidening()
+{
+    QFETCH(int, kontoId);
+    QFETCH(int, zoomOuts);
+    QFETCH(QString, typed);
+    QFETCH(QString, scale);
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+
+    chooseForEntry(*w, kontoId);
+    for (int i = 0; i < zoomOuts; ++i)
+        w->diagramScale->mnuMinus_Click();
+    if (typed == "43,75")
+        f->dialogs.expectMsgBox("mer än 200 % ökning ?", Dialogs::Ok);
+    enterPrice(*w, typed);
+
+    expectNoOpenDialogs();
+    QCOMPARE(field(kontoId, "PlottSkala").toString(), scale);
+    QCOMPARE(w->st.FundScaleTop, top);
+    QCOMPARE(w->st.FundScaleBottom, bottom);
+    // The diagram is redrawn on the holding's own scale.
+    QCOMPARE(w->st.ScaleTop, top);
+    QCOMPARE(w->lblVertical[1]->text(), QString::number(bottom));
+    QCOMPARE(w->lblVertical[6]->text(), QString::number(top));
+}
+
+void TestPriceEntry::latestFiguresInRow_data()
+{
+    QTest::addColumn<int>("kontoId");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("ten shares") << 7 << "55" << "10 %" << "550";
+    QTest::newRow("no fund number") << 3 << "15" << "20 %" << "-";
+    // Booked statement: start price 80 from the saved start data, 120 shares now.
+    QTest::newRow("booked annual statement") << 12 << "88" << "10 %" << "10560";
+}
+
+void TestPriceEntry::latestFiguresInRow()
+{
+    QFETCH(int, kontoId);
+    QFETCH(QString, typed);
+    QFETCH(QString, change);
+    QFETCH(QString, value);
+
+    chooseForEntry(*w, kontoId);
+    enterPrice(*w, typed);
+    expectNoOpenDialogs();
+
+    const QString latest = "Senaste : " + typed + ",00";
+    QCOMPARE(w->staBar->text(4), latest);
+    QCOMPARE(w->staBar->text(5), change);
+    QCOMPARE(w->staBar->text(6), value);
+    QCOMPARE(field(kontoId, "SenasteDatum").toInt(), TodayX);
+    QCOMPARE(field(kontoId, "SenasteKurs").toString(), latest);
+    QCOMPARE(field(kontoId, "Procent").toString(), change);
+    QCOMPARE(field(kontoId, "KursVärde").toString(), value);
+    QCOMPARE(today(kontoId).toInt(), change.section(' ', 0, 0).toInt());
+    QCOMPARE(f->sqlValue(path, "SELECT FondNr FROM PLOTTDATA WHERE KontoId = ? AND XCord = ?", {kontoId, TodayX}),
+             field(kontoId, "FondNr"));
+    QCOMPARE(w->windowTitle(), "  Kurvix  " + field(kontoId, "Fond").toString() + " Senaste uppdatering    "
+                                   + FormatLongDate(Today));
+    QCOMPARE(w->GridPlott->property("tag").toString(), QString());
+}
+
+void TestPriceEntry::noHoldingChosenTakesNoKeys()
+{
+    w->panels->ClearFundInfo();
+    w->txtValue->setFocus();
+    QTest::keyClicks(w->txtValue, "55");
+    QTest::keyClick(w->txtValue, Qt::Key_Return);
+    QCOMPARE(w->txtValue->text(), QString());
+    expectNoOpenDialogs();
+    QVERIFY(today(1).isNull());
+}
+
+void TestPriceEntry::failedSaveKeepsTheDaysPoint()
+{
+    // Today's point of holding 20 exists; storing a new one fails half-way.
+    f->runSql(path, {"INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES ('666 777', "
+                         + QString::number(TodayX) + ", 5, 20)",
+                     "CREATE TRIGGER refuse BEFORE INSERT ON PLOTTDATA WHEN NEW.KontoId = 20 "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"});
+    chooseForEntry(*w, 20);
+    f->dialogs.expectMsgBox("Fel i SQLPlott", Dialogs::Ok);
+    enterPrice(*w, "12");
+    expectNoOpenDialogs();
+
+    QCOMPARE(today(20).toInt(), 5);
+    QCOMPARE(f->sqlValue(path, "SELECT COUNT(*) FROM PLOTTDATA WHERE KontoId = 20").toInt(), 3);
+    QFile log(f->appFolder() + "FonderLogg.txt");
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll()).contains(QRegularExpression("Fel i SQLPlott   \\d+\r\n")));
+    // The rest of the entry went on.
+    QCOMPARE(w->txtValue->text(), QString());
+    QCOMPARE(field(20, "SenasteKurs").toString(), QString("Senaste : 12,00"));
+}
+
+void TestPriceEntry::focusColours()
+{
+    chooseForEntry(*w, 7);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtValue));
+    QCOMPARE(w->txtValue->palette().color(QPalette::Base), QColor(211, 240, 254));
+    w->lstFonder->setFocus();
+    QCOMPARE(w->txtValue->palette().color(QPalette::Base), QColor(239, 239, 222));
+}
+
+QTEST_MAIN(TestPriceEntry)
+#include "tst_priceentry.moc"

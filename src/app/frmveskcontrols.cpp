@@ -100,17 +100,19 @@ void FrmVesk::buildControls()
     fraStartData = make<QGroupBox>(*this, panControl, "fraStartData", 60, 600, 3180, 1800);
     fraStartData->setTitle("StartData ");
     const QStringList headings{"FondNr", "StartDatum", "Andelar", "Värde", "Innehav %"};
-    const int colLeft[5] = {60, 660, 1320, 1980, 2580};
-    const int colWidth[5] = {600, 660, 660, 600, 560};
+    const int colLeft[5] = {60, 640, 1420, 2160, 2780};
+    const int colWidth[5] = {580, 780, 740, 620, 380};
     for (int k = 0; k < 5; ++k) {
         lblFra.append(label(*this, fraStartData, QStringLiteral("lblFra_%1").arg(k), headings[k], colLeft[k], 300,
                             colWidth[k], 300));
+        lblFra[k]->setFont(QFont("Liberation Sans", 7, QFont::Bold));
     }
     for (int k = 0; k < 10; ++k) {
         const int row = k / 5, col = k % 5;
         lblFraData.append(label(*this, fraStartData, QStringLiteral("lblFraData_%1").arg(k), "", colLeft[col],
                                 700 + row * 500, colWidth[col], 420));
         lblFraData[k]->setWordWrap(true);
+        lblFraData[k]->setFont(QFont("Liberation Sans", 7));
     }
     lblFraData[5]->setText("Nytt Vesk");
     cmdFondList = make<QPushButton>(*this, panControl, "cmdFondList", 120, 2520, 3060, 420);
@@ -119,12 +121,12 @@ void FrmVesk::buildControls()
     lblKeysList->setAlignment(Qt::AlignCenter);
     cmdVeskData = make<QPushButton>(*this, panControl, "cmdVeskData", 120, 3300, 3060, 420);
     cmdVeskData->setText("&Vesk Data");
-    imgScreen = imageButton(*this, panControl, "imgScreen", "screen", 300, 3900, 480, 480);
+    imgScreen = imageButton(*this, panControl, "imgScreen", "screen", 330, 3900, 480, 480);
     imgScreen->setToolTip(Tips::imgScreen);
-    imgColor = imageButton(*this, panControl, "imgColor", "color", 1410, 3900, 480, 480);
+    imgColor = imageButton(*this, panControl, "imgColor", "color", 920, 3900, 480, 480);
     imgColor->setToolTip(Tips::imgColor);
     imgColor->tag = "0";
-    imgGrafNr = imageButton(*this, panControl, "imgGrafNr", "grafnr", 2520, 3900, 480, 480);
+    imgGrafNr = imageButton(*this, panControl, "imgGrafNr", "grafnr", 1466, 3900, 480, 480);
     imgGrafNr->setToolTip(Tips::imgGrafNr);
     imgGrafNr->tag = "0";
     lblKeysButtons = label(*this, panControl, "lblKeysButtons", "F8          F9        F12", 420, 4410, 2760, 280);

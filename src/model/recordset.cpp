@@ -1,6 +1,10 @@
 #include "recordset.h"
 
 #include <QHash>
+#include <QRegularExpression>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -44,6 +48,17 @@ bool sameValue(const QVariant& a, const QVariant& b)
 QString keyText(const QVariant& key)
 {
     return isNumber(key) ? QString::number(key.toLongLong()) : key.toString();
+}
+
+// The tail without a closing ORDER BY: counting needs no order, and sorting costs.
+QString unordered(const QString& tail)
+{
+    static const QRegularExpression orderBy(QStringLiteral("\\bORDER\\s+BY\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression limit(QStringLiteral("\\bLIMIT\\b"), QRegularExpression::CaseInsensitiveOption);
+    const int at = int(tail.lastIndexOf(orderBy));
+    if (at < 0 || tail.indexOf(limit, at) >= 0 || tail.indexOf(QLatin1Char('?'), at) >= 0)
+        return tail;
+    return tail.left(at);
 }
 
 QVariantList rowOf(const QSqlQuery& q, int count)
@@ -133,70 +148,108 @@ bool Recordset::requery()
         m_rows.append(rowOf(q, width));
     }
     q.finish();
+    m_keys.clear();
+    m_keysRead = true;
 
     if (more) {
-        // A large source: take every key now (cheap from an index) and the rows when they are visited.
-        QSqlQuery keys(m_db);
-        keys.setForwardOnly(true);
-        if (!keys.prepare(QStringLiteral("SELECT %1 FROM %2%3").arg(m_source.keyColumn, m_source.from, tail)))
-            return fail(keys.lastError());
+        // A large source (all price points): count it now, read the rest when it is visited.
+        QSqlQuery count(m_db);
+        count.setForwardOnly(true);
+        if (!count.prepare(QStringLiteral("SELECT count(*) FROM (SELECT %1 FROM %2%3)").arg(m_source.keyColumn, m_source.from, unordered(tail))))
+            return fail(count.lastError());
         for (int i = 0; i < m_source.params.size(); ++i)
-            keys.bindValue(i, m_source.params.at(i));
-        if (!keys.exec())
-            return fail(keys.lastError());
-        const QVector<QVariantList> first = m_rows;
-        m_rows.clear();
-        while (keys.next()) {
-            const int at = m_rows.size();
-            const QVariant key = keys.value(0);
-            if (at < first.size() && sameValue(first.at(at).value(0), key))
-                m_rows.append(first.at(at));
-            else
-                m_rows.append(QVariantList{key});
-        }
-        keys.finish();
+            count.bindValue(i, m_source.params.at(i));
+        if (!count.exec() || !count.next())
+            return fail(count.lastError());
+        const int total = count.value(0).toInt();
+        count.finish();
+        m_rows.resize(qMax(total, int(m_rows.size())));
+        m_keysRead = false;
     }
     m_open = true;
     m_error = QSqlError();
     return true;
 }
 
-void Recordset::ensureLoaded(int pos) const
+void Recordset::ensureKeys() const
 {
-    if (pos < 0 || pos >= m_rows.size() || m_rows.at(pos).size() > 1)
+    if (m_keysRead)
         return;
-    QHash<QString, int> wanted;
-    QVariantList keys;
-    for (int i = pos; i < m_rows.size() && keys.size() < ChunkSize; ++i) {
-        if (m_rows.at(i).size() > 1)
-            continue;
-        wanted.insert(keyText(m_rows.at(i).at(0)), i);
-        keys.append(m_rows.at(i).at(0));
-    }
-    QStringList marks;
-    for (int i = 0; i < keys.size(); ++i)
-        marks.append(QStringLiteral("?"));
+    m_keysRead = true;
+    const QString tail = m_source.tail.isEmpty() ? QString() : QLatin1Char(' ') + m_source.tail;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
-                       .arg(selectList(), m_source.from, m_source.keyColumn, marks.join(QLatin1Char(',')))))
+    if (!q.prepare(QStringLiteral("SELECT %1 FROM %2%3").arg(m_source.keyColumn, m_source.from, tail)))
         return;
-    for (int i = 0; i < keys.size(); ++i)
-        q.bindValue(i, keys.at(i));
+    for (int i = 0; i < m_source.params.size(); ++i)
+        q.bindValue(i, m_source.params.at(i));
     if (!q.exec())
         return;
-    const int width = m_names.size() + 1;
-    while (q.next()) {
-        const auto it = wanted.constFind(keyText(q.value(0)));
-        if (it != wanted.constEnd())
-            m_rows[it.value()] = rowOf(q, width);
-    }
+    m_keys.reserve(m_rows.size());
+    while (q.next())
+        m_keys.append(q.value(0));
     q.finish();
-    // A row gone from the source since the last requery reads as empty.
+    // Rows read before keep their place only while the order is the same.
+    const int keep = int(qMin(m_keys.size(), m_rows.size()));
+    QVector<QVariantList> rows(m_keys.size());
+    for (int i = 0; i < keep; ++i) {
+        if (!m_rows.at(i).isEmpty() && sameValue(m_rows.at(i).at(0), m_keys.at(i)))
+            rows[i] = m_rows.at(i);
+    }
+    m_rows = rows;
+}
+
+QVariant Recordset::keyAt(int pos) const
+{
+    if (pos < 0 || pos >= m_rows.size())
+        return QVariant();
+    if (!m_rows.at(pos).isEmpty())
+        return m_rows.at(pos).at(0);
+    ensureKeys();
+    return m_keys.value(pos);
+}
+
+void Recordset::ensureLoaded(int pos) const
+{
+    if (pos < 0 || pos >= m_rows.size() || !m_rows.at(pos).isEmpty())
+        return;
+    ensureKeys();
+    if (pos >= m_rows.size())
+        return;
+    // The keys go in as one JSON array: one short statement whatever the size of the piece.
+    QHash<QString, int> wanted;
+    QJsonArray keys;
+    for (int i = pos; i < m_rows.size() && keys.size() < ChunkSize * 4; ++i) {
+        if (!m_rows.at(i).isEmpty())
+            continue;
+        const QVariant key = m_keys.value(i);
+        wanted.insert(keyText(key), i);
+        keys.append(QJsonValue::fromVariant(key));
+    }
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (SELECT value FROM json_each(?))")
+                      .arg(selectList(), m_source.from, m_source.keyColumn))) {
+        q.addBindValue(QString::fromUtf8(QJsonDocument(keys).toJson(QJsonDocument::Compact)));
+        if (q.exec()) {
+            const int width = m_names.size() + 1;
+            while (q.next()) {
+                const auto it = wanted.constFind(keyText(q.value(0)));
+                if (it != wanted.constEnd())
+                    m_rows[it.value()] = rowOf(q, width);
+            }
+        }
+        q.finish();
+    }
+    // A row gone from the source since it was counted reads as empty values.
+    const int width = m_names.size() + 1;
     for (auto it = wanted.constBegin(); it != wanted.constEnd(); ++it) {
         QVariantList& row = m_rows[it.value()];
-        while (row.size() < width)
-            row.append(QVariant());
+        if (row.isEmpty()) {
+            row.append(m_keys.value(it.value()));
+            while (row.size() < width)
+                row.append(QVariant());
+        }
     }
 }
 
@@ -218,6 +271,8 @@ void Recordset::close()
 {
     m_open = false;
     m_rows.clear();
+    m_keys.clear();
+    m_keysRead = true;
     m_names.clear();
     m_pos = 0;
     m_mode = Mode::None;
@@ -268,7 +323,7 @@ QVariant Recordset::value(int pos) const
 
 QVariant Recordset::key() const
 {
-    return hasCurrent() ? m_rows.at(m_pos).value(0) : QVariant();
+    return hasCurrent() ? keyAt(m_pos) : QVariant();
 }
 
 void Recordset::edit()
@@ -342,8 +397,11 @@ bool Recordset::update()
         row[0] = key;
         readRow(key, &row);
         const int at = m_pos >= 0 && m_pos < m_rows.size() && sameValue(m_rows.at(m_pos).value(0), oldKey) ? m_pos : -1;
-        if (at >= 0)
+        if (at >= 0) {
             m_rows[at] = row;
+            if (at < m_keys.size())
+                m_keys[at] = key;
+        }
     } else {
         QStringList marks;
         for (int i = 0; i < columns.size(); ++i)
@@ -371,7 +429,10 @@ bool Recordset::update()
         row[0] = key;
         readRow(key, &row);
         const bool hadCurrent = hasCurrent();
+        ensureKeys();
         m_rows.append(row);
+        if (!m_keys.isEmpty())
+            m_keys.append(key);
         if (!hadCurrent && m_pos >= 0)
             m_pos = m_rows.size();
     }
@@ -396,10 +457,12 @@ bool Recordset::deleteCurrent()
     QSqlQuery q(m_db);
     if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_source.from, m_source.keyColumn)))
         return fail(q.lastError());
-    q.addBindValue(m_rows.at(m_pos).value(0));
+    q.addBindValue(keyAt(m_pos));
     if (!q.exec())
         return fail(q.lastError());
     m_rows.remove(m_pos);
+    if (m_pos < m_keys.size())
+        m_keys.remove(m_pos);
     m_mode = Mode::None;
     m_error = QSqlError();
     return true;

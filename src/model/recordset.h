@@ -67,8 +67,11 @@ public:
 private:
     bool fail(const QSqlError& error);
     bool fail(int number, const QString& text);
-    // Reads the rows around pos that are not read yet; rows past the first screenful are read on demand.
+    // A large source is counted on requery; its keys are read on the first visit past the
+    // first rows, and its rows a piece at a time as they are visited.
+    void ensureKeys() const;
     void ensureLoaded(int pos) const;
+    QVariant keyAt(int pos) const;
     bool readRow(const QVariant& key, QVariantList* row) const;
     QString selectList() const;
     bool hasCurrent() const { return !eof() && !bof(); }
@@ -77,8 +80,10 @@ private:
     Source m_source;
     bool m_open = false;
     QStringList m_names;
-    // Each row: key first, then the columns; a row holding only its key is not read yet.
+    // Each row: key first, then the columns; an empty row is not read yet.
     mutable QVector<QVariantList> m_rows;
+    mutable QVector<QVariant> m_keys; // every row's key, once read; empty while not needed
+    mutable bool m_keysRead = true;
     bool m_isView = false;
     QStringList m_computed; // a view's computed columns (lower case): never written
     QVector<bool> m_dirty;

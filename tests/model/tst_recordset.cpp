@@ -272,6 +272,11 @@ void TestRecordset::largeTableReadOnDemand()
         QCOMPARE((QVariantList{rs.value(PlotCol::KontoId), rs.value(PlotCol::XCord), rs.value(PlotCol::YCord)}),
                  expected.at(pos));
     }
+    Recordset one(db->db(), source("PLOTTDATA", "rowid", "XCord", "WHERE KontoId = ? ORDER BY XCord DESC", {2}));
+    QCOMPARE(one.recordCount(), 1000);
+    one.setAbsolutePosition(900);
+    QCOMPARE(one.value(0), expected.at(1999 - 900).at(1));
+
     QVERIFY(rs.findFirst("XCord", expected.at(2500).at(1)));
     QCOMPARE(rs.value(PlotCol::KontoId), expected.at(2500).at(0));
     rs.edit();

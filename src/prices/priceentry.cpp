@@ -9,6 +9,7 @@
 #include "platform/conversions.h"
 #include "platform/dialogs.h"
 #include "platform/ui/imagebutton.h"
+#include "platform/ui/panel.h"
 #include "platform/ui/statusbar.h"
 #include "tools/formatlongdate.h"
 #include "tools/writelog.h"
@@ -114,6 +115,10 @@ void PriceEntry::enterPressed()
     // 7. Room for the new point on the holding's own scale.
     const bool scaleChanged = widenScale(int(p));
 
+    // 8-9. The row's figures and the day's point reach the disk together.
+    QSqlDatabase db = w.fundDb.db();
+    const bool together = db.transaction();
+
     // 8. The latest figures.
     w.staBar->setText(4, QStringLiteral("Senaste : ") + w.txtValue->text());
     UpdateLatestPrice(startPrice, newPrice);
@@ -121,6 +126,10 @@ void PriceEntry::enterPressed()
     // 9. Store the point and redraw on the holding's own scale.
     w.GridPlott->setProperty("tag", QStringLiteral("1"));
     SavePlotPoint();
+    if (together && !db.commit()) {
+        saveFailed(db.lastError());
+        db.rollback();
+    }
     w.diagramScale->SetPlotScale(w.st.FundScaleBottom, w.st.FundScaleTop);
     w.st.ScaleTop = w.st.FundScaleTop;
     w.st.ScaleBottom = w.st.FundScaleBottom;
@@ -214,43 +223,46 @@ void PriceEntry::UpdateLatestPrice(float startPrice, float newPrice)
 void PriceEntry::SavePlotPoint()
 {
     Recordset& holding = w.dtaBasData.recordset();
-    QSqlDatabase db = w.fundDb.db();
     const QVariant kontoId = holding.value(Col::KontoId);
+    QSqlQuery query(w.fundDb.db());
 
-    // The day's old point and the new one change together or not at all.
-    bool ok = db.transaction();
-    QSqlError error = db.lastError();
+    // The day's old point and the new one change together or not at all; on its own
+    // the savepoint is a transaction of its own, inside an Enter a part of the Enter's.
+    bool ok = query.exec(QStringLiteral("SAVEPOINT plotpoint"));
     if (ok) {
-        QSqlQuery query(db);
         query.prepare(QStringLiteral("DELETE FROM PLOTTDATA WHERE KontoId = ? AND XCord = ?"));
         query.addBindValue(kontoId);
         query.addBindValue(w.st.TodayX);
         ok = query.exec();
-        if (ok) {
-            query.prepare(QStringLiteral(
-                "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES (?, ?, ?, ?)"));
-            query.addBindValue(w.lblFraData[0]->text());
-            query.addBindValue(w.st.TodayX);
-            query.addBindValue(w.st.ChangePct);
-            query.addBindValue(kontoId);
-            ok = query.exec();
-        }
-        error = query.lastError();
-        query.finish();
-        if (ok && !db.commit()) {
-            ok = false;
-            error = db.lastError();
-        }
-        if (!ok)
-            db.rollback();
+    }
+    if (ok) {
+        query.prepare(QStringLiteral("INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES (?, ?, ?, ?)"));
+        query.addBindValue(w.lblFraData[0]->text());
+        query.addBindValue(w.st.TodayX);
+        query.addBindValue(w.st.ChangePct);
+        query.addBindValue(kontoId);
+        ok = query.exec();
+    }
+    const QSqlError error = query.lastError();
+    if (ok) {
+        ok = query.exec(QStringLiteral("RELEASE plotpoint"));
+    } else {
+        query.exec(QStringLiteral("ROLLBACK TO plotpoint"));
+        query.exec(QStringLiteral("RELEASE plotpoint"));
     }
     if (!ok) {
-        MsgBox(QStringLiteral("Fel i SQLPlott"));
-        WriteLog(w.st.AppFolder,
-                 QStringLiteral("Fel i SQLPlott  ") + Conv::signBlank(error.nativeErrorCode().toInt()));
+        saveFailed(error.isValid() ? error : query.lastError());
         return;
     }
-    w.dtaPlott.refresh();
+    // The price point grid shows the points; re-reading all of them is only worth it while it is on screen.
+    if (w.panPlottData->isVisibleTo(&w))
+        w.dtaPlott.refresh();
+}
+
+void PriceEntry::saveFailed(const QSqlError& error)
+{
+    MsgBox(QStringLiteral("Fel i SQLPlott"));
+    WriteLog(w.st.AppFolder, QStringLiteral("Fel i SQLPlott  ") + Conv::signBlank(error.nativeErrorCode().toInt()));
 }
 
 void PriceEntry::txtValue_GotFocus()

@@ -1,6 +1,7 @@
 #pragma once
 
 class FrmVesk;
+class QSqlError;
 
 /// Typing the day's price of the chosen holding.
 class PriceEntry {
@@ -20,5 +21,7 @@ private:
     bool widenScale(int p);
     /// Writes the widened scale into the holding's row.
     bool storeScale();
+    /// "Fel i SQLPlott" and its log line.
+    void saveFailed(const QSqlError& error);
     FrmVesk& w;
 };

@@ -22,6 +22,7 @@ private slots:
     void textIsDrawnDownwardRightFromTheCurrentPosition();
     void mouseEventsReportButtonAndUserCoordinates();
     void degenerateScaleIsIgnored();
+    void crosshairIsOnTheScreenOnly();
 
 private:
     DiagramView* m_view = nullptr;
@@ -160,6 +161,20 @@ void TestDiagramView::degenerateScaleIsIgnored()
     m_view->setScale(0, 0, 365, 0);
     QCOMPARE(m_view->scaleTop(), 30.0);
     QCOMPARE(m_view->toPixel(QPointF(0, 0)), QPointF(0, 180));
+}
+
+void TestDiagramView::crosshairIsOnTheScreenOnly()
+{
+    m_view->showCrosshair(100, 10); // pixel (100, 120)
+    const QImage shown = m_view->grab().toImage();
+    int green = 0;
+    for (int y = 0; y < 300; ++y)
+        green += shown.pixelColor(100, y) == QColor(0, 128, 0) ? 1 : 0;
+    QVERIFY(green > 50);
+    QVERIFY(!isInk(m_view->image().pixel(100, 30)));
+
+    m_view->hideCrosshair();
+    QCOMPARE(m_view->grab().toImage().pixelColor(100, 30), QColor(255, 255, 255));
 }
 
 QTEST_MAIN(TestDiagramView)

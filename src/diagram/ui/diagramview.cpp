@@ -193,12 +193,31 @@ void DiagramView::replay()
         drawText(t);
 }
 
+void DiagramView::showCrosshair(double x, double y)
+{
+    m_crosshair = QPointF(x, y);
+    m_crosshairShown = true;
+    update();
+}
+
+void DiagramView::hideCrosshair()
+{
+    m_crosshairShown = false;
+    update();
+}
+
 void DiagramView::paintEvent(QPaintEvent* event)
 {
     syncImageSize();
     QPainter painter(this);
     painter.drawImage(event->rect().topLeft(), m_image, event->rect());
     drawGrid(painter);
+    if (m_crosshairShown) {
+        const QPointF p = toPixel(m_crosshair);
+        painter.setPen(QPen(QColor(0, 128, 0), 0, Qt::DotLine));
+        painter.drawLine(QLineF(p.x(), 0, p.x(), height()));
+        painter.drawLine(QLineF(0, p.y(), width(), p.y()));
+    }
 }
 
 void DiagramView::drawGrid(QPainter& painter) const

@@ -38,6 +38,13 @@ public:
     /// Writes text with its upper left corner at the current position.
     void printText(const QString& text);
 
+    /// A dotted dark green crosshair through a user position, on the screen only: the
+    /// kept image never gets it, so nothing of it outlives hideCrosshair.
+    void showCrosshair(double x, double y);
+    void hideCrosshair();
+    bool crosshairShown() const { return m_crosshairShown; }
+    QPointF crosshair() const { return m_crosshair; }
+
     QPointF toPixel(const QPointF& user) const;
     QPointF toUser(const QPointF& pixel) const;
 
@@ -78,4 +85,6 @@ private:
     QVector<Segment> m_segments;
     QVector<Text> m_texts;
     bool m_pressed = false;
+    bool m_crosshairShown = false;
+    QPointF m_crosshair;
 };

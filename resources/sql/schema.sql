@@ -1,4 +1,5 @@
 -- The fund file: holdings, price points and the holdings view the window edits through.
+-- Shares and prices written through the view as text with a decimal comma are stored as numbers.
 -- Statements are separated by a line holding only "--;" so that triggers keep their inner semicolons.
 PRAGMA application_id = 1447383883
 --;
@@ -46,7 +47,13 @@ BEGIN
                           "Andel%", Kontonummer, Kontoinnehavare, Namn, "PlottFärg",
                           SenasteDatum, SenasteKurs, Procent, "KursVärde", PlottSkala, StartData)
     VALUES (NEW.KontoId, NEW.Fond, COALESCE(NULLIF(TRIM(NEW.FondNr), ''), '999 999'),
-            NEW."BokförtDatum", NEW.Fondandelar, NEW.KursKr,
+            NEW."BokförtDatum",
+            CASE WHEN typeof(NEW.Fondandelar) = 'text' AND replace(trim(NEW.Fondandelar), ',', '.') GLOB '*[0-9]*' AND replace(trim(NEW.Fondandelar), ',', '.') NOT GLOB '*[^0-9.+-]*'
+                      AND replace(trim(NEW.Fondandelar), ',', '.') NOT GLOB '*.*.*'
+                 THEN CAST(replace(trim(NEW.Fondandelar), ',', '.') AS REAL) ELSE NEW.Fondandelar END,
+            CASE WHEN typeof(NEW.KursKr) = 'text' AND replace(trim(NEW.KursKr), ',', '.') GLOB '*[0-9]*' AND replace(trim(NEW.KursKr), ',', '.') NOT GLOB '*[^0-9.+-]*'
+                      AND replace(trim(NEW.KursKr), ',', '.') NOT GLOB '*.*.*'
+                 THEN CAST(replace(trim(NEW.KursKr), ',', '.') AS REAL) ELSE NEW.KursKr END,
             NEW."Andel%", NEW.Kontonummer, NEW.Kontoinnehavare, NEW.Namn, NEW."PlottFärg",
             NEW.SenasteDatum, NEW.SenasteKurs, NEW.Procent, NEW."KursVärde", NEW.PlottSkala,
             COALESCE(NEW.StartData, 'x'));
@@ -59,8 +66,12 @@ BEGIN
         Fond = NEW.Fond,
         FondNr = COALESCE(NULLIF(TRIM(NEW.FondNr), ''), '999 999'),
         "BokförtDatum" = NEW."BokförtDatum",
-        Fondandelar = NEW.Fondandelar,
-        KursKr = NEW.KursKr,
+        Fondandelar = CASE WHEN typeof(NEW.Fondandelar) = 'text' AND replace(trim(NEW.Fondandelar), ',', '.') GLOB '*[0-9]*' AND replace(trim(NEW.Fondandelar), ',', '.') NOT GLOB '*[^0-9.+-]*'
+                      AND replace(trim(NEW.Fondandelar), ',', '.') NOT GLOB '*.*.*'
+                 THEN CAST(replace(trim(NEW.Fondandelar), ',', '.') AS REAL) ELSE NEW.Fondandelar END,
+        KursKr = CASE WHEN typeof(NEW.KursKr) = 'text' AND replace(trim(NEW.KursKr), ',', '.') GLOB '*[0-9]*' AND replace(trim(NEW.KursKr), ',', '.') NOT GLOB '*[^0-9.+-]*'
+                      AND replace(trim(NEW.KursKr), ',', '.') NOT GLOB '*.*.*'
+                 THEN CAST(replace(trim(NEW.KursKr), ',', '.') AS REAL) ELSE NEW.KursKr END,
         "Andel%" = NEW."Andel%",
         Kontonummer = NEW.Kontonummer,
         Kontoinnehavare = NEW.Kontoinnehavare,

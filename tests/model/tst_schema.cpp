@@ -12,6 +12,8 @@ private slots:
     void viewInsertFillsDefaults_data();
     void viewInsertFillsDefaults();
     void viewComputesValueAndWritesThrough();
+    void viewStoresDecimalCommaNumbers_data();
+    void viewStoresDecimalCommaNumbers();
     void pointsOfOneHoldingComeFromTheIndex();
 
 private:
@@ -98,6 +100,36 @@ void TestSchema::viewComputesValueAndWritesThrough()
     // A new holding comes last in the view.
     QVERIFY(fx.exec(file, "INSERT INTO FR_FONDDATA (Fond) VALUES ('C')"));
     QCOMPARE(fx.value(file, "SELECT group_concat(Fond, ',') FROM FR_FONDDATA").toString(), QString("B,C"));
+}
+
+void TestSchema::viewStoresDecimalCommaNumbers_data()
+{
+    QTest::addColumn<QVariant>("written");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QVariant>("stored");
+    QTest::newRow("comma") << QVariant("123,5000") << "real" << QVariant(123.5);
+    QTest::newRow("full stop") << QVariant("12.25") << "real" << QVariant(12.25);
+    QTest::newRow("negative") << QVariant("-3,5") << "real" << QVariant(-3.5);
+    QTest::newRow("number") << QVariant(7.5) << "real" << QVariant(7.5);
+    QTest::newRow("two commas") << QVariant("1,2,3") << "text" << QVariant("1,2,3");
+    QTest::newRow("no number") << QVariant("abc") << "text" << QVariant("abc");
+}
+
+void TestSchema::viewStoresDecimalCommaNumbers()
+{
+    QFETCH(QVariant, written);
+    QFETCH(QString, type);
+    QFETCH(QVariant, stored);
+    const QString file = fx.makeTemplate(QStringLiteral("comma_%1.mdb").arg(QTest::currentDataTag()));
+    QVERIFY(fx.exec(file, "INSERT INTO FR_FONDDATA (Fond, Fondandelar, KursKr) VALUES ('A', ?, 2)", {written}));
+    QVERIFY(fx.exec(file, "INSERT INTO FR_FONDDATA (Fond, Fondandelar, KursKr) VALUES ('B', 1, 2)"));
+    QVERIFY(fx.exec(file, "UPDATE FR_FONDDATA SET KursKr = ? WHERE Fond = 'B'", {written}));
+    for (const QString& q : {QStringLiteral("SELECT Fondandelar, typeof(Fondandelar) FROM FONDDATA WHERE Fond = 'A'"),
+                             QStringLiteral("SELECT KursKr, typeof(KursKr) FROM FONDDATA WHERE Fond = 'B'")}) {
+        const QVariantList row = fx.rows(file, q).value(0);
+        QCOMPARE(row.value(1).toString(), type);
+        QCOMPARE(row.value(0).toString(), stored.toString());
+    }
 }
 
 void TestSchema::pointsOfOneHoldingComeFromTheIndex()

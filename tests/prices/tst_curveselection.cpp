@@ -96,6 +96,10 @@ void TestCurveSelection::chosenCurvesAreRemembered()
     QVERIFY(w->cmdFondList->isEnabled());
     QCOMPARE(w->st.CurveIds, (QVector<int>{0, 12, 3, 7}));
     QCOMPARE(drawnColours(), (QVector<int>{8388736, 16711680, 65280}));
+
+    // "Visa Alla" afterwards draws every holding once, in list order.
+    w->mnuAll->trigger();
+    QCOMPARE(w->st.CurveIds, (QVector<int>{0, 1, 3, 7, 12, 20}));
 }
 
 void TestCurveSelection::endingWithNothingChosenRestores()

@@ -10,8 +10,10 @@
 
 namespace {
 
-// Rows read at once: a screenful of holdings is read whole, a large table in pieces.
-constexpr int ChunkSize = 512;
+// A source up to this size is read whole on requery (the holdings, one holding's points);
+// a larger one (all price points) is counted, and read in pieces as it is visited.
+constexpr int WholeRows = 8192;
+constexpr int PieceRows = 2048;
 
 QString quoted(const QString& name)
 {
@@ -141,7 +143,7 @@ bool Recordset::requery()
 
     bool more = false;
     while (q.next()) {
-        if (m_rows.size() == ChunkSize) {
+        if (m_rows.size() == WholeRows) {
             more = true;
             break;
         }
@@ -219,7 +221,7 @@ void Recordset::ensureLoaded(int pos) const
     // The keys go in as one JSON array: one short statement whatever the size of the piece.
     QHash<QString, int> wanted;
     QJsonArray keys;
-    for (int i = pos; i < m_rows.size() && keys.size() < ChunkSize * 4; ++i) {
+    for (int i = pos; i < m_rows.size() && keys.size() < PieceRows; ++i) {
         if (!m_rows.at(i).isEmpty())
             continue;
         const QVariant key = m_keys.value(i);

@@ -260,29 +260,37 @@ void TestRecordset::requerySeesOtherWrites()
 
 void TestRecordset::largeTableReadOnDemand()
 {
+    // Large enough that neither the whole table nor one holding's points are read at once.
     QVERIFY(fx->exec(file, "DELETE FROM PLOTTDATA"));
     QVERIFY(fx->exec(file,
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
-        "INSERT INTO PLOTTDATA SELECT '111 111', 40000 + (i * 7919) % 3000, i % 50, 1 + i % 3 FROM n"));
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 29999) "
+        "INSERT INTO PLOTTDATA SELECT '111 111', 40000 + (i * 7919) % 30000, i % 50, 1 + i % 3 FROM n"));
     Recordset rs(db->db(), source("PLOTTDATA", "rowid", "*", "ORDER BY KontoId,XCord"));
-    QCOMPARE(rs.recordCount(), 3000);
+    QCOMPARE(rs.recordCount(), 30000);
     const QList<QVariantList> expected = fx->rows(file, "SELECT KontoId, XCord, YCord FROM PLOTTDATA ORDER BY KontoId, XCord");
-    for (int pos : {0, 511, 512, 1999, 2999, 700}) {
+    for (int pos : {0, 8191, 8192, 10239, 10240, 29999, 700, 20000}) {
         rs.setAbsolutePosition(pos);
         QCOMPARE((QVariantList{rs.value(PlotCol::KontoId), rs.value(PlotCol::XCord), rs.value(PlotCol::YCord)}),
                  expected.at(pos));
     }
-    Recordset one(db->db(), source("PLOTTDATA", "rowid", "XCord", "WHERE KontoId = ? ORDER BY XCord DESC", {2}));
-    QCOMPARE(one.recordCount(), 1000);
-    one.setAbsolutePosition(900);
-    QCOMPARE(one.value(0), expected.at(1999 - 900).at(1));
+    rs.moveLast();
+    QCOMPARE(rs.key(), fx->value(file, "SELECT rowid FROM PLOTTDATA ORDER BY KontoId DESC, XCord DESC LIMIT 1"));
 
-    QVERIFY(rs.findFirst("XCord", expected.at(2500).at(1)));
-    QCOMPARE(rs.value(PlotCol::KontoId), expected.at(2500).at(0));
+    Recordset one(db->db(), source("PLOTTDATA", "rowid", "XCord", "WHERE KontoId = ? ORDER BY XCord DESC", {2}));
+    QCOMPARE(one.recordCount(), 10000);
+    one.setAbsolutePosition(9000);
+    QCOMPARE(one.value(0), expected.at(19999 - 9000).at(1));
+
+    QVERIFY(rs.findFirst("XCord", expected.at(25000).at(1)));
+    QCOMPARE(rs.value(PlotCol::KontoId), expected.at(25000).at(0));
     rs.edit();
     rs.setValue(PlotCol::YCord, 77);
     QVERIFY(rs.update());
     QCOMPARE(fx->value(file, "SELECT YCord FROM PLOTTDATA WHERE rowid = ?", {rs.key()}).toInt(), 77);
+    const int at = rs.absolutePosition();
+    QVERIFY(rs.deleteCurrent());
+    QCOMPARE(rs.recordCount(), 29999);
+    QCOMPARE(rs.value(PlotCol::XCord), expected.at(at + 1).at(1));
 }
 
 void TestRecordset::errorsAreKept()

@@ -52,7 +52,8 @@ public:
     QVariant key() const;
 
     /// Edit the current row, or start a new one; setValue changes the buffer and
-    /// update() writes it. A new row is read back with its key after update().
+    /// update() writes it. A new row is read back with its key after update() and stands
+    /// last; the row current before addNew stays current. A view's computed column is never written.
     void edit();
     void addNew();
     bool setValue(int pos, const QVariant& value);

@@ -1,5 +1,6 @@
 #include "diagram/ui/diagramview.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -23,6 +24,7 @@ private slots:
     void mouseEventsReportButtonAndUserCoordinates();
     void degenerateScaleIsIgnored();
     void crosshairIsOnTheScreenOnly();
+    void linesOutsideTheWindowLeaveThePictureAsPlainDrawingDoes();
 
 private:
     DiagramView* m_view = nullptr;
@@ -175,6 +177,29 @@ void TestDiagramView::crosshairIsOnTheScreenOnly()
 
     m_view->hideCrosshair();
     QCOMPARE(m_view->grab().toImage().pixelColor(100, 30), QColor(255, 255, 255));
+}
+
+void TestDiagramView::linesOutsideTheWindowLeaveThePictureAsPlainDrawingDoes()
+{
+    // A zigzag from far left of the window to far right of it, crossing both edges.
+    QVector<QPointF> points;
+    for (int x = -400; x <= 800; x += 3)
+        points.append(QPointF(x, (x / 3) % 2 ? 25 : -15));
+    m_view->setForeColor(Red);
+    m_view->setCurrentPos(-403, 0);
+    m_view->polylineTo(points);
+    QCOMPARE(m_view->segments().size(), points.size());
+
+    QImage plain(m_view->size(), QImage::Format_RGB32);
+    plain.fill(Qt::white);
+    QPainter p(&plain);
+    p.setTransform(QTransform(1, 0, 0, -6, 0, 180));
+    QPen pen(QColor(255, 0, 0), 0);
+    pen.setCosmetic(true);
+    p.setPen(pen);
+    p.drawPolyline(QVector<QPointF>{QPointF(-403, 0)} + points);
+    p.end();
+    QCOMPARE(m_view->image(), plain);
 }
 
 QTEST_MAIN(TestDiagramView)

@@ -137,9 +137,25 @@ void DiagramView::polylineTo(const QVector<QPointF>& points)
         m_segments.append(Segment{QLineF(line[i - 1], line[i]), m_foreColor});
 
     QPainter painter(&m_image);
-    painter.setTransform(userToPixel());
+    const QTransform t = userToPixel();
+    painter.setTransform(t);
     painter.setPen(pen());
-    painter.drawPolyline(line.constData(), line.size());
+    // Lines wholly left or right of the picture draw nothing; only the runs in between are drawn.
+    const double margin = 2 + m_width;
+    auto outside = [&](const QPointF& a, const QPointF& b) {
+        const double xa = t.map(a).x(), xb = t.map(b).x();
+        return (xa < -margin && xb < -margin) || (xa > width() + margin && xb > width() + margin);
+    };
+    int runStart = -1;
+    for (int i = 1; i <= line.size(); ++i) {
+        const bool visible = i < line.size() && !outside(line[i - 1], line[i]);
+        if (visible && runStart < 0)
+            runStart = i - 1;
+        if (!visible && runStart >= 0) {
+            painter.drawPolyline(line.constData() + runStart, i - runStart);
+            runStart = -1;
+        }
+    }
     m_current = line.last();
     update();
 }

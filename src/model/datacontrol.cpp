@@ -7,6 +7,7 @@ bool DataControl::open(const QSqlDatabase& db, const Recordset::Source& source)
     m_db = db;
     m_source = source;
     m_rs = Recordset(db, source);
+    m_stale = false;
     return m_rs.isOpen();
 }
 
@@ -14,13 +15,23 @@ bool DataControl::refresh()
 {
     if (!m_db.isValid())
         return false;
-    m_rs = Recordset(m_db, m_source);
-    return m_rs.isOpen();
+    m_stale = true;
+    return true;
+}
+
+Recordset& DataControl::fresh() const
+{
+    if (m_stale) {
+        m_stale = false;
+        m_rs = Recordset(m_db, m_source);
+    }
+    return m_rs;
 }
 
 void DataControl::clear()
 {
     m_rs = Recordset();
+    m_stale = false;
     m_db = QSqlDatabase();
     m_source = Recordset::Source();
 }

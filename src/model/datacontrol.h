@@ -12,13 +12,14 @@ public:
     explicit DataControl(const QString& name) : m_name(name) {}
 
     QString name() const { return m_name; }
-    Recordset& recordset() { return m_rs; }
-    const Recordset& recordset() const { return m_rs; }
-    Recordset* operator->() { return &m_rs; }
+    Recordset& recordset() const { return fresh(); }
+    Recordset* operator->() const { return &fresh(); }
 
     /// Gives the control a recordset (over db and source) and reads it.
     bool open(const QSqlDatabase& db, const Recordset::Source& source);
-    /// Re-runs the record source.
+    /// Re-runs the record source. The rows are read when the recordset is next asked
+    /// for, so a refresh nobody reads afterwards costs nothing: take a reference to the
+    /// recordset after refreshing, not before.
     bool refresh();
     /// Drops the recordset: the control then holds none.
     void clear();
@@ -29,8 +30,11 @@ public:
     static QString errorText(const QSqlError& error, const QString& name);
 
 private:
+    Recordset& fresh() const;
+
     QString m_name;
-    Recordset m_rs;
+    mutable Recordset m_rs;
+    mutable bool m_stale = false;
     QSqlDatabase m_db;
     Recordset::Source m_source;
 };

@@ -80,8 +80,10 @@ void FundList::lstFonder_Click()
 
 void FundList::showHolding(int index, const QString& line)
 {
-    Recordset& rs = w.dtaBasData.recordset();
     if (!w.dtaBasData.refresh())
+        throw Damage{QStringLiteral("Ingen databas")};
+    Recordset& rs = w.dtaBasData.recordset();
+    if (!rs.isOpen())
         throw Damage{rs.lastError().text()};
     rs.moveFirst();
     rs.move(index);

@@ -254,9 +254,7 @@ void PriceEntry::SavePlotPoint()
         saveFailed(error.isValid() ? error : query.lastError());
         return;
     }
-    // The price point grid shows the points; re-reading all of them is only worth it while it is on screen.
-    if (w.panPlottData->isVisibleTo(&w))
-        w.dtaPlott.refresh();
+    w.dtaPlott.refresh();
 }
 
 void PriceEntry::saveFailed(const QSqlError& error)

@@ -147,6 +147,8 @@ void TestPriceEntry::secondPriceSameDayReplaces()
              1);
     QCOMPARE(today(7).toInt(), 20);
     QCOMPARE(f->sqlValue(path, "SELECT COUNT(*) FROM PLOTTDATA WHERE KontoId = 7").toInt(), 3);
+    // The price point recordset follows what was stored.
+    QCOMPARE(w->dtaPlott->recordCount(), f->sqlValue(path, "SELECT COUNT(*) FROM PLOTTDATA").toInt());
 }
 
 void TestPriceEntry::scaleWidening_data()

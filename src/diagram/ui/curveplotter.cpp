@@ -72,12 +72,12 @@ void CurvePlotter::PlotCurves()
             break;
         }
 
-        pic.setCurrentPos(walk.start().x(), walk.start().y());
-        QVector<QPointF> corners;
-        corners.reserve(walk.corners().size());
+        QVector<QPointF> line;
+        line.reserve(walk.corners().size() + 1);
+        line.append(QPointF(walk.start()));
         for (const QPoint& c : walk.corners())
-            corners.append(QPointF(c));
-        pic.polylineTo(corners);
+            line.append(QPointF(c));
+        pic.polyline(line);
         const QPoint label = walk.labelAt();
         pic.setCurrentPos(label.x(), label.y());
         pic.printText(QLatin1Char(' ') + QString::number(id) + QLatin1Char(' '));

@@ -127,14 +127,22 @@ void DiagramView::polylineTo(const QVector<QPointF>& points)
 {
     if (points.isEmpty())
         return;
-    syncImageSize();
     QVector<QPointF> line;
     line.reserve(points.size() + 1);
     line.append(m_current);
     line.append(points);
-    m_segments.reserve(m_segments.size() + points.size());
-    for (int i = 1; i < line.size(); ++i)
-        m_segments.append(Segment{QLineF(line[i - 1], line[i]), m_foreColor});
+    polyline(line);
+}
+
+void DiagramView::polyline(const QVector<QPointF>& line)
+{
+    if (line.isEmpty())
+        return;
+    syncImageSize();
+    const QPointF* pts = line.constData();
+    const int count = line.size();
+    for (int i = 1; i < count; ++i)
+        m_segments.append(Segment{QLineF(pts[i - 1], pts[i]), m_foreColor});
 
     QPainter painter(&m_image);
     const QTransform t = userToPixel();
@@ -142,21 +150,22 @@ void DiagramView::polylineTo(const QVector<QPointF>& points)
     painter.setPen(pen());
     // Lines wholly left or right of the picture draw nothing; only the runs in between are drawn.
     const double margin = 2 + m_width;
+    const double sx = t.m11(), dx = t.dx(), right = width() + margin;
     auto outside = [&](const QPointF& a, const QPointF& b) {
-        const double xa = t.map(a).x(), xb = t.map(b).x();
-        return (xa < -margin && xb < -margin) || (xa > width() + margin && xb > width() + margin);
+        const double xa = a.x() * sx + dx, xb = b.x() * sx + dx;
+        return (xa < -margin && xb < -margin) || (xa > right && xb > right);
     };
     int runStart = -1;
-    for (int i = 1; i <= line.size(); ++i) {
-        const bool visible = i < line.size() && !outside(line[i - 1], line[i]);
+    for (int i = 1; i <= count; ++i) {
+        const bool visible = i < count && !outside(pts[i - 1], pts[i]);
         if (visible && runStart < 0)
             runStart = i - 1;
         if (!visible && runStart >= 0) {
-            painter.drawPolyline(line.constData() + runStart, i - runStart);
+            painter.drawPolyline(pts + runStart, i - runStart);
             runStart = -1;
         }
     }
-    m_current = line.last();
+    m_current = pts[count - 1];
     update();
 }
 

@@ -30,8 +30,7 @@ const int Runs = 9;
 // Answers every box with OK and says what it was, so that nothing waits for a user.
 class QuietDialogs : public Dialogs {
 public:
-    int msgBox(const QString& text, int, const QString&) override
-    {
+    int msgBox(const QString& text, int, const QString&) override {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
         return Ok;
     }
@@ -41,18 +40,18 @@ public:
     bool printSetup(QPrinter*) override { return false; }
 };
 
-double median(QVector<double> v)
-{
+double median(QVector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
-QColor colorOf(int rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+QColor colorOf(int rgb) {
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
 
 // The floor: the same point queries and the same lines and labels, straight on Qt.
 void floorRedraw(const QSqlDatabase& db, const QVector<int>& ids, const QVector<int>& colors, int leftEdgeX,
-                 QImage& image, int top, int bottom)
-{
+                 QImage& image, int top, int bottom) {
     image.fill(Qt::white);
     QPainter painter(&image);
     const double sx = image.width() / 365.0, sy = image.height() / double(bottom - top);
@@ -73,8 +72,7 @@ void floorRedraw(const QSqlDatabase& db, const QVector<int>& ids, const QVector<
         while (q.next()) {
             const QPointF p(q.value(0).toInt() - leftEdgeX, q.value(1).toInt());
             line.append(p);
-            if (p.x() > 365)
-                break;
+            if (p.x() > 365) break;
         }
         q.finish();
         QPen pen(colorOf(colors[i]), 0);
@@ -84,15 +82,15 @@ void floorRedraw(const QSqlDatabase& db, const QVector<int>& ids, const QVector<
         const QPointF at = painter.transform().map(line.last() + QPointF(0, 2));
         painter.save();
         painter.resetTransform();
-        painter.drawText(QRectF(at, QSizeF(100, 40)), Qt::AlignLeft | Qt::AlignTop, QStringLiteral(" %1 ").arg(ids[i]));
+        painter.drawText(QRectF(at, QSizeF(100, 40)), Qt::AlignLeft | Qt::AlignTop,
+                         QStringLiteral(" %1 ").arg(ids[i]));
         painter.restore();
     }
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTextStream out(stdout);
     QTemporaryDir dir;
@@ -155,8 +153,10 @@ int main(int argc, char** argv)
     const double mp = median(program), mf = median(floor);
     out << "diagram " << w.picDiagram->width() << " x " << w.picDiagram->height() << " px, "
         << w.picDiagram->segments().size() << " segments drawn" << Qt::endl;
-    out << QString::asprintf("program redraw (SetPlotScale, 99 curves): %.1f ms (median of %d)", mp, Runs) << Qt::endl;
-    out << QString::asprintf("floor (same queries and lines on plain Qt): %.1f ms (median of %d)", mf, Runs) << Qt::endl;
+    out << QString::asprintf("program redraw (SetPlotScale, 99 curves): %.1f ms (median of %d)", mp, Runs)
+        << Qt::endl;
+    out << QString::asprintf("floor (same queries and lines on plain Qt): %.1f ms (median of %d)", mf, Runs)
+        << Qt::endl;
     out << QString::asprintf("ratio: %.2f", mp / mf) << Qt::endl;
     w.close();
     return 0;

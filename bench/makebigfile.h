@@ -18,10 +18,8 @@ namespace BigFile {
 
 /// Writes the fund file at path: holdings 1 to `holdings`, all chosen as curves, each
 /// with `days` daily points ending the day before `today`. False with a reason on failure.
-inline bool make(const QString& path, const QDate& today, int holdings, int days, QString* error)
-{
-    if (!FundFile::createTemplate(path, error))
-        return false;
+inline bool make(const QString& path, const QDate& today, int holdings, int days, QString* error) {
+    if (!FundFile::createTemplate(path, error)) return false;
     bool ok = true;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bigfile"));
@@ -51,20 +49,23 @@ inline bool make(const QString& path, const QDate& today, int holdings, int days
                 holding.addBindValue(id == 1 ? selection + "/150/-100" : QStringLiteral("150/-100"));
                 ok = holding.exec();
             }
-            // Every holding climbs and falls a per cent a day from 0 at its first point, each in its own phase.
+            // Every holding climbs and falls a per cent a day from 0 at its first point, each in its own
+            // phase.
             QSqlQuery point(db);
             point.prepare(QStringLiteral(
                 "WITH RECURSIVE ids(id) AS (SELECT 1 UNION ALL SELECT id + 1 FROM ids WHERE id < ?), "
                 "days(d) AS (SELECT 0 UNION ALL SELECT d + 1 FROM days WHERE d < ? - 1) "
                 "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) "
-                "SELECT '123 456', ? + d, abs(((d + id * 37) % 460) - 230) - 90 - (abs(((id * 37) % 460) - 230) - 90), id "
+                "SELECT '123 456', ? + d, abs(((d + id * 37) % 460) - 230) - 90 - (abs(((id * 37) % 460) - "
+                "230) - 90), id "
                 "FROM ids, days ORDER BY id, d"));
             point.addBindValue(holdings);
             point.addBindValue(days);
             point.addBindValue(first);
             ok = ok && point.exec();
             if (!ok)
-                *error = holding.lastError().isValid() ? holding.lastError().text() : point.lastError().text();
+                *error =
+                    holding.lastError().isValid() ? holding.lastError().text() : point.lastError().text();
             ok = db.commit() && ok;
             db.close();
         }

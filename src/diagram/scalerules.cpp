@@ -4,48 +4,39 @@
 
 namespace ScaleRules {
 
-int RoundUp15(int n)
-{
+int RoundUp15(int n) {
     return static_cast<int>((std::floor(n / 15.0) + 1.0) * 15.0);
 }
 
-int RoundDown10(int n)
-{
+int RoundDown10(int n) {
     return static_cast<int>((std::trunc(n / 10.0) - 1.0) * 10.0);
 }
 
-PlotRange fitRange(const QVector<int>& ycords)
-{
+PlotRange fitRange(const QVector<int>& ycords) {
     int hi = 0, lo = 0;
     for (int y : ycords) {
-        if (y >= 0 && y > hi)
-            hi = y;
-        if (y < 0 && y < lo)
-            lo = y;
+        if (y >= 0 && y > hi) hi = y;
+        if (y < 0 && y < lo) lo = y;
     }
     PlotRange r;
     r.top = RoundUp15(hi);
     const int t = -(3 * RoundDown10(lo)) / 2;
-    if (t > r.top)
-        r.top = t;
+    if (t > r.top) r.top = t;
     r.bottom = -(2 * r.top) / 3;
     return r;
 }
 
-QVector<int> verticalLabels(int bottom, int top)
-{
+QVector<int> verticalLabels(int bottom, int top) {
     QVector<int> labels;
     const int step = top / 3;
-    if (step <= 0 || top <= bottom)
-        return labels;
+    if (step <= 0 || top <= bottom) return labels;
     // Only six label items exist; values beyond them are dropped.
     for (qint64 v = bottom; v <= top && labels.size() < 6; v += step)
         labels.append(static_cast<int>(v));
     return labels;
 }
 
-Zoom zoomIn(const PlotRange& current, const PlotRange& floor, bool oneCurve)
-{
+Zoom zoomIn(const PlotRange& current, const PlotRange& floor, bool oneCurve) {
     const PlotRange next{current.top - 15, current.bottom + 10};
     Zoom z;
     if (next.top < floor.top)
@@ -58,11 +49,9 @@ Zoom zoomIn(const PlotRange& current, const PlotRange& floor, bool oneCurve)
     return z;
 }
 
-std::optional<PlotRange> zoomOut(const PlotRange& current)
-{
+std::optional<PlotRange> zoomOut(const PlotRange& current) {
     const PlotRange next{current.top + 15, current.bottom - 10};
-    if (next.top > 1000)
-        return std::nullopt;
+    if (next.top > 1000) return std::nullopt;
     return next;
 }
 

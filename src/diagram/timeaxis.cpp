@@ -2,8 +2,7 @@
 
 #include "platform/conversions.h"
 
-TimeAxis TimeAxis::of(const QDate& firstMonth, const QStringList& monthNames)
-{
+TimeAxis TimeAxis::of(const QDate& firstMonth, const QStringList& monthNames) {
     const QDate first(firstMonth.year(), firstMonth.month(), 1);
     const int m = first.month();
     TimeAxis axis;
@@ -16,14 +15,12 @@ TimeAxis TimeAxis::of(const QDate& firstMonth, const QStringList& monthNames)
     return axis;
 }
 
-QDate TimeAxis::shifted(int leftEdgeX, int months)
-{
+QDate TimeAxis::shifted(int leftEdgeX, int months) {
     const QDate d = Conv::dateOfDayNumber(leftEdgeX);
     return QDate(d.year(), d.month(), 1).addMonths(months);
 }
 
-QDate TimeAxis::nextMonth(int leftEdgeX)
-{
+QDate TimeAxis::nextMonth(int leftEdgeX) {
     const QDate d = Conv::dateOfDayNumber(leftEdgeX + 34);
     return QDate(d.year(), d.month(), 1);
 }

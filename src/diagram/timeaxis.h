@@ -6,10 +6,10 @@
 
 /// The labelling of a one-year time window that begins on the first day of a month.
 struct TimeAxis {
-    int leftEdgeX = 0;    // day number of the window's first day
-    QStringList months;   // the twelve month labels, first month first
-    QString leftYear;     // year of the window's start
-    QString rightYear;    // year of its end
+    int leftEdgeX = 0;  // day number of the window's first day
+    QStringList months; // the twelve month labels, first month first
+    QString leftYear;   // year of the window's start
+    QString rightYear;  // year of its end
 
     /// The window starting on the first day of firstMonth's month; month k (1 to 12)
     /// is labelled monthNames[m + k - 2], names index 0 being January.

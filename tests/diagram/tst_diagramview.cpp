@@ -8,8 +8,10 @@ namespace {
 const int Red = 0x0000FF; // red in the low byte
 const int Blue = 0xFF0000;
 
-bool isInk(QRgb c) { return c != qRgb(255, 255, 255); }
+bool isInk(QRgb c) {
+    return c != qRgb(255, 255, 255);
 }
+} // namespace
 
 class TestDiagramView : public QObject {
     Q_OBJECT
@@ -30,15 +32,13 @@ private:
     DiagramView* m_view = nullptr;
 };
 
-void TestDiagramView::init()
-{
+void TestDiagramView::init() {
     m_view = new DiagramView;
     m_view->resize(365, 300);
     m_view->setScale(0, 30, 365, -20); // 6 pixels a per cent
 }
 
-void TestDiagramView::linesGoIntoTheKeptImageInUserCoordinates()
-{
+void TestDiagramView::linesGoIntoTheKeptImageInUserCoordinates() {
     QCOMPARE(m_view->toPixel(QPointF(0, 30)), QPointF(0, 0));
     QCOMPARE(m_view->toPixel(QPointF(365, -20)), QPointF(365, 300));
     QCOMPARE(m_view->toUser(QPointF(100, 180)), QPointF(100, 0));
@@ -68,15 +68,13 @@ void TestDiagramView::linesGoIntoTheKeptImageInUserCoordinates()
     QVERIFY(!isInk(m_view->image().pixel(50, 180)));
 }
 
-void TestDiagramView::gridIsPaintedOverTheImageAtEverySize_data()
-{
+void TestDiagramView::gridIsPaintedOverTheImageAtEverySize_data() {
     QTest::addColumn<QSize>("size");
     QTest::newRow("design") << QSize(488, 404);
     QTest::newRow("small") << QSize(240, 200);
 }
 
-void TestDiagramView::gridIsPaintedOverTheImageAtEverySize()
-{
+void TestDiagramView::gridIsPaintedOverTheImageAtEverySize() {
     QFETCH(QSize, size);
     m_view->resize(size);
     const QImage shot = m_view->grab().toImage();
@@ -96,8 +94,7 @@ void TestDiagramView::gridIsPaintedOverTheImageAtEverySize()
     QVERIFY(!isInk(m_view->image().pixel(1, h * 6 / 10)));
 }
 
-void TestDiagramView::resizeKeepsThePicture()
-{
+void TestDiagramView::resizeKeepsThePicture() {
     m_view->setForeColor(Red);
     m_view->setCurrentPos(0, 0);
     m_view->lineTo(365, 0);
@@ -107,8 +104,7 @@ void TestDiagramView::resizeKeepsThePicture()
     QCOMPARE(m_view->segments().size(), 1);
 }
 
-void TestDiagramView::textIsDrawnDownwardRightFromTheCurrentPosition()
-{
+void TestDiagramView::textIsDrawnDownwardRightFromTheCurrentPosition() {
     m_view->setForeColor(Blue);
     m_view->setCurrentPos(100, 10);
     m_view->printText(" 7 ");
@@ -123,15 +119,17 @@ void TestDiagramView::textIsDrawnDownwardRightFromTheCurrentPosition()
     QRect inked;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            if (isInk(img.pixel(x, y)))
-                inked |= QRect(x, y, 1, 1);
+            if (isInk(img.pixel(x, y))) inked |= QRect(x, y, 1, 1);
     QVERIFY(!inked.isEmpty());
     QVERIFY(inked.left() >= 100 && inked.top() >= 120);
-    QVERIFY2(inked.bottom() < 120 + 20, qPrintable(QString("%1 %2 %3 %4").arg(inked.left()).arg(inked.top()).arg(inked.right()).arg(inked.bottom())));
+    QVERIFY2(inked.bottom() < 120 + 20, qPrintable(QString("%1 %2 %3 %4")
+                                                       .arg(inked.left())
+                                                       .arg(inked.top())
+                                                       .arg(inked.right())
+                                                       .arg(inked.bottom())));
 }
 
-void TestDiagramView::mouseEventsReportButtonAndUserCoordinates()
-{
+void TestDiagramView::mouseEventsReportButtonAndUserCoordinates() {
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view));
     QSignalSpy down(m_view, &DiagramView::mouseDown);
@@ -158,15 +156,13 @@ void TestDiagramView::mouseEventsReportButtonAndUserCoordinates()
     QVERIFY(up.last()[1].toDouble() > 365);
 }
 
-void TestDiagramView::degenerateScaleIsIgnored()
-{
+void TestDiagramView::degenerateScaleIsIgnored() {
     m_view->setScale(0, 0, 365, 0);
     QCOMPARE(m_view->scaleTop(), 30.0);
     QCOMPARE(m_view->toPixel(QPointF(0, 0)), QPointF(0, 180));
 }
 
-void TestDiagramView::crosshairIsOnTheScreenOnly()
-{
+void TestDiagramView::crosshairIsOnTheScreenOnly() {
     m_view->showCrosshair(100, 10); // pixel (100, 120)
     const QImage shown = m_view->grab().toImage();
     int green = 0;
@@ -179,8 +175,7 @@ void TestDiagramView::crosshairIsOnTheScreenOnly()
     QCOMPARE(m_view->grab().toImage().pixelColor(100, 30), QColor(255, 255, 255));
 }
 
-void TestDiagramView::linesOutsideTheWindowLeaveThePictureAsPlainDrawingDoes()
-{
+void TestDiagramView::linesOutsideTheWindowLeaveThePictureAsPlainDrawingDoes() {
     // A zigzag from far left of the window to far right of it, crossing both edges.
     QVector<QPointF> points;
     for (int x = -400; x <= 800; x += 3)

@@ -18,8 +18,7 @@ const int Red = 0x0000FF, Green = 0x00FF00, Blue = 0xFF0000; // red in the low b
 const QDate WindowStart(2005, 3, 1);
 const int L = 38412; // day number of 1 March 2005
 
-QStringList fundFile(const QString& firstScale)
-{
+QStringList fundFile(const QString& firstScale) {
     const QString insert = QStringLiteral(
         "INSERT INTO FONDDATA (KontoId, Fond, FondNr, \"BokförtDatum\", Fondandelar, KursKr, Namn, "
         "\"PlottFärg\", SenasteKurs, PlottSkala) VALUES ");
@@ -27,43 +26,42 @@ QStringList fundFile(const QString& firstScale)
         return QStringLiteral("('123 456', %1, %2, %3)").arg(L + day).arg(y).arg(id);
     };
     return {
-        insert + "(1, 'Alfa', '123 456', '2005-01-29', 10, 100, 'Anna', " + QString::number(Red) + ", '0', '"
-            + firstScale + "')",
-        insert + "(2, 'Beta', '999 999', '2005-06-01', 1, 10, 'Anna', " + QString::number(Blue) + ", '0', '30/-20')",
-        insert + "(3, 'Gamma', '222 333', '2005-09-18', 1, 10, 'Anna', " + QString::number(Green) + ", '0', '30/-20')",
+        insert + "(1, 'Alfa', '123 456', '2005-01-29', 10, 100, 'Anna', " + QString::number(Red) +
+            ", '0', '" + firstScale + "')",
+        insert + "(2, 'Beta', '999 999', '2005-06-01', 1, 10, 'Anna', " + QString::number(Blue) +
+            ", '0', '30/-20')",
+        insert + "(3, 'Gamma', '222 333', '2005-09-18', 1, 10, 'Anna', " + QString::number(Green) +
+            ", '0', '30/-20')",
         // Holding 1 starts before the window and goes on beyond it; 2 has no points; 3 has one.
-        "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES " + QStringList{
-            at(-30, 0, 1), at(10, 5, 1), at(100, 10, 1), at(400, 20, 1), at(420, 25, 1), at(201, -45, 3)}.join(", "),
+        "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES " +
+            QStringList{at(-30, 0, 1), at(10, 5, 1), at(100, 10, 1), at(400, 20, 1), at(420, 25, 1),
+                        at(201, -45, 3)}
+                .join(", "),
     };
 }
 
-QVector<QLineF> linesOf(const DiagramView& pic, int rgb)
-{
+QVector<QLineF> linesOf(const DiagramView& pic, int rgb) {
     QVector<QLineF> lines;
     for (const auto& s : pic.segments())
-        if (s.rgb == rgb)
-            lines.append(s.line);
+        if (s.rgb == rgb) lines.append(s.line);
     return lines;
 }
 
-QStringList textsOf(const DiagramView& pic)
-{
+QStringList textsOf(const DiagramView& pic) {
     QStringList texts;
     for (const auto& t : pic.texts())
         texts << QStringLiteral("%1@%2,%3").arg(t.text).arg(t.at.x()).arg(t.at.y());
     return texts;
 }
 
-QString verticalLabels(FrmVesk& w)
-{
+QString verticalLabels(FrmVesk& w) {
     QStringList l;
     for (int k = 1; k <= 6; ++k)
         l << w.lblVertical[k]->text();
     return l.join(' ');
 }
 
-QString monthLabels(FrmVesk& w)
-{
+QString monthLabels(FrmVesk& w) {
     QStringList l;
     for (int k = 1; k <= 12; ++k)
         l << w.lblMonth[k]->text();
@@ -71,17 +69,14 @@ QString monthLabels(FrmVesk& w)
 }
 
 // Draws a mark that only a redraw (which clears first) removes.
-void mark(DiagramView& pic)
-{
+void mark(DiagramView& pic) {
     pic.setCurrentPos(-5, -5);
     pic.lineTo(-6, -6);
 }
 
-bool marked(const DiagramView& pic)
-{
+bool marked(const DiagramView& pic) {
     for (const auto& s : pic.segments())
-        if (s.line == QLineF(-5, -5, -6, -6))
-            return true;
+        if (s.line == QLineF(-5, -5, -6, -6)) return true;
     return false;
 }
 
@@ -107,38 +102,34 @@ private:
     QString m_path;
 };
 
-void TestPlotting::init()
-{
+void TestPlotting::init() {
     f = std::make_unique<WindowFixture>(QDate(2006, 2, 10));
 }
 
-void TestPlotting::cleanup()
-{
+void TestPlotting::cleanup() {
     QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join(" | ")));
     f.reset();
 }
 
-FrmVesk& TestPlotting::start(const QString& firstScale)
-{
+FrmVesk& TestPlotting::start(const QString& firstScale) {
     m_path = f->makeFundFile(QStringLiteral("Plott.mdb"), fundFile(firstScale));
     f->setStartSettings(m_path, QStringLiteral("1"));
     FrmVesk& w = f->start();
     w.activateWindow();
-    if (!QTest::qWaitForWindowActive(&w))
-        qWarning("window not active");
+    if (!QTest::qWaitForWindowActive(&w)) qWarning("window not active");
     w.picDiagram->setFocus();
     return w;
 }
 
-void TestPlotting::chosenCurvesAreDrawnThroughTheirPoints()
-{
+void TestPlotting::chosenCurvesAreDrawnThroughTheirPoints() {
     FrmVesk& w = start(QStringLiteral(" 1. 3./30/-20"));
     DiagramView& pic = *w.picDiagram;
     QCOMPARE(w.st.LeftEdgeX, L);
     QCOMPARE(verticalLabels(w), QString("-20 -10 0 10 20 30"));
 
     // Enters from the left edge, ends with the first point beyond the right edge.
-    QCOMPARE(linesOf(pic, Red), (QVector<QLineF>{QLineF(-30, 0, 10, 5), QLineF(10, 5, 100, 10), QLineF(100, 10, 400, 20)}));
+    QCOMPARE(linesOf(pic, Red),
+             (QVector<QLineF>{QLineF(-30, 0, 10, 5), QLineF(10, 5, 100, 10), QLineF(100, 10, 400, 20)}));
     QVERIFY(linesOf(pic, Green).isEmpty());
     QCOMPARE(textsOf(pic), (QStringList{" 1 @400,22", " 3 @201,-44"}));
     QCOMPARE(pic.texts()[1].rgb, Green);
@@ -152,8 +143,7 @@ void TestPlotting::chosenCurvesAreDrawnThroughTheirPoints()
     QCOMPARE(pic.image().size(), pic.size());
 }
 
-void TestPlotting::holdingWithoutPointsStopsTheDrawing()
-{
+void TestPlotting::holdingWithoutPointsStopsTheDrawing() {
     FrmVesk& w = start(QStringLiteral(" 1. 2. 3./30/-20"));
     QCOMPARE(w.st.CurveIds, (QVector<int>{0, 1, 2, 3}));
     QCOMPARE(linesOf(*w.picDiagram, Red).size(), 3);
@@ -161,8 +151,7 @@ void TestPlotting::holdingWithoutPointsStopsTheDrawing()
     QVERIFY(f->dialogs.shown.isEmpty());
 }
 
-void TestPlotting::repaintShowsTheKeptPictureAndClickDrawsOver()
-{
+void TestPlotting::repaintShowsTheKeptPictureAndClickDrawsOver() {
     FrmVesk& w = start(QStringLiteral(" 1. 3./30/-20"));
     DiagramView& pic = *w.picDiagram;
     const int drawn = pic.segments().size();
@@ -181,8 +170,7 @@ void TestPlotting::repaintShowsTheKeptPictureAndClickDrawsOver()
     QCOMPARE(pic.segments().size(), 2 * drawn + 1);
 }
 
-void TestPlotting::viewModesThinTheCurvesAndSwitchCaptions()
-{
+void TestPlotting::viewModesThinTheCurvesAndSwitchCaptions() {
     FrmVesk& w = start(QStringLiteral(" 1./30/-20"));
     DiagramView& pic = *w.picDiagram;
 
@@ -206,8 +194,7 @@ void TestPlotting::viewModesThinTheCurvesAndSwitchCaptions()
     QCOMPARE(w.st.ViewMode, 1);
 }
 
-void TestPlotting::zoomKeysStepTheScale()
-{
+void TestPlotting::zoomKeysStepTheScale() {
     FrmVesk& w = start(QStringLiteral(" 1. 3./30/-20"));
     DiagramView& pic = *w.picDiagram;
     QCOMPARE(w.st.ScaleTop, 30);
@@ -233,8 +220,7 @@ void TestPlotting::zoomKeysStepTheScale()
     QVERIFY(marked(pic));
 }
 
-void TestPlotting::arrowKeysAndArrowImagesScroll()
-{
+void TestPlotting::arrowKeysAndArrowImagesScroll() {
     FrmVesk& w = start(QStringLiteral(" 1./30/-20"));
     DiagramView& pic = *w.picDiagram;
     QVERIFY(w.panListFonder->isVisible());
@@ -263,8 +249,7 @@ void TestPlotting::arrowKeysAndArrowImagesScroll()
     QCOMPARE(w.st.LeftEdgeX, Conv::dayNumber(QDate(2005, 12, 1)));
 }
 
-void TestPlotting::rangesAreFittedOnceForAFileWithout()
-{
+void TestPlotting::rangesAreFittedOnceForAFileWithout() {
     FrmVesk& w = start(QStringLiteral(" 1. 3."));
     Q_UNUSED(w);
     const QString q = QStringLiteral("SELECT PlottSkala FROM FONDDATA WHERE KontoId = ?");
@@ -273,8 +258,7 @@ void TestPlotting::rangesAreFittedOnceForAFileWithout()
     QCOMPARE(f->sqlValue(m_path, q, {3}).toString(), QString("75/-50"));
 }
 
-void TestPlotting::databaseErrorIsReportedAndLogged()
-{
+void TestPlotting::databaseErrorIsReportedAndLogged() {
     FrmVesk& w = start(QStringLiteral(" 1. 3./30/-20"));
     QVERIFY(w.fundDb.execute(QStringLiteral("ALTER TABLE PLOTTDATA RENAME TO PLOTTGONE")));
     f->dialogs.expectMsgBox(QStringLiteral("Fel i Plottingrutinen"), Dialogs::Ok);

@@ -10,8 +10,8 @@ using namespace ScaleRules;
 Q_DECLARE_METATYPE(PlotRange)
 
 namespace {
-const QStringList MonthNames = QStringLiteral(
-    "Jan|Feb|Mars|April|Maj|Juni|Juli|Aug|Sep|Okt|Nov|Dec|Jan|Feb|Mars|April|Maj|Juni|Juli|Aug|Sep|Okt|Nov|Dec|Jan")
+const QStringList MonthNames = QStringLiteral("Jan|Feb|Mars|April|Maj|Juni|Juli|Aug|Sep|Okt|Nov|Dec|Jan|Feb|"
+                                              "Mars|April|Maj|Juni|Juli|Aug|Sep|Okt|Nov|Dec|Jan")
                                    .split('|');
 }
 
@@ -38,8 +38,7 @@ private slots:
     void walk();
 };
 
-void TestScaleRules::roundUp15_data()
-{
+void TestScaleRules::roundUp15_data() {
     QTest::addColumn<int>("n");
     QTest::addColumn<int>("expected");
     QTest::newRow("45") << 45 << 60;
@@ -51,15 +50,13 @@ void TestScaleRules::roundUp15_data()
     QTest::newRow("-16 floors the quotient") << -16 << -15;
 }
 
-void TestScaleRules::roundUp15()
-{
+void TestScaleRules::roundUp15() {
     QFETCH(int, n);
     QFETCH(int, expected);
     QCOMPARE(RoundUp15(n), expected);
 }
 
-void TestScaleRules::roundDown10_data()
-{
+void TestScaleRules::roundDown10_data() {
     QTest::addColumn<int>("n");
     QTest::addColumn<int>("expected");
     QTest::newRow("-30") << -30 << -40;
@@ -70,15 +67,13 @@ void TestScaleRules::roundDown10_data()
     QTest::newRow("9") << 9 << -10;
 }
 
-void TestScaleRules::roundDown10()
-{
+void TestScaleRules::roundDown10() {
     QFETCH(int, n);
     QFETCH(int, expected);
     QCOMPARE(RoundDown10(n), expected);
 }
 
-void TestScaleRules::fitRange_data()
-{
+void TestScaleRules::fitRange_data() {
     QTest::addColumn<QVector<int>>("ycords");
     QTest::addColumn<PlotRange>("expected");
     QTest::newRow("37/-12") << QVector<int>{0, 37, 5, -12, -3} << PlotRange{45, -30};
@@ -89,8 +84,7 @@ void TestScaleRules::fitRange_data()
     QTest::newRow("no points") << QVector<int>{} << PlotRange{15, -10};
 }
 
-void TestScaleRules::fitRange()
-{
+void TestScaleRules::fitRange() {
     QFETCH(QVector<int>, ycords);
     QFETCH(PlotRange, expected);
     const PlotRange r = ScaleRules::fitRange(ycords);
@@ -98,8 +92,7 @@ void TestScaleRules::fitRange()
     QCOMPARE(r.bottom, expected.bottom);
 }
 
-void TestScaleRules::verticalLabels_data()
-{
+void TestScaleRules::verticalLabels_data() {
     QTest::addColumn<int>("bottom");
     QTest::addColumn<int>("top");
     QTest::addColumn<QVector<int>>("expected");
@@ -111,33 +104,38 @@ void TestScaleRules::verticalLabels_data()
     QTest::newRow("negative top") << 10 << -15 << QVector<int>{};
 }
 
-void TestScaleRules::verticalLabels()
-{
+void TestScaleRules::verticalLabels() {
     QFETCH(int, bottom);
     QFETCH(int, top);
     QFETCH(QVector<int>, expected);
     QCOMPARE(ScaleRules::verticalLabels(bottom, top), expected);
 }
 
-void TestScaleRules::zoomIn_data()
-{
+void TestScaleRules::zoomIn_data() {
     QTest::addColumn<PlotRange>("current");
     QTest::addColumn<PlotRange>("floor");
     QTest::addColumn<bool>("oneCurve");
     QTest::addColumn<PlotRange>("expected");
     QTest::addColumn<bool>("redraw");
-    QTest::newRow("one step") << PlotRange{180, -120} << PlotRange{150, -100} << false << PlotRange{165, -110} << true;
-    QTest::newRow("down to the floor") << PlotRange{165, -110} << PlotRange{150, -100} << false << PlotRange{150, -100} << true;
-    QTest::newRow("at the floor") << PlotRange{150, -100} << PlotRange{150, -100} << false << PlotRange{150, -100} << false;
-    QTest::newRow("below the floor goes up to it") << PlotRange{30, -20} << PlotRange{150, -100} << false << PlotRange{150, -100} << true;
-    QTest::newRow("one curve at 15/-10") << PlotRange{15, -10} << PlotRange{15, -10} << true << PlotRange{15, -10} << false;
-    QTest::newRow("one curve to 15/-10") << PlotRange{30, -20} << PlotRange{15, -10} << true << PlotRange{15, -10} << true;
-    QTest::newRow("one curve, bottom above -10") << PlotRange{30, -5} << PlotRange{15, -10} << true << PlotRange{15, -10} << true;
-    QTest::newRow("several curves skip the -10 test") << PlotRange{30, -5} << PlotRange{15, -10} << false << PlotRange{15, 5} << true;
+    QTest::newRow("one step") << PlotRange{180, -120} << PlotRange{150, -100} << false << PlotRange{165, -110}
+                              << true;
+    QTest::newRow("down to the floor")
+        << PlotRange{165, -110} << PlotRange{150, -100} << false << PlotRange{150, -100} << true;
+    QTest::newRow("at the floor") << PlotRange{150, -100} << PlotRange{150, -100} << false
+                                  << PlotRange{150, -100} << false;
+    QTest::newRow("below the floor goes up to it")
+        << PlotRange{30, -20} << PlotRange{150, -100} << false << PlotRange{150, -100} << true;
+    QTest::newRow("one curve at 15/-10")
+        << PlotRange{15, -10} << PlotRange{15, -10} << true << PlotRange{15, -10} << false;
+    QTest::newRow("one curve to 15/-10")
+        << PlotRange{30, -20} << PlotRange{15, -10} << true << PlotRange{15, -10} << true;
+    QTest::newRow("one curve, bottom above -10")
+        << PlotRange{30, -5} << PlotRange{15, -10} << true << PlotRange{15, -10} << true;
+    QTest::newRow("several curves skip the -10 test")
+        << PlotRange{30, -5} << PlotRange{15, -10} << false << PlotRange{15, 5} << true;
 }
 
-void TestScaleRules::zoomIn()
-{
+void TestScaleRules::zoomIn() {
     QFETCH(PlotRange, current);
     QFETCH(PlotRange, floor);
     QFETCH(bool, oneCurve);
@@ -149,8 +147,7 @@ void TestScaleRules::zoomIn()
     QCOMPARE(z.redraw, redraw);
 }
 
-void TestScaleRules::zoomOut_data()
-{
+void TestScaleRules::zoomOut_data() {
     QTest::addColumn<PlotRange>("current");
     QTest::addColumn<bool>("allowed");
     QTest::addColumn<PlotRange>("expected");
@@ -160,8 +157,7 @@ void TestScaleRules::zoomOut_data()
     QTest::newRow("a top of exactly 1000") << PlotRange{985, -656} << true << PlotRange{1000, -666};
 }
 
-void TestScaleRules::zoomOut()
-{
+void TestScaleRules::zoomOut() {
     QFETCH(PlotRange, current);
     QFETCH(bool, allowed);
     QFETCH(PlotRange, expected);
@@ -173,24 +169,27 @@ void TestScaleRules::zoomOut()
     }
 }
 
-void TestScaleRules::timeAxis_data()
-{
+void TestScaleRules::timeAxis_data() {
     QTest::addColumn<QDate>("first");
     QTest::addColumn<QString>("months");
     QTest::addColumn<QString>("leftYear");
     QTest::addColumn<QString>("rightYear");
     QTest::newRow("October") << QDate(2005, 10, 1) << "Okt Nov Dec Jan Feb Mars April Maj Juni Juli Aug Sep"
-                             << "2005" << "2006";
+                             << "2005"
+                             << "2006";
     QTest::newRow("January") << QDate(2006, 1, 1) << "Jan Feb Mars April Maj Juni Juli Aug Sep Okt Nov Dec"
-                             << "2006" << "2006";
+                             << "2006"
+                             << "2006";
     QTest::newRow("December") << QDate(2006, 12, 1) << "Dec Jan Feb Mars April Maj Juni Juli Aug Sep Okt Nov"
-                              << "2006" << "2007";
-    QTest::newRow("mid-month date") << QDate(2006, 2, 17) << "Feb Mars April Maj Juni Juli Aug Sep Okt Nov Dec Jan"
-                                    << "2006" << "2007";
+                              << "2006"
+                              << "2007";
+    QTest::newRow("mid-month date") << QDate(2006, 2, 17)
+                                    << "Feb Mars April Maj Juni Juli Aug Sep Okt Nov Dec Jan"
+                                    << "2006"
+                                    << "2007";
 }
 
-void TestScaleRules::timeAxis()
-{
+void TestScaleRules::timeAxis() {
     QFETCH(QDate, first);
     QFETCH(QString, months);
     QFETCH(QString, leftYear);
@@ -202,8 +201,7 @@ void TestScaleRules::timeAxis()
     QCOMPARE(axis.leftEdgeX, Conv::dayNumber(QDate(first.year(), first.month(), 1)));
 }
 
-void TestScaleRules::scrolling_data()
-{
+void TestScaleRules::scrolling_data() {
     QTest::addColumn<QDate>("from");
     QTest::addColumn<int>("months");
     QTest::addColumn<QDate>("to");
@@ -213,8 +211,7 @@ void TestScaleRules::scrolling_data()
     QTest::newRow("a year back") << QDate(2008, 1, 1) << -12 << QDate(2007, 1, 1);
 }
 
-void TestScaleRules::scrolling()
-{
+void TestScaleRules::scrolling() {
     QFETCH(QDate, from);
     QFETCH(int, months);
     QFETCH(QDate, to);
@@ -223,30 +220,37 @@ void TestScaleRules::scrolling()
     QCOMPARE(TimeAxis::nextMonth(Conv::dayNumber(from)), from.addMonths(1));
 }
 
-void TestScaleRules::walk_data()
-{
+void TestScaleRules::walk_data() {
     QTest::addColumn<int>("viewMode");
-    QTest::addColumn<QVector<int>>("xs");        // stored points' x, one point each; y = index
-    QTest::addColumn<QVector<int>>("corners");   // indices (from 0) the line runs through after the start
+    QTest::addColumn<QVector<int>>("xs");      // stored points' x, one point each; y = index
+    QTest::addColumn<QVector<int>>("corners"); // indices (from 0) the line runs through after the start
     QTest::addColumn<int>("pointsRead");
     QTest::addColumn<QPoint>("label");
 
-    const auto days = [](int n) { QVector<int> v; for (int i = 0; i < n; ++i) v.append(i); return v; };
-    QTest::newRow("weeks over 10 points: 1, 8, 10") << 7 << days(10) << QVector<int>{7, 9} << 10 << QPoint(9, 11);
+    const auto days = [](int n) {
+        QVector<int> v;
+        for (int i = 0; i < n; ++i)
+            v.append(i);
+        return v;
+    };
+    QTest::newRow("weeks over 10 points: 1, 8, 10")
+        << 7 << days(10) << QVector<int>{7, 9} << 10 << QPoint(9, 11);
     QTest::newRow("weeks ending on a seventh point") << 7 << days(8) << QVector<int>{7} << 8 << QPoint(7, 9);
-    QTest::newRow("months over 20 points: one line") << 30 << days(20) << QVector<int>{19} << 20 << QPoint(19, 21);
+    QTest::newRow("months over 20 points: one line")
+        << 30 << days(20) << QVector<int>{19} << 20 << QPoint(19, 21);
     QTest::newRow("days") << 1 << days(3) << QVector<int>{1, 2} << 3 << QPoint(2, 4);
     QTest::newRow("one point: only its label") << 1 << days(1) << QVector<int>{} << 1 << QPoint(0, 1);
-    QTest::newRow("stops after 400 days out") << 1 << QVector<int>{0, 100, 200, 400, 500, 600}
-                                              << QVector<int>{1, 2, 3} << 4 << QPoint(400, 5);
-    QTest::newRow("365 is still inside") << 1 << QVector<int>{0, 365, 366, 367} << QVector<int>{1, 2} << 3 << QPoint(366, 4);
+    QTest::newRow("stops after 400 days out")
+        << 1 << QVector<int>{0, 100, 200, 400, 500, 600} << QVector<int>{1, 2, 3} << 4 << QPoint(400, 5);
+    QTest::newRow("365 is still inside")
+        << 1 << QVector<int>{0, 365, 366, 367} << QVector<int>{1, 2} << 3 << QPoint(366, 4);
     QTest::newRow("weeks skip an outside point between corners")
         << 7 << QVector<int>{0, 1, 2, 3, 400, 5, 6, 7, 8} << QVector<int>{7, 8} << 9 << QPoint(8, 10);
-    QTest::newRow("a view mode of 0 is the day view") << 0 << days(3) << QVector<int>{1, 2} << 3 << QPoint(2, 4);
+    QTest::newRow("a view mode of 0 is the day view")
+        << 0 << days(3) << QVector<int>{1, 2} << 3 << QPoint(2, 4);
 }
 
-void TestScaleRules::walk()
-{
+void TestScaleRules::walk() {
     QFETCH(int, viewMode);
     QFETCH(QVector<int>, xs);
     QFETCH(QVector<int>, corners);
@@ -255,8 +259,7 @@ void TestScaleRules::walk()
 
     CurveWalk w(viewMode);
     for (int i = 0; i < xs.size(); ++i)
-        if (!w.feed(QPoint(xs[i], i)))
-            break;
+        if (!w.feed(QPoint(xs[i], i))) break;
     w.finish();
 
     QVector<QPoint> expected;

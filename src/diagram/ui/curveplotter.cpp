@@ -16,8 +16,7 @@ namespace {
 // The database engine's number for "no current record".
 constexpr int NoCurrentRecord = 3021;
 
-int errorNumber(const QSqlError& error)
-{
+int errorNumber(const QSqlError& error) {
     bool ok = false;
     const int native = error.nativeErrorCode().toInt(&ok);
     return ok && native != 0 ? native : static_cast<int>(error.type());
@@ -25,13 +24,11 @@ int errorNumber(const QSqlError& error)
 
 } // namespace
 
-void CurvePlotter::PlotCurves()
-{
+void CurvePlotter::PlotCurves() {
     DiagramView& pic = *w.picDiagram;
     pic.setDrawStyle(Qt::SolidLine);
     Recordset& holdings = w.dtaBasData.recordset();
-    if (holdings.eof() || holdings.bof())
-        return;
+    if (holdings.eof() || holdings.bof()) return;
     // Without an open fund file there is nothing to read; that ends the drawing silently.
     if (!w.fundDb.isOpen()) {
         w.dtaSQL.clear();
@@ -51,8 +48,7 @@ void CurvePlotter::PlotCurves()
             error = errorNumber(query.lastError());
             break;
         }
-        if (!query.next())
-            break; // a holding without points ends the drawing of all curves
+        if (!query.next()) break; // a holding without points ends the drawing of all curves
         if (!holdings.findFirst(QStringLiteral("KontoId"), id)) {
             error = NoCurrentRecord;
             break;
@@ -62,8 +58,7 @@ void CurvePlotter::PlotCurves()
         CurveWalk walk(w.st.ViewMode);
         do {
             const QPoint p(query.value(0).toInt() - w.st.LeftEdgeX, query.value(1).toInt());
-            if (!walk.feed(p))
-                break;
+            if (!walk.feed(p)) break;
         } while (query.next());
         walk.finish();
         query.finish();
@@ -91,13 +86,11 @@ void CurvePlotter::PlotCurves()
     w.dtaSQL.clear();
 }
 
-void CurvePlotter::picDiagram_Paint()
-{
+void CurvePlotter::picDiagram_Paint() {
     // The kept image is the picture: a repaint shows it and draws nothing again.
 }
 
-void CurvePlotter::picDiagram_Click()
-{
+void CurvePlotter::picDiagram_Click() {
     w.lblGrafNr->hide();
     w.lblPlottInfo->hide();
     PlotCurves();

@@ -18,8 +18,7 @@ namespace {
 const QString DayByDay = QStringLiteral("Visa Dag för Dag");
 }
 
-void DiagramScale::SetPlotScale(int bottom, int top)
-{
+void DiagramScale::SetPlotScale(int bottom, int top) {
     w.picDiagram->setScale(0, top, 365, bottom);
     // A scale that cannot be stepped through keeps its old labels.
     const QVector<int> labels = ScaleRules::verticalLabels(bottom, top);
@@ -29,15 +28,12 @@ void DiagramScale::SetPlotScale(int bottom, int top)
     w.plotter->PlotCurves();
 }
 
-bool DiagramScale::FitPlotRange(int kontoId, int rowIndex)
-{
+bool DiagramScale::FitPlotRange(int kontoId, int rowIndex) {
     QSqlQuery query(w.fundDb.db());
     query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT YCord FROM  PLOTTDATA WHERE KontoId = ?")))
-        return false;
+    if (!query.prepare(QStringLiteral("SELECT YCord FROM  PLOTTDATA WHERE KontoId = ?"))) return false;
     query.addBindValue(kontoId);
-    if (!query.exec())
-        return false;
+    if (!query.exec()) return false;
     QVector<int> ys;
     while (query.next())
         ys.append(static_cast<int>(Conv::roundHalfEven(query.value(0).toDouble())));
@@ -50,13 +46,11 @@ bool DiagramScale::FitPlotRange(int kontoId, int rowIndex)
     return rs.update();
 }
 
-void DiagramScale::AdvanceMonthWindow()
-{
+void DiagramScale::AdvanceMonthWindow() {
     applyTimeAxis(TimeAxis::nextMonth(w.st.LeftEdgeX));
 }
 
-void DiagramScale::applyTimeAxis(const QDate& firstMonth)
-{
+void DiagramScale::applyTimeAxis(const QDate& firstMonth) {
     const TimeAxis axis = TimeAxis::of(firstMonth, w.st.MonthNames);
     w.st.LeftEdgeX = axis.leftEdgeX;
     for (int k = 1; k <= 12 && k < w.lblMonth.size(); ++k)
@@ -65,36 +59,30 @@ void DiagramScale::applyTimeAxis(const QDate& firstMonth)
     w.lblRightYear->setText(axis.rightYear);
 }
 
-void DiagramScale::Image4_MouseUp(int button)
-{
+void DiagramScale::Image4_MouseUp(int button) {
     scroll(button == 2 ? -12 : -3);
 }
 
-void DiagramScale::Image5_MouseUp(int button)
-{
+void DiagramScale::Image5_MouseUp(int button) {
     scroll(button == 2 ? 12 : 3);
 }
 
-void DiagramScale::scroll(int months)
-{
+void DiagramScale::scroll(int months) {
     w.panels->HidePanels();
     applyTimeAxis(TimeAxis::shifted(w.st.LeftEdgeX, months));
     w.picDiagram->cls();
     w.plotter->PlotCurves();
 }
 
-void DiagramScale::mnuVeckor_Click()
-{
+void DiagramScale::mnuVeckor_Click() {
     switchViewMode(7);
 }
 
-void DiagramScale::mnuMonth_Click()
-{
+void DiagramScale::mnuMonth_Click() {
     switchViewMode(30);
 }
 
-void DiagramScale::switchViewMode(int mode)
-{
+void DiagramScale::switchViewMode(int mode) {
     if (w.st.ViewMode == 7 || w.st.ViewMode == 30) {
         w.st.ViewMode = 1;
         w.mnuVeckor->setText(QStringLiteral("Visa Vecka för Vecka"));
@@ -108,23 +96,19 @@ void DiagramScale::switchViewMode(int mode)
     w.plotter->PlotCurves();
 }
 
-void DiagramScale::mnuPlus_Click()
-{
+void DiagramScale::mnuPlus_Click() {
     const bool oneCurve = w.panListFonder->tag == QLatin1String("idxY");
     const PlotRange floor = oneCurve ? PlotRange{w.st.FundScaleTop, w.st.FundScaleBottom}
                                      : PlotRange{w.st.AllScaleTop, w.st.AllScaleBottom};
     const ScaleRules::Zoom z = ScaleRules::zoomIn({w.st.ScaleTop, w.st.ScaleBottom}, floor, oneCurve);
     w.st.ScaleTop = z.scale.top;
     w.st.ScaleBottom = z.scale.bottom;
-    if (z.redraw)
-        SetPlotScale(z.scale.bottom, z.scale.top);
+    if (z.redraw) SetPlotScale(z.scale.bottom, z.scale.top);
 }
 
-void DiagramScale::mnuMinus_Click()
-{
+void DiagramScale::mnuMinus_Click() {
     const auto next = ScaleRules::zoomOut({w.st.ScaleTop, w.st.ScaleBottom});
-    if (!next)
-        return;
+    if (!next) return;
     w.st.ScaleTop = next->top;
     w.st.ScaleBottom = next->bottom;
     SetPlotScale(next->bottom, next->top);

@@ -1,35 +1,35 @@
 #include "diagramview.h"
 
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
 
 namespace {
 
-QColor colorOf(int rgb)
-{
+QColor colorOf(int rgb) {
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
-int buttonCode(Qt::MouseButton button)
-{
+int buttonCode(Qt::MouseButton button) {
     switch (button) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
     }
 }
 
-int buttonsCode(Qt::MouseButtons buttons)
-{
-    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0)
-        | (buttons & Qt::MiddleButton ? 4 : 0);
+int buttonsCode(Qt::MouseButtons buttons) {
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+           (buttons & Qt::MiddleButton ? 4 : 0);
 }
 
-QFont diagramFont()
-{
+QFont diagramFont() {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     font.setPointSizeF(9.75);
@@ -39,16 +39,14 @@ QFont diagramFont()
 
 } // namespace
 
-DiagramView::DiagramView(QWidget* parent) : QWidget(parent)
-{
+DiagramView::DiagramView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setFont(diagramFont());
     newImage(size());
 }
 
-void DiagramView::newImage(const QSize& size)
-{
+void DiagramView::newImage(const QSize& size) {
     m_image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     m_image.fill(Qt::white);
     // Text in the image has the size it has on the screen.
@@ -57,53 +55,43 @@ void DiagramView::newImage(const QSize& size)
     m_image.setDotsPerMeterY(dpm);
 }
 
-void DiagramView::setScale(double left, double top, double right, double bottom)
-{
+void DiagramView::setScale(double left, double top, double right, double bottom) {
     // A scale without extent has no mapping; the old one stays.
-    if (left == right || top == bottom)
-        return;
+    if (left == right || top == bottom) return;
     m_left = left;
     m_top = top;
     m_right = right;
     m_bottom = bottom;
 }
 
-void DiagramView::syncImageSize()
-{
+void DiagramView::syncImageSize() {
     // A hidden widget gets its resize event only when shown; drawing must not wait for it.
-    if (m_image.size() == size().expandedTo(QSize(1, 1)))
-        return;
+    if (m_image.size() == size().expandedTo(QSize(1, 1))) return;
     newImage(size());
     replay();
 }
 
-const QImage& DiagramView::image() const
-{
+const QImage& DiagramView::image() const {
     const_cast<DiagramView*>(this)->syncImageSize();
     return m_image;
 }
 
-QTransform DiagramView::userToPixel() const
-{
+QTransform DiagramView::userToPixel() const {
     const double sx = width() / (m_right - m_left);
     const double sy = height() / (m_bottom - m_top);
     return QTransform(sx, 0, 0, sy, -m_left * sx, -m_top * sy);
 }
 
-QPointF DiagramView::toPixel(const QPointF& user) const
-{
+QPointF DiagramView::toPixel(const QPointF& user) const {
     return userToPixel().map(user);
 }
 
-QPointF DiagramView::toUser(const QPointF& pixel) const
-{
+QPointF DiagramView::toUser(const QPointF& pixel) const {
     return userToPixel().inverted().map(pixel);
 }
 
-void DiagramView::cls()
-{
-    if (m_image.size() != size().expandedTo(QSize(1, 1)))
-        newImage(size());
+void DiagramView::cls() {
+    if (m_image.size() != size().expandedTo(QSize(1, 1))) newImage(size());
     m_image.fill(Qt::white);
     m_segments.clear();
     m_texts.clear();
@@ -111,22 +99,18 @@ void DiagramView::cls()
     update();
 }
 
-QPen DiagramView::pen() const
-{
+QPen DiagramView::pen() const {
     QPen pen(colorOf(m_foreColor), m_width <= 1 ? 0 : m_width, m_style);
     pen.setCosmetic(true);
     return pen;
 }
 
-void DiagramView::lineTo(double x, double y)
-{
+void DiagramView::lineTo(double x, double y) {
     polylineTo(QVector<QPointF>{QPointF(x, y)});
 }
 
-void DiagramView::polylineTo(const QVector<QPointF>& points)
-{
-    if (points.isEmpty())
-        return;
+void DiagramView::polylineTo(const QVector<QPointF>& points) {
+    if (points.isEmpty()) return;
     QVector<QPointF> line;
     line.reserve(points.size() + 1);
     line.append(m_current);
@@ -134,10 +118,8 @@ void DiagramView::polylineTo(const QVector<QPointF>& points)
     polyline(line);
 }
 
-void DiagramView::polyline(const QVector<QPointF>& line)
-{
-    if (line.isEmpty())
-        return;
+void DiagramView::polyline(const QVector<QPointF>& line) {
+    if (line.isEmpty()) return;
     syncImageSize();
     const QPointF* pts = line.constData();
     const int count = line.size();
@@ -158,8 +140,7 @@ void DiagramView::polyline(const QVector<QPointF>& line)
     int runStart = -1;
     for (int i = 1; i <= count; ++i) {
         const bool visible = i < count && !outside(pts[i - 1], pts[i]);
-        if (visible && runStart < 0)
-            runStart = i - 1;
+        if (visible && runStart < 0) runStart = i - 1;
         if (!visible && runStart >= 0) {
             painter.drawPolyline(pts + runStart, i - runStart);
             runStart = -1;
@@ -169,16 +150,14 @@ void DiagramView::polyline(const QVector<QPointF>& line)
     update();
 }
 
-void DiagramView::printText(const QString& text)
-{
+void DiagramView::printText(const QString& text) {
     syncImageSize();
     m_texts.append(Text{m_current, text, m_foreColor});
     drawText(m_texts.last());
     update();
 }
 
-void DiagramView::drawText(const Text& text)
-{
+void DiagramView::drawText(const Text& text) {
     QPainter painter(&m_image);
     painter.setFont(font());
     painter.setPen(colorOf(text.rgb));
@@ -187,8 +166,7 @@ void DiagramView::drawText(const Text& text)
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text.text);
 }
 
-void DiagramView::replay()
-{
+void DiagramView::replay() {
     // Redraws what the record holds at the image's new size; runs of joined
     // segments of one colour go as one polyline.
     QPainter painter(&m_image);
@@ -218,21 +196,18 @@ void DiagramView::replay()
         drawText(t);
 }
 
-void DiagramView::showCrosshair(double x, double y)
-{
+void DiagramView::showCrosshair(double x, double y) {
     m_crosshair = QPointF(x, y);
     m_crosshairShown = true;
     update();
 }
 
-void DiagramView::hideCrosshair()
-{
+void DiagramView::hideCrosshair() {
     m_crosshairShown = false;
     update();
 }
 
-void DiagramView::paintEvent(QPaintEvent* event)
-{
+void DiagramView::paintEvent(QPaintEvent* event) {
     syncImageSize();
     QPainter painter(this);
     painter.drawImage(event->rect().topLeft(), m_image, event->rect());
@@ -245,8 +220,7 @@ void DiagramView::paintEvent(QPaintEvent* event)
     }
 }
 
-void DiagramView::drawGrid(QPainter& painter) const
-{
+void DiagramView::drawGrid(QPainter& painter) const {
     const double w = width(), h = height();
     QPen solid(Qt::black, 0, Qt::SolidLine);
     QPen dotted(Qt::black, 0, Qt::DotLine);
@@ -265,32 +239,27 @@ void DiagramView::drawGrid(QPainter& painter) const
         painter.drawLine(QLineF(w * f, 0, w * f, h));
 }
 
-void DiagramView::resizeEvent(QResizeEvent* event)
-{
+void DiagramView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     syncImageSize();
 }
 
-void DiagramView::mousePressEvent(QMouseEvent* event)
-{
+void DiagramView::mousePressEvent(QMouseEvent* event) {
     const QPointF u = toUser(event->position());
     m_pressed = event->button() == Qt::LeftButton;
     emit mouseDown(buttonCode(event->button()), u.x(), u.y());
 }
 
-void DiagramView::mouseMoveEvent(QMouseEvent* event)
-{
+void DiagramView::mouseMoveEvent(QMouseEvent* event) {
     const QPointF u = toUser(event->position());
     emit mouseMove(buttonsCode(event->buttons()), u.x(), u.y());
 }
 
-void DiagramView::mouseReleaseEvent(QMouseEvent* event)
-{
+void DiagramView::mouseReleaseEvent(QMouseEvent* event) {
     const QPointF u = toUser(event->position());
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    if (event->button() == Qt::LeftButton)
-        m_pressed = false;
+    const bool click =
+        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) m_pressed = false;
     emit mouseUp(buttonCode(event->button()), u.x(), u.y());
-    if (click)
-        emit clicked();
+    if (click) emit clicked();
 }

@@ -24,6 +24,7 @@ private slots:
     void change_data();
     void change();
     void secondPriceSameDayReplaces();
+    void priceRightAfterStartReachesTheChosenHolding();
     void scaleWidening_data();
     void scaleWidening();
     void latestFiguresInRow_data();
@@ -149,6 +150,18 @@ void TestPriceEntry::secondPriceSameDayReplaces()
     QCOMPARE(f->sqlValue(path, "SELECT COUNT(*) FROM PLOTTDATA WHERE KontoId = 7").toInt(), 3);
     // The price point recordset follows what was stored.
     QCOMPARE(w->dtaPlott->recordCount(), f->sqlValue(path, "SELECT COUNT(*) FROM PLOTTDATA").toInt());
+}
+
+void TestPriceEntry::priceRightAfterStartReachesTheChosenHolding()
+{
+    // The start chose the first line and then drew the remembered curves " 1. 3.".
+    QCOMPARE(w->lstFonder->currentRow(), 0);
+    enterPrice(*w, "110");
+    expectNoOpenDialogs();
+    QCOMPARE(field(1, "SenasteKurs").toString(), QString("Senaste : 110,00"));
+    QCOMPARE(today(1).toInt(), 10);
+    QVERIFY(field(3, "SenasteKurs").isNull());
+    QVERIFY(today(3).isNull());
 }
 
 void TestPriceEntry::scaleWidening_data()

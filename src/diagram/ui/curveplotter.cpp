@@ -4,6 +4,7 @@
 #include "diagram/curvewalk.h"
 #include "diagramview.h"
 #include "model/fundfile.h"
+#include "platform/conversions.h"
 #include "platform/dialogs.h"
 #include "tools/writelog.h"
 
@@ -29,6 +30,9 @@ void CurvePlotter::PlotCurves() {
     pic.setDrawStyle(Qt::SolidLine);
     Recordset& holdings = w.dtaBasData.recordset();
     if (holdings.eof() || holdings.bof()) return;
+    // Finding each curve's colour moves through the holdings; the chosen holding stays the
+    // current row, so that a price typed next is stored for it and no other.
+    const int chosenRow = holdings.absolutePosition();
     // Without an open fund file there is nothing to read; that ends the drawing silently.
     if (!w.fundDb.isOpen()) {
         w.dtaSQL.clear();
@@ -81,8 +85,9 @@ void CurvePlotter::PlotCurves() {
     if (error != 0) {
         MsgBox(QStringLiteral("Fel i Plottingrutinen") + "\r\n" + QStringLiteral("Gör omstart på programmet"),
                Dialogs::OkOnly, QStringLiteral("Kurvix"));
-        WriteLog(w.st.AppFolder, QStringLiteral("Fel i Plottingrutinen ") + " " + QString::number(error));
+        WriteLog(w.st.AppFolder, QStringLiteral("Fel i Plottingrutinen ") + Conv::signBlank(error));
     }
+    holdings.setAbsolutePosition(chosenRow);
     w.dtaSQL.clear();
 }
 

@@ -5,7 +5,7 @@
 #include "app/frmvesk.h"
 #include "app/startup.h"
 #include "diagram/ui/diagramview.h"
-#include "makebigfile.h"
+#include "benchhome.h"
 #include "platform/appsettings.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
@@ -30,25 +30,6 @@ const int Holdings = 99;
 const int Days = 7300;
 const int Runs = 9;
 const int Chosen = 50; // the holding whose price is typed
-
-class QuietDialogs : public Dialogs {
-public:
-    int msgBox(const QString& text, int, const QString&) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return Ok;
-    }
-    QString openFileName(const FileDialogSpec&) override { return {}; }
-    QString saveFileName(const FileDialogSpec&) override { return {}; }
-    std::optional<int> chooseColor(const QString&, int) override { return std::nullopt; }
-    bool printSetup(QPrinter*) override { return false; }
-};
-
-double median(QVector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // The floor: replace the day's point, then read and draw that one curve.
 void floorEntry(QSqlDatabase& db, int kontoId, int todayX, int ycord, int leftEdgeX, QImage& image, int top,
@@ -103,27 +84,16 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    QTemporaryDir dir;
-    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-    QuietDialogs dialogs;
-    Dialogs::setInstance(&dialogs);
-
-    QDir().mkpath(dir.filePath("data/VeskFonder"));
-    const QString path = dir.filePath("data/VeskFonder/Stor.mdb");
+    BenchHome home;
+    const QString& path = home.path;
     QString error;
-    if (!BigFile::make(path, Clock::today(), Holdings, Days, &error)) {
+    if (!home.makeFile(Holdings, Days, &error)) {
         out << "fund file: " << error << Qt::endl;
         return 1;
     }
 
-    AppSettings::setValue(AppSettings::StartPathKey, path);
-    AppSettings::setValue(AppSettings::StartXKey, QStringLiteral("1"));
-    FrmVesk w(nullptr, QSize(800, 600));
-    w.triggerActivate();
-    QCoreApplication::processEvents();
-    w.startUp->Timer1_Timer();
-    QCoreApplication::processEvents();
+    const auto window = home.startWindow();
+    FrmVesk& w = *window;
 
     // The holding is chosen in the list, as before typing its price.
     w.lstFonder->setCurrentRow(Chosen - 1);

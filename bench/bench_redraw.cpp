@@ -5,7 +5,7 @@
 #include "app/startup.h"
 #include "diagram/ui/diagramscale.h"
 #include "diagram/ui/diagramview.h"
-#include "makebigfile.h"
+#include "benchhome.h"
 #include "model/recordset.h"
 #include "platform/appsettings.h"
 #include "platform/clock.h"
@@ -26,24 +26,6 @@ namespace {
 const int Holdings = 99;
 const int Days = 7300;
 const int Runs = 9;
-
-// Answers every box with OK and says what it was, so that nothing waits for a user.
-class QuietDialogs : public Dialogs {
-public:
-    int msgBox(const QString& text, int, const QString&) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return Ok;
-    }
-    QString openFileName(const FileDialogSpec&) override { return {}; }
-    QString saveFileName(const FileDialogSpec&) override { return {}; }
-    std::optional<int> chooseColor(const QString&, int) override { return std::nullopt; }
-    bool printSetup(QPrinter*) override { return false; }
-};
-
-double median(QVector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 QColor colorOf(int rgb) {
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
@@ -93,31 +75,20 @@ void floorRedraw(const QSqlDatabase& db, const QVector<int>& ids, const QVector<
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    QTemporaryDir dir;
-    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-    QuietDialogs dialogs;
-    Dialogs::setInstance(&dialogs);
-
-    QDir().mkpath(dir.filePath("data/VeskFonder"));
-    const QString path = dir.filePath("data/VeskFonder/Stor.mdb");
+    BenchHome home;
+    const QString& path = home.path;
     QElapsedTimer timer;
     timer.start();
     QString error;
-    if (!BigFile::make(path, Clock::today(), Holdings, Days, &error)) {
+    if (!home.makeFile(Holdings, Days, &error)) {
         out << "fund file: " << error << Qt::endl;
         return 1;
     }
     out << "fund file: " << Holdings << " holdings x " << Days << " points in " << timer.elapsed() << " ms"
         << Qt::endl;
 
-    AppSettings::setValue(AppSettings::StartPathKey, path);
-    AppSettings::setValue(AppSettings::StartXKey, QStringLiteral("1"));
-    FrmVesk w(nullptr, QSize(800, 600));
-    w.triggerActivate();
-    QCoreApplication::processEvents();
-    w.startUp->Timer1_Timer();
-    QCoreApplication::processEvents();
+    const auto window = home.startWindow();
+    FrmVesk& w = *window;
 
     const QVector<int> ids = w.st.CurveIds.mid(1);
     if (ids.size() != Holdings) {

@@ -1,0 +1,72 @@
+#pragma once
+
+// The benchmarks' own program folder and settings, with the large fund file as the
+// start file, and the main window started on it as the user sees it.
+
+#include "app/frmvesk.h"
+#include "app/startup.h"
+#include "makebigfile.h"
+#include "platform/appsettings.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+// Answers every box with OK and says what it was, so that nothing waits for a user.
+class QuietDialogs : public Dialogs {
+public:
+    int msgBox(const QString& text, int, const QString&) override {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return Ok;
+    }
+    QString openFileName(const FileDialogSpec&) override { return {}; }
+    QString saveFileName(const FileDialogSpec&) override { return {}; }
+    std::optional<int> chooseColor(const QString&, int) override { return std::nullopt; }
+    bool printSetup(QPrinter*) override { return false; }
+};
+
+class BenchHome {
+public:
+    BenchHome() {
+        qputenv("XDG_DATA_HOME", m_dir.filePath("data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
+        Dialogs::setInstance(&m_dialogs);
+        QDir().mkpath(m_dir.filePath("data/VeskFonder"));
+        path = m_dir.filePath("data/VeskFonder/Stor.mdb");
+    }
+    ~BenchHome() { Dialogs::setInstance(nullptr); }
+
+    /// Writes the large fund file and makes it the start file, in the day view.
+    bool makeFile(int holdings, int days, QString* error) {
+        if (!BigFile::make(path, Clock::today(), holdings, days, error)) return false;
+        AppSettings::setValue(AppSettings::StartPathKey, path);
+        AppSettings::setValue(AppSettings::StartXKey, QStringLiteral("1"));
+        return true;
+    }
+
+    /// The window after start-up, activation and the welcome phase.
+    std::unique_ptr<FrmVesk> startWindow() {
+        auto w = std::make_unique<FrmVesk>(nullptr, QSize(800, 600));
+        w->triggerActivate();
+        QCoreApplication::processEvents();
+        w->startUp->Timer1_Timer();
+        QCoreApplication::processEvents();
+        return w;
+    }
+
+    QString path;
+
+private:
+    QTemporaryDir m_dir;
+    QuietDialogs m_dialogs;
+};
+
+inline double median(QVector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}

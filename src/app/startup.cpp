@@ -172,16 +172,28 @@ void StartUp::fillFundData()
     const int n = rs.recordCount();
     rs.moveFirst();
 
-    // 2. Fit every plot range once per fund file.
-    if (!rs.value(Col::PlottSkala).toString().contains('/')) {
-        for (int i = 0; i < n; ++i) {
-            rs.setAbsolutePosition(i);
-            w.diagramScale->FitPlotRange(rs.value(Col::KontoId).toInt(), i);
+    // 2. Fit every plot range once per fund file, and again any range text that is damaged:
+    //    ranges follow from the stored points, and choosing a holding needs its range.
+    const bool fitAll = !rs.value(Col::PlottSkala).toString().contains('/');
+    bool fitted = false;
+    for (int i = 0; i < n; ++i) {
+        rs.setAbsolutePosition(i);
+        const QString text = rs.value(Col::PlottSkala).toString();
+        const auto range = PlottSkala::range(text, i == 0);
+        if (!fitAll && range && range->top > 0) continue;
+        if (i == 0 && !fitAll) {
+            // The first row keeps its curve selection, the text before its first "/".
+            rs.edit();
+            rs.setValue(Col::PlottSkala, text.left(text.indexOf('/')));
+            rs.update();
+            rs.setAbsolutePosition(0);
         }
-        rs.requery();
+        w.diagramScale->FitPlotRange(rs.value(Col::KontoId).toInt(), i);
+        fitted = true;
     }
+    if (fitted) rs.requery();
 
-    // 3. The scale that fits all holdings. A row whose range text is damaged adds no top.
+    // 3. The scale that fits all holdings.
     int allTop = 0;
     for (int i = 0; i < n; ++i) {
         rs.setAbsolutePosition(i);

@@ -292,8 +292,18 @@ void TestStartUp::damagedRangesDoNotEndTheProgram()
     f.setStartSettings(path);
     FrmVesk& w = f.start();
     QVERIFY(w.st.ActivateDone);
-    QVERIFY(w.st.ScaleTop > 0);
-    QCOMPARE(w.st.ScaleBottom, -(2 * w.st.ScaleTop) / 3);
+    QVERIFY(w.isVisible());
+    QVERIFY(f.dialogs.shown.isEmpty());
+    // The damaged ranges are fitted again from the points; the first row keeps its selection.
+    const auto skala = [&](int id) {
+        return f.sqlValue(path, "SELECT PlottSkala FROM FONDDATA WHERE KontoId = ?", {id}).toString();
+    };
+    QCOMPARE(skala(1), QString(" 1. 2./15/-10"));
+    QCOMPARE(skala(2), QString("45/-30"));
+    QCOMPARE(skala(3), QString("15/-10"));
+    QCOMPARE(w.st.ScaleTop, 45);
+    QCOMPARE(w.st.ScaleBottom, -30);
+    QCOMPARE(w.lstFonder->currentRow(), 0);
     QCOMPARE(w.lblRubrik->text(), QString("Du arbetar med Trasig"));
 }
 

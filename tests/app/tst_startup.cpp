@@ -44,6 +44,11 @@ QStringList monthLabels(FrmVesk& w)
     return out;
 }
 
+QString plottSkala(WindowFixture& f, const QString& path, int kontoId)
+{
+    return f.sqlValue(path, "SELECT PlottSkala FROM FONDDATA WHERE KontoId = ?", {kontoId}).toString();
+}
+
 QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
@@ -267,9 +272,7 @@ void TestStartUp::firstRowWithoutSlashFitsAllRanges()
                                   point(3, QDate(2006, 1, 2), 0)});
     f.setStartSettings(path);
     FrmVesk& w = f.start();
-    const auto skala = [&](int id) {
-        return f.sqlValue(path, "SELECT PlottSkala FROM FONDDATA WHERE KontoId = ?", {id}).toString();
-    };
+    const auto skala = [&](int id) { return plottSkala(f, path, id); };
     QCOMPARE(skala(1), QString(" 1. 2./45/-30"));
     QCOMPARE(skala(2), QString("75/-50"));
     QCOMPARE(skala(3), QString("15/-10"));
@@ -295,9 +298,7 @@ void TestStartUp::damagedRangesDoNotEndTheProgram()
     QVERIFY(w.isVisible());
     QVERIFY(f.dialogs.shown.isEmpty());
     // The damaged ranges are fitted again from the points; the first row keeps its selection.
-    const auto skala = [&](int id) {
-        return f.sqlValue(path, "SELECT PlottSkala FROM FONDDATA WHERE KontoId = ?", {id}).toString();
-    };
+    const auto skala = [&](int id) { return plottSkala(f, path, id); };
     QCOMPARE(skala(1), QString(" 1. 2./15/-10"));
     QCOMPARE(skala(2), QString("45/-30"));
     QCOMPARE(skala(3), QString("15/-10"));

@@ -24,8 +24,8 @@ public:
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
         return Ok;
     }
-    QString openFileName(const FileDialogSpec&) override { return {}; }
-    QString saveFileName(const FileDialogSpec&) override { return {}; }
+    QString openFileName(const FileDialogOptions&) override { return {}; }
+    QString saveFileName(const FileDialogOptions&) override { return {}; }
     std::optional<int> chooseColor(const QString&, int) override { return std::nullopt; }
     bool printSetup(QPrinter*) override { return false; }
 };

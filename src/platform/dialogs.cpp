@@ -7,8 +7,8 @@ namespace {
 class SilentDialogs : public Dialogs {
 public:
     int msgBox(const QString&, int, const QString&) override { return Ok; }
-    QString openFileName(const FileDialogSpec&) override { return QString(); }
-    QString saveFileName(const FileDialogSpec&) override { return QString(); }
+    QString openFileName(const FileDialogOptions&) override { return QString(); }
+    QString saveFileName(const FileDialogOptions&) override { return QString(); }
     std::optional<int> chooseColor(const QString&, int) override { return std::nullopt; }
     bool printSetup(QPrinter*) override { return false; }
 };

@@ -6,7 +6,7 @@
 class QPrinter;
 
 /// What a file dialog is asked to show.
-struct FileDialogSpec {
+struct FileDialogOptions {
     QString title;
     QString filter;  // in Qt's form: "Access97 mdb (*.mdb)"
     QString folder;
@@ -29,8 +29,8 @@ public:
     /// Shows a message box; an empty title gives the program's title. Returns an Answer.
     virtual int msgBox(const QString& text, int code = OkOnly, const QString& title = QString()) = 0;
     /// The chosen path, or an empty text when the user cancelled.
-    virtual QString openFileName(const FileDialogSpec& spec) = 0;
-    virtual QString saveFileName(const FileDialogSpec& spec) = 0;
+    virtual QString openFileName(const FileDialogOptions& options) = 0;
+    virtual QString saveFileName(const FileDialogOptions& options) = 0;
     /// The chosen colour as an RGB number (red in the low byte), or nothing on cancel.
     virtual std::optional<int> chooseColor(const QString& title, int initial) = 0;
     /// Lets the user set up the printer; false on cancel.

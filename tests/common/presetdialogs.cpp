@@ -75,24 +75,24 @@ int PresetDialogs::msgBox(const QString& text, int code, const QString& title)
     return a.answer;
 }
 
-QString PresetDialogs::nextFileName(const char* kind, const FileDialogSpec& spec)
+QString PresetDialogs::nextFileName(const char* kind, const FileDialogOptions& options)
 {
-    fileDialogs.append(spec);
+    fileDialogs.append(options);
     if (m_fileNames.isEmpty()) {
-        unexpected << QStringLiteral("%1 '%2'").arg(QLatin1String(kind), spec.title);
+        unexpected << QStringLiteral("%1 '%2'").arg(QLatin1String(kind), options.title);
         return QString();
     }
     return m_fileNames.dequeue();
 }
 
-QString PresetDialogs::openFileName(const FileDialogSpec& spec)
+QString PresetDialogs::openFileName(const FileDialogOptions& options)
 {
-    return nextFileName("openFileName", spec);
+    return nextFileName("openFileName", options);
 }
 
-QString PresetDialogs::saveFileName(const FileDialogSpec& spec)
+QString PresetDialogs::saveFileName(const FileDialogOptions& options)
 {
-    return nextFileName("saveFileName", spec);
+    return nextFileName("saveFileName", options);
 }
 
 std::optional<int> PresetDialogs::chooseColor(const QString& title, int)

@@ -42,13 +42,13 @@ public:
     QStringList unused() const;
 
     QVector<Shown> shown;                 // every message box, in order
-    QVector<FileDialogSpec> fileDialogs;  // every open and save dialog, in order
+    QVector<FileDialogOptions> fileDialogs;  // every open and save dialog, in order
     QStringList colorTitles;              // the title of every colour dialog
     QStringList unexpected;               // boxes and dialogs that came with no answer queued
 
     int msgBox(const QString& text, int code = OkOnly, const QString& title = QString()) override;
-    QString openFileName(const FileDialogSpec& spec) override;
-    QString saveFileName(const FileDialogSpec& spec) override;
+    QString openFileName(const FileDialogOptions& options) override;
+    QString saveFileName(const FileDialogOptions& options) override;
     std::optional<int> chooseColor(const QString& title, int initial) override;
     bool printSetup(QPrinter* printer) override;
 
@@ -57,7 +57,7 @@ private:
         int answer = Ok;
         QString textPart;
     };
-    QString nextFileName(const char* kind, const FileDialogSpec& spec);
+    QString nextFileName(const char* kind, const FileDialogOptions& options);
 
     QQueue<Answer> m_answers;
     QQueue<QString> m_fileNames;

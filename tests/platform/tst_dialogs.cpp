@@ -137,11 +137,11 @@ void TestDialogs::colorAsRgbNumber()
 void TestDialogs::saveFileName()
 {
     QTemporaryDir dir;
-    FileDialogSpec spec;
-    spec.title = QStringLiteral("  Skapa ny Fil");
-    spec.filter = QStringLiteral("Access97 mdb (*.mdb)");
-    spec.folder = dir.path();
-    spec.defaultSuffix = QStringLiteral("mdb");
+    FileDialogOptions options;
+    options.title = QStringLiteral("  Skapa ny Fil");
+    options.filter = QStringLiteral("Access97 mdb (*.mdb)");
+    options.folder = dir.path();
+    options.defaultSuffix = QStringLiteral("mdb");
     QString title;
     QStringList filters;
     whenShown<QFileDialog>([&](QFileDialog* d) {
@@ -151,12 +151,12 @@ void TestDialogs::saveFileName()
         static_cast<QDialog*>(d)->accept();
     });
     WidgetDialogs dialogs;
-    QCOMPARE(dialogs.saveFileName(spec), dir.path() + QStringLiteral("/Nyfil.mdb"));
-    QCOMPARE(title, spec.title);
-    QCOMPARE(filters, QStringList{spec.filter});
+    QCOMPARE(dialogs.saveFileName(options), dir.path() + QStringLiteral("/Nyfil.mdb"));
+    QCOMPARE(title, options.title);
+    QCOMPARE(filters, QStringList{options.filter});
 
     whenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
-    QCOMPARE(dialogs.openFileName(spec), QString());
+    QCOMPARE(dialogs.openFileName(options), QString());
 }
 
 void TestDialogs::presetAnswers()

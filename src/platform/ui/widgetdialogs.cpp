@@ -56,18 +56,18 @@ QString fileName(QFileDialog& dialog)
     return dialog.selectedFiles().value(0);
 }
 
-void prepare(QFileDialog& dialog, const FileDialogSpec& spec)
+void prepare(QFileDialog& dialog, const FileDialogOptions& options)
 {
     // Non-native, so the title, filter and suffix behave the same on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setWindowTitle(spec.title);
-    if (!spec.filter.isEmpty())
-        dialog.setNameFilter(spec.filter);
-    if (!spec.folder.isEmpty())
-        dialog.setDirectory(spec.folder);
-    dialog.setDefaultSuffix(spec.defaultSuffix);
-    if (!spec.fileName.isEmpty())
-        dialog.selectFile(spec.fileName);
+    dialog.setWindowTitle(options.title);
+    if (!options.filter.isEmpty())
+        dialog.setNameFilter(options.filter);
+    if (!options.folder.isEmpty())
+        dialog.setDirectory(options.folder);
+    dialog.setDefaultSuffix(options.defaultSuffix);
+    if (!options.fileName.isEmpty())
+        dialog.selectFile(options.fileName);
 }
 
 } // namespace
@@ -89,22 +89,22 @@ int WidgetDialogs::msgBox(const QString& text, int code, const QString& title)
     return clicked ? answerOf(box.standardButton(clicked)) : answerOf(buttons.last());
 }
 
-QString WidgetDialogs::openFileName(const FileDialogSpec& spec)
+QString WidgetDialogs::openFileName(const FileDialogOptions& options)
 {
     QFileDialog dialog(QApplication::activeWindow());
-    prepare(dialog, spec);
+    prepare(dialog, options);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(spec.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setFileMode(options.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     return fileName(dialog);
 }
 
-QString WidgetDialogs::saveFileName(const FileDialogSpec& spec)
+QString WidgetDialogs::saveFileName(const FileDialogOptions& options)
 {
     QFileDialog dialog(QApplication::activeWindow());
-    prepare(dialog, spec);
+    prepare(dialog, options);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(spec.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !spec.confirmOverwrite);
+    dialog.setFileMode(options.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.confirmOverwrite);
     return fileName(dialog);
 }
 

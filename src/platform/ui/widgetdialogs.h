@@ -6,8 +6,8 @@
 class WidgetDialogs : public Dialogs {
 public:
     int msgBox(const QString& text, int code = OkOnly, const QString& title = QString()) override;
-    QString openFileName(const FileDialogSpec& spec) override;
-    QString saveFileName(const FileDialogSpec& spec) override;
+    QString openFileName(const FileDialogOptions& options) override;
+    QString saveFileName(const FileDialogOptions& options) override;
     std::optional<int> chooseColor(const QString& title, int initial) override;
     bool printSetup(QPrinter* printer) override;
 };

@@ -176,7 +176,7 @@ public:
     /// The scale ratio ResizeForm was run with (1 when the window was not scaled).
     float ratio() const { return m_ratio; }
     void setRatio(float r) { m_ratio = r; }
-    /// Converts design twips to pixels at the current ratio.
+    /// Converts design twips to pixels (ResizeForm scales by the ratio afterwards).
     int px(double twips) const;
 
     /// Chooses a line of the fund list, which runs its click handler (also for the line already chosen).

@@ -1,6 +1,7 @@
 // The whole window: its controls by their design names, menus, panels and modes, and the window-wide keys.
 #include "app/frmom.h"
 #include "app/frmvesk.h"
+#include "diagram/ui/diagramscale.h"
 #include "diagram/ui/diagramview.h"
 #include "platform/ui/imagebutton.h"
 #include "platform/ui/panel.h"
@@ -190,6 +191,7 @@ void TestWindow::plusZoomsFromAToolBoxAndMinusReachesIt()
     WindowFixture f;
     FrmVesk& w = f.start();
     QTest::keyClick(&w, Qt::Key_Escape);
+    w.diagramScale->mnuMinus_Click(); // one step above the floor, so that "+" has room
     w.panPlottData->show();
     w.txtprcStart->setFocus();
     const int top = w.st.ScaleTop;
@@ -198,6 +200,8 @@ void TestWindow::plusZoomsFromAToolBoxAndMinusReachesIt()
     QCOMPARE(w.txtprcStart->text(), QString("-")); // no filter of its own yet: the box gets it
     QTest::keyClick(w.txtprcStart, '+');
     QVERIFY(!w.txtprcStart->text().contains('+'));
+    QCOMPARE(w.st.ScaleTop, top - 15);
+    QCOMPARE(w.lblVertical[6]->text(), QString::number(top - 15));
 }
 
 void TestWindow::holdingsPanelOnEmptyFile()

@@ -29,7 +29,7 @@ PlotRange fitRange(const QVector<int>& ycords) {
 QVector<int> verticalLabels(int bottom, int top) {
     QVector<int> labels;
     const int step = top / 3;
-    if (step <= 0 || top <= bottom) return labels;
+    if (step <= 0) return labels;
     // Only six label items exist; values beyond them are dropped.
     for (qint64 v = bottom; v <= top && labels.size() < 6; v += step)
         labels.append(static_cast<int>(v));

@@ -22,8 +22,8 @@ int RoundDown10(int n);
 /// the highest rise, widened so that -(2 * top) / 3 reaches below the deepest fall.
 PlotRange fitRange(const QVector<int>& ycords);
 
-/// The six per-cent labels from the bottom up in steps of top / 3; empty when the
-/// scale cannot be labelled (a step of 0 or less, or a top not above the bottom).
+/// The per-cent labels from the bottom up in steps of top / 3 while not above the top,
+/// at most six; empty when the step is 0 or less.
 QVector<int> verticalLabels(int bottom, int top);
 
 /// The result of a zoom command: the scale to store and whether to redraw at it.

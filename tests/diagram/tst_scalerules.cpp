@@ -102,6 +102,8 @@ void TestScaleRules::verticalLabels_data() {
     QTest::newRow("step of 0") << -1 << 2 << QVector<int>{};
     QTest::newRow("zero scale") << 0 << 0 << QVector<int>{};
     QTest::newRow("negative top") << 10 << -15 << QVector<int>{};
+    QTest::newRow("bottom at the top: one label") << 30 << 30 << QVector<int>{30};
+    QTest::newRow("bottom above the top") << 45 << 30 << QVector<int>{};
 }
 
 void TestScaleRules::verticalLabels() {

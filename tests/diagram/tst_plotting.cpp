@@ -1,4 +1,5 @@
 #include "app/frmvesk.h"
+#include "app/panels.h"
 #include "diagram/ui/diagramview.h"
 #include "platform/conversions.h"
 #include "platform/ui/imagebutton.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QtTest>
 
 namespace {
@@ -92,12 +94,13 @@ private slots:
     void repaintShowsTheKeptPictureAndClickDrawsOver();
     void viewModesThinTheCurvesAndSwitchCaptions();
     void zoomKeysStepTheScale();
+    void oneHoldingZoomsDownToItsOwnRange();
     void arrowKeysAndArrowImagesScroll();
     void rangesAreFittedOnceForAFileWithout();
     void databaseErrorIsReportedAndLogged();
 
 private:
-    FrmVesk& start(const QString& firstScale);
+    FrmVesk& start(const QString& firstScale, const QStringList& more = {});
     std::unique_ptr<WindowFixture> f;
     QString m_path;
 };
@@ -111,8 +114,8 @@ void TestPlotting::cleanup() {
     f.reset();
 }
 
-FrmVesk& TestPlotting::start(const QString& firstScale) {
-    m_path = f->makeFundFile(QStringLiteral("Plott.mdb"), fundFile(firstScale));
+FrmVesk& TestPlotting::start(const QString& firstScale, const QStringList& more) {
+    m_path = f->makeFundFile(QStringLiteral("Plott.mdb"), fundFile(firstScale) + more);
     f->setStartSettings(m_path, QStringLiteral("1"));
     FrmVesk& w = f->start();
     w.activateWindow();
@@ -218,6 +221,39 @@ void TestPlotting::zoomKeysStepTheScale() {
     QCOMPARE(w.st.ScaleTop, 30);
     QCOMPARE(w.st.ScaleBottom, -20);
     QVERIFY(marked(pic));
+}
+
+void TestPlotting::oneHoldingZoomsDownToItsOwnRange() {
+    // All holdings need 30 / -20; holding 2 alone needs only 15 / -10.
+    FrmVesk& w = start(QStringLiteral(" 1. 3./30/-20"),
+                       {QStringLiteral("UPDATE FONDDATA SET PlottSkala = '15/-10' WHERE KontoId = 2")});
+    DiagramView& pic = *w.picDiagram;
+    QCOMPARE(w.st.AllScaleTop, 30);
+    w.lstFonder->setCurrentRow(0);
+    w.lstFonder->setCurrentRow(1);
+    QCOMPARE(w.panListFonder->tag, QString("idxY"));
+    QCOMPARE(w.st.ScaleTop, 15);
+    w.picDiagram->setFocus();
+
+    QTest::keyClick(QApplication::focusWidget(), '-');
+    QCOMPARE(w.st.ScaleTop, 30);
+    QTest::keyClick(QApplication::focusWidget(), '+');
+    QCOMPARE(w.st.ScaleTop, 15);
+    QCOMPARE(w.st.ScaleBottom, -10);
+    QCOMPARE(verticalLabels(w), QString("-10 -5 0 5 10 15"));
+
+    // 15 / -10 is as far in as the diagram goes.
+    mark(pic);
+    QTest::keyClick(QApplication::focusWidget(), '+');
+    QCOMPARE(w.st.ScaleTop, 15);
+    QCOMPARE(w.st.ScaleBottom, -10);
+    QVERIFY(marked(pic));
+
+    // Back to several curves, the floor is that of all holdings again.
+    w.panels->ClearFundInfo();
+    QTest::keyClick(QApplication::focusWidget(), '+');
+    QCOMPARE(w.st.ScaleTop, 30);
+    QCOMPARE(w.st.ScaleBottom, -20);
 }
 
 void TestPlotting::arrowKeysAndArrowImagesScroll() {

@@ -152,6 +152,9 @@ void CurveSelection::imgScreen_Click()
     if (n > 1)
         w.panels->ClearFundInfo();
     w.st.CurveIds = ids;
+    // The re-read went to the first row; the chosen line stays the current holding.
+    if (w.lstFonder->currentRow() > 0)
+        rs.move(w.lstFonder->currentRow());
 
     // All holdings remembered: the scale that fits them all.
     if (n == w.lstFonder->count())

@@ -25,6 +25,7 @@ private slots:
     void showAllThenRestore();
     void restoreScale_data();
     void restoreScale();
+    void restoreKeepsTheChosenHoldingForThePrice();
     void colourButtonTwiceCancels();
     void newColourIsStored();
 
@@ -173,6 +174,26 @@ void TestCurveSelection::restoreScale()
     QCOMPARE(w->st.CurveIds.size() - 1, allScale ? 5 : 2);
     // Several curves: the one-holding information is cleared.
     QCOMPARE(w->staBar->text(2), QString("Fond"));
+}
+
+void TestCurveSelection::restoreKeepsTheChosenHoldingForThePrice()
+{
+    // One remembered curve: F8 keeps the chosen holding's information, so a price typed
+    // next must be stored for that holding and no other.
+    startOn(QStringLiteral(" 7./30/-20"));
+    chooseForEntry(*w, 12);
+    QTest::keyClick(keyTarget(*w), Qt::Key_F8);
+    QCOMPARE(w->st.CurveIds, (QVector<int>{0, 7}));
+    QCOMPARE(w->staBar->text(2), QString("Delta"));
+
+    enterPrice(*w, "88");
+    QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join("; ")));
+    const QString todays = "SELECT YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord = " + QString::number(TodayX);
+    QCOMPARE(f->sqlValue(path, todays, {12}).toInt(), 10);
+    QVERIFY(f->sqlValue(path, todays, {1}).isNull());
+    QCOMPARE(f->sqlValue(path, "SELECT SenasteKurs FROM FONDDATA WHERE KontoId = 12").toString(),
+             QString("Senaste : 88,00"));
+    QCOMPARE(f->sqlValue(path, "SELECT SenasteKurs FROM FONDDATA WHERE KontoId = 1").toString(), QString("0"));
 }
 
 void TestCurveSelection::colourButtonTwiceCancels()

@@ -22,6 +22,9 @@
 #include <QSqlTableModel>
 #include <QTableView>
 
+#include <cmath>
+#include <optional>
+
 namespace {
 
 void setBase(QLineEdit* box, const QColor& colour)
@@ -31,11 +34,14 @@ void setBase(QLineEdit* box, const QColor& colour)
     box->setPalette(pal);
 }
 
-// The change since the start in whole per cent, in single precision as the price is typed.
-qint64 changeSince(float startPrice, float newPrice)
+// The change since the start in whole per cent, in single precision as the price is typed;
+// nothing when it is beyond single precision.
+std::optional<qint64> changeSince(float startPrice, float newPrice)
 {
     const float rise = (newPrice - startPrice) * 100.0f;
     const float pct = rise / startPrice;
+    if (!std::isfinite(pct))
+        return std::nullopt;
     return Conv::roundHalfEven(double(pct));
 }
 
@@ -92,10 +98,14 @@ void PriceEntry::enterPressed()
     // 5. The change since the start price.
     float startPrice = 0;
     float newPrice = 0;
+    // The price booked is the one in the box, which may have rounded to zero.
     if (!Conv::toSingle(w.staBar->tag(3), &startPrice) || startPrice == 0
-        || !Conv::toSingle(w.txtValue->text(), &newPrice))
+        || !Conv::toSingle(w.txtValue->text(), &newPrice) || !(newPrice > 0))
         return refuse();
-    const qint64 p = changeSince(startPrice, newPrice);
+    const std::optional<qint64> change = changeSince(startPrice, newPrice);
+    if (!change)
+        return refuse();
+    const qint64 p = *change;
 
     // 6. Plausibility: a rise above 200 % is asked about, above 1000 % refused.
     if (p > 200) {
@@ -190,8 +200,8 @@ void PriceEntry::UpdateLatestPrice(float startPrice, float newPrice)
 {
     Recordset& rs = w.dtaBasData.recordset();
 
-    if (startPrice != 0)
-        w.st.ChangePct = int(changeSince(startPrice, newPrice));
+    if (const std::optional<qint64> change = changeSince(startPrice, newPrice))
+        w.st.ChangePct = int(*change);
     w.staBar->setText(5, QString::number(w.st.ChangePct) + QStringLiteral(" %"));
 
     const QString sharesText = w.lblFraData[7]->text().isEmpty() ? w.lblFraData[2]->text()

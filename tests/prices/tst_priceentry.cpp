@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <memory>
 
@@ -41,6 +44,21 @@ private:
     QVariant field(int kontoId, const QString& column) const
     {
         return f->sqlValue(path, "SELECT \"" + column + "\" FROM FONDDATA WHERE KontoId = ?", {kontoId});
+    }
+    // Every row of both tables, to tell that an entry changed nothing at all.
+    QString tables() const
+    {
+        QString all;
+        for (const char* table : {"FONDDATA ORDER BY KontoId", "PLOTTDATA ORDER BY KontoId, XCord, rowid"}) {
+            QSqlQuery q(f->sql(path));
+            if (!q.exec(QStringLiteral("SELECT * FROM ") + table))
+                return q.lastError().text();
+            while (q.next())
+                for (int i = 0; i < q.record().count(); ++i)
+                    all += q.value(i).toString() + (q.isNull(i) ? "<null>|" : "|");
+            all += '\n';
+        }
+        return all;
     }
     void expectNoOpenDialogs()
     {
@@ -101,6 +119,11 @@ void TestPriceEntry::change_data()
                                         << none << "Senaste :";
     QTest::newRow("two commas") << "1,2,5" << "1,2,5" << QStringList{bad} << QList<int>{Dialogs::Ok} << none
                                 << "Senaste :";
+    QTest::newRow("rounds to zero in the box") << "0,004" << "0,004" << QStringList{bad}
+                                               << QList<int>{Dialogs::Ok} << none << "Senaste :";
+    const QString huge = QString(37, u'9');
+    QTest::newRow("a rise beyond any number") << huge << huge << QStringList{bad} << QList<int>{Dialogs::Ok} << none
+                                              << "Senaste :";
 }
 
 void TestPriceEntry::change()
@@ -114,6 +137,8 @@ void TestPriceEntry::change()
 
     chooseForEntry(*w, 1);
     QCOMPARE(w->staBar->tag(3), QString("100"));
+    const QString before = tables();
+    QVERIFY(before.contains("|Alfa|") && before.contains("|38740|5|1|"));
     for (int i = 0; i < boxes.size(); ++i)
         f->dialogs.expectMsgBox(boxes[i], answers[i]);
 
@@ -127,10 +152,8 @@ void TestPriceEntry::change()
     QCOMPARE(today(1), ycord);
     QCOMPARE(w->staBar->text(4), latest);
     if (ycord.isNull()) {
-        // Nothing reached the holding's row either.
-        QCOMPARE(field(1, "SenasteKurs").toString(), QString("0"));
-        QCOMPARE(field(1, "SenasteDatum").toInt(), 38700);
-        QCOMPARE(field(1, "PlottSkala").toString(), QString(" 1. 3./30/-20"));
+        // Nothing reached the fund file at all.
+        QCOMPARE(tables(), before);
     } else {
         QCOMPARE(w->staBar->text(5), QString::number(ycord.toInt()) + " %");
         QCOMPARE(field(1, "SenasteKurs").toString(), latest);

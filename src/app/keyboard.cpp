@@ -9,8 +9,10 @@
 #include "prices/curveselection.h"
 #include "prices/fundlist.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 
 namespace {
 
@@ -34,7 +36,8 @@ Keyboard::Keyboard(FrmVesk& w) : QObject(&w), w(w) { qApp->installEventFilter(th
 
 bool Keyboard::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     // Each key once: at the widget it is sent to, inside this window.
     if (!widget || widget->window() != &w) return false;
@@ -42,6 +45,9 @@ bool Keyboard::eventFilter(QObject* watched, QEvent* event)
     if (focus ? widget != focus : widget != &w) return false;
 
     auto* key = static_cast<QKeyEvent*>(event);
+    // The menus' Ctrl keys come before a box's own use of them (Ctrl+A is "Visa Alla", not select all):
+    // kept from the focused control, the key goes to the menu item.
+    if (type == QEvent::ShortcutOverride) return isMenuShortcut(QKeySequence(key->keyCombination()));
     if (event->type() == QEvent::KeyRelease) {
         if (!key->isAutoRepeat()) Form_KeyUp(keyCodeOf(key->key()));
         return false;
@@ -50,6 +56,14 @@ bool Keyboard::eventFilter(QObject* watched, QEvent* event)
     if (keyAscii != 27 && keyAscii != '+' && keyAscii != '-') return false;
     Form_KeyPress(keyAscii);
     return keyAscii == 0;
+}
+
+bool Keyboard::isMenuShortcut(const QKeySequence& keys) const
+{
+    for (const QMenu* menu : {w.mnuArkiv, w.mnuShow, w.mnuHjelp})
+        for (const QAction* action : menu->actions())
+            if (!action->shortcut().isEmpty() && action->shortcut() == keys) return true;
+    return false;
 }
 
 bool Keyboard::diagramKeysAllowed() const { return !w.panBasData->isVisible() && !w.panPlottData->isVisible(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QObject>
 
 class FrmVesk;
@@ -17,5 +18,6 @@ protected:
 
 private:
     bool diagramKeysAllowed() const;
+    bool isMenuShortcut(const QKeySequence& keys) const;
     FrmVesk& w;
 };

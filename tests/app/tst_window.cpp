@@ -27,6 +27,7 @@ private slots:
     void controlsCarryTheirDesignNames();
     void menuItems_data();
     void menuItems();
+    void menuShortcutComesBeforeTheBox();
     void escInHoldingsModeReturnsToDiagram();
     void escInDiagramModeClosesFloatingPanels();
     void f11OpensAndClosesTheList();
@@ -117,6 +118,22 @@ void TestWindow::menuItems()
     QCOMPARE(action->text(), caption);
     QCOMPARE(action->shortcut().toString(), shortcut);
     QCOMPARE(w.mnuHjelp->title(), QString("Hjälp            "));
+}
+
+void TestWindow::menuShortcutComesBeforeTheBox()
+{
+    WindowFixture f;
+    FrmVesk& w = f.start();
+    int shown = 0;
+    connect(w.mnuAll, &QAction::triggered, this, [&] { ++shown; });
+    for (QLineEdit* box : {w.txtValue, w.txtprcStart}) {
+        box->parentWidget()->show();
+        box->setFocus();
+        box->setText("12,5");
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(!box->hasSelectedText()); // Ctrl+A is "Visa Alla" here, not select all
+    }
+    QCOMPARE(shown, 2);
 }
 
 void TestWindow::escInHoldingsModeReturnsToDiagram()

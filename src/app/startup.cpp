@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 
 double StartUp::twipsPerPixel()
 {
@@ -90,6 +91,7 @@ void StartUp::Form_Load(const QSize& screenPixels)
     qint64 mode = 0;
     if (!Conv::toWhole(AppSettings::value(AppSettings::StartXKey).toString(), &mode) || mode <= 0)
         mode = 1; // a mode below 1 would never advance through the points
+    if (mode > std::numeric_limits<int>::max()) mode = 1; // too large for a view mode: the step fails
     w.st.ViewMode = static_cast<int>(mode);
     if (w.st.ViewMode == 7 || w.st.ViewMode == 30) {
         w.mnuVeckor->setText("Visa Dag för Dag");

@@ -117,6 +117,7 @@ void TestStartUp::startXSetsViewMode_data()
     QTest::newRow("zero") << "0" << 1 << "Visa Vecka för Vecka";
     QTest::newRow("text") << "vecka" << 1 << "Visa Vecka för Vecka";
     QTest::newRow("negative") << "-7" << 1 << "Visa Vecka för Vecka";
+    QTest::newRow("too large") << "4294967295" << 1 << "Visa Vecka för Vecka";
 }
 
 void TestStartUp::startXSetsViewMode()

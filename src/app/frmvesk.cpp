@@ -36,6 +36,8 @@ FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(paren
 
 FrmVesk::~FrmVesk()
 {
+    // The focused control's lost-focus handler runs now, while the handlers still exist.
+    if (QWidget* focus = focusWidget()) focus->clearFocus();
     if (frmOm) delete frmOm;
 }
 

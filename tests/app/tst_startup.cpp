@@ -8,6 +8,7 @@
 #include "windowfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <QTest>
+#include <memory>
 
 namespace {
 
@@ -77,6 +79,7 @@ private slots:
     void selectionNamingNoHoldingUsesAllScale();
     void noFundFileIsRefusedUnchanged();
     void closingClosesTheFundFile();
+    void closingWithTheFocusInTheBox();
 };
 
 void TestStartUp::noSettingOpensExample()
@@ -347,6 +350,19 @@ void TestStartUp::closingClosesTheFundFile()
     w.mnuAvbryt->trigger();
     QVERIFY(!w.fundDb.isOpen());
     QVERIFY(!w.isVisible());
+}
+
+void TestStartUp::closingWithTheFocusInTheBox()
+{
+    WindowFixture f;
+    auto w = std::make_unique<FrmVesk>(nullptr, f.screen);
+    w->triggerActivate();
+    w->startUp->Timer1_Timer();
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->txtValue->setFocus();
+    QVERIFY(w->txtValue->hasFocus());
+    w.reset(); // the box loses its focus while the window goes: its handler must still be there
 }
 
 QTEST_MAIN(TestStartUp)

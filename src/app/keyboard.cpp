@@ -60,9 +60,11 @@ bool Keyboard::eventFilter(QObject* watched, QEvent* event)
 
 bool Keyboard::isMenuShortcut(const QKeySequence& keys) const
 {
-    for (const QMenu* menu : {w.mnuArkiv, w.mnuShow, w.mnuHjelp})
+    for (const QMenu* menu : {w.mnuArkiv, w.mnuShow, w.mnuHjelp}) {
+        if (!menu->isEnabled()) continue; // while the welcome panel shows, the box keeps its keys
         for (const QAction* action : menu->actions())
-            if (!action->shortcut().isEmpty() && action->shortcut() == keys) return true;
+            if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == keys) return true;
+    }
     return false;
 }
 

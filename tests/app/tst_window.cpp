@@ -25,6 +25,8 @@ class TestWindow : public QObject {
 private slots:
     void controlsCarryTheirDesignNames_data();
     void controlsCarryTheirDesignNames();
+    void toolTips_data();
+    void toolTips();
     void menuItems_data();
     void menuItems();
     void menuShortcutComesBeforeTheBox();
@@ -79,6 +81,47 @@ void TestWindow::controlsCarryTheirDesignNames()
         const QVariant t = control->property("text");
         QCOMPARE(t.toString(), text);
     }
+}
+
+void TestWindow::toolTips_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("txtValue") << "txtValue" << "Skriv in ny dagskurs och Tryck <Enter> för beräkning    ";
+    QTest::newRow("imgScreen") << "imgScreen" << "Återställ och Nydatera diagrammet      ";
+    QTest::newRow("imgColor") << "imgColor" << "Färgknapp  Välj färg till Fondkurva  ";
+    QTest::newRow("imgGrafNr") << "imgGrafNr" << "Diagramknapp  Välj Fonder att visa      ";
+    QTest::newRow("panDiagram") << "panDiagram" << "Mätning :  Klick med vänster eller höger musknapp i diagrammet    ";
+    QTest::newRow("Image4") << "Image4" << "Flytta vänster kvartal / år  <pil vänster> ";
+    QTest::newRow("Image5") << "Image5" << "Flytta höger kvartal / år  <pil höger>   ";
+    QTest::newRow("lstFonder") << "lstFonder"
+                               << "Välj och Tryck <Enter>  när du gjort ditt val    <Esc> tar bort panel   ";
+    QTest::newRow("txtGrid") << "txtGrid" << "Klick tar bort denna info  ";
+    QTest::newRow("Image3") << "Image3" << "Info Klick ";
+    QTest::newRow("txtNamn") << "txtNamn"
+                             << "Det här fältet bör du alltid fylla i. Obs du måste marker en rad ovan    ";
+    QTest::newRow("txtPnr") << "txtPnr" << "Ej Obligatorisk uppgift  ";
+    QTest::newRow("txtKontoNr") << "txtKontoNr" << "Ej Obligatorisk uppgift  ";
+    QTest::newRow("txtNyAndel_2") << "txtNyAndel_2" << "Nytt Datum ";
+    QTest::newRow("txtNyAndel_3") << "txtNyAndel_3" << "Nya Fondandelar ";
+    QTest::newRow("txtNyAndel_4") << "txtNyAndel_4" << "Ny Kurs Kr ";
+    QTest::newRow("txtNyAndel_5") << "txtNyAndel_5" << "Nya värdet ";
+    QTest::newRow("txtNyAndel_6") << "txtNyAndel_6" << "Ny Andel i % ";
+    QTest::newRow("lblTotal") << "lblTotal" << "Esc tar bort denna panel  ";
+    QTest::newRow("panPlottData") << "panPlottData" << "Se Info under Hjälp  ";
+    QTest::newRow("cmdPrc") << "cmdPrc" << "Procenräknare  ";
+    QTest::newRow("cmdTranslate") << "cmdTranslate" << "Översätt XCord till datum och tvärtom  ";
+}
+
+void TestWindow::toolTips()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, tip);
+    WindowFixture f;
+    FrmVesk& w = f.start(false);
+    auto* control = w.findChild<QWidget*>(name);
+    QVERIFY2(control, qPrintable(name));
+    QCOMPARE(control->toolTip(), tip);
 }
 
 void TestWindow::menuItems_data()

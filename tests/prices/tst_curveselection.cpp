@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <memory>
+#include <optional>
 
 using namespace PriceFixture;
 
@@ -27,6 +28,7 @@ private slots:
     void restoreScale();
     void restoreKeepsTheChosenHoldingForThePrice();
     void colourButtonTwiceCancels();
+    void newColourIsStored_data();
     void newColourIsStored();
 
 private:
@@ -219,22 +221,32 @@ void TestCurveSelection::colourButtonTwiceCancels()
     QVERIFY(f->dialogs.colorTitles.isEmpty());
 }
 
+void TestCurveSelection::newColourIsStored_data()
+{
+    QTest::addColumn<std::optional<int>>("chosen");
+    QTest::newRow("yellow") << std::optional<int>(0x00FFFF);
+    QTest::newRow("dialog cancelled") << std::optional<int>();
+}
+
 void TestCurveSelection::newColourIsStored()
 {
+    QFETCH(std::optional<int>, chosen);
     startOn();
     closeList();
     QTest::keyClick(keyTarget(*w), Qt::Key_F9);
     QCOMPARE(w->imgColor->tag, QString("2"));
     w->lstFonder->setCurrentRow(rowOf(*w, 7));
-    const int yellow = 0x00FFFF;
-    f->dialogs.setNextColor(yellow);
+    f->dialogs.setNextColor(chosen);
     QTest::keyClick(w->lstFonder, Qt::Key_Return);
 
+    // Cancelled, the holding keeps its green.
+    const int colour = chosen.value_or(65280);
     QCOMPARE(f->dialogs.colorTitles, QStringList{"Plottingfärger"});
-    QCOMPARE(f->sqlValue(path, "SELECT \"PlottFärg\" FROM FONDDATA WHERE KontoId = 7").toInt(), yellow);
-    QCOMPARE(w->shaPlottColor->palette().color(QPalette::Window), QColor(255, 255, 0));
+    QCOMPARE(f->sqlValue(path, "SELECT \"PlottFärg\" FROM FONDDATA WHERE KontoId = 7").toInt(), colour);
+    QCOMPARE(w->shaPlottColor->palette().color(QPalette::Window),
+             QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
     QCOMPARE(w->st.CurveIds, (QVector<int>{0, 7}));
-    QCOMPARE(drawnColours(), QVector<int>{yellow});
+    QCOMPARE(drawnColours(), QVector<int>{colour});
     QCOMPARE(w->imgColor->tag, QString("0"));
     QVERIFY(!w->panListFonder->isVisible());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtValue));

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <memory>
 
 using namespace PriceFixture;
@@ -205,7 +206,13 @@ void TestFundList::damagedFileEndsTheProgram()
 
     f->runSql(path, {"UPDATE FONDDATA SET " + damage + " WHERE KontoId = 20"});
     f->dialogs.expectMsgBox("Allvarligt DataBasFel i ListFonder index", Dialogs::Ok);
-    w->lstFonder->setCurrentRow(rowOf(*w, 20));
+    // Chosen while the program runs: it ends, with the code of a failure.
+    QTimer::singleShot(0, w, [this] { w->lstFonder->setCurrentRow(rowOf(*w, 20)); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    guard.start(5000);
+    QCOMPARE(QApplication::exec(), 1);
 
     QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join("; ")));
     QVERIFY(f->dialogs.unused().isEmpty());

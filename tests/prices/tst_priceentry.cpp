@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -148,6 +149,18 @@ void TestPriceEntry::change()
     QTest::keyClick(w->txtValue, Qt::Key_Return);
 
     expectNoOpenDialogs();
+    // Each box whole, with its buttons and icon.
+    const QMap<QString, QPair<QString, int>> whole{
+        {"Felaktig inmatning", {"Felaktig inmatning", Dialogs::OkOnly}},
+        {"mer än 200 % ökning ?", {"Kontrollera din inmatning !\r\nmer än 200 % ökning ?", Dialogs::OkCancelQuestion}},
+        {"Ej tillåtet", {"Mer än 1000 % ökning\r\nEj tillåtet", Dialogs::OkExclamation}},
+    };
+    QVERIFY(f->dialogs.shown.size() >= boxes.size());
+    for (int i = 0; i < boxes.size(); ++i) {
+        const PresetDialogs::Shown& box = f->dialogs.shown[f->dialogs.shown.size() - boxes.size() + i];
+        QCOMPARE(box.text, whole[boxes[i]].first);
+        QCOMPARE(box.code, whole[boxes[i]].second);
+    }
     QCOMPARE(w->txtValue->text(), QString());
     QCOMPARE(today(1), ycord);
     QCOMPARE(w->staBar->text(4), latest);

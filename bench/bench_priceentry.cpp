@@ -4,8 +4,8 @@
 
 #include "app/frmvesk.h"
 #include "app/startup.h"
-#include "diagram/ui/diagramview.h"
 #include "benchhome.h"
+#include "diagram/ui/diagramview.h"
 #include "platform/appsettings.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
@@ -33,15 +33,15 @@ const int Chosen = 50; // the holding whose price is typed
 
 // The floor: replace the day's point, then read and draw that one curve.
 void floorEntry(QSqlDatabase& db, int kontoId, int todayX, int ycord, int leftEdgeX, QImage& image, int top,
-                int bottom)
-{
+                int bottom) {
     db.transaction();
     QSqlQuery q(db);
     q.prepare(QStringLiteral("DELETE FROM PLOTTDATA WHERE KontoId = ? AND XCord = ?"));
     q.addBindValue(kontoId);
     q.addBindValue(todayX);
     q.exec();
-    q.prepare(QStringLiteral("INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES ('123 456', ?, ?, ?)"));
+    q.prepare(
+        QStringLiteral("INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES ('123 456', ?, ?, ?)"));
     q.addBindValue(todayX);
     q.addBindValue(ycord);
     q.addBindValue(kontoId);
@@ -62,8 +62,7 @@ void floorEntry(QSqlDatabase& db, int kontoId, int todayX, int ycord, int leftEd
     while (points.next()) {
         const QPointF p(points.value(0).toInt() - leftEdgeX, points.value(1).toInt());
         line.append(p);
-        if (p.x() > 365)
-            break;
+        if (p.x() > 365) break;
     }
     QPen pen(Qt::red, 0);
     pen.setCosmetic(true);
@@ -71,8 +70,7 @@ void floorEntry(QSqlDatabase& db, int kontoId, int todayX, int ycord, int leftEd
     painter.drawPolyline(line);
 }
 
-void pressEnter(FrmVesk& w, const QString& price)
-{
+void pressEnter(FrmVesk& w, const QString& price) {
     w.txtValue->setText(price);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QCoreApplication::sendEvent(w.txtValue, &press);
@@ -80,8 +78,7 @@ void pressEnter(FrmVesk& w, const QString& price)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTextStream out(stdout);
     BenchHome home;
@@ -117,7 +114,8 @@ int main(int argc, char** argv)
         pressEnter(w, price);
         const double p = timer.nsecsElapsed() / 1e6;
         timer.start();
-        floorEntry(floorDb, Chosen, todayX, 5 + run, w.st.LeftEdgeX, floorImage, w.st.ScaleTop, w.st.ScaleBottom);
+        floorEntry(floorDb, Chosen, todayX, 5 + run, w.st.LeftEdgeX, floorImage, w.st.ScaleTop,
+                   w.st.ScaleBottom);
         const double f = timer.nsecsElapsed() / 1e6;
         if (run > 0) { // the first run warms the caches
             program.append(p);
@@ -130,11 +128,12 @@ int main(int argc, char** argv)
     }
 
     const double mp = median(program), mf = median(floor);
-    out << QString::asprintf("fund file: %d holdings x %d points; diagram %d x %d px, %lld segments", Holdings,
-                             Days, w.picDiagram->width(), w.picDiagram->height(),
+    out << QString::asprintf("fund file: %d holdings x %d points; diagram %d x %d px, %lld segments",
+                             Holdings, Days, w.picDiagram->width(), w.picDiagram->height(),
                              static_cast<long long>(w.picDiagram->segments().size()))
         << Qt::endl;
-    out << QString::asprintf("program, Enter to redrawn diagram: %.2f ms (median of %d)", mp, Runs) << Qt::endl;
+    out << QString::asprintf("program, Enter to redrawn diagram: %.2f ms (median of %d)", mp, Runs)
+        << Qt::endl;
     out << QString::asprintf("floor, replace + one curve on plain Qt: %.2f ms (median of %d)", mf, Runs)
         << Qt::endl;
     out << QString::asprintf("ratio: %.2f", mp / mf) << Qt::endl;

@@ -3,9 +3,9 @@
 
 #include "app/frmvesk.h"
 #include "app/startup.h"
+#include "benchhome.h"
 #include "diagram/ui/diagramscale.h"
 #include "diagram/ui/diagramview.h"
-#include "benchhome.h"
 #include "model/recordset.h"
 #include "platform/appsettings.h"
 #include "platform/clock.h"

@@ -4,8 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-FrmOm::FrmOm(QWidget* parent) : QDialog(parent)
-{
+FrmOm::FrmOm(QWidget* parent) : QDialog(parent) {
     setObjectName("frmOm");
     setWindowTitle("Om");
     auto* layout = new QVBoxLayout(this);

@@ -14,8 +14,7 @@
 #include <QPainter>
 #include <QTimer>
 
-FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(parent)
-{
+FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(parent) {
     setObjectName("frmVesk");
     startUp = std::make_unique<StartUp>(*this);
     panels = std::make_unique<Panels>(*this);
@@ -34,25 +33,26 @@ FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(paren
     QTimer::singleShot(0, this, [this] { triggerActivate(); });
 }
 
-FrmVesk::~FrmVesk()
-{
+FrmVesk::~FrmVesk() {
     // The focused control's lost-focus handler runs now, while the handlers still exist.
     if (QWidget* focus = focusWidget()) focus->clearFocus();
     if (frmOm) delete frmOm;
 }
 
-int FrmVesk::px(double twips) const { return qRound(twips / StartUp::twipsPerPixel()); }
+int FrmVesk::px(double twips) const {
+    return qRound(twips / StartUp::twipsPerPixel());
+}
 
-void FrmVesk::triggerActivate() { startUp->Form_Activate(); }
+void FrmVesk::triggerActivate() {
+    startUp->Form_Activate();
+}
 
-void FrmVesk::paintEvent(QPaintEvent* event)
-{
+void FrmVesk::paintEvent(QPaintEvent* event) {
     QMainWindow::paintEvent(event);
     startUp->Form_Paint();
 }
 
-void FrmVesk::closeEvent(QCloseEvent* event)
-{
+void FrmVesk::closeEvent(QCloseEvent* event) {
     startUp->Form_Unload();
     event->accept();
 }

@@ -21,24 +21,22 @@
 namespace {
 
 template <typename T>
-T* make(FrmVesk& w, QWidget* parent, const QString& name, int left, int top, int width, int height)
-{
+T* make(FrmVesk& w, QWidget* parent, const QString& name, int left, int top, int width, int height) {
     auto* control = new T(parent);
     control->setObjectName(name);
     control->setGeometry(w.px(left), w.px(top), w.px(width), w.px(height));
     return control;
 }
 
-QLabel* label(FrmVesk& w, QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
-              int height)
-{
+QLabel* label(FrmVesk& w, QWidget* parent, const QString& name, const QString& text, int left, int top,
+              int width, int height) {
     auto* l = make<QLabel>(w, parent, name, left, top, width, height);
     l->setText(text);
     return l;
 }
 
-QLineEdit* box(FrmVesk& w, QWidget* parent, const QString& name, int left, int top, int width, int height = 330)
-{
+QLineEdit* box(FrmVesk& w, QWidget* parent, const QString& name, int left, int top, int width,
+               int height = 330) {
     auto* b = make<QLineEdit>(w, parent, name, left, top, width, height);
     QPalette p = b->palette();
     p.setColor(QPalette::Base, QColor(239, 239, 222));
@@ -46,11 +44,12 @@ QLineEdit* box(FrmVesk& w, QWidget* parent, const QString& name, int left, int t
     return b;
 }
 
-QPixmap art(const char* name) { return QPixmap(QStringLiteral(":/art/%1.png").arg(QLatin1String(name))); }
+QPixmap art(const char* name) {
+    return QPixmap(QStringLiteral(":/art/%1.png").arg(QLatin1String(name)));
+}
 
-ImageButton* imageButton(FrmVesk& w, QWidget* parent, const QString& name, const char* picture, int left, int top,
-                         int width, int height)
-{
+ImageButton* imageButton(FrmVesk& w, QWidget* parent, const QString& name, const char* picture, int left,
+                         int top, int width, int height) {
     auto* b = make<ImageButton>(w, parent, name, left, top, width, height);
     b->setPixmap(art(picture));
     return b;
@@ -58,8 +57,7 @@ ImageButton* imageButton(FrmVesk& w, QWidget* parent, const QString& name, const
 
 } // namespace
 
-void FrmVesk::buildControls()
-{
+void FrmVesk::buildControls() {
     auto* central = new QWidget(this);
     central->setObjectName("centralWidget");
     setCentralWidget(central);
@@ -72,9 +70,11 @@ void FrmVesk::buildControls()
     lblFirstTitle = label(*this, panFirstShow, "lblFirstTitle", "Vesk Fonder", 600, 600, 8280, 1000);
     lblFirstTitle->setAlignment(Qt::AlignCenter);
     lblFirstTitle->setFont(QFont("Liberation Sans", 28, QFont::Bold));
-    lblFirstVersion = label(*this, panFirstShow, "lblFirstVersion", "Ver. 2.0  2001-05-25", 600, 1700, 8280, 400);
+    lblFirstVersion =
+        label(*this, panFirstShow, "lblFirstVersion", "Ver. 2.0  2001-05-25", 600, 1700, 8280, 400);
     lblFirstVersion->setAlignment(Qt::AlignCenter);
-    lblFirstWelcome = label(*this, panFirstShow, "lblFirstWelcome", "Välkommen till dina Fonder", 600, 4300, 8280, 600);
+    lblFirstWelcome =
+        label(*this, panFirstShow, "lblFirstWelcome", "Välkommen till dina Fonder", 600, 4300, 8280, 600);
     lblFirstWelcome->setAlignment(Qt::AlignCenter);
     lblFirstWelcome->setFont(QFont("Liberation Sans", 16, QFont::Bold));
     imgFirst1 = make<QLabel>(*this, panFirstShow, "imgFirst1", 2400, 2400, 1440, 1440);
@@ -103,8 +103,8 @@ void FrmVesk::buildControls()
     const int colLeft[5] = {60, 640, 1420, 2160, 2780};
     const int colWidth[5] = {580, 780, 740, 620, 380};
     for (int k = 0; k < 5; ++k) {
-        lblFra.append(label(*this, fraStartData, QStringLiteral("lblFra_%1").arg(k), headings[k], colLeft[k], 300,
-                            colWidth[k], 300));
+        lblFra.append(label(*this, fraStartData, QStringLiteral("lblFra_%1").arg(k), headings[k], colLeft[k],
+                            300, colWidth[k], 300));
         lblFra[k]->setFont(QFont("Liberation Sans", 7, QFont::Bold));
     }
     for (int k = 0; k < 10; ++k) {
@@ -129,7 +129,8 @@ void FrmVesk::buildControls()
     imgGrafNr = imageButton(*this, panControl, "imgGrafNr", "grafnr", 1466, 3900, 480, 480);
     imgGrafNr->setToolTip(Tips::imgGrafNr);
     imgGrafNr->tag = "0";
-    lblKeysButtons = label(*this, panControl, "lblKeysButtons", "F8          F9        F12", 420, 4410, 2760, 280);
+    lblKeysButtons =
+        label(*this, panControl, "lblKeysButtons", "F8          F9        F12", 420, 4410, 2760, 280);
     shaPlottColor = make<QLabel>(*this, panControl, "shaPlottColor", 120, 4800, 900, 420);
     shaPlottColor->setAutoFillBackground(true);
     shaPlottColor->setFrameShape(QFrame::Box);
@@ -152,12 +153,13 @@ void FrmVesk::buildControls()
     for (int k = 1; k <= 6; ++k) {
         // Item 1 at the bottom edge, item 6 at the top edge, equally spaced.
         const int y = 120 + (6 - k) * 6060 / 5 - 150;
-        lblVertical.append(label(*this, panDiagram, QStringLiteral("lblVertical_%1").arg(k), verticals[k - 1], 60, y,
-                                 540, 300));
+        lblVertical.append(label(*this, panDiagram, QStringLiteral("lblVertical_%1").arg(k), verticals[k - 1],
+                                 60, y, 540, 300));
         lblVertical[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     lblMonth.append(nullptr);
-    const QStringList months{"Jan", "Feb", "Mars", "April", "Maj", "Juni", "Juli", "Aug", "Sep", "Okt", "Nov", "Dec"};
+    const QStringList months{"Jan",  "Feb", "Mars", "April", "Maj", "Juni",
+                             "Juli", "Aug", "Sep",  "Okt",   "Nov", "Dec"};
     for (int k = 1; k <= 12; ++k) {
         lblMonth.append(label(*this, panDiagram, QStringLiteral("lblMonth_%1").arg(k), months[k - 1],
                               660 + (k - 1) * 610, 6240, 610, 300));
@@ -212,9 +214,11 @@ void FrmVesk::buildControls()
     txtKontoNr->setToolTip("Ej Obligatorisk uppgift  ");
     const int nyLeft[7] = {120, 1920, 3000, 4080, 5160, 6240, 7320};
     const int nyWidth[7] = {1740, 1020, 1020, 1020, 1020, 1020, 960};
-    const char* nyTips[7] = {"", "", "Nytt Datum ", "Nya Fondandelar ", "Ny Kurs Kr ", "Nya värdet ", "Ny Andel i % "};
+    const char* nyTips[7] = {
+        "", "", "Nytt Datum ", "Nya Fondandelar ", "Ny Kurs Kr ", "Nya värdet ", "Ny Andel i % "};
     for (int k = 0; k < 7; ++k) {
-        txtNyAndel.append(box(*this, panBasData, QStringLiteral("txtNyAndel_%1").arg(k), nyLeft[k], 4560, nyWidth[k]));
+        txtNyAndel.append(
+            box(*this, panBasData, QStringLiteral("txtNyAndel_%1").arg(k), nyLeft[k], 4560, nyWidth[k]));
         txtNyAndel[k]->setToolTip(QString::fromUtf8(nyTips[k]));
         txtNyAndel[k]->hide();
     }
@@ -226,9 +230,10 @@ void FrmVesk::buildControls()
     cmdNyOk->hide();
     cmdNyAndel = make<QPushButton>(*this, panBasData, "cmdNyAndel", 120, 4980, 5400, 400);
     cmdNyAndel->setText("&Nytt Vesk Meddelande  om Andelar i Fond som finns här ovan");
-    lblVeskinfo = label(*this, panBasData, "lblVeskinfo",
-                        "Här skriver du in de data du fick från Vesk Meddelande vid första start, plus andra bevakningar",
-                        120, 5520, 4800, 600);
+    lblVeskinfo = label(
+        *this, panBasData, "lblVeskinfo",
+        "Här skriver du in de data du fick från Vesk Meddelande vid första start, plus andra bevakningar",
+        120, 5520, 4800, 600);
     lblVeskinfo->setWordWrap(true);
     lblPensionWeb = label(*this, panBasData, "lblPensionWeb", Tips::pensionWeb, 5040, 5520, 3240, 600);
     lblPensionWeb->setWordWrap(true);

@@ -5,8 +5,7 @@
 
 namespace {
 
-QAction* item(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut = {})
-{
+QAction* item(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut = {}) {
     auto* action = menu->addAction(caption);
     action->setObjectName(name);
     action->setShortcut(shortcut);
@@ -16,8 +15,7 @@ QAction* item(QMenu* menu, const QString& name, const QString& caption, const QK
 
 } // namespace
 
-void FrmVesk::buildMenus()
-{
+void FrmVesk::buildMenus() {
     QMenuBar* bar = menuBar();
     mnuArkiv = bar->addMenu("Arkiv");
     mnuArkiv->setObjectName("mnuArkiv");

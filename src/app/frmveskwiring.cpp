@@ -25,14 +25,12 @@ namespace {
 // Hands the list's arrow keys to its key-down handler, which may discard them.
 class ListKeyDownFilter : public QObject {
 public:
-    ListKeyDownFilter(QListWidget* list, FundList& handler) : QObject(list), m_handler(handler)
-    {
+    ListKeyDownFilter(QListWidget* list, FundList& handler) : QObject(list), m_handler(handler) {
         list->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
+    bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return false;
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Left && key != Qt::Key_Right) return false;
@@ -47,8 +45,7 @@ private:
 
 } // namespace
 
-void FrmVesk::chooseListLine(int index)
-{
+void FrmVesk::chooseListLine(int index) {
     if (lstFonder->currentRow() == index) {
         fundList->lstFonder_Click();
         return;
@@ -56,16 +53,17 @@ void FrmVesk::chooseListLine(int index)
     lstFonder->setCurrentRow(index);
 }
 
-void FrmVesk::connectHandlers()
-{
+void FrmVesk::connectHandlers() {
     connect(mnuAvbryt, &QAction::triggered, this, [this] { startUp->mnuAvbryt_Click(); });
     connect(mnuAbout, &QAction::triggered, this, [this] { panels->mnuAbout_Click(); });
     connect(cmdVeskData, &QPushButton::clicked, this, [this] { panels->cmdVeskData_Click(); });
     connect(Image3, &ImageButton::clicked, this, [this] { panels->Image3_Click(); });
 
     connect(picDiagram, &DiagramView::clicked, this, [this] { plotter->picDiagram_Click(); });
-    connect(Image4, &ImageButton::mouseUp, this, [this](int button) { diagramScale->Image4_MouseUp(button); });
-    connect(Image5, &ImageButton::mouseUp, this, [this](int button) { diagramScale->Image5_MouseUp(button); });
+    connect(Image4, &ImageButton::mouseUp, this,
+            [this](int button) { diagramScale->Image4_MouseUp(button); });
+    connect(Image5, &ImageButton::mouseUp, this,
+            [this](int button) { diagramScale->Image5_MouseUp(button); });
     connect(mnuVeckor, &QAction::triggered, this, [this] { diagramScale->mnuVeckor_Click(); });
     connect(mnuMonth, &QAction::triggered, this, [this] { diagramScale->mnuMonth_Click(); });
     connect(mnuPlus, &QAction::triggered, this, [this] { diagramScale->mnuPlus_Click(); });
@@ -80,8 +78,10 @@ void FrmVesk::connectHandlers()
         fundList->lstFonder_Click();
     });
     connect(lstFonder, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
-        if (m_rowChangedByPress) m_rowChangedByPress = false;
-        else fundList->lstFonder_Click();
+        if (m_rowChangedByPress)
+            m_rowChangedByPress = false;
+        else
+            fundList->lstFonder_Click();
     });
     new ListKeyDownFilter(lstFonder, *fundList);
     KeyPressFilter::install(lstFonder, [this](int& keyAscii) { fundList->lstFonder_KeyPress(keyAscii); });

@@ -17,27 +17,35 @@
 namespace {
 
 // The key codes the handlers are written for.
-int keyCodeOf(int qtKey)
-{
+int keyCodeOf(int qtKey) {
     switch (qtKey) {
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_F8: return 119;
-    case Qt::Key_F9: return 120;
-    case Qt::Key_F11: return 122;
-    case Qt::Key_F12: return 123;
-    default: return 0;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_F8:
+        return 119;
+    case Qt::Key_F9:
+        return 120;
+    case Qt::Key_F11:
+        return 122;
+    case Qt::Key_F12:
+        return 123;
+    default:
+        return 0;
     }
 }
 
 } // namespace
 
-Keyboard::Keyboard(FrmVesk& w) : QObject(&w), w(w) { qApp->installEventFilter(this); }
+Keyboard::Keyboard(FrmVesk& w) : QObject(&w), w(w) {
+    qApp->installEventFilter(this);
+}
 
-bool Keyboard::eventFilter(QObject* watched, QEvent* event)
-{
+bool Keyboard::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     // Each key once: at the widget it is sent to, inside this window.
     if (!widget || widget->window() != &w) return false;
@@ -58,38 +66,47 @@ bool Keyboard::eventFilter(QObject* watched, QEvent* event)
     return keyAscii == 0;
 }
 
-bool Keyboard::isMenuShortcut(const QKeySequence& keys) const
-{
+bool Keyboard::isMenuShortcut(const QKeySequence& keys) const {
     for (const QMenu* menu : {w.mnuArkiv, w.mnuShow, w.mnuHjelp}) {
         if (!menu->isEnabled()) continue; // while the welcome panel shows, the box keeps its keys
         for (const QAction* action : menu->actions())
-            if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == keys) return true;
+            if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == keys)
+                return true;
     }
     return false;
 }
 
-bool Keyboard::diagramKeysAllowed() const { return !w.panBasData->isVisible() && !w.panPlottData->isVisible(); }
+bool Keyboard::diagramKeysAllowed() const {
+    return !w.panBasData->isVisible() && !w.panPlottData->isVisible();
+}
 
-void Keyboard::Form_KeyUp(int keyCode)
-{
+void Keyboard::Form_KeyUp(int keyCode) {
     if (!diagramKeysAllowed()) return;
     switch (keyCode) {
-    case 37: w.diagramScale->Image4_MouseUp(1); break;
-    case 39: w.diagramScale->Image5_MouseUp(1); break;
-    case 119: w.curveSelection->imgScreen_Click(); break;
+    case 37:
+        w.diagramScale->Image4_MouseUp(1);
+        break;
+    case 39:
+        w.diagramScale->Image5_MouseUp(1);
+        break;
+    case 119:
+        w.curveSelection->imgScreen_Click();
+        break;
     case 120:
         if (w.imgColor->isVisible()) w.curveSelection->imgColor_Click();
         break;
-    case 122: w.fundList->cmdFondList_Click(); break;
+    case 122:
+        w.fundList->cmdFondList_Click();
+        break;
     case 123:
         if (w.imgGrafNr->isVisible()) w.curveSelection->imgGrafNr_Click();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-void Keyboard::Form_KeyPress(int& keyAscii)
-{
+void Keyboard::Form_KeyPress(int& keyAscii) {
     switch (keyAscii) {
     case 27:
         keyAscii = 0;
@@ -105,6 +122,7 @@ void Keyboard::Form_KeyPress(int& keyAscii)
         keyAscii = 0;
         w.diagramScale->mnuMinus_Click();
         break;
-    default: break;
+    default:
+        break;
     }
 }

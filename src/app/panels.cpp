@@ -16,8 +16,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-void Panels::HidePanels()
-{
+void Panels::HidePanels() {
     w.panListFonder->hide();
     w.imgColor->show();
     w.imgGrafNr->show();
@@ -28,8 +27,7 @@ void Panels::HidePanels()
     if (w.panDiagram->isVisible()) w.picDiagram->setFocus();
 }
 
-void Panels::ClearFundInfo()
-{
+void Panels::ClearFundInfo() {
     w.staBar->setText(2, "Fond");
     w.staBar->setText(3, "Startkurs : ");
     w.staBar->setText(4, "Senaste : ");
@@ -55,8 +53,7 @@ void Panels::ClearFundInfo()
     QCoreApplication::processEvents();
 }
 
-void Panels::cmdVeskData_Click()
-{
+void Panels::cmdVeskData_Click() {
     if (w.panBasData->isVisible()) {
         // Holdings mode -> diagram mode
         w.cmdVeskData->setText("&Vesk Data");
@@ -65,7 +62,8 @@ void Panels::cmdVeskData_Click()
         HidePanels();
         w.cmdNyOk->hide();
         w.mnuPrint->setEnabled(true);
-        for (QLineEdit* box : w.txtNyAndel) box->hide();
+        for (QLineEdit* box : w.txtNyAndel)
+            box->hide();
         w.cmdNyAndel->show();
         w.panBasData->hide();
         return;
@@ -86,10 +84,11 @@ void Panels::cmdVeskData_Click()
     w.mnuPrint->setEnabled(false);
 }
 
-void Panels::Image3_Click() { w.txtGrid->setVisible(!w.txtGrid->isVisible()); }
+void Panels::Image3_Click() {
+    w.txtGrid->setVisible(!w.txtGrid->isVisible());
+}
 
-void Panels::mnuAbout_Click()
-{
+void Panels::mnuAbout_Click() {
     if (!w.frmOm) w.frmOm = new FrmOm();
     w.frmOm->show();
     w.frmOm->raise();

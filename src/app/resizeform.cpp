@@ -10,30 +10,26 @@
 #include <QMenuBar>
 #include <QTableView>
 
-float fontFactor(float ratio)
-{
+float fontFactor(float ratio) {
     if (ratio > 1.2f) return 1.3f;
     if (ratio >= 1.0f && ratio <= 1.02f) return ratio;
     if (ratio < 1.0f) return 0.78f;
     return ratio; // between 1.02 and 1.2 fonts follow the window
 }
 
-static void scaleFont(QWidget* widget, double factor)
-{
+static void scaleFont(QWidget* widget, double factor) {
     QFont font = widget->font();
     font.setPointSizeF(font.pointSizeF() * factor);
     widget->setFont(font);
 }
 
-static void setFontSize(QWidget* widget, double points)
-{
+static void setFontSize(QWidget* widget, double points) {
     QFont font = widget->font();
     font.setPointSizeF(points);
     widget->setFont(font);
 }
 
-void ResizeForm(FrmVesk& form, float ratio, const QSize& screenPixels)
-{
+void ResizeForm(FrmVesk& form, float ratio, const QSize& screenPixels) {
     const float f = fontFactor(ratio);
     const QRect g = form.geometry();
     form.setGeometry(qRound(g.left() * ratio), qRound(g.top() * ratio), qRound(g.width() * ratio),
@@ -47,7 +43,8 @@ void ResizeForm(FrmVesk& form, float ratio, const QSize& screenPixels)
         if (c->testAttribute(Qt::WA_SetFont)) scaleFont(c, f);
     }
     for (QWidget* c : children) {
-        if (c->isWindow() || c == form.centralWidget() || c == form.menuBar() || c == form.statusBar()) continue;
+        if (c->isWindow() || c == form.centralWidget() || c == form.menuBar() || c == form.statusBar())
+            continue;
         if (c->parentWidget() == form.statusBar()) continue;
         const QRect r = c->geometry();
         c->setGeometry(qRound(r.left() * ratio), qRound(r.top() * ratio), qRound(r.width() * ratio),
@@ -55,14 +52,19 @@ void ResizeForm(FrmVesk& form, float ratio, const QSize& screenPixels)
     }
 
     form.lstFonder->resize(form.lstFonder->width(), qRound(form.lstFonder->height() * 1.2));
-    if (ratio > 1.2f) setFontSize(form.lstFonder, 12);
-    else if (ratio >= 0.5f && ratio <= 1.02f) setFontSize(form.lstFonder, 9);
+    if (ratio > 1.2f)
+        setFontSize(form.lstFonder, 12);
+    else if (ratio >= 0.5f && ratio <= 1.02f)
+        setFontSize(form.lstFonder, 9);
     form.panControl->move(form.panControl->x(), form.panControl->y() - form.px(6));
 
     const auto scaleGrid = [&](QTableView* grid, int columns, double big, double small) {
-        for (int c = 0; c < columns; ++c) grid->setColumnWidth(c, qRound(grid->columnWidth(c) * ratio));
-        if (ratio > 1.2f) setFontSize(grid, big);
-        else if (ratio >= 0.5f && ratio <= 1.02f) setFontSize(grid, small);
+        for (int c = 0; c < columns; ++c)
+            grid->setColumnWidth(c, qRound(grid->columnWidth(c) * ratio));
+        if (ratio > 1.2f)
+            setFontSize(grid, big);
+        else if (ratio >= 0.5f && ratio <= 1.02f)
+            setFontSize(grid, small);
         grid->horizontalHeader()->setFont(grid->font());
     };
     scaleGrid(form.GridPlott, 4, 9, 7);
@@ -72,6 +74,8 @@ void ResizeForm(FrmVesk& form, float ratio, const QSize& screenPixels)
         QLabel* panel = form.staBar->panel(k);
         panel->setMinimumWidth(qRound(panel->minimumWidth() * ratio));
     }
-    if (ratio > 1.2f) setFontSize(form.staBar, 11);
-    else if (ratio >= 0.5f && ratio <= 1.02f) scaleFont(form.staBar, 1.0); // already scaled by f above
+    if (ratio > 1.2f)
+        setFontSize(form.staBar, 11);
+    else if (ratio >= 0.5f && ratio <= 1.02f)
+        scaleFont(form.staBar, 1.0); // already scaled by f above
 }

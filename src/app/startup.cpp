@@ -28,31 +28,27 @@
 #include <algorithm>
 #include <limits>
 
-double StartUp::twipsPerPixel()
-{
+double StartUp::twipsPerPixel() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
     return 1440.0 / (dpi > 0 ? dpi : 96.0);
 }
 
-float StartUp::screenRatio(const QSize& screenPixels)
-{
+float StartUp::screenRatio(const QSize& screenPixels) {
     // The window is designed 12000 by 8580 twips; it keeps that shape and fits the screen both ways.
     const float byWidth = static_cast<float>(screenPixels.width() * twipsPerPixel() / 12000.0);
     const float byHeight = static_cast<float>(screenPixels.height() * twipsPerPixel() / 8580.0);
     return std::min(byWidth, byHeight);
 }
 
-bool StartUp::FileExists(const QString& path)
-{
+bool StartUp::FileExists(const QString& path) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return false;
     file.close();
     return true;
 }
 
-void StartUp::Form_Load(const QSize& screenPixels)
-{
+void StartUp::Form_Load(const QSize& screenPixels) {
     // 1-2. Place the window and scale it to the screen.
     w.move(0, 0);
     w.resize(w.px(12000), w.px(8580));
@@ -107,15 +103,13 @@ void StartUp::Form_Load(const QSize& screenPixels)
     w.Timer1->start();
 }
 
-void StartUp::openStartFile()
-{
+void StartUp::openStartFile() {
     if (!w.fundDb.open(w.st.StartPath)) return; // the window comes up with whatever loaded
     w.dtaBasData.open(w.fundDb.db(), {"FR_FONDDATA", "KontoId", "*", "ORDER BY KontoId", {}});
     w.dtaPlott.open(w.fundDb.db(), {"PLOTTDATA", "rowid", "*", "ORDER BY KontoId,XCord", {}});
 }
 
-void StartUp::Timer1_Timer()
-{
+void StartUp::Timer1_Timer() {
     w.Timer1->stop();
     setMenusEnabled(true);
     w.panFirstShow->hide();
@@ -126,16 +120,14 @@ void StartUp::Timer1_Timer()
     w.panListFonder->raise();
 }
 
-void StartUp::setMenusEnabled(bool enabled)
-{
+void StartUp::setMenusEnabled(bool enabled) {
     for (QMenu* menu : {w.mnuArkiv, w.mnuShow}) {
         menu->setEnabled(enabled);
         menu->menuAction()->setEnabled(enabled);
     }
 }
 
-void StartUp::Form_Activate()
-{
+void StartUp::Form_Activate() {
     if (w.st.ActivateDone) return;
 
     // The time window comes first, so that every drawing of the activation shows the
@@ -150,11 +142,11 @@ void StartUp::Form_Activate()
     w.st.ActivateDone = true;
 }
 
-void StartUp::writeDateLabels()
-{
+void StartUp::writeDateLabels() {
     const QDate today = Clock::today();
     w.lblPanDatum->setText(FormatLongDate(today));
-    for (int k = 1; k <= 12; ++k) w.lblMonth[k]->setText(w.st.MonthNames.value(w.st.CurMonth + k - 1));
+    for (int k = 1; k <= 12; ++k)
+        w.lblMonth[k]->setText(w.st.MonthNames.value(w.st.CurMonth + k - 1));
     int y = today.year();
     const int m = (w.st.CurMonth % 12) + 1;
     if (w.st.CurMonth != 12) y -= 1;
@@ -164,8 +156,7 @@ void StartUp::writeDateLabels()
     if (today.day() > 15) w.diagramScale->AdvanceMonthWindow();
 }
 
-void StartUp::fillFundData()
-{
+void StartUp::fillFundData() {
     Recordset& rs = w.dtaBasData.recordset();
     if (!rs.isOpen() || rs.isEmpty()) return;
 
@@ -212,7 +203,8 @@ void StartUp::fillFundData()
     int top = 0;
     for (int id : ids) {
         if (!rs.findFirst("KontoId", id)) continue;
-        if (const auto r = PlottSkala::range(rs.value(Col::PlottSkala).toString(), rs.absolutePosition() == 0))
+        if (const auto r =
+                PlottSkala::range(rs.value(Col::PlottSkala).toString(), rs.absolutePosition() == 0))
             top = std::max(top, r->top);
     }
     if (top < 15) top = w.st.AllScaleTop;
@@ -248,16 +240,14 @@ void StartUp::fillFundData()
     if (n == 1) w.chooseListLine(0);
 }
 
-void StartUp::Form_Paint()
-{
+void StartUp::Form_Paint() {
     static const QPixmap strip(QStringLiteral(":/art/strip.png"));
     if (strip.isNull()) return;
     QPainter painter(&w);
     painter.drawTiledPixmap(w.rect(), strip);
 }
 
-void StartUp::Form_Unload()
-{
+void StartUp::Form_Unload() {
     w.dtaPlott.clear();
     w.dtaBasData.clear();
     w.dtaSQL.clear();
@@ -265,4 +255,6 @@ void StartUp::Form_Unload()
     if (w.frmOm) w.frmOm->close();
 }
 
-void StartUp::mnuAvbryt_Click() { w.close(); }
+void StartUp::mnuAvbryt_Click() {
+    w.close();
+}

@@ -2,8 +2,7 @@
 
 #include "platform/dialogs.h"
 
-bool DataControl::open(const QSqlDatabase& db, const Recordset::Source& source)
-{
+bool DataControl::open(const QSqlDatabase& db, const Recordset::Source& source) {
     m_db = db;
     m_source = source;
     m_rs = Recordset(db, source);
@@ -11,16 +10,13 @@ bool DataControl::open(const QSqlDatabase& db, const Recordset::Source& source)
     return m_rs.isOpen();
 }
 
-bool DataControl::refresh()
-{
-    if (!m_db.isValid())
-        return false;
+bool DataControl::refresh() {
+    if (!m_db.isValid()) return false;
     m_stale = true;
     return true;
 }
 
-Recordset& DataControl::fresh() const
-{
+Recordset& DataControl::fresh() const {
     if (m_stale) {
         m_stale = false;
         m_rs = Recordset(m_db, m_source);
@@ -28,23 +24,19 @@ Recordset& DataControl::fresh() const
     return m_rs;
 }
 
-void DataControl::clear()
-{
+void DataControl::clear() {
     m_rs = Recordset();
     m_stale = false;
     m_db = QSqlDatabase();
     m_source = Recordset::Source();
 }
 
-void DataControl::reportError() const
-{
+void DataControl::reportError() const {
     MsgBox(errorText(m_rs.lastError(), m_name), Dialogs::OkOnly);
 }
 
-QString DataControl::errorText(const QSqlError& error, const QString& name)
-{
+QString DataControl::errorText(const QSqlError& error, const QString& name) {
     QString number = error.nativeErrorCode().trimmed();
-    if (number.isEmpty())
-        number = QString::number(int(error.type()));
+    if (number.isEmpty()) number = QString::number(int(error.type()));
     return number + QLatin1String("  i ") + name;
 }

@@ -9,22 +9,18 @@ namespace {
 
 QAtomicInt connectionCounter;
 
-QString nextConnectionName(const char* what)
-{
+QString nextConnectionName(const char* what) {
     return QStringLiteral("vesk_%1_%2").arg(QLatin1String(what)).arg(connectionCounter.fetchAndAddRelaxed(1));
 }
 
 // Every SQLite file starts with these 16 bytes; checking them first keeps SQLite away from other files.
-bool hasSqliteHeader(const QString& path)
-{
+bool hasSqliteHeader(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    if (!file.open(QIODevice::ReadOnly)) return false;
     return file.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
-QSqlError ownError(const QString& text)
-{
+QSqlError ownError(const QString& text) {
     return QSqlError(QString(), text, QSqlError::ConnectionError);
 }
 
@@ -32,25 +28,19 @@ QSqlError ownError(const QString& text)
 
 FundDb::FundDb() = default;
 
-FundDb::~FundDb()
-{
+FundDb::~FundDb() {
     close();
 }
 
-bool FundDb::isFundFile(const QString& path, QString* why)
-{
+bool FundDb::isFundFile(const QString& path, QString* why) {
     auto refuse = [why](const QString& text) {
-        if (why)
-            *why = text;
+        if (why) *why = text;
         return false;
     };
     const QFileInfo info(path);
-    if (!info.exists())
-        return refuse(QStringLiteral("file does not exist: %1").arg(path));
-    if (!info.isFile())
-        return refuse(QStringLiteral("not a file: %1").arg(path));
-    if (!hasSqliteHeader(path))
-        return refuse(QStringLiteral("not an SQLite database: %1").arg(path));
+    if (!info.exists()) return refuse(QStringLiteral("file does not exist: %1").arg(path));
+    if (!info.isFile()) return refuse(QStringLiteral("not a file: %1").arg(path));
+    if (!hasSqliteHeader(path)) return refuse(QStringLiteral("not an SQLite database: %1").arg(path));
 
     const QString name = nextConnectionName("check");
     bool found = false;
@@ -62,14 +52,12 @@ bool FundDb::isFundFile(const QString& path, QString* why)
         if (db.open()) {
             QSqlQuery q(db);
             q.setForwardOnly(true);
-            if (q.exec(QStringLiteral(
-                    "SELECT count(*) FROM sqlite_master WHERE "
-                    "(type = 'table' AND upper(name) IN ('FONDDATA', 'PLOTTDATA')) OR "
-                    "(type = 'view' AND upper(name) = 'FR_FONDDATA')"))
-                && q.next()) {
+            if (q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE "
+                                      "(type = 'table' AND upper(name) IN ('FONDDATA', 'PLOTTDATA')) OR "
+                                      "(type = 'view' AND upper(name) = 'FR_FONDDATA')")) &&
+                q.next()) {
                 found = q.value(0).toInt() == 3;
-                if (!found)
-                    error = QStringLiteral("the fund tables are missing: %1").arg(path);
+                if (!found) error = QStringLiteral("the fund tables are missing: %1").arg(path);
             } else {
                 error = q.lastError().text();
             }
@@ -83,8 +71,7 @@ bool FundDb::isFundFile(const QString& path, QString* why)
     return found ? true : refuse(error);
 }
 
-bool FundDb::open(const QString& path)
-{
+bool FundDb::open(const QString& path) {
     QString why;
     if (!isFundFile(path, &why)) {
         m_error = ownError(why);
@@ -115,32 +102,26 @@ bool FundDb::open(const QString& path)
     return true;
 }
 
-void FundDb::close()
-{
-    if (m_connection.isEmpty())
-        return;
+void FundDb::close() {
+    if (m_connection.isEmpty()) return;
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-        if (db.isValid())
-            db.close();
+        if (db.isValid()) db.close();
     }
     QSqlDatabase::removeDatabase(m_connection);
     m_connection.clear();
     m_path.clear();
 }
 
-bool FundDb::isOpen() const
-{
+bool FundDb::isOpen() const {
     return !m_connection.isEmpty() && QSqlDatabase::database(m_connection, false).isOpen();
 }
 
-QSqlDatabase FundDb::db() const
-{
+QSqlDatabase FundDb::db() const {
     return m_connection.isEmpty() ? QSqlDatabase() : QSqlDatabase::database(m_connection, false);
 }
 
-bool FundDb::execute(const QString& sql, const QVariantList& params)
-{
+bool FundDb::execute(const QString& sql, const QVariantList& params) {
     if (!isOpen()) {
         m_error = ownError(QStringLiteral("no fund file is open"));
         return false;

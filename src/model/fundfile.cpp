@@ -18,19 +18,17 @@ QAtomicInt buildCounter;
 
 using Filler = bool (*)(QSqlDatabase& db, const QDate& today, QString* error);
 
-bool setError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
+bool setError(QString* error, const QString& text) {
+    if (error) *error = text;
     return false;
 }
 
 // Builds the file under a temporary name beside the target and renames it, so no half-written file stands.
-bool build(const QString& path, const QDate& today, Filler fill, QString* error)
-{
+bool build(const QString& path, const QDate& today, Filler fill, QString* error) {
     const QFileInfo target(path);
-    const QString temp = target.absolutePath() + QStringLiteral("/.%1.%2.part")
-                             .arg(target.fileName()).arg(buildCounter.fetchAndAddRelaxed(1));
+    const QString temp =
+        target.absolutePath() +
+        QStringLiteral("/.%1.%2.part").arg(target.fileName()).arg(buildCounter.fetchAndAddRelaxed(1));
     QFile::remove(temp);
     const QString name = QStringLiteral("vesk_build_%1").arg(buildCounter.fetchAndAddRelaxed(1));
     bool ok = false;
@@ -41,14 +39,11 @@ bool build(const QString& path, const QDate& today, Filler fill, QString* error)
             setError(error, db.lastError().text());
         } else {
             ok = db.transaction();
-            if (ok)
-                ok = SqlScript::run(db, QStringLiteral(":/sql/schema.sql"), error);
-            if (ok && fill)
-                ok = fill(db, today, error);
+            if (ok) ok = SqlScript::run(db, QStringLiteral(":/sql/schema.sql"), error);
+            if (ok && fill) ok = fill(db, today, error);
             if (ok) {
                 ok = db.commit();
-                if (!ok)
-                    setError(error, db.lastError().text());
+                if (!ok) setError(error, db.lastError().text());
             } else {
                 db.rollback();
             }
@@ -56,28 +51,25 @@ bool build(const QString& path, const QDate& today, Filler fill, QString* error)
         }
     }
     QSqlDatabase::removeDatabase(name);
-    if (ok && std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+    if (ok && std::rename(QFile::encodeName(temp).constData(),
+                          QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         ok = setError(error, QStringLiteral("cannot write %1").arg(path));
-    if (!ok)
-        QFile::remove(temp);
+    if (!ok) QFile::remove(temp);
     return ok;
 }
 
-int dayNumber(const QDate& date)
-{
+int dayNumber(const QDate& date) {
     return int(QDate(1899, 12, 30).daysTo(date));
 }
 
-bool fillExample(QSqlDatabase& db, const QDate& today, QString* error)
-{
+bool fillExample(QSqlDatabase& db, const QDate& today, QString* error) {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("CREATE TEMP TABLE ExempelDagar (Forsta INTEGER, Sista INTEGER)")))
         return setError(error, q.lastError().text());
     q.prepare(QStringLiteral("INSERT INTO ExempelDagar VALUES (?, ?)"));
     q.addBindValue(dayNumber(today.addMonths(-15)));
     q.addBindValue(dayNumber(today) - 1);
-    if (!q.exec())
-        return setError(error, q.lastError().text());
+    if (!q.exec()) return setError(error, q.lastError().text());
     return SqlScript::run(db, QStringLiteral(":/sql/example.sql"), error);
 }
 
@@ -85,15 +77,12 @@ bool fillExample(QSqlDatabase& db, const QDate& today, QString* error)
 
 namespace FundFile {
 
-bool createTemplate(const QString& path, QString* error)
-{
+bool createTemplate(const QString& path, QString* error) {
     return build(path, QDate(), nullptr, error);
 }
 
-bool createExample(const QString& path, const QDate& today, QString* error)
-{
-    if (!today.isValid())
-        return setError(error, QStringLiteral("no valid date for the example"));
+bool createExample(const QString& path, const QDate& today, QString* error) {
+    if (!today.isValid()) return setError(error, QStringLiteral("no valid date for the example"));
     return build(path, today, fillExample, error);
 }
 

@@ -6,12 +6,29 @@
 /// The holdings columns by position, as every reader addresses them.
 namespace Col {
 enum {
-    KontoId = 0, Fond, FondNr, BokfortDatum, Fondandelar, KursKr, VardeKr, AndelPct,
-    Kontonummer, Kontoinnehavare, Namn, PlottFarg, SenasteDatum, SenasteKurs, Procent,
-    KursVarde, PlottSkala, StartData
+    KontoId = 0,
+    Fond,
+    FondNr,
+    BokfortDatum,
+    Fondandelar,
+    KursKr,
+    VardeKr,
+    AndelPct,
+    Kontonummer,
+    Kontoinnehavare,
+    Namn,
+    PlottFarg,
+    SenasteDatum,
+    SenasteKurs,
+    Procent,
+    KursVarde,
+    PlottSkala,
+    StartData
 };
 }
-namespace PlotCol { enum { FondNr = 0, XCord, YCord, KontoId }; }
+namespace PlotCol {
+enum { FondNr = 0, XCord, YCord, KontoId };
+}
 
 /// Creating the fund files that ship with the program, from the SQL text in its resources.
 namespace FundFile {

@@ -4,15 +4,13 @@
 
 namespace PlottSkala {
 
-static std::optional<int> wholeNumber(const QString& text)
-{
+static std::optional<int> wholeNumber(const QString& text) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-std::optional<Range> range(const QString& text, bool firstRow)
-{
+std::optional<Range> range(const QString& text, bool firstRow) {
     const QStringList parts = text.split('/');
     const int first = firstRow ? 1 : 0;
     if (parts.size() < first + 2) return std::nullopt;
@@ -22,8 +20,7 @@ std::optional<Range> range(const QString& text, bool firstRow)
     return Range{*top, *bottom};
 }
 
-QVector<int> selectionIds(const QString& text)
-{
+QVector<int> selectionIds(const QString& text) {
     QStringList pieces = text.split('.');
     pieces.removeLast(); // the piece after the last "." is no id
     QVector<int> ids;
@@ -32,14 +29,17 @@ QVector<int> selectionIds(const QString& text)
     return ids;
 }
 
-QString token(int id) { return QStringLiteral("%1.").arg(id, 2); }
+QString token(int id) {
+    return QStringLiteral("%1.").arg(id, 2);
+}
 
-QString selectionPrefix(const QString& text)
-{
+QString selectionPrefix(const QString& text) {
     const int slash = text.indexOf('/');
     return slash < 0 ? QString() : text.left(slash + 1);
 }
 
-QString rangeText(int top, int bottom) { return QStringLiteral("%1/%2").arg(top).arg(bottom); }
+QString rangeText(int top, int bottom) {
+    return QStringLiteral("%1/%2").arg(top).arg(bottom);
+}
 
 } // namespace PlottSkala

@@ -8,7 +8,10 @@
 /// first row the curve selection in front: " 3. 7.12./45/-30".
 namespace PlottSkala {
 
-struct Range { int top; int bottom; };
+struct Range {
+    int top;
+    int bottom;
+};
 
 /// The range of a row's text: parts 1 and 2 in the first row, 0 and 1 in the
 /// others. Nothing when the text does not hold two whole numbers there.

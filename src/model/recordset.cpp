@@ -1,10 +1,10 @@
 #include "recordset.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -15,17 +15,24 @@ namespace {
 constexpr int WholeRows = 8192;
 constexpr int PieceRows = 2048;
 
-QString quoted(const QString& name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+QString quoted(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+           QLatin1Char('"');
 }
 
-bool isNumber(const QVariant& v)
-{
+bool isNumber(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong: case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Bool:
         return true;
     default:
         return false;
@@ -33,38 +40,33 @@ bool isNumber(const QVariant& v)
 }
 
 // Compares as the user means it: 3, 3.0 and "3" are the same number.
-bool sameValue(const QVariant& a, const QVariant& b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() && b.isNull();
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
     if (isNumber(a) || isNumber(b)) {
         bool okA = false, okB = false;
         const double x = a.toDouble(&okA);
         const double y = b.toDouble(&okB);
-        if (okA && okB)
-            return x == y;
+        if (okA && okB) return x == y;
     }
     return a.toString() == b.toString();
 }
 
-QString keyText(const QVariant& key)
-{
+QString keyText(const QVariant& key) {
     return isNumber(key) ? QString::number(key.toLongLong()) : key.toString();
 }
 
 // The tail without a closing ORDER BY: counting needs no order, and sorting costs.
-QString unordered(const QString& tail)
-{
-    static const QRegularExpression orderBy(QStringLiteral("\\bORDER\\s+BY\\b"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression limit(QStringLiteral("\\bLIMIT\\b"), QRegularExpression::CaseInsensitiveOption);
+QString unordered(const QString& tail) {
+    static const QRegularExpression orderBy(QStringLiteral("\\bORDER\\s+BY\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression limit(QStringLiteral("\\bLIMIT\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
     const int at = int(tail.lastIndexOf(orderBy));
-    if (at < 0 || tail.indexOf(limit, at) >= 0 || tail.indexOf(QLatin1Char('?'), at) >= 0)
-        return tail;
+    if (at < 0 || tail.indexOf(limit, at) >= 0 || tail.indexOf(QLatin1Char('?'), at) >= 0) return tail;
     return tail.left(at);
 }
 
-QVariantList rowOf(const QSqlQuery& q, int count)
-{
+QVariantList rowOf(const QSqlQuery& q, int count) {
     QVariantList row;
     row.reserve(count);
     for (int i = 0; i < count; ++i)
@@ -74,30 +76,25 @@ QVariantList rowOf(const QSqlQuery& q, int count)
 
 } // namespace
 
-Recordset::Recordset(const QSqlDatabase& db, const Source& source) : m_db(db), m_source(source)
-{
+Recordset::Recordset(const QSqlDatabase& db, const Source& source) : m_db(db), m_source(source) {
     requery();
 }
 
-bool Recordset::fail(const QSqlError& error)
-{
+bool Recordset::fail(const QSqlError& error) {
     m_error = error;
     return false;
 }
 
-bool Recordset::fail(int number, const QString& text)
-{
+bool Recordset::fail(int number, const QString& text) {
     return fail(QSqlError(QString(), text, QSqlError::UnknownError, QString::number(number)));
 }
 
-QString Recordset::selectList() const
-{
+QString Recordset::selectList() const {
     const QString columns = m_source.columns.trimmed().isEmpty() ? QStringLiteral("*") : m_source.columns;
     return m_source.keyColumn + QLatin1String(", ") + columns;
 }
 
-bool Recordset::requery()
-{
+bool Recordset::requery() {
     m_open = false;
     m_rows.clear();
     m_names.clear();
@@ -105,8 +102,7 @@ bool Recordset::requery()
     m_mode = Mode::None;
     m_buffer.clear();
     m_dirty.clear();
-    if (!m_db.isValid() || !m_db.isOpen())
-        return fail(3420, QStringLiteral("the fund file is not open"));
+    if (!m_db.isValid() || !m_db.isOpen()) return fail(3420, QStringLiteral("the fund file is not open"));
 
     {
         QSqlQuery type(m_db);
@@ -133,8 +129,7 @@ bool Recordset::requery()
         return fail(q.lastError());
     for (int i = 0; i < m_source.params.size(); ++i)
         q.bindValue(i, m_source.params.at(i));
-    if (!q.exec())
-        return fail(q.lastError());
+    if (!q.exec()) return fail(q.lastError());
 
     const QSqlRecord record = q.record();
     const int width = record.count();
@@ -157,12 +152,12 @@ bool Recordset::requery()
         // A large source (all price points): count it now, read the rest when it is visited.
         QSqlQuery count(m_db);
         count.setForwardOnly(true);
-        if (!count.prepare(QStringLiteral("SELECT count(*) FROM (SELECT %1 FROM %2%3)").arg(m_source.keyColumn, m_source.from, unordered(tail))))
+        if (!count.prepare(QStringLiteral("SELECT count(*) FROM (SELECT %1 FROM %2%3)")
+                               .arg(m_source.keyColumn, m_source.from, unordered(tail))))
             return fail(count.lastError());
         for (int i = 0; i < m_source.params.size(); ++i)
             count.bindValue(i, m_source.params.at(i));
-        if (!count.exec() || !count.next())
-            return fail(count.lastError());
+        if (!count.exec() || !count.next()) return fail(count.lastError());
         const int total = count.value(0).toInt();
         count.finish();
         m_rows.resize(qMax(total, int(m_rows.size())));
@@ -173,10 +168,8 @@ bool Recordset::requery()
     return true;
 }
 
-void Recordset::ensureKeys() const
-{
-    if (m_keysRead)
-        return;
+void Recordset::ensureKeys() const {
+    if (m_keysRead) return;
     m_keysRead = true;
     const QString tail = m_source.tail.isEmpty() ? QString() : QLatin1Char(' ') + m_source.tail;
     QSqlQuery q(m_db);
@@ -185,8 +178,7 @@ void Recordset::ensureKeys() const
         return;
     for (int i = 0; i < m_source.params.size(); ++i)
         q.bindValue(i, m_source.params.at(i));
-    if (!q.exec())
-        return;
+    if (!q.exec()) return;
     m_keys.reserve(m_rows.size());
     while (q.next())
         m_keys.append(q.value(0));
@@ -195,35 +187,27 @@ void Recordset::ensureKeys() const
     const int keep = int(qMin(m_keys.size(), m_rows.size()));
     QVector<QVariantList> rows(m_keys.size());
     for (int i = 0; i < keep; ++i) {
-        if (!m_rows.at(i).isEmpty() && sameValue(m_rows.at(i).at(0), m_keys.at(i)))
-            rows[i] = m_rows.at(i);
+        if (!m_rows.at(i).isEmpty() && sameValue(m_rows.at(i).at(0), m_keys.at(i))) rows[i] = m_rows.at(i);
     }
     m_rows = rows;
 }
 
-QVariant Recordset::keyAt(int pos) const
-{
-    if (pos < 0 || pos >= m_rows.size())
-        return QVariant();
-    if (!m_rows.at(pos).isEmpty())
-        return m_rows.at(pos).at(0);
+QVariant Recordset::keyAt(int pos) const {
+    if (pos < 0 || pos >= m_rows.size()) return QVariant();
+    if (!m_rows.at(pos).isEmpty()) return m_rows.at(pos).at(0);
     ensureKeys();
     return m_keys.value(pos);
 }
 
-void Recordset::ensureLoaded(int pos) const
-{
-    if (pos < 0 || pos >= m_rows.size() || !m_rows.at(pos).isEmpty())
-        return;
+void Recordset::ensureLoaded(int pos) const {
+    if (pos < 0 || pos >= m_rows.size() || !m_rows.at(pos).isEmpty()) return;
     ensureKeys();
-    if (pos >= m_rows.size())
-        return;
+    if (pos >= m_rows.size()) return;
     // The keys go in as one JSON array: one short statement whatever the size of the piece.
     QHash<QString, int> wanted;
     QJsonArray keys;
     for (int i = pos; i < m_rows.size() && keys.size() < PieceRows; ++i) {
-        if (!m_rows.at(i).isEmpty())
-            continue;
+        if (!m_rows.at(i).isEmpty()) continue;
         const QVariant key = m_keys.value(i);
         wanted.insert(keyText(key), i);
         keys.append(QJsonValue::fromVariant(key));
@@ -237,8 +221,7 @@ void Recordset::ensureLoaded(int pos) const
             const int width = m_names.size() + 1;
             while (q.next()) {
                 const auto it = wanted.constFind(keyText(q.value(0)));
-                if (it != wanted.constEnd())
-                    m_rows[it.value()] = rowOf(q, width);
+                if (it != wanted.constEnd()) m_rows[it.value()] = rowOf(q, width);
             }
         }
         q.finish();
@@ -255,22 +238,20 @@ void Recordset::ensureLoaded(int pos) const
     }
 }
 
-bool Recordset::readRow(const QVariant& key, QVariantList* row) const
-{
+bool Recordset::readRow(const QVariant& key, QVariantList* row) const {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(selectList(), m_source.from, m_source.keyColumn)))
+    if (!q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                       .arg(selectList(), m_source.from, m_source.keyColumn)))
         return false;
     q.addBindValue(key);
-    if (!q.exec() || !q.next())
-        return false;
+    if (!q.exec() || !q.next()) return false;
     *row = rowOf(q, m_names.size() + 1);
     q.finish();
     return true;
 }
 
-void Recordset::close()
-{
+void Recordset::close() {
     m_open = false;
     m_rows.clear();
     m_keys.clear();
@@ -282,14 +263,12 @@ void Recordset::close()
     m_dirty.clear();
 }
 
-void Recordset::move(int n)
-{
+void Recordset::move(int n) {
     const qint64 to = qint64(m_pos) + n;
     m_pos = int(qBound<qint64>(-1, to, m_rows.size()));
 }
 
-bool Recordset::findFirst(const QString& column, const QVariant& value)
-{
+bool Recordset::findFirst(const QString& column, const QVariant& value) {
     const int field = fieldIndex(column);
     if (field < 0) {
         m_pos = m_rows.size();
@@ -306,30 +285,24 @@ bool Recordset::findFirst(const QString& column, const QVariant& value)
     return false;
 }
 
-int Recordset::fieldIndex(const QString& name) const
-{
+int Recordset::fieldIndex(const QString& name) const {
     for (int i = 0; i < m_names.size(); ++i) {
-        if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
+        if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
     }
     return -1;
 }
 
-QVariant Recordset::value(int pos) const
-{
-    if (!hasCurrent() || pos < 0 || pos >= m_names.size())
-        return QVariant();
+QVariant Recordset::value(int pos) const {
+    if (!hasCurrent() || pos < 0 || pos >= m_names.size()) return QVariant();
     ensureLoaded(m_pos);
     return m_rows.at(m_pos).value(pos + 1);
 }
 
-QVariant Recordset::key() const
-{
+QVariant Recordset::key() const {
     return hasCurrent() ? keyAt(m_pos) : QVariant();
 }
 
-void Recordset::edit()
-{
+void Recordset::edit() {
     m_dirty = QVector<bool>(m_names.size(), false);
     if (!hasCurrent()) {
         m_mode = Mode::None;
@@ -341,8 +314,7 @@ void Recordset::edit()
     m_buffer = m_rows.at(m_pos);
 }
 
-void Recordset::addNew()
-{
+void Recordset::addNew() {
     m_mode = Mode::AddNew;
     m_buffer = QVariantList();
     for (int i = 0; i <= m_names.size(); ++i)
@@ -350,10 +322,8 @@ void Recordset::addNew()
     m_dirty = QVector<bool>(m_names.size(), false);
 }
 
-bool Recordset::setValue(int pos, const QVariant& value)
-{
-    if (m_mode == Mode::None)
-        return fail(3020, QStringLiteral("update without edit or add new"));
+bool Recordset::setValue(int pos, const QVariant& value) {
+    if (m_mode == Mode::None) return fail(3020, QStringLiteral("update without edit or add new"));
     if (pos < 0 || pos >= m_names.size())
         return fail(3265, QStringLiteral("no column at position %1").arg(pos));
     m_buffer[pos + 1] = value;
@@ -361,21 +331,17 @@ bool Recordset::setValue(int pos, const QVariant& value)
     return true;
 }
 
-bool Recordset::update()
-{
-    if (m_mode == Mode::None)
-        return fail(3020, QStringLiteral("update without edit or add new"));
+bool Recordset::update() {
+    if (m_mode == Mode::None) return fail(3020, QStringLiteral("update without edit or add new"));
 
     QStringList columns;
     QVariantList values;
     QVariant newKey;
     for (int i = 0; i < m_names.size(); ++i) {
-        if (!m_dirty.at(i) || m_computed.contains(m_names.at(i).toLower()))
-            continue;
+        if (!m_dirty.at(i) || m_computed.contains(m_names.at(i).toLower())) continue;
         columns.append(quoted(m_names.at(i)));
         values.append(m_buffer.at(i + 1));
-        if (m_names.at(i).compare(m_source.keyColumn, Qt::CaseInsensitive) == 0)
-            newKey = m_buffer.at(i + 1);
+        if (m_names.at(i).compare(m_source.keyColumn, Qt::CaseInsensitive) == 0) newKey = m_buffer.at(i + 1);
     }
 
     QSqlQuery q(m_db);
@@ -391,40 +357,38 @@ bool Recordset::update()
             for (const QVariant& v : values)
                 q.addBindValue(v);
             q.addBindValue(oldKey);
-            if (!q.exec())
-                return fail(q.lastError());
+            if (!q.exec()) return fail(q.lastError());
         }
         const QVariant key = newKey.isValid() ? newKey : oldKey;
         QVariantList row = m_buffer;
         row[0] = key;
         readRow(key, &row);
-        const int at = m_pos >= 0 && m_pos < m_rows.size() && sameValue(m_rows.at(m_pos).value(0), oldKey) ? m_pos : -1;
+        const int at =
+            m_pos >= 0 && m_pos < m_rows.size() && sameValue(m_rows.at(m_pos).value(0), oldKey) ? m_pos : -1;
         if (at >= 0) {
             m_rows[at] = row;
-            if (at < m_keys.size())
-                m_keys[at] = key;
+            if (at < m_keys.size()) m_keys[at] = key;
         }
     } else {
         QStringList marks;
         for (int i = 0; i < columns.size(); ++i)
             marks.append(QStringLiteral("?"));
-        const QString sql = columns.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_source.from)
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(m_source.from, columns.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
-        if (!q.prepare(sql))
-            return fail(q.lastError());
+        const QString sql =
+            columns.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_source.from)
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(m_source.from, columns.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+        if (!q.prepare(sql)) return fail(q.lastError());
         for (const QVariant& v : values)
             q.addBindValue(v);
-        if (!q.exec())
-            return fail(q.lastError());
+        if (!q.exec()) return fail(q.lastError());
         QVariant key = newKey;
-        if (!key.isValid() && !m_isView)
-            key = q.lastInsertId();
+        if (!key.isValid() && !m_isView) key = q.lastInsertId();
         if (!key.isValid()) {
             // Inserts through a view's trigger leave no row id behind: the counter gives the newest key.
             QSqlQuery last(m_db);
-            if (last.exec(QStringLiteral("SELECT max(%1) FROM %2").arg(m_source.keyColumn, m_source.from)) && last.next())
+            if (last.exec(QStringLiteral("SELECT max(%1) FROM %2").arg(m_source.keyColumn, m_source.from)) &&
+                last.next())
                 key = last.value(0);
         }
         QVariantList row = m_buffer;
@@ -433,10 +397,8 @@ bool Recordset::update()
         const bool hadCurrent = hasCurrent();
         ensureKeys();
         m_rows.append(row);
-        if (!m_keys.isEmpty())
-            m_keys.append(key);
-        if (!hadCurrent && m_pos >= 0)
-            m_pos = m_rows.size();
+        if (!m_keys.isEmpty()) m_keys.append(key);
+        if (!hadCurrent && m_pos >= 0) m_pos = m_rows.size();
     }
     m_mode = Mode::None;
     m_buffer.clear();
@@ -445,26 +407,21 @@ bool Recordset::update()
     return true;
 }
 
-void Recordset::cancelUpdate()
-{
+void Recordset::cancelUpdate() {
     m_mode = Mode::None;
     m_buffer.clear();
     m_dirty.clear();
 }
 
-bool Recordset::deleteCurrent()
-{
-    if (!hasCurrent())
-        return fail(3021, QStringLiteral("no current row"));
+bool Recordset::deleteCurrent() {
+    if (!hasCurrent()) return fail(3021, QStringLiteral("no current row"));
     QSqlQuery q(m_db);
     if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_source.from, m_source.keyColumn)))
         return fail(q.lastError());
     q.addBindValue(keyAt(m_pos));
-    if (!q.exec())
-        return fail(q.lastError());
+    if (!q.exec()) return fail(q.lastError());
     m_rows.remove(m_pos);
-    if (m_pos < m_keys.size())
-        m_keys.remove(m_pos);
+    if (m_pos < m_keys.size()) m_keys.remove(m_pos);
     m_mode = Mode::None;
     m_error = QSqlError();
     return true;

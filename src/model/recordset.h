@@ -32,8 +32,12 @@ public:
     bool bof() const { return m_pos < 0 || m_rows.isEmpty(); }
     void moveFirst() { m_pos = 0; }
     void moveLast() { m_pos = m_rows.size() - 1; }
-    void moveNext() { if (m_pos < m_rows.size()) ++m_pos; }
-    void movePrevious() { if (m_pos >= 0) --m_pos; }
+    void moveNext() {
+        if (m_pos < m_rows.size()) ++m_pos;
+    }
+    void movePrevious() {
+        if (m_pos >= 0) --m_pos;
+    }
     /// Moves by n rows from the current one; the position stops just past either end.
     void move(int n);
     int recordCount() const { return m_rows.size(); }

@@ -6,16 +6,15 @@
 #include <QSqlQuery>
 
 // The resources live in the static core library: referencing them keeps them linked in.
-static void initResources()
-{
+static void initResources() {
     Q_INIT_RESOURCE(resources);
 }
 
 namespace SqlScript {
 
-QStringList statements(const QString& text)
-{
-    static const QRegularExpression separator(QStringLiteral("^--;\\s*$"), QRegularExpression::MultilineOption);
+QStringList statements(const QString& text) {
+    static const QRegularExpression separator(QStringLiteral("^--;\\s*$"),
+                                              QRegularExpression::MultilineOption);
     QStringList out;
     for (const QString& piece : text.split(separator)) {
         bool onlyComments = true;
@@ -26,27 +25,23 @@ QStringList statements(const QString& text)
                 break;
             }
         }
-        if (!onlyComments)
-            out.append(piece.trimmed());
+        if (!onlyComments) out.append(piece.trimmed());
     }
     return out;
 }
 
-bool run(QSqlDatabase& db, const QString& path, QString* error)
-{
+bool run(QSqlDatabase& db, const QString& path, QString* error) {
     initResources();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("cannot read %1").arg(path);
+        if (error) *error = QStringLiteral("cannot read %1").arg(path);
         return false;
     }
     const QString text = QString::fromUtf8(file.readAll());
     for (const QString& sql : statements(text)) {
         QSqlQuery q(db);
         if (!q.exec(sql)) {
-            if (error)
-                *error = QStringLiteral("%1: %2").arg(path, q.lastError().text());
+            if (error) *error = QStringLiteral("%1: %2").arg(path, q.lastError().text());
             return false;
         }
     }

@@ -12,8 +12,7 @@
 namespace {
 
 // Copies a resource to a plain file, readable and writable by the user (resources are read-only).
-void copyResource(const QString& resource, const QString& target)
-{
+void copyResource(const QString& resource, const QString& target) {
     QFile::remove(target + QStringLiteral(".part"));
     if (QFile::copy(resource, target + QStringLiteral(".part"))) {
         QFile::setPermissions(target + QStringLiteral(".part"),
@@ -26,13 +25,12 @@ void copyResource(const QString& resource, const QString& target)
 
 namespace AppFolder {
 
-QString path()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/VeskFonder/");
+QString path() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/VeskFonder/");
 }
 
-void install()
-{
+void install() {
     const QString folder = path();
     QDir().mkpath(folder);
     // Only what is missing: the user's own files are never replaced.

@@ -5,21 +5,18 @@
 
 namespace AppSettings {
 
-QString filePath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/VeskFonder/VeskFonder.conf");
+QString filePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/VeskFonder/VeskFonder.conf");
 }
 
-QVariant value(const QString& key)
-{
+QVariant value(const QString& key) {
     QSettings settings(filePath(), QSettings::IniFormat);
     settings.beginGroup(QLatin1String(Group));
     return settings.contains(key) ? settings.value(key) : QVariant();
 }
 
-void setValue(const QString& key, const QString& value)
-{
+void setValue(const QString& key, const QString& value) {
     QSettings settings(filePath(), QSettings::IniFormat);
     settings.beginGroup(QLatin1String(Group));
     settings.setValue(key, value);

@@ -13,8 +13,7 @@ namespace {
 
 const QDate DayZero(1899, 12, 30);
 
-bool isBlank(QChar c)
-{
+bool isBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n';
 }
 
@@ -25,14 +24,12 @@ struct Decimal {
     int exponent = 0;
 };
 
-Decimal decimalOf(double value, int digits)
-{
+Decimal decimalOf(double value, int digits) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*e", digits - 1, std::fabs(value));
     Decimal d;
     for (const char* p = buf; *p && *p != 'e'; ++p) {
-        if (*p >= '0' && *p <= '9')
-            d.mantissa += *p;
+        if (*p >= '0' && *p <= '9') d.mantissa += *p;
     }
     const char* e = std::strchr(buf, 'e');
     d.exponent = (e ? std::atoi(e + 1) : 0) + 1;
@@ -42,39 +39,33 @@ Decimal decimalOf(double value, int digits)
 }
 
 // The fewest significant digits (at most 7, as a single is shown) that read back as the same float.
-Decimal shortestFloatDecimal(float value)
-{
+Decimal shortestFloatDecimal(float value) {
     for (int digits = 1; digits < 7; ++digits) {
         Decimal d = decimalOf(value, digits);
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.*e", digits - 1, static_cast<double>(value));
-        if (std::strtof(buf, nullptr) == value)
-            return d;
+        if (std::strtof(buf, nullptr) == value) return d;
     }
     return decimalOf(value, 7);
 }
 
 // Writes a decimal in the plain form ("12.5", ".5" without the leading zero when
 // asked) or, for magnitudes that would need it, with an exponent ("1.5E+16").
-QString render(const Decimal& d, bool negative, QChar point, bool leadingZero, int maxExponent)
-{
-    if (d.mantissa.empty())
-        return QStringLiteral("0");
+QString render(const Decimal& d, bool negative, QChar point, bool leadingZero, int maxExponent) {
+    if (d.mantissa.empty()) return QStringLiteral("0");
     QString out = negative ? QStringLiteral("-") : QString();
     const QString digits = QString::fromLatin1(d.mantissa.c_str());
     const int e = d.exponent;
     if (e > maxExponent || e < -3) {
         out += digits.left(1);
-        if (digits.size() > 1)
-            out += point + digits.mid(1);
+        if (digits.size() > 1) out += point + digits.mid(1);
         const int shown = e - 1;
         out += shown < 0 ? QStringLiteral("E-") : QStringLiteral("E+");
         out += QStringLiteral("%1").arg(std::abs(shown), 2, 10, QLatin1Char('0'));
         return out;
     }
     if (e <= 0) {
-        if (leadingZero)
-            out += u'0';
+        if (leadingZero) out += u'0';
         out += point + QString(-e, u'0') + digits;
     } else if (digits.size() <= e) {
         out += digits + QString(e - digits.size(), u'0');
@@ -86,14 +77,12 @@ QString render(const Decimal& d, bool negative, QChar point, bool leadingZero, i
 
 } // namespace
 
-bool toNumber(const QString& text, double* out)
-{
+bool toNumber(const QString& text, double* out) {
     const QString t = text.trimmed();
     int i = 0;
     QString plain;
     if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) {
-        if (t[i] == u'-')
-            plain += u'-';
+        if (t[i] == u'-') plain += u'-';
         ++i;
     }
     bool seenPoint = false;
@@ -110,72 +99,53 @@ bool toNumber(const QString& text, double* out)
             return false;
         }
     }
-    if (!seenDigit)
-        return false;
+    if (!seenDigit) return false;
     bool ok = false;
     const double v = plain.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return false;
-    if (out)
-        *out = v;
+    if (!ok || !std::isfinite(v)) return false;
+    if (out) *out = v;
     return true;
 }
 
-bool toSingle(const QString& text, float* out)
-{
+bool toSingle(const QString& text, float* out) {
     double v = 0;
-    if (!toNumber(text, &v) || std::fabs(v) > std::numeric_limits<float>::max())
-        return false;
-    if (out)
-        *out = static_cast<float>(v);
+    if (!toNumber(text, &v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
+    if (out) *out = static_cast<float>(v);
     return true;
 }
 
-bool toWhole(const QString& text, qint64* out)
-{
+bool toWhole(const QString& text, qint64* out) {
     double v = 0;
     // Beyond 2^63 a double no longer names a whole number the program could hold.
-    if (!toNumber(text, &v) || std::fabs(v) >= 9.2e18)
-        return false;
-    if (out)
-        *out = roundHalfEven(v);
+    if (!toNumber(text, &v) || std::fabs(v) >= 9.2e18) return false;
+    if (out) *out = roundHalfEven(v);
     return true;
 }
 
-qint64 roundHalfEven(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
+qint64 roundHalfEven(double value) {
+    if (!std::isfinite(value)) return 0;
     const double below = std::floor(value);
     const double rest = value - below;
     double r = below;
-    if (rest > 0.5 || (rest == 0.5 && std::fmod(below, 2.0) != 0.0))
-        r = below + 1.0;
-    if (r >= 9.2e18)
-        return std::numeric_limits<qint64>::max();
-    if (r <= -9.2e18)
-        return std::numeric_limits<qint64>::min();
+    if (rest > 0.5 || (rest == 0.5 && std::fmod(below, 2.0) != 0.0)) r = below + 1.0;
+    if (r >= 9.2e18) return std::numeric_limits<qint64>::max();
+    if (r <= -9.2e18) return std::numeric_limits<qint64>::min();
     return static_cast<qint64>(r);
 }
 
-double roundHalfEven(double value, int decimals)
-{
-    if (!std::isfinite(value))
-        return value;
+double roundHalfEven(double value, int decimals) {
+    if (!std::isfinite(value)) return value;
     const double scale = std::pow(10.0, decimals);
     const double scaled = value * scale;
     const double below = std::floor(scaled);
     const double rest = scaled - below;
     double r = below;
-    if (rest > 0.5 || (rest == 0.5 && std::fmod(below, 2.0) != 0.0))
-        r = below + 1.0;
+    if (rest > 0.5 || (rest == 0.5 && std::fmod(below, 2.0) != 0.0)) r = below + 1.0;
     return r / scale;
 }
 
-QString formatFixed(double value, int decimals)
-{
-    if (!std::isfinite(value))
-        return QString::number(value);
+QString formatFixed(double value, int decimals) {
+    if (!std::isfinite(value)) return QString::number(value);
     decimals = std::max(0, decimals);
     // Round the value's 15 significant decimal digits, not its binary form,
     // so that 2,675 gives "2,68" as typed.
@@ -219,29 +189,24 @@ QString formatFixed(double value, int decimals)
     const bool nonZero = digits.find_first_not_of('0') != std::string::npos;
     QString out = (value < 0 && nonZero) ? QStringLiteral("-") : QString();
     out += whole;
-    if (decimals > 0)
-        out += u',' + frac;
+    if (decimals > 0) out += u',' + frac;
     return out;
 }
 
-QString wholeText(qint64 value)
-{
+QString wholeText(qint64 value) {
     return QString::number(value);
 }
 
-double leadingNumber(const QString& text)
-{
+double leadingNumber(const QString& text) {
     QString plain;
     bool seenPoint = false;
     bool seenSign = false;
     bool seenDigit = false;
     for (const QChar c : text) {
-        if (isBlank(c))
-            continue;
+        if (isBlank(c)) continue;
         if ((c == u'-' || c == u'+') && !seenSign && !seenDigit && !seenPoint) {
             seenSign = true;
-            if (c == u'-')
-                plain += u'-';
+            if (c == u'-') plain += u'-';
         } else if (c >= u'0' && c <= u'9') {
             plain += c;
             seenDigit = true;
@@ -252,48 +217,38 @@ double leadingNumber(const QString& text)
             break;
         }
     }
-    if (!seenDigit)
-        return 0.0;
+    if (!seenDigit) return 0.0;
     bool ok = false;
     const double v = plain.toDouble(&ok);
     return ok ? v : 0.0;
 }
 
-QString signBlank(double value)
-{
-    if (!std::isfinite(value))
-        return QString::number(value);
+QString signBlank(double value) {
+    if (!std::isfinite(value)) return QString::number(value);
     const QString body = render(decimalOf(value, 15), value < 0, u'.', false, 15);
     return value < 0 && body.startsWith(u'-') ? body : u' ' + body;
 }
 
-QString signBlankSingle(float value)
-{
-    if (!std::isfinite(value))
-        return QString::number(value);
+QString signBlankSingle(float value) {
+    if (!std::isfinite(value)) return QString::number(value);
     const QString body = render(shortestFloatDecimal(value), value < 0, u'.', false, 7);
     return value < 0 && body.startsWith(u'-') ? body : u' ' + body;
 }
 
-QString shortestSingle(float value)
-{
-    if (!std::isfinite(value))
-        return QString::number(value);
+QString shortestSingle(float value) {
+    if (!std::isfinite(value)) return QString::number(value);
     return render(shortestFloatDecimal(value), value < 0, u',', true, 7);
 }
 
-int dayNumber(const QDate& date)
-{
+int dayNumber(const QDate& date) {
     return static_cast<int>(DayZero.daysTo(date));
 }
 
-QDate dateOfDayNumber(qint64 day)
-{
+QDate dateOfDayNumber(qint64 day) {
     return DayZero.addDays(day);
 }
 
-bool recogniseDate(const QString& text, QDate* out)
-{
+bool recogniseDate(const QString& text, QDate* out) {
     const QString t = text.trimmed();
     QChar sep;
     for (const QChar c : t) {
@@ -302,19 +257,15 @@ bool recogniseDate(const QString& text, QDate* out)
             break;
         }
     }
-    if (sep.isNull())
-        return false;
+    if (sep.isNull()) return false;
     const QStringList parts = t.split(sep);
-    if (parts.size() != 3)
-        return false;
+    if (parts.size() != 3) return false;
     int numbers[3];
     for (int i = 0; i < 3; ++i) {
         const QString& p = parts[i];
-        if (p.isEmpty() || p.size() > (i == 0 ? 4 : 2))
-            return false;
+        if (p.isEmpty() || p.size() > (i == 0 ? 4 : 2)) return false;
         for (const QChar c : p) {
-            if (c < u'0' || c > u'9')
-                return false;
+            if (c < u'0' || c > u'9') return false;
         }
         numbers[i] = p.toInt();
     }
@@ -325,39 +276,31 @@ bool recogniseDate(const QString& text, QDate* out)
     else if (yearDigits != 4 || year < 100)
         return false;
     const QDate date(year, numbers[1], numbers[2]);
-    if (!date.isValid())
-        return false;
-    if (out)
-        *out = date;
+    if (!date.isValid()) return false;
+    if (out) *out = date;
     return true;
 }
 
-QString monthName(int month)
-{
-    static const char* const names[] = {"januari", "februari", "mars", "april", "maj", "juni",
-                                        "juli", "augusti", "september", "oktober", "november",
-                                        "december"};
-    if (month < 1 || month > 12)
-        return QString();
+QString monthName(int month) {
+    static const char* const names[] = {"januari",   "februari", "mars",     "april",
+                                        "maj",       "juni",     "juli",     "augusti",
+                                        "september", "oktober",  "november", "december"};
+    if (month < 1 || month > 12) return QString();
     return QString::fromLatin1(names[month - 1]);
 }
 
-QString dayName(int dayOfWeek)
-{
+QString dayName(int dayOfWeek) {
     static const char16_t* const names[] = {u"måndag", u"tisdag", u"onsdag", u"torsdag",
                                             u"fredag", u"lördag", u"söndag"};
-    if (dayOfWeek < 1 || dayOfWeek > 7)
-        return QString();
+    if (dayOfWeek < 1 || dayOfWeek > 7) return QString();
     return QString::fromUtf16(names[dayOfWeek - 1]);
 }
 
-QString isoDate(const QDate& date)
-{
+QString isoDate(const QDate& date) {
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QString shortYearDate(const QDate& date)
-{
+QString shortYearDate(const QDate& date) {
     return date.toString(QStringLiteral("yy-MM-dd"));
 }
 

@@ -55,7 +55,7 @@ QString monthName(int month);
 QString dayName(int dayOfWeek);
 
 /// "yyyy-mm-dd", "yy-mm-dd" and the other numeric date patterns.
-QString isoDate(const QDate& date);      // yyyy-mm-dd
+QString isoDate(const QDate& date);       // yyyy-mm-dd
 QString shortYearDate(const QDate& date); // yy-mm-dd
 
 } // namespace Conv

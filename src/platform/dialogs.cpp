@@ -18,12 +18,10 @@ Dialogs* current = &silent;
 
 } // namespace
 
-Dialogs& Dialogs::instance()
-{
+Dialogs& Dialogs::instance() {
     return *current;
 }
 
-void Dialogs::setInstance(Dialogs* dialogs)
-{
+void Dialogs::setInstance(Dialogs* dialogs) {
     current = dialogs ? dialogs : &silent;
 }

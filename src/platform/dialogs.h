@@ -8,7 +8,7 @@ class QPrinter;
 /// What a file dialog is asked to show.
 struct FileDialogOptions {
     QString title;
-    QString filter;  // in Qt's form: "Access97 mdb (*.mdb)"
+    QString filter; // in Qt's form: "Access97 mdb (*.mdb)"
     QString folder;
     QString defaultSuffix;
     QString fileName;
@@ -21,8 +21,15 @@ struct FileDialogOptions {
 class Dialogs {
 public:
     // Button and icon codes of MsgBox, and its answers.
-    enum Code { OkOnly = 0, OkExclamation = 48, OkCancelQuestion = 33, YesNoQuestion = 36,
-                YesNoQuestionNoDefault = 292, YesNoExclamationNoDefault = 308, YesNoInformationNoDefault = 324 };
+    enum Code {
+        OkOnly = 0,
+        OkExclamation = 48,
+        OkCancelQuestion = 33,
+        YesNoQuestion = 36,
+        YesNoQuestionNoDefault = 292,
+        YesNoExclamationNoDefault = 308,
+        YesNoInformationNoDefault = 324
+    };
     enum Answer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 
     virtual ~Dialogs() = default;
@@ -42,7 +49,6 @@ public:
 };
 
 /// The platform's MsgBox: shorthand for Dialogs::instance().msgBox.
-inline int MsgBox(const QString& text, int code = Dialogs::OkOnly, const QString& title = QString())
-{
+inline int MsgBox(const QString& text, int code = Dialogs::OkOnly, const QString& title = QString()) {
     return Dialogs::instance().msgBox(text, code, title);
 }

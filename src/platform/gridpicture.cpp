@@ -5,8 +5,7 @@
 
 namespace GridPicture {
 
-QImage image(int dotsPerCm)
-{
+QImage image(int dotsPerCm) {
     const int width = 15 * dotsPerCm;
     const int height = 7 * dotsPerCm;
     QImage img(width, height, QImage::Format_RGB32);
@@ -23,7 +22,8 @@ QImage image(int dotsPerCm)
     // The scale is labelled in thirds of its top: five bands from the top down to -2/3 of it.
     for (int k = 1; k < 5; ++k) {
         const int y = k * (height - 1) / 5;
-        p.setPen(k == 3 ? QPen(QColor(120, 120, 120), 1, Qt::SolidLine) : QPen(QColor(190, 190, 190), 1, Qt::DotLine));
+        p.setPen(k == 3 ? QPen(QColor(120, 120, 120), 1, Qt::SolidLine)
+                        : QPen(QColor(190, 190, 190), 1, Qt::DotLine));
         p.drawLine(0, y, width - 1, y);
     }
     p.setPen(QPen(QColor(120, 120, 120), 1));

@@ -24,8 +24,7 @@ const QString ColourCaption = QStringLiteral("Välj Färg för Fond  <Enter>");
 
 } // namespace
 
-void CurveSelection::imgGrafNr_Click()
-{
+void CurveSelection::imgGrafNr_Click() {
     if (!w.panListFonder->isVisibleTo(&w)) {
         // A selection starts.
         w.lblGrafNr->clear();
@@ -33,8 +32,8 @@ void CurveSelection::imgGrafNr_Click()
         w.picDiagram->update();
         w.imgGrafNr->tag = QStringLiteral("1");
         w.imgColor->tag = QStringLiteral("0");
-        w.lblPlottInfo->setText(QStringLiteral("Välj ovan vilka kurvor du vill plotta.")
-                                + QStringLiteral(" Tryck Diagramknappen eller F12 när du är färdig"));
+        w.lblPlottInfo->setText(QStringLiteral("Välj ovan vilka kurvor du vill plotta.") +
+                                QStringLiteral(" Tryck Diagramknappen eller F12 när du är färdig"));
         w.lblPlottInfo->show();
         HoldingText::setListTextColour(w.lstFonder, QColor(255, 192, 128));
         w.panListFonder->setCaption(QStringLiteral("Välj Fonder att rita"));
@@ -67,8 +66,7 @@ void CurveSelection::imgGrafNr_Click()
                                 : PlottSkala::rangeText(w.st.ScaleTop, w.st.ScaleBottom);
     rs.edit();
     rs.setValue(Col::PlottSkala, selection + QStringLiteral("/") + scale);
-    if (!rs.update())
-        rs.cancelUpdate();
+    if (!rs.update()) rs.cancelUpdate();
 
     w.panListFonder->hide();
     w.lstFonder->clear();
@@ -76,8 +74,7 @@ void CurveSelection::imgGrafNr_Click()
     w.startUp->Form_Activate();
 }
 
-void CurveSelection::imgColor_Click()
-{
+void CurveSelection::imgColor_Click() {
     if (w.panListFonder->caption() == ColourCaption) {
         // A second press cancels the colour choice.
         w.imgColor->tag = QStringLiteral("0");
@@ -96,30 +93,26 @@ void CurveSelection::imgColor_Click()
     w.lstFonder->setFocus();
     w.cmdFondList->setEnabled(false);
     w.lblGrafNr->hide();
-    w.lblPlottInfo->setText(QStringLiteral("Välj ovan vilken plottfärg du vill ändra. ")
-                            + QStringLiteral("Tryck <Enter> när du gjort ditt val"));
+    w.lblPlottInfo->setText(QStringLiteral("Välj ovan vilken plottfärg du vill ändra. ") +
+                            QStringLiteral("Tryck <Enter> när du gjort ditt val"));
     w.lblPlottInfo->show();
     HoldingText::setListTextColour(w.lstFonder, QColor(255, 255, 128));
 }
 
-bool CurveSelection::colourStep()
-{
+bool CurveSelection::colourStep() {
     w.panListFonder->hide();
     w.lblPlottInfo->hide();
 
     const int index = w.lstFonder->currentRow();
-    if (index < 0)
-        return false;
+    if (index < 0) return false;
     Recordset& rs = w.dtaBasData.recordset();
     rs.moveFirst();
     rs.move(index);
-    if (rs.eof())
-        return false;
+    if (rs.eof()) return false;
     // The dialog starts from the holding's own colour; a cancelled dialog changes nothing.
     const std::optional<int> colour =
         Dialogs::instance().chooseColor(QStringLiteral("Plottingfärger"), rs.value(Col::PlottFarg).toInt());
-    if (!colour)
-        return false;
+    if (!colour) return false;
     HoldingText::setSwatch(w.shaPlottColor, HoldingText::colourOf(*colour));
 
     rs.moveFirst();
@@ -137,24 +130,19 @@ bool CurveSelection::colourStep()
     return true;
 }
 
-void CurveSelection::imgScreen_Click()
-{
+void CurveSelection::imgScreen_Click() {
     w.panels->HidePanels();
-    if (!w.dtaBasData.refresh())
-        return;
+    if (!w.dtaBasData.refresh()) return;
     Recordset& rs = w.dtaBasData.recordset();
-    if (rs.isEmpty())
-        return;
+    if (rs.isEmpty()) return;
 
     rs.moveFirst();
     const QVector<int> ids = HoldingText::curveIdsOf(rs.value(Col::PlottSkala).toString());
     const int n = ids.size() - 1;
-    if (n > 1)
-        w.panels->ClearFundInfo();
+    if (n > 1) w.panels->ClearFundInfo();
     w.st.CurveIds = ids;
     // The re-read went to the first row; the chosen line stays the current holding.
-    if (w.lstFonder->currentRow() > 0)
-        rs.move(w.lstFonder->currentRow());
+    if (w.lstFonder->currentRow() > 0) rs.move(w.lstFonder->currentRow());
 
     // All holdings remembered: the scale that fits them all.
     if (n == w.lstFonder->count())
@@ -163,22 +151,19 @@ void CurveSelection::imgScreen_Click()
         w.diagramScale->SetPlotScale(w.st.ScaleBottom, w.st.ScaleTop);
 }
 
-void CurveSelection::mnuAll_Click()
-{
+void CurveSelection::mnuAll_Click() {
     // Outside a selection the caption still holds the last one; start from nothing then.
     QString selection = w.imgGrafNr->tag == QLatin1String("1") ? w.lblGrafNr->text() : QString();
     for (int i = 0; i < w.lstFonder->count(); ++i) {
         const QString token = w.lstFonder->item(i)->text().left(3);
-        if (!selection.contains(token))
-            selection += token;
+        if (!selection.contains(token)) selection += token;
     }
     w.lblGrafNr->setText(selection);
     w.lblPlottInfo->hide();
     w.imgGrafNr->tag = QStringLiteral("0");
 
     w.st.CurveIds = HoldingText::curveIdsOf(selection);
-    if (w.st.CurveIds.size() - 1 > 1)
-        w.panels->ClearFundInfo();
+    if (w.st.CurveIds.size() - 1 > 1) w.panels->ClearFundInfo();
 
     w.panListFonder->hide();
     w.panListFonder->tag.clear();

@@ -35,8 +35,7 @@ struct Damage {
 
 } // namespace
 
-void FundList::cmdFondList_Click()
-{
+void FundList::cmdFondList_Click() {
     if (w.panListFonder->isVisibleTo(&w)) {
         w.panListFonder->hide();
         w.lblGrafNr->hide();
@@ -56,18 +55,15 @@ void FundList::cmdFondList_Click()
     w.imgGrafNr->hide();
 }
 
-void FundList::lstFonder_Click()
-{
+void FundList::lstFonder_Click() {
     const int index = w.lstFonder->currentRow();
-    if (index < 0)
-        return;
+    if (index < 0) return;
     const QString line = w.lstFonder->item(index)->text();
 
     w.panListFonder->tag = QStringLiteral("idxY");
     if (w.imgGrafNr->tag == QLatin1String("1")) {
         const QString token = line.left(3);
-        if (!w.lblGrafNr->text().contains(token))
-            w.lblGrafNr->setText(w.lblGrafNr->text() + token);
+        if (!w.lblGrafNr->text().contains(token)) w.lblGrafNr->setText(w.lblGrafNr->text() + token);
         w.lblGrafNr->show();
         w.lblPlottInfo->hide();
     }
@@ -78,21 +74,17 @@ void FundList::lstFonder_Click()
     }
 }
 
-void FundList::showHolding(int index, const QString& line)
-{
-    if (!w.dtaBasData.refresh())
-        throw Damage{QStringLiteral("Ingen databas")};
+void FundList::showHolding(int index, const QString& line) {
+    if (!w.dtaBasData.refresh()) throw Damage{QStringLiteral("Ingen databas")};
     Recordset& rs = w.dtaBasData.recordset();
-    if (!rs.isOpen())
-        throw Damage{rs.lastError().text()};
+    if (!rs.isOpen()) throw Damage{rs.lastError().text()};
     rs.moveFirst();
     rs.move(index);
-    if (rs.eof())
-        throw Damage{QStringLiteral("Ingen aktuell post")};
+    if (rs.eof()) throw Damage{QStringLiteral("Ingen aktuell post")};
 
     w.staBar->setText(2, rs.value(Col::Fond).toString());
-    w.fraStartData->setTitle(QStringLiteral("StartData ") + line + QStringLiteral("  ")
-                             + rs.value(Col::Namn).toString());
+    w.fraStartData->setTitle(QStringLiteral("StartData ") + line + QStringLiteral("  ") +
+                             rs.value(Col::Namn).toString());
 
     rs.moveFirst();
     rs.move(index);
@@ -102,8 +94,7 @@ void FundList::showHolding(int index, const QString& line)
 
     // The first row carries the curve selection in front of its scale.
     const auto range = PlottSkala::range(rs.value(Col::PlottSkala).toString(), index == 0);
-    if (!range || range->top <= 0)
-        throw Damage{QStringLiteral("Felaktig PlottSkala")};
+    if (!range || range->top <= 0) throw Damage{QStringLiteral("Felaktig PlottSkala")};
     w.st.FundScaleTop = range->top;
     w.st.FundScaleBottom = range->bottom;
 
@@ -111,8 +102,8 @@ void FundList::showHolding(int index, const QString& line)
 
     const QString fund = rs.value(Col::Fond).toString();
     const QDate latest = Conv::dateOfDayNumber(rs.value(Col::SenasteDatum).toLongLong());
-    w.setWindowTitle(QStringLiteral("   Kurvix  ") + fund + QStringLiteral(" Senaste uppdatering    ")
-                     + FormatLongDate(latest));
+    w.setWindowTitle(QStringLiteral("   Kurvix  ") + fund + QStringLiteral(" Senaste uppdatering    ") +
+                     FormatLongDate(latest));
 
     const QVariant latestPrice = rs.value(Col::SenasteKurs);
     if (!latestPrice.isNull() && !latestPrice.toString().isEmpty() && latestPrice.toString() != "0") {
@@ -128,16 +119,14 @@ void FundList::showHolding(int index, const QString& line)
     // Only this holding's curve is drawn.
     bool idRead = false;
     const int id = line.left(2).trimmed().toInt(&idRead);
-    if (!idRead)
-        throw Damage{QStringLiteral("Typmatchningsfel")};
+    if (!idRead) throw Damage{QStringLiteral("Typmatchningsfel")};
     w.st.CurveIds = {0, id};
     w.diagramScale->SetPlotScale(w.st.FundScaleBottom, w.st.FundScaleTop);
     w.st.ScaleTop = w.st.FundScaleTop;
     w.st.ScaleBottom = w.st.FundScaleBottom;
 }
 
-void FundList::showStartData()
-{
+void FundList::showStartData() {
     Recordset& rs = w.dtaBasData.recordset();
     QVector<QLabel*>& item = w.lblFraData;
     const QString startData = rs.value(Col::StartData).toString();
@@ -161,11 +150,9 @@ void FundList::showStartData()
     }
 
     const QStringList parts = startData.split(FundFile::StartDataSeparator);
-    if (parts.size() != 5)
-        throw Damage{QStringLiteral("Felaktig StartData")};
+    if (parts.size() != 5) throw Damage{QStringLiteral("Felaktig StartData")};
     float startPrice = 0;
-    if (!Conv::toSingle(parts[2], &startPrice))
-        throw Damage{QStringLiteral("Typmatchningsfel")};
+    if (!Conv::toSingle(parts[2], &startPrice)) throw Damage{QStringLiteral("Typmatchningsfel")};
     w.staBar->setTag(3, parts[2]);
     w.staBar->setText(3, QStringLiteral("Startkurs : ") + Conv::shortestSingle(startPrice));
     item[1]->setText(parts[0]);
@@ -179,10 +166,8 @@ void FundList::showStartData()
     item[9]->setText(rs.value(Col::AndelPct).toString());
 }
 
-void FundList::damagedFile(const QString& error)
-{
-    if (w.lstFonder->count() == 0)
-        return;
+void FundList::damagedFile(const QString& error) {
+    if (w.lstFonder->count() == 0) return;
     {
         const QSignalBlocker blocker(w.lstFonder);
         w.lstFonder->setCurrentRow(0);
@@ -194,19 +179,14 @@ void FundList::damagedFile(const QString& error)
     QCoreApplication::exit(1);
 }
 
-void FundList::lstFonder_KeyDown(int& keyCode)
-{
+void FundList::lstFonder_KeyDown(int& keyCode) {
     // The arrows move the diagram's time window, never the selection.
-    if (keyCode == 37 || keyCode == 39)
-        keyCode = 0;
+    if (keyCode == 37 || keyCode == 39) keyCode = 0;
 }
 
-void FundList::lstFonder_KeyPress(int& keyAscii)
-{
-    if (keyAscii != 13)
-        return;
-    if (w.imgColor->tag == QLatin1String("2"))
-        w.curveSelection->colourStep();
+void FundList::lstFonder_KeyPress(int& keyAscii) {
+    if (keyAscii != 13) return;
+    if (w.imgColor->tag == QLatin1String("2")) w.curveSelection->colourStep();
     if (w.imgGrafNr->tag == QLatin1String("1")) {
         w.curveSelection->imgGrafNr_Click();
     } else {

@@ -11,49 +11,41 @@
 
 namespace HoldingText {
 
-QColor colourOf(int rgb)
-{
+QColor colourOf(int rgb) {
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
-void setSwatch(QWidget* swatch, const QColor& colour)
-{
+void setSwatch(QWidget* swatch, const QColor& colour) {
     swatch->setAutoFillBackground(true);
     QPalette pal = swatch->palette();
     pal.setColor(QPalette::Window, colour);
     swatch->setPalette(pal);
 }
 
-void setListTextColour(QListWidget* list, const QColor& colour)
-{
+void setListTextColour(QListWidget* list, const QColor& colour) {
     QPalette pal = list->palette();
     pal.setColor(QPalette::Text, colour);
     list->setPalette(pal);
 }
 
-QString dateText(const QVariant& value)
-{
-    if (value.isNull())
-        return QString();
+QString dateText(const QVariant& value) {
+    if (value.isNull()) return QString();
     if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
         return Conv::isoDate(value.toDate());
-    if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong
-        || value.typeId() == QMetaType::Double)
+    if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong ||
+        value.typeId() == QMetaType::Double)
         return Conv::isoDate(Conv::dateOfDayNumber(value.toLongLong()));
     const QString text = value.toString();
     QDate date;
-    if (Conv::recogniseDate(text.left(10), &date))
-        return Conv::isoDate(date);
+    if (Conv::recogniseDate(text.left(10), &date)) return Conv::isoDate(date);
     return text;
 }
 
-QString numberText(const QVariant& value)
-{
+QString numberText(const QVariant& value) {
     return Conv::shortestSingle(value.toFloat());
 }
 
-QVector<int> curveIdsOf(const QString& selection)
-{
+QVector<int> curveIdsOf(const QString& selection) {
     return QVector<int>{0} + PlottSkala::selectionIds(selection);
 }
 

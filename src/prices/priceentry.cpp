@@ -27,8 +27,7 @@
 
 namespace {
 
-void setBase(QLineEdit* box, const QColor& colour)
-{
+void setBase(QLineEdit* box, const QColor& colour) {
     QPalette pal = box->palette();
     pal.setColor(QPalette::Base, colour);
     box->setPalette(pal);
@@ -36,25 +35,26 @@ void setBase(QLineEdit* box, const QColor& colour)
 
 // The change since the start in whole per cent, in single precision as the price is typed;
 // nothing when it is beyond single precision.
-std::optional<qint64> changeSince(float startPrice, float newPrice)
-{
+std::optional<qint64> changeSince(float startPrice, float newPrice) {
     const float rise = (newPrice - startPrice) * 100.0f;
     const float pct = rise / startPrice;
-    if (!std::isfinite(pct))
-        return std::nullopt;
+    if (!std::isfinite(pct)) return std::nullopt;
     return Conv::roundHalfEven(double(pct));
 }
 
 } // namespace
 
-void PriceEntry::txtValue_KeyPress(int& keyAscii)
-{
+void PriceEntry::txtValue_KeyPress(int& keyAscii) {
     if (w.lblFraData[1]->text().isEmpty()) {
         keyAscii = 0;
         return;
     }
     switch (keyAscii) {
-    case 3: case 8: case 22: case 13: case 44:
+    case 3:
+    case 8:
+    case 22:
+    case 13:
+    case 44:
         break;
     case 46:
         keyAscii = 44;
@@ -71,16 +71,13 @@ void PriceEntry::txtValue_KeyPress(int& keyAscii)
     }
 }
 
-void PriceEntry::enterPressed()
-{
+void PriceEntry::enterPressed() {
     // 1. Nothing typed, nothing to do.
-    if (w.txtValue->text().isEmpty())
-        return;
+    if (w.txtValue->text().isEmpty()) return;
 
     // 2. A price that is not a positive number is refused.
     float price = 0;
-    if (!Conv::toSingle(w.txtValue->text(), &price) || !(price > 0))
-        return refuse();
+    if (!Conv::toSingle(w.txtValue->text(), &price) || !(price > 0)) return refuse();
 
     // 3. The price is booked on the day of entry.
     w.st.TodayX = Conv::dayNumber(Clock::today());
@@ -88,23 +85,20 @@ void PriceEntry::enterPressed()
     // 4. Two decimals in the box.
     QString text = w.txtValue->text();
     const int stop = text.indexOf(QLatin1Char('.'));
-    if (stop >= 0)
-        text[stop] = QLatin1Char(',');
+    if (stop >= 0) text[stop] = QLatin1Char(',');
     double typed = 0;
-    if (!Conv::toNumber(text, &typed))
-        return refuse();
+    if (!Conv::toNumber(text, &typed)) return refuse();
     w.txtValue->setText(Conv::formatFixed(typed, 2));
 
     // 5. The change since the start price.
     float startPrice = 0;
     float newPrice = 0;
     // The price booked is the one in the box, which may have rounded to zero.
-    if (!Conv::toSingle(w.staBar->tag(3), &startPrice) || startPrice == 0
-        || !Conv::toSingle(w.txtValue->text(), &newPrice) || !(newPrice > 0))
+    if (!Conv::toSingle(w.staBar->tag(3), &startPrice) || startPrice == 0 ||
+        !Conv::toSingle(w.txtValue->text(), &newPrice) || !(newPrice > 0))
         return refuse();
     const std::optional<qint64> change = changeSince(startPrice, newPrice);
-    if (!change)
-        return refuse();
+    if (!change) return refuse();
     const qint64 p = *change;
 
     // 6. Plausibility: a rise above 200 % is asked about, above 1000 % refused.
@@ -145,22 +139,18 @@ void PriceEntry::enterPressed()
     w.st.ScaleBottom = w.st.FundScaleBottom;
     w.txtValue->clear();
     w.GridPlott->setProperty("tag", QString());
-    if (auto* model = qobject_cast<QSqlTableModel*>(w.GridPlott->model()))
-        model->select();
+    if (auto* model = qobject_cast<QSqlTableModel*>(w.GridPlott->model())) model->select();
 
     // 10. A widened scale is remembered in the holding's row.
-    if (scaleChanged && !storeScale())
-        return refuse();
+    if (scaleChanged && !storeScale()) return refuse();
 }
 
-void PriceEntry::refuse()
-{
+void PriceEntry::refuse() {
     MsgBox(QStringLiteral("Felaktig inmatning"));
     w.txtValue->clear();
 }
 
-bool PriceEntry::widenScale(int p)
-{
+bool PriceEntry::widenScale(int p) {
     WindowState& st = w.st;
     bool changed = false;
     // The diagram is redrawn on the holding's own scale, so that is the scale the point must fit.
@@ -181,11 +171,9 @@ bool PriceEntry::widenScale(int p)
     return changed;
 }
 
-bool PriceEntry::storeScale()
-{
+bool PriceEntry::storeScale() {
     Recordset& rs = w.dtaBasData.recordset();
-    if (rs.eof() || rs.bof())
-        return false;
+    if (rs.eof() || rs.bof()) return false;
     const QString range = PlottSkala::rangeText(w.st.ScaleTop, w.st.ScaleBottom);
     // The first row keeps its curve selection in front of the scale.
     const QString text = rs.absolutePosition() == 0
@@ -196,16 +184,14 @@ bool PriceEntry::storeScale()
     return rs.update();
 }
 
-void PriceEntry::UpdateLatestPrice(float startPrice, float newPrice)
-{
+void PriceEntry::UpdateLatestPrice(float startPrice, float newPrice) {
     Recordset& rs = w.dtaBasData.recordset();
 
-    if (const std::optional<qint64> change = changeSince(startPrice, newPrice))
-        w.st.ChangePct = int(*change);
+    if (const std::optional<qint64> change = changeSince(startPrice, newPrice)) w.st.ChangePct = int(*change);
     w.staBar->setText(5, QString::number(w.st.ChangePct) + QStringLiteral(" %"));
 
-    const QString sharesText = w.lblFraData[7]->text().isEmpty() ? w.lblFraData[2]->text()
-                                                                 : w.lblFraData[7]->text();
+    const QString sharesText =
+        w.lblFraData[7]->text().isEmpty() ? w.lblFraData[2]->text() : w.lblFraData[7]->text();
     float shares = 0;
     const bool sharesRead = Conv::toSingle(sharesText, &shares);
     const qint64 value = sharesRead ? Conv::roundHalfEven(double(shares * newPrice)) : 0;
@@ -221,17 +207,15 @@ void PriceEntry::UpdateLatestPrice(float startPrice, float newPrice)
         rs.setValue(Col::SenasteKurs, w.staBar->text(4));
         rs.setValue(Col::Procent, w.staBar->text(5));
         rs.setValue(Col::KursVarde, w.staBar->text(6));
-        if (!rs.update())
-            rs.cancelUpdate();
+        if (!rs.update()) rs.cancelUpdate();
     }
 
-    w.setWindowTitle(QStringLiteral("  Kurvix  ") + rs.value(Col::Fond).toString()
-                     + QStringLiteral(" Senaste uppdatering    ")
-                     + FormatLongDate(Conv::dateOfDayNumber(rs.value(Col::SenasteDatum).toLongLong())));
+    w.setWindowTitle(QStringLiteral("  Kurvix  ") + rs.value(Col::Fond).toString() +
+                     QStringLiteral(" Senaste uppdatering    ") +
+                     FormatLongDate(Conv::dateOfDayNumber(rs.value(Col::SenasteDatum).toLongLong())));
 }
 
-void PriceEntry::SavePlotPoint()
-{
+void PriceEntry::SavePlotPoint() {
     Recordset& holding = w.dtaBasData.recordset();
     const QVariant kontoId = holding.value(Col::KontoId);
     QSqlQuery query(w.fundDb.db());
@@ -246,7 +230,8 @@ void PriceEntry::SavePlotPoint()
         ok = query.exec();
     }
     if (ok) {
-        query.prepare(QStringLiteral("INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES (?, ?, ?, ?)"));
+        query.prepare(
+            QStringLiteral("INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES (?, ?, ?, ?)"));
         query.addBindValue(w.lblFraData[0]->text());
         query.addBindValue(w.st.TodayX);
         query.addBindValue(w.st.ChangePct);
@@ -267,14 +252,13 @@ void PriceEntry::SavePlotPoint()
     w.dtaPlott.refresh();
 }
 
-void PriceEntry::saveFailed(const QSqlError& error)
-{
+void PriceEntry::saveFailed(const QSqlError& error) {
     MsgBox(QStringLiteral("Fel i SQLPlott"));
-    WriteLog(w.st.AppFolder, QStringLiteral("Fel i SQLPlott  ") + Conv::signBlank(error.nativeErrorCode().toInt()));
+    WriteLog(w.st.AppFolder,
+             QStringLiteral("Fel i SQLPlott  ") + Conv::signBlank(error.nativeErrorCode().toInt()));
 }
 
-void PriceEntry::txtValue_GotFocus()
-{
+void PriceEntry::txtValue_GotFocus() {
     setBase(w.txtValue, QColor(211, 240, 254));
     if (w.imgGrafNr->isHidden()) {
         w.imgGrafNr->show();
@@ -282,7 +266,6 @@ void PriceEntry::txtValue_GotFocus()
     }
 }
 
-void PriceEntry::txtValue_LostFocus()
-{
+void PriceEntry::txtValue_LostFocus() {
     setBase(w.txtValue, QColor(239, 239, 222));
 }

@@ -4,17 +4,14 @@
 
 namespace {
 
-QString capitalised(const QString& word)
-{
+QString capitalised(const QString& word) {
     return word.left(1).toUpper() + word.mid(1).toLower();
 }
 
 } // namespace
 
-QString FormatLongDate(const QDate& date)
-{
-    if (!date.isValid())
-        return QString();
-    return capitalised(Conv::dayName(date.dayOfWeek())) + u' ' + QString::number(date.day()) + u' '
-        + capitalised(Conv::monthName(date.month())) + u' ' + QString::number(date.year());
+QString FormatLongDate(const QDate& date) {
+    if (!date.isValid()) return QString();
+    return capitalised(Conv::dayName(date.dayOfWeek())) + u' ' + QString::number(date.day()) + u' ' +
+           capitalised(Conv::monthName(date.month())) + u' ' + QString::number(date.year());
 }

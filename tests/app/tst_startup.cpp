@@ -12,17 +12,17 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QListWidget>
 #include <QMenu>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace {
 
-QString holding(const QString& fond, const QString& plottSkala, double kurs = 100, const QString& fondNr = "111 111")
-{
+QString holding(const QString& fond, const QString& plottSkala, double kurs = 100,
+                const QString& fondNr = "111 111") {
     return QStringLiteral("INSERT INTO FONDDATA (Fond, FondNr, \"BokförtDatum\", Fondandelar, KursKr, Namn, "
                           "\"PlottFärg\", SenasteKurs, PlottSkala) VALUES ('%1', '%2', '2005-01-03', 10, %3, "
                           "'Anna', 255, '0', '%4')")
@@ -31,28 +31,25 @@ QString holding(const QString& fond, const QString& plottSkala, double kurs = 10
         .arg(plottSkala);
 }
 
-QString point(int kontoId, const QDate& day, int y)
-{
+QString point(int kontoId, const QDate& day, int y) {
     return QStringLiteral("INSERT INTO PLOTTDATA VALUES ('111 111', %1, %2, %3)")
         .arg(Conv::dayNumber(day))
         .arg(y)
         .arg(kontoId);
 }
 
-QStringList monthLabels(FrmVesk& w)
-{
+QStringList monthLabels(FrmVesk& w) {
     QStringList out;
-    for (int k = 1; k <= 12; ++k) out << w.lblMonth[k]->text();
+    for (int k = 1; k <= 12; ++k)
+        out << w.lblMonth[k]->text();
     return out;
 }
 
-QString plottSkala(WindowFixture& f, const QString& path, int kontoId)
-{
+QString plottSkala(WindowFixture& f, const QString& path, int kontoId) {
     return f.sqlValue(path, "SELECT PlottSkala FROM FONDDATA WHERE KontoId = ?", {kontoId}).toString();
 }
 
-QByteArray fileBytes(const QString& path)
-{
+QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -82,8 +79,7 @@ private slots:
     void closingWithTheFocusInTheBox();
 };
 
-void TestStartUp::noSettingOpensExample()
-{
+void TestStartUp::noSettingOpensExample() {
     WindowFixture f(QDate(2006, 2, 10));
     FrmVesk& w = f.start();
     QCOMPARE(w.st.StartPath, f.appFolder() + "Tarka_exempel.mdb");
@@ -97,8 +93,7 @@ void TestStartUp::noSettingOpensExample()
     QVERIFY(f.dialogs.unexpected.isEmpty());
 }
 
-void TestStartUp::deletedStartFileFallsBackToExample()
-{
+void TestStartUp::deletedStartFileFallsBackToExample() {
     WindowFixture f;
     f.setStartSettings(f.appFolder() + "Borta.mdb", "7");
     FrmVesk& w = f.start();
@@ -109,8 +104,7 @@ void TestStartUp::deletedStartFileFallsBackToExample()
     QCOMPARE(w.st.ViewMode, 1);
 }
 
-void TestStartUp::startXSetsViewMode_data()
-{
+void TestStartUp::startXSetsViewMode_data() {
     QTest::addColumn<QString>("startX");
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("caption");
@@ -123,8 +117,7 @@ void TestStartUp::startXSetsViewMode_data()
     QTest::newRow("too large") << "4294967295" << 1 << "Visa Vecka för Vecka";
 }
 
-void TestStartUp::startXSetsViewMode()
-{
+void TestStartUp::startXSetsViewMode() {
     QFETCH(QString, startX);
     QFETCH(int, mode);
     QFETCH(QString, caption);
@@ -137,24 +130,40 @@ void TestStartUp::startXSetsViewMode()
     QCOMPARE(w.mnuMonth->text(), mode == 1 ? QString("Visa Månad för Månad") : caption);
 }
 
-void TestStartUp::monthWindowFollowsToday_data()
-{
+void TestStartUp::monthWindowFollowsToday_data() {
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("leftYear");
     QTest::addColumn<QString>("rightYear");
     QTest::addColumn<QDate>("leftEdge");
-    QTest::newRow("10th") << QDate(2006, 2, 10) << "Mars" << "Feb" << "2005" << "2006" << QDate(2005, 3, 1);
-    QTest::newRow("15th") << QDate(2006, 2, 15) << "Mars" << "Feb" << "2005" << "2006" << QDate(2005, 3, 1);
-    QTest::newRow("16th") << QDate(2006, 2, 16) << "April" << "Mars" << "2005" << "2006" << QDate(2005, 4, 1);
-    QTest::newRow("10 December") << QDate(2006, 12, 10) << "Jan" << "Dec" << "2006" << "2006" << QDate(2006, 1, 1);
-    QTest::newRow("16 December") << QDate(2006, 12, 16) << "Feb" << "Jan" << "2006" << "2007" << QDate(2006, 2, 1);
-    QTest::newRow("16 November") << QDate(2006, 11, 16) << "Jan" << "Dec" << "2006" << "2006" << QDate(2006, 1, 1);
+    QTest::newRow("10th") << QDate(2006, 2, 10) << "Mars"
+                          << "Feb"
+                          << "2005"
+                          << "2006" << QDate(2005, 3, 1);
+    QTest::newRow("15th") << QDate(2006, 2, 15) << "Mars"
+                          << "Feb"
+                          << "2005"
+                          << "2006" << QDate(2005, 3, 1);
+    QTest::newRow("16th") << QDate(2006, 2, 16) << "April"
+                          << "Mars"
+                          << "2005"
+                          << "2006" << QDate(2005, 4, 1);
+    QTest::newRow("10 December") << QDate(2006, 12, 10) << "Jan"
+                                 << "Dec"
+                                 << "2006"
+                                 << "2006" << QDate(2006, 1, 1);
+    QTest::newRow("16 December") << QDate(2006, 12, 16) << "Feb"
+                                 << "Jan"
+                                 << "2006"
+                                 << "2007" << QDate(2006, 2, 1);
+    QTest::newRow("16 November") << QDate(2006, 11, 16) << "Jan"
+                                 << "Dec"
+                                 << "2006"
+                                 << "2006" << QDate(2006, 1, 1);
 }
 
-void TestStartUp::monthWindowFollowsToday()
-{
+void TestStartUp::monthWindowFollowsToday() {
     QFETCH(QDate, today);
     QFETCH(QString, first);
     QFETCH(QString, last);
@@ -162,8 +171,9 @@ void TestStartUp::monthWindowFollowsToday()
     QFETCH(QString, rightYear);
     QFETCH(QDate, leftEdge);
     WindowFixture f(today);
-    const QString path = f.makeFundFile("Mina.mdb", {holding("A", " 1./30/-20"), point(1, today.addDays(-30), 0),
-                                                     point(1, today.addDays(-1), 12)});
+    const QString path =
+        f.makeFundFile("Mina.mdb", {holding("A", " 1./30/-20"), point(1, today.addDays(-30), 0),
+                                    point(1, today.addDays(-1), 12)});
     f.setStartSettings(path);
     FrmVesk& w = f.start();
     const QStringList months = monthLabels(w);
@@ -179,8 +189,7 @@ void TestStartUp::monthWindowFollowsToday()
     QCOMPARE(w.lblPanDatum->text().split(' ').value(1), QString::number(today.day()));
 }
 
-void TestStartUp::screenRatio_data()
-{
+void TestStartUp::screenRatio_data() {
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
@@ -191,8 +200,7 @@ void TestStartUp::screenRatio_data()
     QTest::newRow("wide and low") << QSize(1920, 686) << 960 << 686 << 1.2;
 }
 
-void TestStartUp::screenRatio()
-{
+void TestStartUp::screenRatio() {
     QFETCH(QSize, screen);
     QFETCH(int, width);
     QFETCH(int, height);
@@ -207,8 +215,7 @@ void TestStartUp::screenRatio()
     if (screen.width() <= 800) QCOMPARE(w.lstFonder->font().pointSizeF(), 9.0);
 }
 
-void TestStartUp::welcomePhase()
-{
+void TestStartUp::welcomePhase() {
     WindowFixture f;
     FrmVesk& w = f.start(false);
     QVERIFY(w.panFirstShow->isVisible());
@@ -221,14 +228,14 @@ void TestStartUp::welcomePhase()
     QTest::keyClick(&w, Qt::Key_Escape);
     QVERIFY(QTest::qWaitFor([&] { return !w.Timer1->isActive(); }, 5000));
     QVERIFY(!w.panFirstShow->isVisible());
-    for (Panel* p : {w.panControl, w.panRubrik, w.panDiagram, w.panListFonder}) QVERIFY(p->isVisible());
+    for (Panel* p : {w.panControl, w.panRubrik, w.panDiagram, w.panListFonder})
+        QVERIFY(p->isVisible());
     QVERIFY(!w.panBasData->isVisible());
     QVERIFY(w.mnuArkiv->isEnabled());
     QVERIFY(w.mnuShow->isEnabled());
 }
 
-void TestStartUp::titleNamesTheFile()
-{
+void TestStartUp::titleNamesTheFile() {
     WindowFixture f;
     const QString path = f.makeFundFile("Mina.mdb", {holding("A", " 1./15/-10")});
     f.setStartSettings(path);
@@ -237,8 +244,7 @@ void TestStartUp::titleNamesTheFile()
     QCOMPARE(w.windowTitle(), QString("  Kurvix  "));
 }
 
-void TestStartUp::fileWithoutHoldings()
-{
+void TestStartUp::fileWithoutHoldings() {
     WindowFixture f(QDate(2006, 2, 24));
     const QString path = f.makeFundFile("Tom.mdb");
     f.setStartSettings(path);
@@ -251,11 +257,11 @@ void TestStartUp::fileWithoutHoldings()
     QVERIFY(w.st.ActivateDone);
 }
 
-void TestStartUp::oneHolding()
-{
+void TestStartUp::oneHolding() {
     WindowFixture f;
-    const QString path = f.makeFundFile("En.mdb", {holding("Ensam", " 1./15/-10"), point(1, QDate(2006, 1, 2), 0),
-                                                   point(1, QDate(2006, 2, 1), 5)});
+    const QString path =
+        f.makeFundFile("En.mdb", {holding("Ensam", " 1./15/-10"), point(1, QDate(2006, 1, 2), 0),
+                                  point(1, QDate(2006, 2, 1), 5)});
     f.setStartSettings(path);
     FrmVesk& w = f.start();
     QCOMPARE(w.lstFonder->count(), 1);
@@ -266,8 +272,7 @@ void TestStartUp::oneHolding()
     QCOMPARE(w.st.ScaleBottom, -10);
 }
 
-void TestStartUp::firstRowWithoutSlashFitsAllRanges()
-{
+void TestStartUp::firstRowWithoutSlashFitsAllRanges() {
     WindowFixture f;
     const QString path =
         f.makeFundFile("Ny.mdb", {holding("A", " 1. 2."), holding("B", ""), holding("C", ""),
@@ -291,11 +296,10 @@ void TestStartUp::firstRowWithoutSlashFitsAllRanges()
     f.runSql(path, {"UPDATE FONDDATA SET PlottSkala = '90/-60' WHERE KontoId = 3"});
 }
 
-void TestStartUp::damagedRangesDoNotEndTheProgram()
-{
+void TestStartUp::damagedRangesDoNotEndTheProgram() {
     WindowFixture f;
-    const QString path = f.makeFundFile("Trasig.mdb", {holding("A", " 1. 2./abc/x"), holding("B", "45/-30"),
-                                                       holding("C", "nonsens")});
+    const QString path = f.makeFundFile(
+        "Trasig.mdb", {holding("A", " 1. 2./abc/x"), holding("B", "45/-30"), holding("C", "nonsens")});
     f.setStartSettings(path);
     FrmVesk& w = f.start();
     QVERIFY(w.st.ActivateDone);
@@ -312,8 +316,7 @@ void TestStartUp::damagedRangesDoNotEndTheProgram()
     QCOMPARE(w.lblRubrik->text(), QString("Du arbetar med Trasig"));
 }
 
-void TestStartUp::selectionNamingNoHoldingUsesAllScale()
-{
+void TestStartUp::selectionNamingNoHoldingUsesAllScale() {
     WindowFixture f;
     const QString path = f.makeFundFile("Urval.mdb", {holding("A", "/30/-20"), holding("B", "60/-40")});
     f.setStartSettings(path);
@@ -324,8 +327,7 @@ void TestStartUp::selectionNamingNoHoldingUsesAllScale()
     QCOMPARE(w.lblVertical[6]->text(), QString("60"));
 }
 
-void TestStartUp::noFundFileIsRefusedUnchanged()
-{
+void TestStartUp::noFundFileIsRefusedUnchanged() {
     WindowFixture f;
     const QString text = f.appFolder() + "Inte.mdb";
     {
@@ -342,8 +344,7 @@ void TestStartUp::noFundFileIsRefusedUnchanged()
     QCOMPARE(fileBytes(text), before);
 }
 
-void TestStartUp::closingClosesTheFundFile()
-{
+void TestStartUp::closingClosesTheFundFile() {
     WindowFixture f;
     FrmVesk& w = f.start();
     QVERIFY(w.fundDb.isOpen());
@@ -352,8 +353,7 @@ void TestStartUp::closingClosesTheFundFile()
     QVERIFY(!w.isVisible());
 }
 
-void TestStartUp::closingWithTheFocusInTheBox()
-{
+void TestStartUp::closingWithTheFocusInTheBox() {
     WindowFixture f;
     auto w = std::make_unique<FrmVesk>(nullptr, f.screen);
     w->triggerActivate();

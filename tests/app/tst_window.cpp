@@ -41,36 +41,48 @@ private slots:
     void aboutWindow();
 };
 
-void TestWindow::controlsCarryTheirDesignNames_data()
-{
+void TestWindow::controlsCarryTheirDesignNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
-    const QStringList names{"panFirstShow", "panRubrik", "panControl", "panDiagram", "panListFonder", "panBasData",
-                            "panTotal", "panPlottData", "lblRubrik", "lblPanDatum", "txtValue", "fraStartData",
-                            "picDiagram", "lstFonder", "DBGrid", "txtNamn", "txtPnr", "txtKontoNr", "txtGrid",
-                            "lstTotal", "lblTotal", "txtprcStart", "txtprcNy", "lblprcSvar", "txtTranslate",
-                            "GridPlott", "lblRecCount", "imgColor", "imgGrafNr", "imgScreen", "Image3", "Image4",
-                            "Image5", "shaPlottColor", "lblColorNr", "lblGrafNr", "lblPlottInfo", "lblXCord",
-                            "lblYCord", "lbLeftYear", "lblRightYear", "lblMonth_1", "lblMonth_12", "lblVertical_1",
-                            "lblVertical_6", "lblFra_4", "lblFraData_9", "txtNyAndel_6", "staBar", "staBar_6",
-                            "picPrinter", "lblVeskinfo", "Timer1"};
-    for (const QString& n : names) QTest::newRow(qPrintable(n)) << n << QString();
-    QTest::newRow("lblFond") << "lblFond" << "Kurs Idag :";
-    QTest::newRow("cmdVeskData") << "cmdVeskData" << "&Vesk Data";
-    QTest::newRow("cmdFondList") << "cmdFondList" << "Visa Fonder Välj..";
-    QTest::newRow("cmdNyAndel") << "cmdNyAndel" << "&Nytt Vesk Meddelande  om Andelar i Fond som finns här ovan";
-    QTest::newRow("cmdNyOk") << "cmdNyOk" << "UppDatera Nya Andelar ";
-    QTest::newRow("cmdPrc") << "cmdPrc" << "&Räkna";
-    QTest::newRow("cmdTranslate") << "cmdTranslate" << "&Översätt XCord";
-    QTest::newRow("lblFra_0") << "lblFra_0" << "FondNr";
-    QTest::newRow("lblFraData_5") << "lblFraData_5" << "Nytt Vesk";
-    QTest::newRow("keys") << "lblKeysButtons" << "F8          F9        F12";
-    QTest::newRow("welcome") << "lblFirstWelcome" << "Välkommen till dina Fonder";
-    QTest::newRow("version") << "lblFirstVersion" << "Ver. 2.0  2001-05-25";
+    const QStringList names{
+        "panFirstShow", "panRubrik",     "panControl",    "panDiagram",    "panListFonder", "panBasData",
+        "panTotal",     "panPlottData",  "lblRubrik",     "lblPanDatum",   "txtValue",      "fraStartData",
+        "picDiagram",   "lstFonder",     "DBGrid",        "txtNamn",       "txtPnr",        "txtKontoNr",
+        "txtGrid",      "lstTotal",      "lblTotal",      "txtprcStart",   "txtprcNy",      "lblprcSvar",
+        "txtTranslate", "GridPlott",     "lblRecCount",   "imgColor",      "imgGrafNr",     "imgScreen",
+        "Image3",       "Image4",        "Image5",        "shaPlottColor", "lblColorNr",    "lblGrafNr",
+        "lblPlottInfo", "lblXCord",      "lblYCord",      "lbLeftYear",    "lblRightYear",  "lblMonth_1",
+        "lblMonth_12",  "lblVertical_1", "lblVertical_6", "lblFra_4",      "lblFraData_9",  "txtNyAndel_6",
+        "staBar",       "staBar_6",      "picPrinter",    "lblVeskinfo",   "Timer1"};
+    for (const QString& n : names)
+        QTest::newRow(qPrintable(n)) << n << QString();
+    QTest::newRow("lblFond") << "lblFond"
+                             << "Kurs Idag :";
+    QTest::newRow("cmdVeskData") << "cmdVeskData"
+                                 << "&Vesk Data";
+    QTest::newRow("cmdFondList") << "cmdFondList"
+                                 << "Visa Fonder Välj..";
+    QTest::newRow("cmdNyAndel") << "cmdNyAndel"
+                                << "&Nytt Vesk Meddelande  om Andelar i Fond som finns här ovan";
+    QTest::newRow("cmdNyOk") << "cmdNyOk"
+                             << "UppDatera Nya Andelar ";
+    QTest::newRow("cmdPrc") << "cmdPrc"
+                            << "&Räkna";
+    QTest::newRow("cmdTranslate") << "cmdTranslate"
+                                  << "&Översätt XCord";
+    QTest::newRow("lblFra_0") << "lblFra_0"
+                              << "FondNr";
+    QTest::newRow("lblFraData_5") << "lblFraData_5"
+                                  << "Nytt Vesk";
+    QTest::newRow("keys") << "lblKeysButtons"
+                          << "F8          F9        F12";
+    QTest::newRow("welcome") << "lblFirstWelcome"
+                             << "Välkommen till dina Fonder";
+    QTest::newRow("version") << "lblFirstVersion"
+                             << "Ver. 2.0  2001-05-25";
 }
 
-void TestWindow::controlsCarryTheirDesignNames()
-{
+void TestWindow::controlsCarryTheirDesignNames() {
     QFETCH(QString, name);
     QFETCH(QString, text);
     WindowFixture f;
@@ -83,38 +95,56 @@ void TestWindow::controlsCarryTheirDesignNames()
     }
 }
 
-void TestWindow::toolTips_data()
-{
+void TestWindow::toolTips_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("tip");
-    QTest::newRow("txtValue") << "txtValue" << "Skriv in ny dagskurs och Tryck <Enter> för beräkning    ";
-    QTest::newRow("imgScreen") << "imgScreen" << "Återställ och Nydatera diagrammet      ";
-    QTest::newRow("imgColor") << "imgColor" << "Färgknapp  Välj färg till Fondkurva  ";
-    QTest::newRow("imgGrafNr") << "imgGrafNr" << "Diagramknapp  Välj Fonder att visa      ";
-    QTest::newRow("panDiagram") << "panDiagram" << "Mätning :  Klick med vänster eller höger musknapp i diagrammet    ";
-    QTest::newRow("Image4") << "Image4" << "Flytta vänster kvartal / år  <pil vänster> ";
-    QTest::newRow("Image5") << "Image5" << "Flytta höger kvartal / år  <pil höger>   ";
+    QTest::newRow("txtValue") << "txtValue"
+                              << "Skriv in ny dagskurs och Tryck <Enter> för beräkning    ";
+    QTest::newRow("imgScreen") << "imgScreen"
+                               << "Återställ och Nydatera diagrammet      ";
+    QTest::newRow("imgColor") << "imgColor"
+                              << "Färgknapp  Välj färg till Fondkurva  ";
+    QTest::newRow("imgGrafNr") << "imgGrafNr"
+                               << "Diagramknapp  Välj Fonder att visa      ";
+    QTest::newRow("panDiagram") << "panDiagram"
+                                << "Mätning :  Klick med vänster eller höger musknapp i diagrammet    ";
+    QTest::newRow("Image4") << "Image4"
+                            << "Flytta vänster kvartal / år  <pil vänster> ";
+    QTest::newRow("Image5") << "Image5"
+                            << "Flytta höger kvartal / år  <pil höger>   ";
     QTest::newRow("lstFonder") << "lstFonder"
                                << "Välj och Tryck <Enter>  när du gjort ditt val    <Esc> tar bort panel   ";
-    QTest::newRow("txtGrid") << "txtGrid" << "Klick tar bort denna info  ";
-    QTest::newRow("Image3") << "Image3" << "Info Klick ";
+    QTest::newRow("txtGrid") << "txtGrid"
+                             << "Klick tar bort denna info  ";
+    QTest::newRow("Image3") << "Image3"
+                            << "Info Klick ";
     QTest::newRow("txtNamn") << "txtNamn"
                              << "Det här fältet bör du alltid fylla i. Obs du måste marker en rad ovan    ";
-    QTest::newRow("txtPnr") << "txtPnr" << "Ej Obligatorisk uppgift  ";
-    QTest::newRow("txtKontoNr") << "txtKontoNr" << "Ej Obligatorisk uppgift  ";
-    QTest::newRow("txtNyAndel_2") << "txtNyAndel_2" << "Nytt Datum ";
-    QTest::newRow("txtNyAndel_3") << "txtNyAndel_3" << "Nya Fondandelar ";
-    QTest::newRow("txtNyAndel_4") << "txtNyAndel_4" << "Ny Kurs Kr ";
-    QTest::newRow("txtNyAndel_5") << "txtNyAndel_5" << "Nya värdet ";
-    QTest::newRow("txtNyAndel_6") << "txtNyAndel_6" << "Ny Andel i % ";
-    QTest::newRow("lblTotal") << "lblTotal" << "Esc tar bort denna panel  ";
-    QTest::newRow("panPlottData") << "panPlottData" << "Se Info under Hjälp  ";
-    QTest::newRow("cmdPrc") << "cmdPrc" << "Procenräknare  ";
-    QTest::newRow("cmdTranslate") << "cmdTranslate" << "Översätt XCord till datum och tvärtom  ";
+    QTest::newRow("txtPnr") << "txtPnr"
+                            << "Ej Obligatorisk uppgift  ";
+    QTest::newRow("txtKontoNr") << "txtKontoNr"
+                                << "Ej Obligatorisk uppgift  ";
+    QTest::newRow("txtNyAndel_2") << "txtNyAndel_2"
+                                  << "Nytt Datum ";
+    QTest::newRow("txtNyAndel_3") << "txtNyAndel_3"
+                                  << "Nya Fondandelar ";
+    QTest::newRow("txtNyAndel_4") << "txtNyAndel_4"
+                                  << "Ny Kurs Kr ";
+    QTest::newRow("txtNyAndel_5") << "txtNyAndel_5"
+                                  << "Nya värdet ";
+    QTest::newRow("txtNyAndel_6") << "txtNyAndel_6"
+                                  << "Ny Andel i % ";
+    QTest::newRow("lblTotal") << "lblTotal"
+                              << "Esc tar bort denna panel  ";
+    QTest::newRow("panPlottData") << "panPlottData"
+                                  << "Se Info under Hjälp  ";
+    QTest::newRow("cmdPrc") << "cmdPrc"
+                            << "Procenräknare  ";
+    QTest::newRow("cmdTranslate") << "cmdTranslate"
+                                  << "Översätt XCord till datum och tvärtom  ";
 }
 
-void TestWindow::toolTips()
-{
+void TestWindow::toolTips() {
     QFETCH(QString, name);
     QFETCH(QString, tip);
     WindowFixture f;
@@ -124,33 +154,67 @@ void TestWindow::toolTips()
     QCOMPARE(control->toolTip(), tip);
 }
 
-void TestWindow::menuItems_data()
-{
+void TestWindow::menuItems_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("shortcut");
-    QTest::newRow("mnuNew") << "mnuNew" << "Ny Fondfil" << "Ctrl+N";
-    QTest::newRow("mnuOpen") << "mnuOpen" << "Öppna" << "Ctrl+O";
-    QTest::newRow("mnuSaveAs") << "mnuSaveAs" << "Spara som.." << "Ctrl+S";
-    QTest::newRow("mnuRadera") << "mnuRadera" << "Radera Fondfil" << "Ctrl+R";
-    QTest::newRow("mnuPrint") << "mnuPrint" << "Skriv Ut" << "Ctrl+P";
-    QTest::newRow("mnuStartFile") << "mnuStartFile" << "Starta Med..." << "";
-    QTest::newRow("mnuAvbryt") << "mnuAvbryt" << "Avbryt" << "Ctrl+Q";
-    QTest::newRow("mnuAll") << "mnuAll" << "Visa Alla" << "Ctrl+A";
-    QTest::newRow("mnuTotal") << "mnuTotal" << "Visa total för..." << "Ctrl+T";
-    QTest::newRow("mnuVeckor") << "mnuVeckor" << "Visa Vecka för Vecka" << "Ctrl+W";
-    QTest::newRow("mnuMonth") << "mnuMonth" << "Visa Månad för Månad" << "Ctrl+M";
-    QTest::newRow("mnuNotePad") << "mnuNotePad" << "Minnes Anteckningar" << "Ctrl+I";
-    QTest::newRow("mnuFLogg") << "mnuFLogg" << "FonderLogg" << "Ctrl+L";
-    QTest::newRow("mnuPlus") << "mnuPlus" << "Zoom in..   +   Procent Skala" << "";
-    QTest::newRow("mnuMinus") << "mnuMinus" << "Zoom ut..   --   Procent Skala" << "";
-    QTest::newRow("mnuPEdit") << "mnuPEdit" << "Plott Editera" << "Ctrl+E";
-    QTest::newRow("mnuHelp") << "mnuHelp" << "Innehåll" << "Ctrl+H";
-    QTest::newRow("mnuAbout") << "mnuAbout" << "Om" << "";
+    QTest::newRow("mnuNew") << "mnuNew"
+                            << "Ny Fondfil"
+                            << "Ctrl+N";
+    QTest::newRow("mnuOpen") << "mnuOpen"
+                             << "Öppna"
+                             << "Ctrl+O";
+    QTest::newRow("mnuSaveAs") << "mnuSaveAs"
+                               << "Spara som.."
+                               << "Ctrl+S";
+    QTest::newRow("mnuRadera") << "mnuRadera"
+                               << "Radera Fondfil"
+                               << "Ctrl+R";
+    QTest::newRow("mnuPrint") << "mnuPrint"
+                              << "Skriv Ut"
+                              << "Ctrl+P";
+    QTest::newRow("mnuStartFile") << "mnuStartFile"
+                                  << "Starta Med..."
+                                  << "";
+    QTest::newRow("mnuAvbryt") << "mnuAvbryt"
+                               << "Avbryt"
+                               << "Ctrl+Q";
+    QTest::newRow("mnuAll") << "mnuAll"
+                            << "Visa Alla"
+                            << "Ctrl+A";
+    QTest::newRow("mnuTotal") << "mnuTotal"
+                              << "Visa total för..."
+                              << "Ctrl+T";
+    QTest::newRow("mnuVeckor") << "mnuVeckor"
+                               << "Visa Vecka för Vecka"
+                               << "Ctrl+W";
+    QTest::newRow("mnuMonth") << "mnuMonth"
+                              << "Visa Månad för Månad"
+                              << "Ctrl+M";
+    QTest::newRow("mnuNotePad") << "mnuNotePad"
+                                << "Minnes Anteckningar"
+                                << "Ctrl+I";
+    QTest::newRow("mnuFLogg") << "mnuFLogg"
+                              << "FonderLogg"
+                              << "Ctrl+L";
+    QTest::newRow("mnuPlus") << "mnuPlus"
+                             << "Zoom in..   +   Procent Skala"
+                             << "";
+    QTest::newRow("mnuMinus") << "mnuMinus"
+                              << "Zoom ut..   --   Procent Skala"
+                              << "";
+    QTest::newRow("mnuPEdit") << "mnuPEdit"
+                              << "Plott Editera"
+                              << "Ctrl+E";
+    QTest::newRow("mnuHelp") << "mnuHelp"
+                             << "Innehåll"
+                             << "Ctrl+H";
+    QTest::newRow("mnuAbout") << "mnuAbout"
+                              << "Om"
+                              << "";
 }
 
-void TestWindow::menuItems()
-{
+void TestWindow::menuItems() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QString, shortcut);
@@ -163,8 +227,7 @@ void TestWindow::menuItems()
     QCOMPARE(w.mnuHjelp->title(), QString("Hjälp            "));
 }
 
-void TestWindow::menuShortcutComesBeforeTheBox()
-{
+void TestWindow::menuShortcutComesBeforeTheBox() {
     WindowFixture f;
     FrmVesk& w = f.start();
     int shown = 0;
@@ -179,8 +242,7 @@ void TestWindow::menuShortcutComesBeforeTheBox()
     QCOMPARE(shown, 2);
 }
 
-void TestWindow::escInHoldingsModeReturnsToDiagram()
-{
+void TestWindow::escInHoldingsModeReturnsToDiagram() {
     WindowFixture f;
     FrmVesk& w = f.start();
     QTest::mouseClick(w.cmdVeskData, Qt::LeftButton);
@@ -200,8 +262,7 @@ void TestWindow::escInHoldingsModeReturnsToDiagram()
     QVERIFY(w.imgColor->isVisible());
 }
 
-void TestWindow::escInDiagramModeClosesFloatingPanels()
-{
+void TestWindow::escInDiagramModeClosesFloatingPanels() {
     WindowFixture f;
     FrmVesk& w = f.start();
     w.panTotal->show();
@@ -218,8 +279,7 @@ void TestWindow::escInDiagramModeClosesFloatingPanels()
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.picDiagram));
 }
 
-void TestWindow::f11OpensAndClosesTheList()
-{
+void TestWindow::f11OpensAndClosesTheList() {
     WindowFixture f;
     FrmVesk& w = f.start();
     QTest::keyClick(&w, Qt::Key_Escape);
@@ -230,8 +290,7 @@ void TestWindow::f11OpensAndClosesTheList()
     QVERIFY(!w.panListFonder->isVisible());
 }
 
-void TestWindow::diagramKeysDoNothingInHoldingsMode()
-{
+void TestWindow::diagramKeysDoNothingInHoldingsMode() {
     WindowFixture f;
     FrmVesk& w = f.start();
     QTest::keyClick(&w, Qt::Key_Escape);
@@ -246,8 +305,7 @@ void TestWindow::diagramKeysDoNothingInHoldingsMode()
     QCOMPARE(w.imgColor->tag, QString("0"));
 }
 
-void TestWindow::plusZoomsFromAToolBoxAndMinusReachesIt()
-{
+void TestWindow::plusZoomsFromAToolBoxAndMinusReachesIt() {
     WindowFixture f;
     FrmVesk& w = f.start();
     QTest::keyClick(&w, Qt::Key_Escape);
@@ -264,8 +322,7 @@ void TestWindow::plusZoomsFromAToolBoxAndMinusReachesIt()
     QCOMPARE(w.lblVertical[6]->text(), QString::number(top - 15));
 }
 
-void TestWindow::holdingsPanelOnEmptyFile()
-{
+void TestWindow::holdingsPanelOnEmptyFile() {
     WindowFixture f;
     const QString path = f.makeFundFile("Tom.mdb");
     f.setStartSettings(path);
@@ -276,8 +333,7 @@ void TestWindow::holdingsPanelOnEmptyFile()
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.DBGrid));
 }
 
-void TestWindow::clearFundInfoResetsTheHolding()
-{
+void TestWindow::clearFundInfoResetsTheHolding() {
     WindowFixture f;
     FrmVesk& w = f.start();
     w.lblFraData[0]->setText("123 456");
@@ -302,21 +358,20 @@ void TestWindow::clearFundInfoResetsTheHolding()
     QCOMPARE(w.shaPlottColor->palette().color(QPalette::Window), QColor(192, 192, 192));
 }
 
-void TestWindow::infoSymbolTogglesTheInfoBox()
-{
+void TestWindow::infoSymbolTogglesTheInfoBox() {
     WindowFixture f;
     FrmVesk& w = f.start();
     QTest::mouseClick(w.cmdVeskData, Qt::LeftButton);
     QVERIFY(!w.txtGrid->isVisible());
     QTest::mouseClick(w.Image3, Qt::LeftButton);
     QVERIFY(w.txtGrid->isVisible());
-    QVERIFY(w.txtGrid->toPlainText().startsWith(" Det är viktigt att du fyller\n i denna lista korrekt.\n\n"));
+    QVERIFY(
+        w.txtGrid->toPlainText().startsWith(" Det är viktigt att du fyller\n i denna lista korrekt.\n\n"));
     QTest::mouseClick(w.Image3, Qt::LeftButton);
     QVERIFY(!w.txtGrid->isVisible());
 }
 
-void TestWindow::aboutWindow()
-{
+void TestWindow::aboutWindow() {
     WindowFixture f;
     FrmVesk& w = f.start();
     w.mnuAbout->trigger();

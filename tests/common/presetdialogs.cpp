@@ -1,42 +1,34 @@
 #include "presetdialogs.h"
 
-PresetDialogs::PresetDialogs()
-{
+PresetDialogs::PresetDialogs() {
     Dialogs::setInstance(this);
 }
 
-PresetDialogs::~PresetDialogs()
-{
+PresetDialogs::~PresetDialogs() {
     Dialogs::setInstance(nullptr);
 }
 
-void PresetDialogs::expectMsgBox(int answer)
-{
+void PresetDialogs::expectMsgBox(int answer) {
     m_answers.enqueue({answer, QString()});
 }
 
-void PresetDialogs::expectMsgBox(const QString& textPart, int answer)
-{
+void PresetDialogs::expectMsgBox(const QString& textPart, int answer) {
     m_answers.enqueue({answer, textPart});
 }
 
-void PresetDialogs::setNextFileName(const QString& fileName)
-{
+void PresetDialogs::setNextFileName(const QString& fileName) {
     m_fileNames.enqueue(fileName);
 }
 
-void PresetDialogs::setNextColor(std::optional<int> color)
-{
+void PresetDialogs::setNextColor(std::optional<int> color) {
     m_colors.enqueue(color);
 }
 
-void PresetDialogs::setNextPrintSetup(bool accept)
-{
+void PresetDialogs::setNextPrintSetup(bool accept) {
     m_printSetups.enqueue(accept);
 }
 
-void PresetDialogs::clear()
-{
+void PresetDialogs::clear() {
     m_answers.clear();
     m_fileNames.clear();
     m_colors.clear();
@@ -47,8 +39,7 @@ void PresetDialogs::clear()
     unexpected.clear();
 }
 
-QStringList PresetDialogs::unused() const
-{
+QStringList PresetDialogs::unused() const {
     QStringList out;
     for (const Answer& a : m_answers)
         out << QStringLiteral("msgBox answer %1 '%2'").arg(a.answer).arg(a.textPart);
@@ -61,8 +52,7 @@ QStringList PresetDialogs::unused() const
     return out;
 }
 
-int PresetDialogs::msgBox(const QString& text, int code, const QString& title)
-{
+int PresetDialogs::msgBox(const QString& text, int code, const QString& title) {
     shown.append({text, code, title});
     if (m_answers.isEmpty()) {
         unexpected << QStringLiteral("msgBox(%1): %2").arg(code).arg(text);
@@ -71,12 +61,12 @@ int PresetDialogs::msgBox(const QString& text, int code, const QString& title)
     const Answer a = m_answers.dequeue();
     if (!a.textPart.isEmpty() && !text.contains(a.textPart))
         unexpected << QStringLiteral("msgBox(%1): '%2' came where '%3' was expected")
-                          .arg(code).arg(text, a.textPart);
+                          .arg(code)
+                          .arg(text, a.textPart);
     return a.answer;
 }
 
-QString PresetDialogs::nextFileName(const char* kind, const FileDialogOptions& options)
-{
+QString PresetDialogs::nextFileName(const char* kind, const FileDialogOptions& options) {
     fileDialogs.append(options);
     if (m_fileNames.isEmpty()) {
         unexpected << QStringLiteral("%1 '%2'").arg(QLatin1String(kind), options.title);
@@ -85,18 +75,15 @@ QString PresetDialogs::nextFileName(const char* kind, const FileDialogOptions& o
     return m_fileNames.dequeue();
 }
 
-QString PresetDialogs::openFileName(const FileDialogOptions& options)
-{
+QString PresetDialogs::openFileName(const FileDialogOptions& options) {
     return nextFileName("openFileName", options);
 }
 
-QString PresetDialogs::saveFileName(const FileDialogOptions& options)
-{
+QString PresetDialogs::saveFileName(const FileDialogOptions& options) {
     return nextFileName("saveFileName", options);
 }
 
-std::optional<int> PresetDialogs::chooseColor(const QString& title, int)
-{
+std::optional<int> PresetDialogs::chooseColor(const QString& title, int) {
     colorTitles << title;
     if (m_colors.isEmpty()) {
         unexpected << QStringLiteral("chooseColor '%1'").arg(title);
@@ -105,8 +92,7 @@ std::optional<int> PresetDialogs::chooseColor(const QString& title, int)
     return m_colors.dequeue();
 }
 
-bool PresetDialogs::printSetup(QPrinter*)
-{
+bool PresetDialogs::printSetup(QPrinter*) {
     if (m_printSetups.isEmpty()) {
         unexpected << QStringLiteral("printSetup");
         return false;

@@ -41,10 +41,10 @@ public:
     /// Descriptions of answers queued but never asked for.
     QStringList unused() const;
 
-    QVector<Shown> shown;                 // every message box, in order
-    QVector<FileDialogOptions> fileDialogs;  // every open and save dialog, in order
-    QStringList colorTitles;              // the title of every colour dialog
-    QStringList unexpected;               // boxes and dialogs that came with no answer queued
+    QVector<Shown> shown;                   // every message box, in order
+    QVector<FileDialogOptions> fileDialogs; // every open and save dialog, in order
+    QStringList colorTitles;                // the title of every colour dialog
+    QStringList unexpected;                 // boxes and dialogs that came with no answer queued
 
     int msgBox(const QString& text, int code = OkOnly, const QString& title = QString()) override;
     QString openFileName(const FileDialogOptions& options) override;

@@ -11,12 +11,11 @@
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 
-WindowFixture::WindowFixture(const QDate& today) : clock(QDateTime(today, QTime(12, 0)))
-{
+WindowFixture::WindowFixture(const QDate& today) : clock(QDateTime(today, QTime(12, 0))) {
     qputenv("XDG_DATA_HOME", m_dir.filePath("data").toUtf8());
     qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
     QDir().mkpath(appFolder());
@@ -24,23 +23,28 @@ WindowFixture::WindowFixture(const QDate& today) : clock(QDateTime(today, QTime(
     Clock::setInstance(&clock);
 }
 
-WindowFixture::~WindowFixture()
-{
+WindowFixture::~WindowFixture() {
     if (m_window) {
         m_window->close();
         m_window.reset();
     }
-    for (const QString& name : m_connections) QSqlDatabase::removeDatabase(name);
+    for (const QString& name : m_connections)
+        QSqlDatabase::removeDatabase(name);
     Clock::setInstance(nullptr);
 }
 
-QString WindowFixture::appFolder() const { return m_dir.filePath("data") + "/VeskFonder/"; }
-QString WindowFixture::configFolder() const { return m_dir.filePath("config") + "/VeskFonder/"; }
+QString WindowFixture::appFolder() const {
+    return m_dir.filePath("data") + "/VeskFonder/";
+}
+QString WindowFixture::configFolder() const {
+    return m_dir.filePath("config") + "/VeskFonder/";
+}
 
-void WindowFixture::setToday(const QDate& today) { clock.set(QDateTime(today, QTime(12, 0))); }
+void WindowFixture::setToday(const QDate& today) {
+    clock.set(QDateTime(today, QTime(12, 0)));
+}
 
-QString WindowFixture::makeFundFile(const QString& name, const QStringList& statements)
-{
+QString WindowFixture::makeFundFile(const QString& name, const QStringList& statements) {
     const QString path = appFolder() + name;
     const QString connection = "check-" + name;
     if (QSqlDatabase::contains(connection)) {
@@ -55,8 +59,7 @@ QString WindowFixture::makeFundFile(const QString& name, const QStringList& stat
     return path;
 }
 
-void WindowFixture::runSql(const QString& path, const QStringList& statements)
-{
+void WindowFixture::runSql(const QString& path, const QStringList& statements) {
     QSqlDatabase db = sql(path);
     for (const QString& statement : statements) {
         QSqlQuery q(db);
@@ -64,14 +67,12 @@ void WindowFixture::runSql(const QString& path, const QStringList& statements)
     }
 }
 
-void WindowFixture::setStartSettings(const QString& startPath, const QString& startX)
-{
+void WindowFixture::setStartSettings(const QString& startPath, const QString& startX) {
     AppSettings::setValue(AppSettings::StartPathKey, startPath);
     if (!startX.isNull()) AppSettings::setValue(AppSettings::StartXKey, startX);
 }
 
-FrmVesk& WindowFixture::start(bool welcomeEnds)
-{
+FrmVesk& WindowFixture::start(bool welcomeEnds) {
     m_window = std::make_unique<FrmVesk>(nullptr, screen);
     m_window->triggerActivate();
     QCoreApplication::processEvents();
@@ -79,14 +80,12 @@ FrmVesk& WindowFixture::start(bool welcomeEnds)
     return *m_window;
 }
 
-void WindowFixture::endWelcome()
-{
+void WindowFixture::endWelcome() {
     if (m_window->Timer1->isActive()) m_window->startUp->Timer1_Timer();
     QCoreApplication::processEvents();
 }
 
-QSqlDatabase WindowFixture::sql(const QString& path)
-{
+QSqlDatabase WindowFixture::sql(const QString& path) {
     const QString name = "check-" + QFileInfo(path).fileName();
     if (QSqlDatabase::contains(name)) return QSqlDatabase::database(name);
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
@@ -96,11 +95,11 @@ QSqlDatabase WindowFixture::sql(const QString& path)
     return db;
 }
 
-QVariant WindowFixture::sqlValue(const QString& path, const QString& query, const QVariantList& params)
-{
+QVariant WindowFixture::sqlValue(const QString& path, const QString& query, const QVariantList& params) {
     QSqlQuery q(sql(path));
     q.prepare(query);
-    for (const QVariant& p : params) q.addBindValue(p);
+    for (const QVariant& p : params)
+        q.addBindValue(p);
     if (!q.exec() || !q.next()) return QVariant();
     return q.value(0);
 }

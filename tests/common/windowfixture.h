@@ -20,7 +20,7 @@ public:
     explicit WindowFixture(const QDate& today = QDate(2006, 2, 10));
     ~WindowFixture();
 
-    QString appFolder() const;   // ends in "/"
+    QString appFolder() const; // ends in "/"
     QString configFolder() const;
     MockClock clock;
     PresetDialogs dialogs;

@@ -14,8 +14,7 @@
 class FundFixture {
 public:
     FundFixture() { QVERIFY(m_dir.isValid()); }
-    ~FundFixture()
-    {
+    ~FundFixture() {
         for (const QString& name : std::as_const(m_connections)) {
             QSqlDatabase::database(name, false).close();
             QSqlDatabase::removeDatabase(name);
@@ -24,19 +23,16 @@ public:
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
-    QString makeTemplate(const QString& name, const QStringList& statements = {})
-    {
+    QString makeTemplate(const QString& name, const QStringList& statements = {}) {
         const QString file = path(name);
         QString error;
-        if (!FundFile::createTemplate(file, &error))
-            qWarning() << "template:" << error;
+        if (!FundFile::createTemplate(file, &error)) qWarning() << "template:" << error;
         for (const QString& s : statements)
             exec(file, s);
         return file;
     }
 
-    QSqlDatabase sql(const QString& file)
-    {
+    QSqlDatabase sql(const QString& file) {
         const QString name = QStringLiteral("fixture_") + file;
         if (!QSqlDatabase::contains(name)) {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -47,8 +43,7 @@ public:
         return QSqlDatabase::database(name);
     }
 
-    bool exec(const QString& file, const QString& statement, const QVariantList& params = {})
-    {
+    bool exec(const QString& file, const QString& statement, const QVariantList& params = {}) {
         QSqlQuery q(sql(file));
         q.prepare(statement);
         for (int i = 0; i < params.size(); ++i)
@@ -60,8 +55,7 @@ public:
         return true;
     }
 
-    QVariant value(const QString& file, const QString& query, const QVariantList& params = {})
-    {
+    QVariant value(const QString& file, const QString& query, const QVariantList& params = {}) {
         QSqlQuery q(sql(file));
         q.prepare(query);
         for (int i = 0; i < params.size(); ++i)
@@ -73,15 +67,13 @@ public:
         return q.value(0);
     }
 
-    QList<QVariantList> rows(const QString& file, const QString& query, const QVariantList& params = {})
-    {
+    QList<QVariantList> rows(const QString& file, const QString& query, const QVariantList& params = {}) {
         QList<QVariantList> out;
         QSqlQuery q(sql(file));
         q.prepare(query);
         for (int i = 0; i < params.size(); ++i)
             q.bindValue(i, params.at(i));
-        if (!q.exec())
-            qWarning() << query << q.lastError().text();
+        if (!q.exec()) qWarning() << query << q.lastError().text();
         while (q.next()) {
             QVariantList row;
             for (int i = 0; i < q.record().count(); ++i)
@@ -91,8 +83,7 @@ public:
         return out;
     }
 
-    static QByteArray bytes(const QString& file)
-    {
+    static QByteArray bytes(const QString& file) {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }

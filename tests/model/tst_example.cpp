@@ -10,8 +10,7 @@
 
 namespace {
 
-int dayNumber(const QDate& d)
-{
+int dayNumber(const QDate& d) {
     return int(QDate(1899, 12, 30).daysTo(d));
 }
 
@@ -32,16 +31,20 @@ private:
     FundFixture fx;
 };
 
-void TestExample::holdingsOfTheExample()
-{
+void TestExample::holdingsOfTheExample() {
     const QString file = fx.path("holdings.mdb");
     QString error;
     QVERIFY2(FundFile::createExample(file, QDate(2025, 3, 10), &error), qPrintable(error));
     QVERIFY(FundDb::isFundFile(file));
     QCOMPARE(fx.value(file, "SELECT count(*) FROM FR_FONDDATA").toInt(), 6);
-    QCOMPARE(fx.value(file, "SELECT group_concat(Namn, '|') FROM (SELECT DISTINCT Namn FROM FONDDATA ORDER BY Namn)").toString(),
-             QString("Anna Tarka|Bo Tarka"));
-    QCOMPARE(fx.value(file, "SELECT group_concat(\"KursVärde\") FROM FONDDATA WHERE FondNr = '999 999'").toString(), QString("-"));
+    QCOMPARE(
+        fx.value(file,
+                 "SELECT group_concat(Namn, '|') FROM (SELECT DISTINCT Namn FROM FONDDATA ORDER BY Namn)")
+            .toString(),
+        QString("Anna Tarka|Bo Tarka"));
+    QCOMPARE(fx.value(file, "SELECT group_concat(\"KursVärde\") FROM FONDDATA WHERE FondNr = '999 999'")
+                 .toString(),
+             QString("-"));
 
     const QList<QVariantList> rows = fx.rows(file, "SELECT * FROM FR_FONDDATA");
     // The first row holds the curve selection alone, so the ranges are fitted at the first start.
@@ -51,17 +54,18 @@ void TestExample::holdingsOfTheExample()
     QStringList ids = selection.split('.');
     ids.removeLast();
     for (const QString& id : ids)
-        QVERIFY(fx.value(file, "SELECT count(*) FROM FONDDATA WHERE KontoId = ?", {id.trimmed().toInt()}).toInt() == 1);
+        QVERIFY(fx.value(file, "SELECT count(*) FROM FONDDATA WHERE KontoId = ?", {id.trimmed().toInt()})
+                    .toInt() == 1);
 
     int booked = 0;
     for (const QVariantList& row : rows) {
         if (row.at(0).toInt() != rows.at(0).at(0).toInt())
             QCOMPARE(row.at(Col::PlottSkala).toString(), QString());
-        QCOMPARE(row.at(Col::VardeKr).toDouble(), row.at(Col::Fondandelar).toDouble() * row.at(Col::KursKr).toDouble());
+        QCOMPARE(row.at(Col::VardeKr).toDouble(),
+                 row.at(Col::Fondandelar).toDouble() * row.at(Col::KursKr).toDouble());
         QVERIFY(row.at(Col::PlottFarg).toInt() > 0 && row.at(Col::PlottFarg).toInt() <= 0xFFFFFF);
         const QString startData = row.at(Col::StartData).toString();
-        if (startData == "x")
-            continue;
+        if (startData == "x") continue;
         ++booked;
         // The first start stays in StartData; the row itself holds the booked statement.
         QVERIFY(startData.endsWith(FundFile::StartDataSeparator));
@@ -71,7 +75,8 @@ void TestExample::holdingsOfTheExample()
         const double price = QString(parts.at(2)).replace(',', '.').toDouble();
         const double units = QString(parts.at(1)).replace(',', '.').toDouble();
         QCOMPARE(parts.at(3).toLongLong(), qRound64(units * price));
-        const int firstDay = fx.value(file, "SELECT min(XCord) FROM PLOTTDATA WHERE KontoId = ?", {row.at(0)}).toInt();
+        const int firstDay =
+            fx.value(file, "SELECT min(XCord) FROM PLOTTDATA WHERE KontoId = ?", {row.at(0)}).toInt();
         QCOMPARE(parts.at(0), QDate(1899, 12, 30).addDays(firstDay).toString(Qt::ISODate));
         QVERIFY(row.at(Col::BokfortDatum).toString() > parts.at(0));
         QVERIFY(row.at(Col::Fondandelar).toDouble() != units);
@@ -79,8 +84,7 @@ void TestExample::holdingsOfTheExample()
     QCOMPARE(booked, 1);
 }
 
-void TestExample::pointsEndTheDayBeforeToday_data()
-{
+void TestExample::pointsEndTheDayBeforeToday_data() {
     QTest::addColumn<QDate>("today");
     QTest::newRow("10 March") << QDate(2025, 3, 10);
     QTest::newRow("16 February") << QDate(2006, 2, 16);
@@ -89,22 +93,25 @@ void TestExample::pointsEndTheDayBeforeToday_data()
     QTest::newRow("1 January") << QDate(2027, 1, 1);
 }
 
-void TestExample::pointsEndTheDayBeforeToday()
-{
+void TestExample::pointsEndTheDayBeforeToday() {
     QFETCH(QDate, today);
     const QString file = fx.path(QStringLiteral("days_%1.mdb").arg(today.toString(Qt::ISODate)));
     QString error;
     QVERIFY2(FundFile::createExample(file, today, &error), qPrintable(error));
     const int yesterday = dayNumber(today) - 1;
 
-    const QList<QVariantList> holdings = fx.rows(file,
-        "SELECT KontoId, \"BokförtDatum\", StartData, SenasteDatum, SenasteKurs, Procent, \"KursVärde\", FondNr, Fondandelar "
-        "FROM FONDDATA ORDER BY KontoId");
+    const QList<QVariantList> holdings =
+        fx.rows(file, "SELECT KontoId, \"BokförtDatum\", StartData, SenasteDatum, SenasteKurs, Procent, "
+                      "\"KursVärde\", FondNr, Fondandelar "
+                      "FROM FONDDATA ORDER BY KontoId");
     QCOMPARE(holdings.size(), 6);
     for (const QVariantList& h : holdings) {
         const QVariant id = h.at(0);
         const QVariantList span = fx.rows(file,
-            "SELECT count(*), count(DISTINCT XCord), min(XCord), max(XCord) FROM PLOTTDATA WHERE KontoId = ?", {id}).value(0);
+                                          "SELECT count(*), count(DISTINCT XCord), min(XCord), max(XCord) "
+                                          "FROM PLOTTDATA WHERE KontoId = ?",
+                                          {id})
+                                      .value(0);
         const int count = span.at(0).toInt(), first = span.at(2).toInt(), last = span.at(3).toInt();
         // One point a day, no day missing, up to yesterday.
         QCOMPARE(span.at(1).toInt(), count);
@@ -113,17 +120,25 @@ void TestExample::pointsEndTheDayBeforeToday()
         QVERIFY(first >= dayNumber(today.addMonths(-15)));
         QVERIFY(count > 300);
 
-        const QString startDate = h.at(2).toString() == "x" ? h.at(1).toString()
-                                                             : h.at(2).toString().section(FundFile::StartDataSeparator, 0, 0);
+        const QString startDate = h.at(2).toString() == "x"
+                                      ? h.at(1).toString()
+                                      : h.at(2).toString().section(FundFile::StartDataSeparator, 0, 0);
         QCOMPARE(dayNumber(QDate::fromString(startDate, Qt::ISODate)), first);
-        QCOMPARE(fx.value(file, "SELECT YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord = ?", {id, first}).toInt(), 0);
-        QCOMPARE(fx.value(file, "SELECT count(*) FROM PLOTTDATA WHERE KontoId = ? AND FondNr = ?", {id, h.at(7)}).toInt(), count);
+        QCOMPARE(fx.value(file, "SELECT YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord = ?", {id, first})
+                     .toInt(),
+                 0);
+        QCOMPARE(
+            fx.value(file, "SELECT count(*) FROM PLOTTDATA WHERE KontoId = ? AND FondNr = ?", {id, h.at(7)})
+                .toInt(),
+            count);
 
         // The latest texts agree with the last point.
-        const int lastY = fx.value(file, "SELECT YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord = ?", {id, last}).toInt();
+        const int lastY =
+            fx.value(file, "SELECT YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord = ?", {id, last}).toInt();
         QCOMPARE(h.at(3).toInt(), yesterday);
         QCOMPARE(h.at(5).toString(), QStringLiteral("%1 %").arg(lastY));
-        const QRegularExpressionMatch m = QRegularExpression("^Senaste : (\\d+),(\\d\\d)$").match(h.at(4).toString());
+        const QRegularExpressionMatch m =
+            QRegularExpression("^Senaste : (\\d+),(\\d\\d)$").match(h.at(4).toString());
         QVERIFY2(m.hasMatch(), qPrintable(h.at(4).toString()));
         const double latest = (m.captured(1) + "." + m.captured(2)).toDouble();
         if (h.at(7).toString() == "999 999")
@@ -133,8 +148,7 @@ void TestExample::pointsEndTheDayBeforeToday()
     }
 }
 
-void TestExample::sameDateSameFile()
-{
+void TestExample::sameDateSameFile() {
     const QString a = fx.path("same_a.mdb"), b = fx.path("same_b.mdb");
     QVERIFY(FundFile::createExample(a, QDate(2025, 6, 1)));
     QVERIFY(FundFile::createExample(b, QDate(2025, 6, 1)));
@@ -143,8 +157,7 @@ void TestExample::sameDateSameFile()
     QCOMPARE(fx.rows(a, "SELECT * FROM FONDDATA"), fx.rows(b, "SELECT * FROM FONDDATA"));
 }
 
-void TestExample::failedWriteLeavesNothing()
-{
+void TestExample::failedWriteLeavesNothing() {
     QVERIFY(!FundFile::createExample(fx.path("saknas/mapp/exempel.mdb"), QDate(2025, 6, 1)));
     QVERIFY(!QFileInfo::exists(fx.path("saknas")));
     QVERIFY(!FundFile::createExample(fx.path("ogiltig.mdb"), QDate()));
@@ -163,8 +176,7 @@ void TestExample::failedWriteLeavesNothing()
     QCOMPARE(fx.value(target, "SELECT count(*) FROM FONDDATA").toInt(), 0);
 }
 
-void TestExample::installWritesOnlyWhatIsMissing()
-{
+void TestExample::installWritesOnlyWhatIsMissing() {
     qputenv("XDG_DATA_HOME", fx.path("data").toUtf8());
     MockClock clock(QDateTime(QDate(2006, 2, 10), QTime(9, 0)));
     Clock::setInstance(&clock);

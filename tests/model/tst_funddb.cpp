@@ -18,8 +18,7 @@ private:
     FundFixture fx;
 };
 
-void TestFundDb::refusesFilesThatAreNoFundFiles_data()
-{
+void TestFundDb::refusesFilesThatAreNoFundFiles_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("text") << "text";
     QTest::newRow("empty") << "empty";
@@ -29,10 +28,10 @@ void TestFundDb::refusesFilesThatAreNoFundFiles_data()
     QTest::newRow("database missing the view") << "noview";
 }
 
-void TestFundDb::refusesFilesThatAreNoFundFiles()
-{
+void TestFundDb::refusesFilesThatAreNoFundFiles() {
     QFETCH(QString, kind);
-    const QString good = fx.makeTemplate("good_" + kind + ".mdb", {"INSERT INTO FONDDATA (Fond) VALUES ('A')"});
+    const QString good =
+        fx.makeTemplate("good_" + kind + ".mdb", {"INSERT INTO FONDDATA (Fond) VALUES ('A')"});
     const QString bad = fx.path("bad_" + kind + ".mdb");
     if (kind == "text") {
         QFile f(bad);
@@ -69,8 +68,7 @@ void TestFundDb::refusesFilesThatAreNoFundFiles()
     QCOMPARE(q.value(0).toString(), QString("A"));
 }
 
-void TestFundDb::acceptsAnyDatabaseWithTheFundTables()
-{
+void TestFundDb::acceptsAnyDatabaseWithTheFundTables() {
     const QString file = fx.path("foreign.mdb");
     QVERIFY(fx.exec(file, "CREATE TABLE FondData (KontoId INTEGER, Fond TEXT)"));
     QVERIFY(fx.exec(file, "CREATE TABLE PlottData (KontoId INTEGER, XCord INTEGER)"));
@@ -81,13 +79,13 @@ void TestFundDb::acceptsAnyDatabaseWithTheFundTables()
     QVERIFY(db.open(file));
 }
 
-void TestFundDb::executeBindsAndWritesAtOnce()
-{
+void TestFundDb::executeBindsAndWritesAtOnce() {
     const QString file = fx.makeTemplate("execute.mdb");
     FundDb db;
     QVERIFY(db.open(file));
     // A name that would break a pasted statement goes in as a value.
-    QVERIFY(db.execute("INSERT INTO FONDDATA (Fond, Namn) VALUES (?, ?)", {"Fond'; DROP TABLE FONDDATA; --", "Anna"}));
+    QVERIFY(db.execute("INSERT INTO FONDDATA (Fond, Namn) VALUES (?, ?)",
+                       {"Fond'; DROP TABLE FONDDATA; --", "Anna"}));
     QCOMPARE(fx.value(file, "SELECT Fond FROM FONDDATA WHERE Namn = 'Anna'").toString(),
              QString("Fond'; DROP TABLE FONDDATA; --"));
     QVERIFY(db.execute("DELETE FROM PLOTTDATA WHERE KontoId = ?", {1}));
@@ -95,8 +93,7 @@ void TestFundDb::executeBindsAndWritesAtOnce()
     QVERIFY(db.lastError().isValid());
 }
 
-void TestFundDb::reopeningMovesToTheNewFile()
-{
+void TestFundDb::reopeningMovesToTheNewFile() {
     const QString a = fx.makeTemplate("a.mdb", {"INSERT INTO FONDDATA (Fond) VALUES ('A')"});
     const QString b = fx.makeTemplate("b.mdb", {"INSERT INTO FONDDATA (Fond) VALUES ('B')"});
     FundDb db;

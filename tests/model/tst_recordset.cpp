@@ -8,8 +8,7 @@
 namespace {
 
 Recordset::Source source(const QString& from, const QString& key, const QString& columns = "*",
-                         const QString& tail = QString(), const QVariantList& params = {})
-{
+                         const QString& tail = QString(), const QVariantList& params = {}) {
     Recordset::Source s;
     s.from = from;
     s.keyColumn = key;
@@ -49,28 +48,29 @@ private:
     QString file;
 };
 
-void TestRecordset::init()
-{
+void TestRecordset::init() {
     fx = new FundFixture;
-    file = fx->makeTemplate("rs.mdb", {
-        "INSERT INTO FONDDATA (Fond, FondNr, Fondandelar, KursKr, Namn) VALUES ('Alfa', '111 111', 10, 2, 'Anna')",
-        "INSERT INTO FONDDATA (Fond, FondNr, Fondandelar, KursKr, Namn) VALUES ('Beta', '222 222', 5, 4.5, 'Bo')",
-        "INSERT INTO FONDDATA (Fond, FondNr, Fondandelar, KursKr, Namn) VALUES ('Gamma', '333 333', 1, 100, 'Anna')",
-        "INSERT INTO FONDDATA (Fond, FondNr, Fondandelar, KursKr, Namn) VALUES ('Delta', '444 444', 2, 50, 'Bo')",
-        "INSERT INTO PLOTTDATA VALUES ('111 111', 100, 0, 1), ('111 111', 102, 5, 1), ('111 111', 101, 3, 1),"
-        " ('222 222', 100, 0, 2)"});
+    file = fx->makeTemplate("rs.mdb", {"INSERT INTO FONDDATA (Fond, FondNr, Fondandelar, KursKr, Namn) "
+                                       "VALUES ('Alfa', '111 111', 10, 2, 'Anna')",
+                                       "INSERT INTO FONDDATA (Fond, FondNr, Fondandelar, KursKr, Namn) "
+                                       "VALUES ('Beta', '222 222', 5, 4.5, 'Bo')",
+                                       "INSERT INTO FONDDATA (Fond, FondNr, Fondandelar, KursKr, Namn) "
+                                       "VALUES ('Gamma', '333 333', 1, 100, 'Anna')",
+                                       "INSERT INTO FONDDATA (Fond, FondNr, Fondandelar, KursKr, Namn) "
+                                       "VALUES ('Delta', '444 444', 2, 50, 'Bo')",
+                                       "INSERT INTO PLOTTDATA VALUES ('111 111', 100, 0, 1), ('111 111', "
+                                       "102, 5, 1), ('111 111', 101, 3, 1),"
+                                       " ('222 222', 100, 0, 2)"});
     db = new FundDb;
     QVERIFY(db->open(file));
 }
 
-void TestRecordset::cleanup()
-{
+void TestRecordset::cleanup() {
     delete db;
     delete fx;
 }
 
-void TestRecordset::movesAndCounts()
-{
+void TestRecordset::movesAndCounts() {
     Recordset rs = holdings();
     QVERIFY(rs.isOpen());
     QCOMPARE(rs.recordCount(), 4);
@@ -102,8 +102,7 @@ void TestRecordset::movesAndCounts()
     QCOMPARE(rs.value(Col::VardeKr).toDouble(), 100.0);
 }
 
-void TestRecordset::findFirstComparesValues_data()
-{
+void TestRecordset::findFirstComparesValues_data() {
     QTest::addColumn<QString>("column");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<int>("position");
@@ -117,8 +116,7 @@ void TestRecordset::findFirstComparesValues_data()
     QTest::newRow("no such column") << "Saknas" << QVariant(1) << -1;
 }
 
-void TestRecordset::findFirstComparesValues()
-{
+void TestRecordset::findFirstComparesValues() {
     QFETCH(QString, column);
     QFETCH(QVariant, value);
     QFETCH(int, position);
@@ -128,8 +126,7 @@ void TestRecordset::findFirstComparesValues()
     QCOMPARE(rs.absolutePosition(), position);
 }
 
-void TestRecordset::editWritesByPosition()
-{
+void TestRecordset::editWritesByPosition() {
     Recordset rs = holdings();
     QVERIFY(rs.findFirst("KontoId", 2));
     rs.edit();
@@ -138,8 +135,9 @@ void TestRecordset::editWritesByPosition()
     QVERIFY(rs.setValue(Col::SenasteKurs, "Senaste : 6,00"));
     QVERIFY(rs.setValue("Andel%", 30));
     QVERIFY(rs.update());
-    QCOMPARE(fx->rows(file, "SELECT KursKr, SenasteKurs, \"Andel%\" FROM FONDDATA WHERE KontoId = 2").value(0),
-             (QVariantList{6.0, "Senaste : 6,00", 30}));
+    QCOMPARE(
+        fx->rows(file, "SELECT KursKr, SenasteKurs, \"Andel%\" FROM FONDDATA WHERE KontoId = 2").value(0),
+        (QVariantList{6.0, "Senaste : 6,00", 30}));
     QVERIFY(fx->value(file, "SELECT \"VärdeKr\" FROM FONDDATA WHERE KontoId = 2").isNull());
     QCOMPARE(rs.absolutePosition(), 1);
     QCOMPARE(rs.value(Col::KursKr).toDouble(), 6.0);
@@ -154,8 +152,7 @@ void TestRecordset::editWritesByPosition()
     QCOMPARE(fx->value(file, "SELECT Fond FROM FONDDATA WHERE KontoId = 2").toString(), QString("Beta"));
 }
 
-void TestRecordset::addNewThroughTheView()
-{
+void TestRecordset::addNewThroughTheView() {
     fx->exec(file, "DELETE FROM FONDDATA WHERE KontoId = 4");
     Recordset rs = holdings();
     rs.moveFirst();
@@ -186,8 +183,7 @@ void TestRecordset::addNewThroughTheView()
     QCOMPARE(fx->value(file, "SELECT Fond FROM FONDDATA WHERE KontoId = 40").toString(), QString("Kopia"));
 }
 
-void TestRecordset::addNewToATableByRowid()
-{
+void TestRecordset::addNewToATableByRowid() {
     Recordset rs(db->db(), source("PLOTTDATA", "rowid", "*", "ORDER BY KontoId, XCord"));
     QCOMPARE(rs.recordCount(), 4);
     QCOMPARE(rs.fieldCount(), 4);
@@ -206,8 +202,7 @@ void TestRecordset::addNewToATableByRowid()
     QCOMPARE(rs.value(PlotCol::XCord).toInt(), 103);
 }
 
-void TestRecordset::deleteMovesToTheNextRow()
-{
+void TestRecordset::deleteMovesToTheNextRow() {
     Recordset rs = holdings();
     rs.setAbsolutePosition(1);
     QVERIFY(rs.deleteCurrent());
@@ -221,9 +216,9 @@ void TestRecordset::deleteMovesToTheNextRow()
     QCOMPARE(fx->value(file, "SELECT count(*) FROM FONDDATA").toInt(), 2);
 }
 
-void TestRecordset::tailWithParameters()
-{
-    Recordset rs(db->db(), source("PLOTTDATA", "rowid", "XCord, YCord", "WHERE KontoId = ? ORDER BY XCord", {1}));
+void TestRecordset::tailWithParameters() {
+    Recordset rs(db->db(),
+                 source("PLOTTDATA", "rowid", "XCord, YCord", "WHERE KontoId = ? ORDER BY XCord", {1}));
     QCOMPARE(rs.recordCount(), 3);
     QCOMPARE(rs.fieldName(0), QString("XCord"));
     QList<int> xs;
@@ -241,8 +236,7 @@ void TestRecordset::tailWithParameters()
     QCOMPARE(none.fieldCount(), 4);
 }
 
-void TestRecordset::requerySeesOtherWrites()
-{
+void TestRecordset::requerySeesOtherWrites() {
     DataControl control("dtaBasData");
     QVERIFY(control.open(db->db(), source("FR_FONDDATA", "KontoId")));
     control->moveLast();
@@ -258,25 +252,29 @@ void TestRecordset::requerySeesOtherWrites()
     QVERIFY(!control.refresh());
 }
 
-void TestRecordset::largeTableReadOnDemand()
-{
+void TestRecordset::largeTableReadOnDemand() {
     // Large enough that neither the whole table nor one holding's points are read at once.
     QVERIFY(fx->exec(file, "DELETE FROM PLOTTDATA"));
-    QVERIFY(fx->exec(file,
+    QVERIFY(fx->exec(
+        file,
         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 29999) "
         "INSERT INTO PLOTTDATA SELECT '111 111', 40000 + (i * 7919) % 30000, i % 50, 1 + i % 3 FROM n"));
     Recordset rs(db->db(), source("PLOTTDATA", "rowid", "*", "ORDER BY KontoId,XCord"));
     QCOMPARE(rs.recordCount(), 30000);
-    const QList<QVariantList> expected = fx->rows(file, "SELECT KontoId, XCord, YCord FROM PLOTTDATA ORDER BY KontoId, XCord");
+    const QList<QVariantList> expected =
+        fx->rows(file, "SELECT KontoId, XCord, YCord FROM PLOTTDATA ORDER BY KontoId, XCord");
     for (int pos : {0, 8191, 8192, 10239, 10240, 29999, 700, 20000}) {
         rs.setAbsolutePosition(pos);
-        QCOMPARE((QVariantList{rs.value(PlotCol::KontoId), rs.value(PlotCol::XCord), rs.value(PlotCol::YCord)}),
-                 expected.at(pos));
+        QCOMPARE(
+            (QVariantList{rs.value(PlotCol::KontoId), rs.value(PlotCol::XCord), rs.value(PlotCol::YCord)}),
+            expected.at(pos));
     }
     rs.moveLast();
-    QCOMPARE(rs.key(), fx->value(file, "SELECT rowid FROM PLOTTDATA ORDER BY KontoId DESC, XCord DESC LIMIT 1"));
+    QCOMPARE(rs.key(),
+             fx->value(file, "SELECT rowid FROM PLOTTDATA ORDER BY KontoId DESC, XCord DESC LIMIT 1"));
 
-    Recordset one(db->db(), source("PLOTTDATA", "rowid", "XCord", "WHERE KontoId = ? ORDER BY XCord DESC", {2}));
+    Recordset one(db->db(),
+                  source("PLOTTDATA", "rowid", "XCord", "WHERE KontoId = ? ORDER BY XCord DESC", {2}));
     QCOMPARE(one.recordCount(), 10000);
     one.setAbsolutePosition(9000);
     QCOMPARE(one.value(0), expected.at(19999 - 9000).at(1));
@@ -293,8 +291,7 @@ void TestRecordset::largeTableReadOnDemand()
     QCOMPARE(rs.value(PlotCol::XCord), expected.at(at + 1).at(1));
 }
 
-void TestRecordset::errorsAreKept()
-{
+void TestRecordset::errorsAreKept() {
     Recordset rs = holdings();
     QVERIFY(!rs.setValue(Col::Fond, "x"));
     QCOMPARE(rs.lastError().nativeErrorCode(), QString("3020"));
@@ -317,8 +314,7 @@ void TestRecordset::errorsAreKept()
     QCOMPARE(fx->value(file, "SELECT count(*) FROM FONDDATA").toInt(), 4);
 }
 
-void TestRecordset::dataControlReportsItsErrors_data()
-{
+void TestRecordset::dataControlReportsItsErrors_data() {
     QTest::addColumn<QString>("native");
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("text");
@@ -327,12 +323,12 @@ void TestRecordset::dataControlReportsItsErrors_data()
     QTest::newRow("statement type") << "" << int(QSqlError::StatementError) << "2  i dtaBasData";
 }
 
-void TestRecordset::dataControlReportsItsErrors()
-{
+void TestRecordset::dataControlReportsItsErrors() {
     QFETCH(QString, native);
     QFETCH(int, type);
     QFETCH(QString, text);
-    QCOMPARE(DataControl::errorText(QSqlError("d", "t", QSqlError::ErrorType(type), native), "dtaBasData"), text);
+    QCOMPARE(DataControl::errorText(QSqlError("d", "t", QSqlError::ErrorType(type), native), "dtaBasData"),
+             text);
 
     PresetDialogs dialogs;
     DataControl control("dtaSQL");

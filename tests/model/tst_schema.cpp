@@ -20,20 +20,19 @@ private:
     FundFixture fx;
 };
 
-void TestSchema::columnsInTheirPositions_data()
-{
+void TestSchema::columnsInTheirPositions_data() {
     QTest::addColumn<QString>("object");
     QTest::newRow("table") << "FONDDATA";
     QTest::newRow("view") << "FR_FONDDATA";
 }
 
-void TestSchema::columnsInTheirPositions()
-{
+void TestSchema::columnsInTheirPositions() {
     QFETCH(QString, object);
     const QString file = fx.makeTemplate("positions.mdb");
-    const QStringList expected{"KontoId", "Fond", "FondNr", "BokförtDatum", "Fondandelar", "KursKr", "VärdeKr",
-                               "Andel%", "Kontonummer", "Kontoinnehavare", "Namn", "PlottFärg", "SenasteDatum",
-                               "SenasteKurs", "Procent", "KursVärde", "PlottSkala", "StartData"};
+    const QStringList expected{"KontoId",   "Fond",       "FondNr",       "BokförtDatum", "Fondandelar",
+                               "KursKr",    "VärdeKr",    "Andel%",       "Kontonummer",  "Kontoinnehavare",
+                               "Namn",      "PlottFärg",  "SenasteDatum", "SenasteKurs",  "Procent",
+                               "KursVärde", "PlottSkala", "StartData"};
     QStringList names;
     for (const QVariantList& row : fx.rows(file, QStringLiteral("PRAGMA table_info(%1)").arg(object)))
         names.append(row.at(1).toString());
@@ -45,8 +44,7 @@ void TestSchema::columnsInTheirPositions()
     QCOMPARE(plot, (QStringList{"FondNr", "XCord", "YCord", "KontoId"}));
 }
 
-void TestSchema::tableDefaultsAndCounter()
-{
+void TestSchema::tableDefaultsAndCounter() {
     const QString file = fx.makeTemplate("defaults.mdb");
     QVERIFY(fx.exec(file, "INSERT INTO FONDDATA (Fond) VALUES ('A')"));
     QVERIFY(fx.exec(file, "INSERT INTO FONDDATA (Fond) VALUES ('B')"));
@@ -58,40 +56,42 @@ void TestSchema::tableDefaultsAndCounter()
     QCOMPARE(fx.value(file, "SELECT KontoId FROM FONDDATA WHERE Fond = 'C'").toInt(), 3);
 }
 
-void TestSchema::viewInsertFillsDefaults_data()
-{
+void TestSchema::viewInsertFillsDefaults_data() {
     QTest::addColumn<QVariant>("fondNr");
     QTest::addColumn<QVariant>("startData");
     QTest::addColumn<QString>("stored");
     QTest::newRow("null") << QVariant() << QVariant() << "999 999|x";
     QTest::newRow("empty") << QVariant("") << QVariant() << "999 999|x";
     QTest::newRow("blanks") << QVariant("   ") << QVariant() << "999 999|x";
-    QTest::newRow("given") << QVariant("123 456") << QVariant("2024-01-15¶1,0000¶2¶2¶") << "123 456|2024-01-15¶1,0000¶2¶2¶";
+    QTest::newRow("given") << QVariant("123 456") << QVariant("2024-01-15¶1,0000¶2¶2¶")
+                           << "123 456|2024-01-15¶1,0000¶2¶2¶";
 }
 
-void TestSchema::viewInsertFillsDefaults()
-{
+void TestSchema::viewInsertFillsDefaults() {
     QFETCH(QVariant, fondNr);
     QFETCH(QVariant, startData);
     QFETCH(QString, stored);
     const QString file = fx.makeTemplate(QStringLiteral("viewdefaults_%1.mdb").arg(QTest::currentDataTag()));
-    QVERIFY(fx.exec(file, "INSERT INTO FR_FONDDATA (Fond, FondNr, StartData) VALUES ('A', ?, ?)", {fondNr, startData}));
+    QVERIFY(fx.exec(file, "INSERT INTO FR_FONDDATA (Fond, FondNr, StartData) VALUES ('A', ?, ?)",
+                    {fondNr, startData}));
     QCOMPARE(fx.value(file, "SELECT FondNr || '|' || StartData FROM FONDDATA").toString(), stored);
     QCOMPARE(fx.value(file, "SELECT KontoId FROM FONDDATA").toInt(), 1);
 }
 
-void TestSchema::viewComputesValueAndWritesThrough()
-{
+void TestSchema::viewComputesValueAndWritesThrough() {
     const QString file = fx.makeTemplate("view.mdb");
-    QVERIFY(fx.exec(file, "INSERT INTO FR_FONDDATA (Fond, Fondandelar, KursKr, \"VärdeKr\") VALUES ('A', 10, 2.5, 999)"));
+    QVERIFY(fx.exec(
+        file, "INSERT INTO FR_FONDDATA (Fond, Fondandelar, KursKr, \"VärdeKr\") VALUES ('A', 10, 2.5, 999)"));
     QVERIFY(fx.exec(file, "INSERT INTO FR_FONDDATA (Fond, Fondandelar, KursKr) VALUES ('B', 4, 3)"));
     QCOMPARE(fx.value(file, "SELECT \"VärdeKr\" FROM FR_FONDDATA WHERE Fond = 'A'").toDouble(), 25.0);
     // The view's value is computed, never stored through it.
     QVERIFY(fx.value(file, "SELECT \"VärdeKr\" FROM FONDDATA WHERE Fond = 'A'").isNull());
 
-    QVERIFY(fx.exec(file, "UPDATE FR_FONDDATA SET KursKr = 3, \"VärdeKr\" = 1, Namn = 'Anna' WHERE KontoId = 1"));
+    QVERIFY(
+        fx.exec(file, "UPDATE FR_FONDDATA SET KursKr = 3, \"VärdeKr\" = 1, Namn = 'Anna' WHERE KontoId = 1"));
     QCOMPARE(fx.value(file, "SELECT \"VärdeKr\" FROM FR_FONDDATA WHERE KontoId = 1").toDouble(), 30.0);
-    QCOMPARE(fx.value(file, "SELECT KursKr || Namn FROM FONDDATA WHERE KontoId = 1").toString(), QString("3.0Anna"));
+    QCOMPARE(fx.value(file, "SELECT KursKr || Namn FROM FONDDATA WHERE KontoId = 1").toString(),
+             QString("3.0Anna"));
     QCOMPARE(fx.value(file, "SELECT Fond FROM FONDDATA WHERE KontoId = 2").toString(), QString("B"));
 
     QVERIFY(fx.exec(file, "DELETE FROM FR_FONDDATA WHERE KontoId = 1"));
@@ -102,8 +102,7 @@ void TestSchema::viewComputesValueAndWritesThrough()
     QCOMPARE(fx.value(file, "SELECT group_concat(Fond, ',') FROM FR_FONDDATA").toString(), QString("B,C"));
 }
 
-void TestSchema::viewStoresDecimalCommaNumbers_data()
-{
+void TestSchema::viewStoresDecimalCommaNumbers_data() {
     QTest::addColumn<QVariant>("written");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QVariant>("stored");
@@ -115,28 +114,29 @@ void TestSchema::viewStoresDecimalCommaNumbers_data()
     QTest::newRow("no number") << QVariant("abc") << "text" << QVariant("abc");
 }
 
-void TestSchema::viewStoresDecimalCommaNumbers()
-{
+void TestSchema::viewStoresDecimalCommaNumbers() {
     QFETCH(QVariant, written);
     QFETCH(QString, type);
     QFETCH(QVariant, stored);
     const QString file = fx.makeTemplate(QStringLiteral("comma_%1.mdb").arg(QTest::currentDataTag()));
-    QVERIFY(fx.exec(file, "INSERT INTO FR_FONDDATA (Fond, Fondandelar, KursKr) VALUES ('A', ?, 2)", {written}));
+    QVERIFY(
+        fx.exec(file, "INSERT INTO FR_FONDDATA (Fond, Fondandelar, KursKr) VALUES ('A', ?, 2)", {written}));
     QVERIFY(fx.exec(file, "INSERT INTO FR_FONDDATA (Fond, Fondandelar, KursKr) VALUES ('B', 1, 2)"));
     QVERIFY(fx.exec(file, "UPDATE FR_FONDDATA SET KursKr = ? WHERE Fond = 'B'", {written}));
-    for (const QString& q : {QStringLiteral("SELECT Fondandelar, typeof(Fondandelar) FROM FONDDATA WHERE Fond = 'A'"),
-                             QStringLiteral("SELECT KursKr, typeof(KursKr) FROM FONDDATA WHERE Fond = 'B'")}) {
+    for (const QString& q :
+         {QStringLiteral("SELECT Fondandelar, typeof(Fondandelar) FROM FONDDATA WHERE Fond = 'A'"),
+          QStringLiteral("SELECT KursKr, typeof(KursKr) FROM FONDDATA WHERE Fond = 'B'")}) {
         const QVariantList row = fx.rows(file, q).value(0);
         QCOMPARE(row.value(1).toString(), type);
         QCOMPARE(row.value(0).toString(), stored.toString());
     }
 }
 
-void TestSchema::pointsOfOneHoldingComeFromTheIndex()
-{
+void TestSchema::pointsOfOneHoldingComeFromTheIndex() {
     const QString file = fx.makeTemplate("index.mdb");
-    for (const QString& q : {QStringLiteral("SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ? ORDER BY XCord"),
-                             QStringLiteral("SELECT * FROM PLOTTDATA ORDER BY KontoId, XCord")}) {
+    for (const QString& q :
+         {QStringLiteral("SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ? ORDER BY XCord"),
+          QStringLiteral("SELECT * FROM PLOTTDATA ORDER BY KontoId, XCord")}) {
         QStringList plan;
         const QVariantList params = q.contains('?') ? QVariantList{1} : QVariantList{};
         for (const QVariantList& row : fx.rows(file, "EXPLAIN QUERY PLAN " + q, params))

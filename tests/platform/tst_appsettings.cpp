@@ -16,21 +16,18 @@ private:
     QTemporaryDir m_dir;
 };
 
-void TestAppSettings::initTestCase()
-{
+void TestAppSettings::initTestCase() {
     QVERIFY(m_dir.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path()));
     QCOMPARE(AppSettings::filePath(), m_dir.path() + QStringLiteral("/VeskFonder/VeskFonder.conf"));
 }
 
-void TestAppSettings::absentKeyIsInvalid()
-{
+void TestAppSettings::absentKeyIsInvalid() {
     QVERIFY(!AppSettings::value(QLatin1String(AppSettings::StartPathKey)).isValid());
     QVERIFY(!QFile::exists(AppSettings::filePath()));
 }
 
-void TestAppSettings::writtenAtOnce()
-{
+void TestAppSettings::writtenAtOnce() {
     const QString path = QStringLiteral("/home/anna/Mina fonder/Fonder år 2006.mdb");
     AppSettings::setValue(QLatin1String(AppSettings::StartPathKey), path);
     AppSettings::setValue(QLatin1String(AppSettings::StartXKey), QStringLiteral("7"));

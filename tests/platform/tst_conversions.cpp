@@ -35,8 +35,7 @@ private slots:
     void dateTexts();
 };
 
-void TestConversions::toNumber_data()
-{
+void TestConversions::toNumber_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<double>("value");
@@ -57,8 +56,7 @@ void TestConversions::toNumber_data()
     QTest::newRow("exponent") << "1e5" << false << 0.0;
 }
 
-void TestConversions::toNumber()
-{
+void TestConversions::toNumber() {
     QFETCH(QString, text);
     QFETCH(bool, ok);
     QFETCH(double, value);
@@ -74,8 +72,7 @@ void TestConversions::toNumber()
     }
 }
 
-void TestConversions::toWhole_data()
-{
+void TestConversions::toWhole_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<qint64>("value");
@@ -88,8 +85,7 @@ void TestConversions::toWhole_data()
     QTest::newRow("too large") << "99999999999999999999" << false << qint64(0);
 }
 
-void TestConversions::toWhole()
-{
+void TestConversions::toWhole() {
     QFETCH(QString, text);
     QFETCH(bool, ok);
     QFETCH(qint64, value);
@@ -98,8 +94,7 @@ void TestConversions::toWhole()
     QCOMPARE(v, ok ? value : qint64(-99));
 }
 
-void TestConversions::roundHalfEven_data()
-{
+void TestConversions::roundHalfEven_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<qint64>("rounded");
     QTest::newRow("0.5") << 0.5 << qint64(0);
@@ -114,15 +109,13 @@ void TestConversions::roundHalfEven_data()
     QTest::newRow("large") << 4503599627370495.5 << qint64(4503599627370496);
 }
 
-void TestConversions::roundHalfEven()
-{
+void TestConversions::roundHalfEven() {
     QFETCH(double, value);
     QFETCH(qint64, rounded);
     QCOMPARE(Conv::roundHalfEven(value), rounded);
 }
 
-void TestConversions::roundHalfEvenDecimals_data()
-{
+void TestConversions::roundHalfEvenDecimals_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<double>("rounded");
@@ -133,16 +126,14 @@ void TestConversions::roundHalfEvenDecimals_data()
     QTest::newRow("no decimals") << 2.5 << 0 << 2.0;
 }
 
-void TestConversions::roundHalfEvenDecimals()
-{
+void TestConversions::roundHalfEvenDecimals() {
     QFETCH(double, value);
     QFETCH(int, decimals);
     QFETCH(double, rounded);
     QCOMPARE(Conv::roundHalfEven(value, decimals), rounded);
 }
 
-void TestConversions::formatFixed_data()
-{
+void TestConversions::formatFixed_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("text");
@@ -163,16 +154,14 @@ void TestConversions::formatFixed_data()
     QTest::newRow("whole, large") << 123456789012.5 << 0 << "123456789013";
 }
 
-void TestConversions::formatFixed()
-{
+void TestConversions::formatFixed() {
     QFETCH(double, value);
     QFETCH(int, decimals);
     QFETCH(QString, text);
     QCOMPARE(Conv::formatFixed(value, decimals), text);
 }
 
-void TestConversions::leadingNumber_data()
-{
+void TestConversions::leadingNumber_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("value");
     QTest::newRow("full stop") << "12.5" << 12.5;
@@ -189,15 +178,13 @@ void TestConversions::leadingNumber_data()
     QTest::newRow("two signs") << "--5" << 0.0;
 }
 
-void TestConversions::leadingNumber()
-{
+void TestConversions::leadingNumber() {
     QFETCH(QString, text);
     QFETCH(double, value);
     QCOMPARE(Conv::leadingNumber(text), value);
 }
 
-void TestConversions::signBlank_data()
-{
+void TestConversions::signBlank_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("text");
     QTest::newRow("positive") << 5.0 << " 5";
@@ -211,23 +198,20 @@ void TestConversions::signBlank_data()
     QTest::newRow("huge") << 1e20 << " 1E+20";
 }
 
-void TestConversions::signBlank()
-{
+void TestConversions::signBlank() {
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(Conv::signBlank(value), text);
 }
 
-void TestConversions::signBlankSingle()
-{
+void TestConversions::signBlankSingle() {
     QCOMPARE(Conv::signBlankSingle(85.3f), QStringLiteral(" 85.3"));
     QCOMPARE(Conv::signBlankSingle(-12.75f), QStringLiteral("-12.75"));
     // A single widened to a double keeps its binary digits; the single form does not.
     QCOMPARE(Conv::signBlank(static_cast<double>(85.3f)), QStringLiteral(" 85.3000030517578"));
 }
 
-void TestConversions::shortestSingle_data()
-{
+void TestConversions::shortestSingle_data() {
     QTest::addColumn<float>("value");
     QTest::addColumn<QString>("text");
     QTest::newRow("whole") << 3500.0f << "3500";
@@ -244,15 +228,13 @@ void TestConversions::shortestSingle_data()
     QTest::newRow("very small") << 0.00001f << "1E-05";
 }
 
-void TestConversions::shortestSingle()
-{
+void TestConversions::shortestSingle() {
     QFETCH(float, value);
     QFETCH(QString, text);
     QCOMPARE(Conv::shortestSingle(value), text);
 }
 
-void TestConversions::dayNumber_data()
-{
+void TestConversions::dayNumber_data() {
     QTest::addColumn<QDate>("date");
     QTest::addColumn<int>("day");
     QTest::newRow("day zero") << QDate(1899, 12, 30) << 0;
@@ -263,18 +245,16 @@ void TestConversions::dayNumber_data()
     QTest::newRow("leap day 2008") << QDate(2008, 2, 29) << 39507;
 }
 
-void TestConversions::dayNumber()
-{
+void TestConversions::dayNumber() {
     QFETCH(QDate, date);
     QFETCH(int, day);
     QCOMPARE(Conv::dayNumber(date), day);
     QCOMPARE(Conv::dateOfDayNumber(day), date);
 }
 
-void TestConversions::recogniseDate_data()
-{
+void TestConversions::recogniseDate_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QDate>("date");  // invalid: refused
+    QTest::addColumn<QDate>("date"); // invalid: refused
     QTest::newRow("yyyy-mm-dd") << "2000-12-31" << QDate(2000, 12, 31);
     QTest::newRow("yy-mm-dd") << "01-12-31" << QDate(2001, 12, 31);
     QTest::newRow("yy/mm/dd") << "01/12/31" << QDate(2001, 12, 31);
@@ -299,8 +279,7 @@ void TestConversions::recogniseDate_data()
     QTest::newRow("empty part") << "2006--24" << QDate();
 }
 
-void TestConversions::recogniseDate()
-{
+void TestConversions::recogniseDate() {
     QFETCH(QString, text);
     QFETCH(QDate, date);
     QDate got(1111, 1, 1);
@@ -308,8 +287,7 @@ void TestConversions::recogniseDate()
     QCOMPARE(got, date.isValid() ? date : QDate(1111, 1, 1));
 }
 
-void TestConversions::names()
-{
+void TestConversions::names() {
     QStringList months;
     for (int m = 1; m <= 12; ++m)
         months << Conv::monthName(m);
@@ -324,8 +302,7 @@ void TestConversions::names()
     QCOMPARE(Conv::dayName(8), QString());
 }
 
-void TestConversions::dateTexts()
-{
+void TestConversions::dateTexts() {
     QCOMPARE(Conv::isoDate(QDate(2006, 1, 5)), QStringLiteral("2006-01-05"));
     QCOMPARE(Conv::shortYearDate(QDate(2006, 1, 5)), QStringLiteral("06-01-05"));
     QCOMPARE(Conv::shortYearDate(QDate(1999, 12, 31)), QStringLiteral("99-12-31"));

@@ -17,9 +17,7 @@ using Buttons = QList<int>;
 namespace {
 
 // Runs `act` on the first modal dialog of type T once it is shown.
-template <typename T>
-void whenShown(std::function<void(T*)> act)
-{
+template <typename T> void whenShown(std::function<void(T*)> act) {
     auto poll = std::make_shared<std::function<void()>>();
     *poll = [act, poll]() {
         if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget()); d && d->isVisible()) {
@@ -46,8 +44,7 @@ private slots:
     void presetRecordsUnexpected();
 };
 
-void TestDialogs::msgBoxCodes_data()
-{
+void TestDialogs::msgBoxCodes_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<Buttons>("buttons");
     QTest::addColumn<int>("icon");
@@ -58,20 +55,18 @@ void TestDialogs::msgBoxCodes_data()
               no = QMessageBox::No;
     QTest::newRow("0 OK only") << 0 << Buttons{ok} << int(QMessageBox::NoIcon) << ok << ok << 1;
     QTest::newRow("48 OK, warning") << 48 << Buttons{ok} << int(QMessageBox::Warning) << ok << ok << 1;
-    QTest::newRow("33 OK/Cancel, cancel") << 33 << Buttons{ok, cancel} << int(QMessageBox::Question)
-                                          << ok << cancel << 2;
-    QTest::newRow("36 Yes/No, yes") << 36 << Buttons{yes, no} << int(QMessageBox::Question) << yes
-                                    << yes << 6;
-    QTest::newRow("292 No default") << 292 << Buttons{yes, no} << int(QMessageBox::Question) << no
-                                    << no << 7;
-    QTest::newRow("308 warning, No default") << 308 << Buttons{yes, no} << int(QMessageBox::Warning)
-                                             << no << yes << 6;
-    QTest::newRow("324 information, No default") << 324 << Buttons{yes, no}
-                                                 << int(QMessageBox::Information) << no << no << 7;
+    QTest::newRow("33 OK/Cancel, cancel")
+        << 33 << Buttons{ok, cancel} << int(QMessageBox::Question) << ok << cancel << 2;
+    QTest::newRow("36 Yes/No, yes") << 36 << Buttons{yes, no} << int(QMessageBox::Question) << yes << yes
+                                    << 6;
+    QTest::newRow("292 No default") << 292 << Buttons{yes, no} << int(QMessageBox::Question) << no << no << 7;
+    QTest::newRow("308 warning, No default")
+        << 308 << Buttons{yes, no} << int(QMessageBox::Warning) << no << yes << 6;
+    QTest::newRow("324 information, No default")
+        << 324 << Buttons{yes, no} << int(QMessageBox::Information) << no << no << 7;
 }
 
-void TestDialogs::msgBoxCodes()
-{
+void TestDialogs::msgBoxCodes() {
     QFETCH(int, code);
     QFETCH(Buttons, buttons);
     QFETCH(int, icon);
@@ -99,8 +94,7 @@ void TestDialogs::msgBoxCodes()
     QCOMPARE(text, QStringLiteral("Rad 1\nRad 2"));
 }
 
-void TestDialogs::msgBoxTitle()
-{
+void TestDialogs::msgBoxTitle() {
     QStringList titles;
     auto answer = [&](QMessageBox* box) {
         titles << box->windowTitle();
@@ -114,8 +108,7 @@ void TestDialogs::msgBoxTitle()
     QCOMPARE(titles, (QStringList{"Kurvix", "Egen titel"}));
 }
 
-void TestDialogs::colorAsRgbNumber()
-{
+void TestDialogs::colorAsRgbNumber() {
     WidgetDialogs dialogs;
     QColor shownAt;
     QString title;
@@ -126,7 +119,8 @@ void TestDialogs::colorAsRgbNumber()
         d->accept();
     });
     // Red in the low byte: 0x0000FF is pure red.
-    QCOMPARE(dialogs.chooseColor(QStringLiteral("Plottingfärger"), 0x0000FF), std::optional<int>(10 + 20 * 256 + 30 * 65536));
+    QCOMPARE(dialogs.chooseColor(QStringLiteral("Plottingfärger"), 0x0000FF),
+             std::optional<int>(10 + 20 * 256 + 30 * 65536));
     QCOMPARE(shownAt, QColor(255, 0, 0));
     QCOMPARE(title, QStringLiteral("Plottingfärger"));
 
@@ -134,8 +128,7 @@ void TestDialogs::colorAsRgbNumber()
     QCOMPARE(dialogs.chooseColor(QStringLiteral("Plottingfärger"), 0), std::nullopt);
 }
 
-void TestDialogs::saveFileName()
-{
+void TestDialogs::saveFileName() {
     QTemporaryDir dir;
     FileDialogOptions options;
     options.title = QStringLiteral("  Skapa ny Fil");
@@ -159,8 +152,7 @@ void TestDialogs::saveFileName()
     QCOMPARE(dialogs.openFileName(options), QString());
 }
 
-void TestDialogs::presetAnswers()
-{
+void TestDialogs::presetAnswers() {
     {
         PresetDialogs preset;
         QCOMPARE(&Dialogs::instance(), static_cast<Dialogs*>(&preset));
@@ -172,7 +164,8 @@ void TestDialogs::presetAnswers()
         QCOMPARE(MsgBox(QStringLiteral("Spara?"), Dialogs::YesNoQuestion), int(Dialogs::No));
         QCOMPARE(MsgBox(QStringLiteral("Vill du radera?"), 308, QStringLiteral("T")), int(Dialogs::Yes));
         QCOMPARE(Dialogs::instance().openFileName({}), QStringLiteral("/tmp/a.mdb"));
-        QCOMPARE(Dialogs::instance().chooseColor(QStringLiteral("Plottingfärger"), 0), std::optional<int>(255));
+        QCOMPARE(Dialogs::instance().chooseColor(QStringLiteral("Plottingfärger"), 0),
+                 std::optional<int>(255));
         QVERIFY(Dialogs::instance().printSetup(nullptr));
         QCOMPARE(preset.shown.size(), 2);
         QCOMPARE(preset.shown[1].text, QStringLiteral("Vill du radera?"));
@@ -187,12 +180,11 @@ void TestDialogs::presetAnswers()
     QCOMPARE(Dialogs::instance().saveFileName({}), QString());
 }
 
-void TestDialogs::presetRecordsUnexpected()
-{
+void TestDialogs::presetRecordsUnexpected() {
     PresetDialogs preset;
     preset.expectMsgBox(QStringLiteral("Felaktig"), Dialogs::Ok);
     preset.setNextPrintSetup(false);
-    QCOMPARE(MsgBox(QStringLiteral("Annan text")), int(Dialogs::Ok));    // wrong text
+    QCOMPARE(MsgBox(QStringLiteral("Annan text")), int(Dialogs::Ok));       // wrong text
     QCOMPARE(MsgBox(QStringLiteral("Ingen väntad"), 36), int(Dialogs::Ok)); // nothing queued
     QCOMPARE(preset.saveFileName({QStringLiteral("Spara"), {}, {}, {}, {}, false, false}), QString());
     QCOMPARE(preset.chooseColor(QStringLiteral("Färg"), 0), std::nullopt);

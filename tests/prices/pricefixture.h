@@ -20,16 +20,18 @@ inline const QDate Today(2006, 2, 10);
 inline const int TodayX = 38758;
 
 // Rows in list order: 1 (row 0, carries the selection " 1. 3."), 3, 7, 12, 20.
-inline QStringList holdings(const QString& firstScale = QStringLiteral(" 1. 3./30/-20"))
-{
+inline QStringList holdings(const QString& firstScale = QStringLiteral(" 1. 3./30/-20")) {
     const QString insert = QStringLiteral(
         "INSERT INTO FONDDATA (KontoId, Fond, FondNr, \"BokförtDatum\", Fondandelar, KursKr, \"Andel%\", "
-        "Namn, \"PlottFärg\", SenasteDatum, SenasteKurs, Procent, \"KursVärde\", PlottSkala, StartData) VALUES ");
+        "Namn, \"PlottFärg\", SenasteDatum, SenasteKurs, Procent, \"KursVärde\", PlottSkala, StartData) "
+        "VALUES ");
     return {
-        insert + "(1, 'Alfa', '123 456', '2005-03-01', 10, 100, 50, 'Anna', 255, 38700, '0', '0 %', '1000', '"
-            + firstScale + "', 'x')",
-        insert + "(3, 'Beta', '999 999', '2005-06-01', 1, 12.5, 10, 'Anna', 16711680, 38700, NULL, NULL, NULL, "
-                 "'45/-30', 'x')",
+        insert +
+            "(1, 'Alfa', '123 456', '2005-03-01', 10, 100, 50, 'Anna', 255, 38700, '0', '0 %', '1000', '" +
+            firstScale + "', 'x')",
+        insert +
+            "(3, 'Beta', '999 999', '2005-06-01', 1, 12.5, 10, 'Anna', 16711680, 38700, NULL, NULL, NULL, "
+            "'45/-30', 'x')",
         insert + "(7, 'Gamma', '222 333', '2005-04-01', 10, 50, 20, 'Bertil', 65280, 38740, "
                  "'Senaste : 55,00', '10 %', '550', '15/-10', 'x')",
         insert + "(12, 'Delta', '444 555', '2006-01-15', 120, 90, 40, 'Bertil', 8388736, 38740, "
@@ -46,46 +48,38 @@ inline QStringList holdings(const QString& firstScale = QStringLiteral(" 1. 3./3
 }
 
 /// Starts the window on a fund file made of the statements, its window active.
-inline FrmVesk& start(WindowFixture& f, const QStringList& statements, QString* path = nullptr)
-{
+inline FrmVesk& start(WindowFixture& f, const QStringList& statements, QString* path = nullptr) {
     const QString file = f.makeFundFile(QStringLiteral("Prov.mdb"), statements);
-    if (path)
-        *path = file;
+    if (path) *path = file;
     f.setStartSettings(file, QStringLiteral("1"));
     FrmVesk& w = f.start();
     w.activateWindow();
-    if (!QTest::qWaitForWindowActive(&w))
-        qWarning("the window did not become active");
+    if (!QTest::qWaitForWindowActive(&w)) qWarning("the window did not become active");
     return w;
 }
 
 /// The list row of a holding.
-inline int rowOf(FrmVesk& w, int kontoId)
-{
+inline int rowOf(FrmVesk& w, int kontoId) {
     for (int i = 0; i < w.lstFonder->count(); ++i)
-        if (w.lstFonder->item(i)->text().left(2).trimmed().toInt() == kontoId)
-            return i;
+        if (w.lstFonder->item(i)->text().left(2).trimmed().toInt() == kontoId) return i;
     return -1;
 }
 
 /// The widget a key goes to: the focused one, else the window.
-inline QWidget* keyTarget(FrmVesk& w)
-{
+inline QWidget* keyTarget(FrmVesk& w) {
     QWidget* focus = QApplication::focusWidget();
     return focus ? focus : &w;
 }
 
 /// Chooses a holding in the list and presses Enter there, as the user does before typing a price.
-inline void chooseForEntry(FrmVesk& w, int kontoId)
-{
+inline void chooseForEntry(FrmVesk& w, int kontoId) {
     w.lstFonder->setCurrentRow(rowOf(w, kontoId));
     w.lstFonder->setFocus();
     QTest::keyClick(w.lstFonder, Qt::Key_Return);
 }
 
 /// Types a price into the price box and presses Enter.
-inline void enterPrice(FrmVesk& w, const QString& typed)
-{
+inline void enterPrice(FrmVesk& w, const QString& typed) {
     w.txtValue->setFocus();
     QTest::keyClicks(w.txtValue, typed);
     QTest::keyClick(w.txtValue, Qt::Key_Return);

@@ -32,29 +32,23 @@ private slots:
     void newColourIsStored();
 
 private:
-    FrmVesk& startOn(const QString& firstScale = QStringLiteral(" 1. 3./30/-20"))
-    {
+    FrmVesk& startOn(const QString& firstScale = QStringLiteral(" 1. 3./30/-20")) {
         f = std::make_unique<WindowFixture>(Today);
         w = &start(*f, holdings(firstScale), &path);
         return *w;
     }
-    QString firstScale() const
-    {
+    QString firstScale() const {
         return f->sqlValue(path, "SELECT PlottSkala FROM FONDDATA WHERE KontoId = 1").toString();
     }
     // The holdings whose curves were drawn, in drawing order, told by their colours.
-    QVector<int> drawnColours() const
-    {
+    QVector<int> drawnColours() const {
         QVector<int> colours;
         for (const DiagramView::Segment& segment : w->picDiagram->segments())
-            if (colours.isEmpty() || colours.last() != segment.rgb)
-                colours << segment.rgb;
+            if (colours.isEmpty() || colours.last() != segment.rgb) colours << segment.rgb;
         return colours;
     }
-    void closeList()
-    {
-        if (w->panListFonder->isVisible())
-            QTest::mouseClick(w->cmdFondList, Qt::LeftButton);
+    void closeList() {
+        if (w->panListFonder->isVisible()) QTest::mouseClick(w->cmdFondList, Qt::LeftButton);
         QVERIFY(!w->panListFonder->isVisible());
     }
 
@@ -63,14 +57,12 @@ private:
     FrmVesk* w = nullptr;
 };
 
-void TestCurveSelection::cleanup()
-{
+void TestCurveSelection::cleanup() {
     f.reset();
     w = nullptr;
 }
 
-void TestCurveSelection::chosenCurvesAreRemembered()
-{
+void TestCurveSelection::chosenCurvesAreRemembered() {
     startOn();
     closeList();
     QTest::mouseClick(w->imgGrafNr, Qt::LeftButton);
@@ -105,8 +97,7 @@ void TestCurveSelection::chosenCurvesAreRemembered()
     QCOMPARE(w->st.CurveIds, (QVector<int>{0, 1, 3, 7, 12, 20}));
 }
 
-void TestCurveSelection::endingWithNothingChosenRestores()
-{
+void TestCurveSelection::endingWithNothingChosenRestores() {
     startOn();
     closeList();
     QTest::keyClick(keyTarget(*w), Qt::Key_F12);
@@ -121,8 +112,7 @@ void TestCurveSelection::endingWithNothingChosenRestores()
     QCOMPARE(drawnColours(), (QVector<int>{255, 16711680}));
 }
 
-void TestCurveSelection::showAllThenRestore()
-{
+void TestCurveSelection::showAllThenRestore() {
     startOn(QStringLiteral(" 1. 3./45/-30"));
     w->fundList->lstFonder_Click(); // holding 1 alone on 45/-30
     QCOMPARE(w->st.ScaleTop, 45);
@@ -146,8 +136,7 @@ void TestCurveSelection::showAllThenRestore()
     QCOMPARE(drawnColours(), (QVector<int>{255, 16711680}));
 }
 
-void TestCurveSelection::restoreScale_data()
-{
+void TestCurveSelection::restoreScale_data() {
     QTest::addColumn<QString>("firstScale");
     QTest::addColumn<bool>("allScale");
 
@@ -155,8 +144,7 @@ void TestCurveSelection::restoreScale_data()
     QTest::newRow("fewer remembered") << " 7.12./30/-20" << false;
 }
 
-void TestCurveSelection::restoreScale()
-{
+void TestCurveSelection::restoreScale() {
     QFETCH(QString, firstScale);
     QFETCH(bool, allScale);
 
@@ -178,8 +166,7 @@ void TestCurveSelection::restoreScale()
     QCOMPARE(w->staBar->text(2), QString("Fond"));
 }
 
-void TestCurveSelection::restoreKeepsTheChosenHoldingForThePrice()
-{
+void TestCurveSelection::restoreKeepsTheChosenHoldingForThePrice() {
     // One remembered curve: F8 keeps the chosen holding's information, so a price typed
     // next must be stored for that holding and no other.
     startOn(QStringLiteral(" 7./30/-20"));
@@ -190,16 +177,17 @@ void TestCurveSelection::restoreKeepsTheChosenHoldingForThePrice()
 
     enterPrice(*w, "88");
     QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join("; ")));
-    const QString todays = "SELECT YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord = " + QString::number(TodayX);
+    const QString todays =
+        "SELECT YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord = " + QString::number(TodayX);
     QCOMPARE(f->sqlValue(path, todays, {12}).toInt(), 10);
     QVERIFY(f->sqlValue(path, todays, {1}).isNull());
     QCOMPARE(f->sqlValue(path, "SELECT SenasteKurs FROM FONDDATA WHERE KontoId = 12").toString(),
              QString("Senaste : 88,00"));
-    QCOMPARE(f->sqlValue(path, "SELECT SenasteKurs FROM FONDDATA WHERE KontoId = 1").toString(), QString("0"));
+    QCOMPARE(f->sqlValue(path, "SELECT SenasteKurs FROM FONDDATA WHERE KontoId = 1").toString(),
+             QString("0"));
 }
 
-void TestCurveSelection::colourButtonTwiceCancels()
-{
+void TestCurveSelection::colourButtonTwiceCancels() {
     startOn();
     closeList();
     QTest::mouseClick(w->imgColor, Qt::LeftButton);
@@ -221,15 +209,13 @@ void TestCurveSelection::colourButtonTwiceCancels()
     QVERIFY(f->dialogs.colorTitles.isEmpty());
 }
 
-void TestCurveSelection::newColourIsStored_data()
-{
+void TestCurveSelection::newColourIsStored_data() {
     QTest::addColumn<std::optional<int>>("chosen");
     QTest::newRow("yellow") << std::optional<int>(0x00FFFF);
     QTest::newRow("dialog cancelled") << std::optional<int>();
 }
 
-void TestCurveSelection::newColourIsStored()
-{
+void TestCurveSelection::newColourIsStored() {
     QFETCH(std::optional<int>, chosen);
     startOn();
     closeList();

@@ -32,8 +32,7 @@ private slots:
     void damagedFileEndsTheProgram();
 
 private:
-    QVariant field(int kontoId, const QString& column) const
-    {
+    QVariant field(int kontoId, const QString& column) const {
         return f->sqlValue(path, "SELECT \"" + column + "\" FROM FONDDATA WHERE KontoId = ?", {kontoId});
     }
 
@@ -42,20 +41,17 @@ private:
     FrmVesk* w = nullptr;
 };
 
-void TestFundList::init()
-{
+void TestFundList::init() {
     f = std::make_unique<WindowFixture>(Today);
     w = &start(*f, holdings(), &path);
 }
 
-void TestFundList::cleanup()
-{
+void TestFundList::cleanup() {
     f.reset();
     w = nullptr;
 }
 
-void TestFundList::choosingShowsTheHolding_data()
-{
+void TestFundList::choosingShowsTheHolding_data() {
     QTest::addColumn<int>("kontoId");
     QTest::addColumn<QString>("line");
     QTest::addColumn<QStringList>("items"); // lblFraData 0-4 and 6-9
@@ -76,13 +72,12 @@ void TestFundList::choosingShowsTheHolding_data()
         << 7 << " 7. Gamma" << QStringList{"222 333", "2005-04-01", "10,0000", "500", "20", "", "", "", ""}
         << "50" << QStringList{"Senaste : 55,00", "10 %", "550"} << 15 << -10;
     QTest::newRow("booked annual statement: first start data above, today's below")
-        << 12 << "12. Delta"
-        << QStringList{"444 555", "2004-01-10", "100,0000", "8000", "", "2006-01-15", "120,0000", "10800", "40"}
+        << 12 << "12. Delta" << QStringList{"444 555",    "2004-01-10", "100,0000", "8000", "",
+                                            "2006-01-15", "120,0000",   "10800",    "40"}
         << "80" << QStringList{"Senaste : 88,00", "10 %", "10560"} << 30 << -20;
 }
 
-void TestFundList::choosingShowsTheHolding()
-{
+void TestFundList::choosingShowsTheHolding() {
     QFETCH(int, kontoId);
     QFETCH(QString, line);
     QFETCH(QStringList, items);
@@ -107,8 +102,9 @@ void TestFundList::choosingShowsTheHolding()
     QCOMPARE(w->staBar->text(4), latest[0]);
     QCOMPARE(w->staBar->text(5), latest[1]);
     QCOMPARE(w->staBar->text(6), latest[2]);
-    QCOMPARE(w->windowTitle(), "   Kurvix  " + field(kontoId, "Fond").toString() + " Senaste uppdatering    "
-                                   + FormatLongDate(Conv::dateOfDayNumber(field(kontoId, "SenasteDatum").toInt())));
+    QCOMPARE(w->windowTitle(),
+             "   Kurvix  " + field(kontoId, "Fond").toString() + " Senaste uppdatering    " +
+                 FormatLongDate(Conv::dateOfDayNumber(field(kontoId, "SenasteDatum").toInt())));
 
     // The holding's colour on the swatch, and its curve alone on its own scale.
     const int rgb = field(kontoId, "PlottFärg").toInt();
@@ -126,8 +122,7 @@ void TestFundList::choosingShowsTheHolding()
         QCOMPARE(segment.rgb, rgb);
 }
 
-void TestFundList::arrowKeysInTheList()
-{
+void TestFundList::arrowKeysInTheList() {
     w->lstFonder->setCurrentRow(rowOf(*w, 3));
     w->lstFonder->setFocus();
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->lstFonder));
@@ -150,8 +145,7 @@ void TestFundList::arrowKeysInTheList()
     QCOMPARE(w->st.LeftEdgeX, leftEdge);
 }
 
-void TestFundList::enterInTheListGoesToThePriceBox()
-{
+void TestFundList::enterInTheListGoesToThePriceBox() {
     QVERIFY(w->panListFonder->isVisible());
     w->lstFonder->setCurrentRow(rowOf(*w, 7));
     w->lstFonder->setFocus();
@@ -165,8 +159,7 @@ void TestFundList::enterInTheListGoesToThePriceBox()
     QCOMPARE(w->staBar->text(2), QString("Gamma"));
 }
 
-void TestFundList::listButtonOpensAndCloses()
-{
+void TestFundList::listButtonOpensAndCloses() {
     QVERIFY(w->panListFonder->isVisible());
     QTest::keyClick(keyTarget(*w), Qt::Key_F11);
     QVERIFY(!w->panListFonder->isVisible());
@@ -188,19 +181,19 @@ void TestFundList::listButtonOpensAndCloses()
     QVERIFY(!w->panListFonder->isVisible());
 }
 
-void TestFundList::damagedFileEndsTheProgram_data()
-{
+void TestFundList::damagedFileEndsTheProgram_data() {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("logged");
 
-    QTest::newRow("scale without a slash") << "PlottSkala = '45'" << "Felaktig PlottSkala ListFonder_Click";
-    QTest::newRow("scale that is no number") << "PlottSkala = 'a/b'" << "Felaktig PlottSkala ListFonder_Click";
+    QTest::newRow("scale without a slash") << "PlottSkala = '45'"
+                                           << "Felaktig PlottSkala ListFonder_Click";
+    QTest::newRow("scale that is no number") << "PlottSkala = 'a/b'"
+                                             << "Felaktig PlottSkala ListFonder_Click";
     QTest::newRow("start data of the wrong shape") << "StartData = '2004-01-10¶100¶'"
                                                    << "Felaktig StartData ListFonder_Click";
 }
 
-void TestFundList::damagedFileEndsTheProgram()
-{
+void TestFundList::damagedFileEndsTheProgram() {
     QFETCH(QString, damage);
     QFETCH(QString, logged);
 

@@ -38,22 +38,19 @@ private slots:
     void focusColours();
 
 private:
-    QVariant today(int kontoId) const
-    {
-        return f->sqlValue(path, "SELECT YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord = ?", {kontoId, TodayX});
+    QVariant today(int kontoId) const {
+        return f->sqlValue(path, "SELECT YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord = ?",
+                           {kontoId, TodayX});
     }
-    QVariant field(int kontoId, const QString& column) const
-    {
+    QVariant field(int kontoId, const QString& column) const {
         return f->sqlValue(path, "SELECT \"" + column + "\" FROM FONDDATA WHERE KontoId = ?", {kontoId});
     }
     // Every row of both tables, to tell that an entry changed nothing at all.
-    QString tables() const
-    {
+    QString tables() const {
         QString all;
         for (const char* table : {"FONDDATA ORDER BY KontoId", "PLOTTDATA ORDER BY KontoId, XCord, rowid"}) {
             QSqlQuery q(f->sql(path));
-            if (!q.exec(QStringLiteral("SELECT * FROM ") + table))
-                return q.lastError().text();
+            if (!q.exec(QStringLiteral("SELECT * FROM ") + table)) return q.lastError().text();
             while (q.next())
                 for (int i = 0; i < q.record().count(); ++i)
                     all += q.value(i).toString() + (q.isNull(i) ? "<null>|" : "|");
@@ -61,8 +58,7 @@ private:
         }
         return all;
     }
-    void expectNoOpenDialogs()
-    {
+    void expectNoOpenDialogs() {
         QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join("; ")));
         QVERIFY2(f->dialogs.unused().isEmpty(), qPrintable(f->dialogs.unused().join("; ")));
     }
@@ -72,63 +68,70 @@ private:
     FrmVesk* w = nullptr;
 };
 
-void TestPriceEntry::init()
-{
+void TestPriceEntry::init() {
     f = std::make_unique<WindowFixture>(Today);
     w = &start(*f, holdings(), &path);
 }
 
-void TestPriceEntry::cleanup()
-{
+void TestPriceEntry::cleanup() {
     f.reset();
     w = nullptr;
 }
 
-void TestPriceEntry::change_data()
-{
+void TestPriceEntry::change_data() {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown");        // the box before Enter
-    QTest::addColumn<QStringList>("boxes");    // the messages expected, in order
+    QTest::addColumn<QString>("shown");     // the box before Enter
+    QTest::addColumn<QStringList>("boxes"); // the messages expected, in order
     QTest::addColumn<QList<int>>("answers");
-    QTest::addColumn<QVariant>("ycord");       // null: nothing stored
-    QTest::addColumn<QString>("latest");       // panel 4 afterwards
+    QTest::addColumn<QVariant>("ycord"); // null: nothing stored
+    QTest::addColumn<QString>("latest"); // panel 4 afterwards
 
     const QVariant none;
     const QString q200 = "mer än 200 % ökning ?";
     const QString q1000 = "Ej tillåtet";
     const QString bad = "Felaktig inmatning";
     // Holding 1 starts at 100.
-    QTest::newRow("the start price") << "100" << "100" << QStringList() << QList<int>() << QVariant(0)
+    QTest::newRow("the start price") << "100"
+                                     << "100" << QStringList() << QList<int>() << QVariant(0)
                                      << "Senaste : 100,00";
-    QTest::newRow("full stop becomes a comma") << "12.5" << "12,5" << QStringList() << QList<int>()
-                                               << QVariant(-88) << "Senaste : 12,50";
+    QTest::newRow("full stop becomes a comma")
+        << "12.5"
+        << "12,5" << QStringList() << QList<int>() << QVariant(-88) << "Senaste : 12,50";
     QTest::newRow("letters, minus and blanks never reach the box")
-        << "-1a 2" << "12" << QStringList() << QList<int>() << QVariant(-88) << "Senaste : 12,00";
-    QTest::newRow("exactly 200 % asks nothing") << "300" << "300" << QStringList() << QList<int>()
-                                                << QVariant(200) << "Senaste : 300,00";
-    QTest::newRow("200 % after rounding asks nothing") << "300,01" << "300,01" << QStringList() << QList<int>()
-                                                       << QVariant(200) << "Senaste : 300,01";
-    QTest::newRow("201 % asked and confirmed") << "301" << "301" << QStringList{q200}
-                                               << QList<int>{Dialogs::Ok} << QVariant(201) << "Senaste : 301,00";
-    QTest::newRow("201 % asked and cancelled") << "301" << "301" << QStringList{q200}
-                                               << QList<int>{Dialogs::Cancel} << none << "Senaste :";
+        << "-1a 2"
+        << "12" << QStringList() << QList<int>() << QVariant(-88) << "Senaste : 12,00";
+    QTest::newRow("exactly 200 % asks nothing")
+        << "300"
+        << "300" << QStringList() << QList<int>() << QVariant(200) << "Senaste : 300,00";
+    QTest::newRow("200 % after rounding asks nothing")
+        << "300,01"
+        << "300,01" << QStringList() << QList<int>() << QVariant(200) << "Senaste : 300,01";
+    QTest::newRow("201 % asked and confirmed")
+        << "301"
+        << "301" << QStringList{q200} << QList<int>{Dialogs::Ok} << QVariant(201) << "Senaste : 301,00";
+    QTest::newRow("201 % asked and cancelled")
+        << "301"
+        << "301" << QStringList{q200} << QList<int>{Dialogs::Cancel} << none << "Senaste :";
     QTest::newRow("twelve times the start is refused after the question")
-        << "1200" << "1200" << QStringList{q200, q1000} << QList<int>{Dialogs::Ok, Dialogs::Ok} << none
-        << "Senaste :";
-    QTest::newRow("zero") << "0" << "0" << QStringList{bad} << QList<int>{Dialogs::Ok} << none << "Senaste :";
-    QTest::newRow("zero with decimals") << "0,00" << "0,00" << QStringList{bad} << QList<int>{Dialogs::Ok}
-                                        << none << "Senaste :";
-    QTest::newRow("two commas") << "1,2,5" << "1,2,5" << QStringList{bad} << QList<int>{Dialogs::Ok} << none
+        << "1200"
+        << "1200" << QStringList{q200, q1000} << QList<int>{Dialogs::Ok, Dialogs::Ok} << none << "Senaste :";
+    QTest::newRow("zero") << "0"
+                          << "0" << QStringList{bad} << QList<int>{Dialogs::Ok} << none << "Senaste :";
+    QTest::newRow("zero with decimals")
+        << "0,00"
+        << "0,00" << QStringList{bad} << QList<int>{Dialogs::Ok} << none << "Senaste :";
+    QTest::newRow("two commas") << "1,2,5"
+                                << "1,2,5" << QStringList{bad} << QList<int>{Dialogs::Ok} << none
                                 << "Senaste :";
-    QTest::newRow("rounds to zero in the box") << "0,004" << "0,004" << QStringList{bad}
-                                               << QList<int>{Dialogs::Ok} << none << "Senaste :";
+    QTest::newRow("rounds to zero in the box")
+        << "0,004"
+        << "0,004" << QStringList{bad} << QList<int>{Dialogs::Ok} << none << "Senaste :";
     const QString huge = QString(37, u'9');
-    QTest::newRow("a rise beyond any number") << huge << huge << QStringList{bad} << QList<int>{Dialogs::Ok} << none
-                                              << "Senaste :";
+    QTest::newRow("a rise beyond any number")
+        << huge << huge << QStringList{bad} << QList<int>{Dialogs::Ok} << none << "Senaste :";
 }
 
-void TestPriceEntry::change()
-{
+void TestPriceEntry::change() {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QFETCH(QStringList, boxes);
@@ -152,7 +155,8 @@ void TestPriceEntry::change()
     // Each box whole, with its buttons and icon.
     const QMap<QString, QPair<QString, int>> whole{
         {"Felaktig inmatning", {"Felaktig inmatning", Dialogs::OkOnly}},
-        {"mer än 200 % ökning ?", {"Kontrollera din inmatning !\r\nmer än 200 % ökning ?", Dialogs::OkCancelQuestion}},
+        {"mer än 200 % ökning ?",
+         {"Kontrollera din inmatning !\r\nmer än 200 % ökning ?", Dialogs::OkCancelQuestion}},
         {"Ej tillåtet", {"Mer än 1000 % ökning\r\nEj tillåtet", Dialogs::OkExclamation}},
     };
     QVERIFY(f->dialogs.shown.size() >= boxes.size());
@@ -174,22 +178,21 @@ void TestPriceEntry::change()
     }
 }
 
-void TestPriceEntry::secondPriceSameDayReplaces()
-{
+void TestPriceEntry::secondPriceSameDayReplaces() {
     chooseForEntry(*w, 7);
     enterPrice(*w, "55");
     enterPrice(*w, "60");
     expectNoOpenDialogs();
-    QCOMPARE(f->sqlValue(path, "SELECT COUNT(*) FROM PLOTTDATA WHERE KontoId = 7 AND XCord = ?", {TodayX}).toInt(),
-             1);
+    QCOMPARE(
+        f->sqlValue(path, "SELECT COUNT(*) FROM PLOTTDATA WHERE KontoId = 7 AND XCord = ?", {TodayX}).toInt(),
+        1);
     QCOMPARE(today(7).toInt(), 20);
     QCOMPARE(f->sqlValue(path, "SELECT COUNT(*) FROM PLOTTDATA WHERE KontoId = 7").toInt(), 3);
     // The price point recordset follows what was stored.
     QCOMPARE(w->dtaPlott->recordCount(), f->sqlValue(path, "SELECT COUNT(*) FROM PLOTTDATA").toInt());
 }
 
-void TestPriceEntry::priceRightAfterStartReachesTheChosenHolding()
-{
+void TestPriceEntry::priceRightAfterStartReachesTheChosenHolding() {
     // The start chose the first line and then drew the remembered curves " 1. 3.".
     QCOMPARE(w->lstFonder->currentRow(), 0);
     enterPrice(*w, "110");
@@ -200,8 +203,7 @@ void TestPriceEntry::priceRightAfterStartReachesTheChosenHolding()
     QVERIFY(today(3).isNull());
 }
 
-void TestPriceEntry::scaleWidening_data()
-{
+void TestPriceEntry::scaleWidening_data() {
     QTest::addColumn<int>("kontoId");
     QTest::addColumn<int>("zoomOuts"); // zoom steps out before the price
     QTest::addColumn<QString>("typed");
@@ -210,18 +212,22 @@ void TestPriceEntry::scaleWidening_data()
     QTest::addColumn<int>("bottom");
 
     // Holding 1 (first row, 30/-20, start 100); holding 3 (45/-30, start 12,5).
-    QTest::newRow("a fall inside the scale") << 1 << 0 << "85" << " 1. 3./30/-20" << 30 << -20;
-    QTest::newRow("a fall of 37 % below -20, selection kept") << 1 << 0 << "63" << " 1. 3./60/-40" << 60 << -40;
-    QTest::newRow("a rise to the top itself") << 3 << 0 << "18,125" << "45/-30" << 45 << -30;
-    QTest::newRow("a rise above the top") << 3 << 0 << "18,25" << "60/-40" << 60 << -40;
-    QTest::newRow("a rise of 250 %") << 3 << 0 << "43,75" << "255/-170" << 255 << -170;
+    QTest::newRow("a fall inside the scale") << 1 << 0 << "85"
+                                             << " 1. 3./30/-20" << 30 << -20;
+    QTest::newRow("a fall of 37 % below -20, selection kept") << 1 << 0 << "63"
+                                                              << " 1. 3./60/-40" << 60 << -40;
+    QTest::newRow("a rise to the top itself") << 3 << 0 << "18,125"
+                                              << "45/-30" << 45 << -30;
+    QTest::newRow("a rise above the top") << 3 << 0 << "18,25"
+                                          << "60/-40" << 60 << -40;
+    QTest::newRow("a rise of 250 %") << 3 << 0 << "43,75"
+                                     << "255/-170" << 255 << -170;
     // Zoomed out to 45/-30 the point at 40 % would still fall outside the holding's own 30/-20.
-    QTest::newRow("a rise outside the own scale while zoomed out") << 1 << 1 << "140" << " 1. 3./45/-30" << 45
-                                                                    << -30;
+    QTest::newRow("a rise outside the own scale while zoomed out") << 1 << 1 << "140"
+                                                                   << " 1. 3./45/-30" << 45 << -30;
 }
 
-void TestPriceEntry::scaleWidening()
-{
+void TestPriceEntry::scaleWidening() {
     QFETCH(int, kontoId);
     QFETCH(int, zoomOuts);
     QFETCH(QString, typed);
@@ -232,8 +238,7 @@ void TestPriceEntry::scaleWidening()
     chooseForEntry(*w, kontoId);
     for (int i = 0; i < zoomOuts; ++i)
         w->diagramScale->mnuMinus_Click();
-    if (typed == "43,75")
-        f->dialogs.expectMsgBox("mer än 200 % ökning ?", Dialogs::Ok);
+    if (typed == "43,75") f->dialogs.expectMsgBox("mer än 200 % ökning ?", Dialogs::Ok);
     enterPrice(*w, typed);
 
     expectNoOpenDialogs();
@@ -246,21 +251,25 @@ void TestPriceEntry::scaleWidening()
     QCOMPARE(w->lblVertical[6]->text(), QString::number(top));
 }
 
-void TestPriceEntry::latestFiguresInRow_data()
-{
+void TestPriceEntry::latestFiguresInRow_data() {
     QTest::addColumn<int>("kontoId");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("value");
 
-    QTest::newRow("ten shares") << 7 << "55" << "10 %" << "550";
-    QTest::newRow("no fund number") << 3 << "15" << "20 %" << "-";
+    QTest::newRow("ten shares") << 7 << "55"
+                                << "10 %"
+                                << "550";
+    QTest::newRow("no fund number") << 3 << "15"
+                                    << "20 %"
+                                    << "-";
     // Booked statement: start price 80 from the saved start data, 120 shares now.
-    QTest::newRow("booked annual statement") << 12 << "88" << "10 %" << "10560";
+    QTest::newRow("booked annual statement") << 12 << "88"
+                                             << "10 %"
+                                             << "10560";
 }
 
-void TestPriceEntry::latestFiguresInRow()
-{
+void TestPriceEntry::latestFiguresInRow() {
     QFETCH(int, kontoId);
     QFETCH(QString, typed);
     QFETCH(QString, change);
@@ -279,15 +288,15 @@ void TestPriceEntry::latestFiguresInRow()
     QCOMPARE(field(kontoId, "Procent").toString(), change);
     QCOMPARE(field(kontoId, "KursVärde").toString(), value);
     QCOMPARE(today(kontoId).toInt(), change.section(' ', 0, 0).toInt());
-    QCOMPARE(f->sqlValue(path, "SELECT FondNr FROM PLOTTDATA WHERE KontoId = ? AND XCord = ?", {kontoId, TodayX}),
-             field(kontoId, "FondNr"));
-    QCOMPARE(w->windowTitle(), "  Kurvix  " + field(kontoId, "Fond").toString() + " Senaste uppdatering    "
-                                   + FormatLongDate(Today));
+    QCOMPARE(
+        f->sqlValue(path, "SELECT FondNr FROM PLOTTDATA WHERE KontoId = ? AND XCord = ?", {kontoId, TodayX}),
+        field(kontoId, "FondNr"));
+    QCOMPARE(w->windowTitle(), "  Kurvix  " + field(kontoId, "Fond").toString() + " Senaste uppdatering    " +
+                                   FormatLongDate(Today));
     QCOMPARE(w->GridPlott->property("tag").toString(), QString());
 }
 
-void TestPriceEntry::noHoldingChosenTakesNoKeys()
-{
+void TestPriceEntry::noHoldingChosenTakesNoKeys() {
     w->panels->ClearFundInfo();
     w->txtValue->setFocus();
     QTest::keyClicks(w->txtValue, "55");
@@ -297,11 +306,10 @@ void TestPriceEntry::noHoldingChosenTakesNoKeys()
     QVERIFY(today(1).isNull());
 }
 
-void TestPriceEntry::failedSaveKeepsTheDaysPoint()
-{
+void TestPriceEntry::failedSaveKeepsTheDaysPoint() {
     // Today's point of holding 20 exists; storing a new one fails half-way.
-    f->runSql(path, {"INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES ('666 777', "
-                         + QString::number(TodayX) + ", 5, 20)",
+    f->runSql(path, {"INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES ('666 777', " +
+                         QString::number(TodayX) + ", 5, 20)",
                      "CREATE TRIGGER refuse BEFORE INSERT ON PLOTTDATA WHEN NEW.KontoId = 20 "
                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"});
     chooseForEntry(*w, 20);
@@ -319,8 +327,7 @@ void TestPriceEntry::failedSaveKeepsTheDaysPoint()
     QCOMPARE(field(20, "SenasteKurs").toString(), QString("Senaste : 12,00"));
 }
 
-void TestPriceEntry::focusColours()
-{
+void TestPriceEntry::focusColours() {
     chooseForEntry(*w, 7);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtValue));
     QCOMPARE(w->txtValue->palette().color(QPalette::Base), QColor(211, 240, 254));

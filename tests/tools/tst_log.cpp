@@ -32,31 +32,26 @@ private:
     MockClock m_clock{QDateTime(QDate(2006, 2, 24), QTime(10, 0))};
 };
 
-void TestLog::init()
-{
+void TestLog::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     m_folder = m_dir->path() + u'/';
     m_clock.set(QDateTime(QDate(2006, 2, 24), QTime(10, 0)));
     Clock::setInstance(&m_clock);
 }
 
-QByteArray TestLog::logBytes() const
-{
+QByteArray TestLog::logBytes() const {
     QFile f(m_folder + QStringLiteral("FonderLogg.txt"));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-void TestLog::entries_data()
-{
-    QTest::addColumn<QByteArray>("before");   // the file's content before, "<missing>" for none
+void TestLog::entries_data() {
+    QTest::addColumn<QByteArray>("before"); // the file's content before, "<missing>" for none
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QByteArray>("after");
-    QTest::newRow("two entries, file created")
-        << QByteArray("<missing>") << QStringList{"A", "B"}
-        << QByteArray("06-02-24\r\nA\r\n06-02-24\r\nB\r\n");
+    QTest::newRow("two entries, file created") << QByteArray("<missing>") << QStringList{"A", "B"}
+                                               << QByteArray("06-02-24\r\nA\r\n06-02-24\r\nB\r\n");
     QTest::newRow("appended after what the user wrote")
-        << QByteArray("egen rad\r\n") << QStringList{"A"}
-        << QByteArray("egen rad\r\n06-02-24\r\nA\r\n");
+        << QByteArray("egen rad\r\n") << QStringList{"A"} << QByteArray("egen rad\r\n06-02-24\r\nA\r\n");
     QTest::newRow("two-line text gives three lines")
         << QByteArray("<missing>") << QStringList{"Raderad post\r\nKontoId 7"}
         << QByteArray("06-02-24\r\nRaderad post\r\nKontoId 7\r\n");
@@ -67,8 +62,7 @@ void TestLog::entries_data()
                                 << QByteArray("06-02-24\r\n\r\n");
 }
 
-void TestLog::entries()
-{
+void TestLog::entries() {
     QFETCH(QByteArray, before);
     QFETCH(QStringList, texts);
     QFETCH(QByteArray, after);
@@ -82,26 +76,23 @@ void TestLog::entries()
     QCOMPARE(logBytes(), after);
 }
 
-void TestLog::unwritableIsIgnored_data()
-{
+void TestLog::unwritableIsIgnored_data() {
     QTest::addColumn<QString>("sub");
     QTest::newRow("folder missing") << QStringLiteral("saknas/ingen/");
     QTest::newRow("log is a folder") << QStringLiteral("spärrad/");
 }
 
-void TestLog::unwritableIsIgnored()
-{
+void TestLog::unwritableIsIgnored() {
     QFETCH(QString, sub);
     QVERIFY(QDir(m_folder).mkpath(QStringLiteral("spärrad/FonderLogg.txt")));
-    WriteLog(m_folder + sub, QStringLiteral("A"));  // must simply return
+    WriteLog(m_folder + sub, QStringLiteral("A")); // must simply return
     QVERIFY(!QFileInfo(m_folder + sub + QStringLiteral("FonderLogg.txt")).isFile());
     // The next entry to a good folder still works.
     WriteLog(m_folder, QStringLiteral("B"));
     QCOMPARE(logBytes(), QByteArray("06-02-24\r\nB\r\n"));
 }
 
-void TestLog::formatLongDate_data()
-{
+void TestLog::formatLongDate_data() {
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("text");
     QTest::newRow("Friday in February") << QDate(2006, 2, 24) << "Fredag 24 Februari 2006";
@@ -111,8 +102,7 @@ void TestLog::formatLongDate_data()
     QTest::newRow("invalid") << QDate() << "";
 }
 
-void TestLog::formatLongDate()
-{
+void TestLog::formatLongDate() {
     QFETCH(QDate, date);
     QFETCH(QString, text);
     QCOMPARE(FormatLongDate(date), text);

@@ -14,8 +14,15 @@
 class DiagramView : public QWidget {
     Q_OBJECT
 public:
-    struct Segment { QLineF line; int rgb; }; // user coordinates; rgb with red in the low byte
-    struct Text { QPointF at; QString text; int rgb; };
+    struct Segment {
+        QLineF line;
+        int rgb;
+    }; // user coordinates; rgb with red in the low byte
+    struct Text {
+        QPointF at;
+        QString text;
+        int rgb;
+    };
 
     explicit DiagramView(QWidget* parent = nullptr);
 
@@ -35,7 +42,8 @@ public:
     void lineTo(double x, double y);
     /// Draws a broken line from the current position through points; the last becomes the current position.
     void polylineTo(const QVector<QPointF>& points);
-    /// The same from the first of points: it becomes the current position, then the line runs through the rest.
+    /// The same from the first of points: it becomes the current position, then the line runs through the
+    /// rest.
     void polyline(const QVector<QPointF>& points);
     /// Writes text with its upper left corner at the current position.
     void printText(const QString& text);

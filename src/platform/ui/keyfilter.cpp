@@ -5,15 +5,19 @@
 #include <QLineEdit>
 #include <QWidget>
 
-int keyAsciiOf(const QKeyEvent* event)
-{
+int keyAsciiOf(const QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Tab: return 9;
-    default: break;
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Tab:
+        return 9;
+    default:
+        break;
     }
     if (event->modifiers() & Qt::ControlModifier) {
         if (event->key() == Qt::Key_C) return 3;
@@ -25,18 +29,16 @@ int keyAsciiOf(const QKeyEvent* event)
     return text.isEmpty() ? 0 : text.at(0).unicode();
 }
 
-KeyPressFilter::KeyPressFilter(QWidget* widget, Handler handler) : QObject(widget), m_handler(std::move(handler))
-{
+KeyPressFilter::KeyPressFilter(QWidget* widget, Handler handler)
+    : QObject(widget), m_handler(std::move(handler)) {
     widget->installEventFilter(this);
 }
 
-KeyPressFilter* KeyPressFilter::install(QWidget* widget, Handler handler)
-{
+KeyPressFilter* KeyPressFilter::install(QWidget* widget, Handler handler) {
     return new KeyPressFilter(widget, std::move(handler));
 }
 
-bool KeyPressFilter::eventFilter(QObject* watched, QEvent* event)
-{
+bool KeyPressFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || m_replaying) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const int original = keyAsciiOf(key);

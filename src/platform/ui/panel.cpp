@@ -2,8 +2,7 @@
 
 #include <QLabel>
 
-Panel::Panel(QWidget* parent) : QFrame(parent), m_caption(new QLabel(this))
-{
+Panel::Panel(QWidget* parent) : QFrame(parent), m_caption(new QLabel(this)) {
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
     setLineWidth(2);
@@ -13,10 +12,11 @@ Panel::Panel(QWidget* parent) : QFrame(parent), m_caption(new QLabel(this))
     m_caption->hide();
 }
 
-QString Panel::caption() const { return m_caption->text(); }
+QString Panel::caption() const {
+    return m_caption->text();
+}
 
-void Panel::setCaption(const QString& caption)
-{
+void Panel::setCaption(const QString& caption) {
     m_caption->setText(caption);
     m_caption->setGeometry(4, 2, width() - 8, m_caption->sizeHint().height());
     m_caption->setVisible(!caption.isEmpty());

@@ -2,8 +2,7 @@
 
 #include <QLabel>
 
-StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent), m_panels(7, nullptr), m_tags(7)
-{
+StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent), m_panels(7, nullptr), m_tags(7) {
     setSizeGripEnabled(false);
     for (int k = 1; k <= 6; ++k) {
         auto* label = new QLabel(this);
@@ -15,18 +14,22 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent), m_panels(7, nullptr)
     }
 }
 
-QString StatusBar::text(int panel) const { return m_panels.value(panel) ? m_panels[panel]->text() : QString(); }
+QString StatusBar::text(int panel) const {
+    return m_panels.value(panel) ? m_panels[panel]->text() : QString();
+}
 
-void StatusBar::setText(int panel, const QString& text)
-{
+void StatusBar::setText(int panel, const QString& text) {
     if (m_panels.value(panel)) m_panels[panel]->setText(text);
 }
 
-QString StatusBar::tag(int panel) const { return m_tags.value(panel); }
+QString StatusBar::tag(int panel) const {
+    return m_tags.value(panel);
+}
 
-void StatusBar::setTag(int panel, const QString& tag)
-{
+void StatusBar::setTag(int panel, const QString& tag) {
     if (panel > 0 && panel < m_tags.size()) m_tags[panel] = tag;
 }
 
-QLabel* StatusBar::panel(int panel) const { return m_panels.value(panel); }
+QLabel* StatusBar::panel(int panel) const {
+    return m_panels.value(panel);
+}

@@ -12,68 +12,77 @@ namespace {
 const char* const ProgramTitle = "Kurvix";
 
 // The button sets of the MsgBox code's low three bits, in the order they stand.
-QList<QMessageBox::StandardButton> buttonsOf(int code)
-{
+QList<QMessageBox::StandardButton> buttonsOf(int code) {
     switch (code & 7) {
-    case 1: return {QMessageBox::Ok, QMessageBox::Cancel};
-    case 2: return {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
-    case 3: return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
-    case 4: return {QMessageBox::Yes, QMessageBox::No};
-    case 5: return {QMessageBox::Retry, QMessageBox::Cancel};
-    default: return {QMessageBox::Ok};
+    case 1:
+        return {QMessageBox::Ok, QMessageBox::Cancel};
+    case 2:
+        return {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
+    case 3:
+        return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    case 4:
+        return {QMessageBox::Yes, QMessageBox::No};
+    case 5:
+        return {QMessageBox::Retry, QMessageBox::Cancel};
+    default:
+        return {QMessageBox::Ok};
     }
 }
 
-QMessageBox::Icon iconOf(int code)
-{
+QMessageBox::Icon iconOf(int code) {
     switch (code & 0x70) {
-    case 16: return QMessageBox::Critical;
-    case 32: return QMessageBox::Question;
-    case 48: return QMessageBox::Warning;
-    case 64: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case 16:
+        return QMessageBox::Critical;
+    case 32:
+        return QMessageBox::Question;
+    case 48:
+        return QMessageBox::Warning;
+    case 64:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 
-int answerOf(QMessageBox::StandardButton button)
-{
+int answerOf(QMessageBox::StandardButton button) {
     switch (button) {
-    case QMessageBox::Ok: return Dialogs::Ok;
-    case QMessageBox::Cancel: return Dialogs::Cancel;
-    case QMessageBox::Abort: return 3;
-    case QMessageBox::Retry: return 4;
-    case QMessageBox::Ignore: return 5;
-    case QMessageBox::Yes: return Dialogs::Yes;
-    case QMessageBox::No: return Dialogs::No;
-    default: return Dialogs::Cancel;
+    case QMessageBox::Ok:
+        return Dialogs::Ok;
+    case QMessageBox::Cancel:
+        return Dialogs::Cancel;
+    case QMessageBox::Abort:
+        return 3;
+    case QMessageBox::Retry:
+        return 4;
+    case QMessageBox::Ignore:
+        return 5;
+    case QMessageBox::Yes:
+        return Dialogs::Yes;
+    case QMessageBox::No:
+        return Dialogs::No;
+    default:
+        return Dialogs::Cancel;
     }
 }
 
-QString fileName(QFileDialog& dialog)
-{
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
+QString fileName(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted) return QString();
     return dialog.selectedFiles().value(0);
 }
 
-void prepare(QFileDialog& dialog, const FileDialogOptions& options)
-{
+void prepare(QFileDialog& dialog, const FileDialogOptions& options) {
     // Non-native, so the title, filter and suffix behave the same on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowTitle(options.title);
-    if (!options.filter.isEmpty())
-        dialog.setNameFilter(options.filter);
-    if (!options.folder.isEmpty())
-        dialog.setDirectory(options.folder);
+    if (!options.filter.isEmpty()) dialog.setNameFilter(options.filter);
+    if (!options.folder.isEmpty()) dialog.setDirectory(options.folder);
     dialog.setDefaultSuffix(options.defaultSuffix);
-    if (!options.fileName.isEmpty())
-        dialog.selectFile(options.fileName);
+    if (!options.fileName.isEmpty()) dialog.selectFile(options.fileName);
 }
 
 } // namespace
 
-int WidgetDialogs::msgBox(const QString& text, int code, const QString& title)
-{
+int WidgetDialogs::msgBox(const QString& text, int code, const QString& title) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title.isEmpty() ? QString::fromLatin1(ProgramTitle) : title);
     box.setTextFormat(Qt::PlainText);
@@ -89,8 +98,7 @@ int WidgetDialogs::msgBox(const QString& text, int code, const QString& title)
     return clicked ? answerOf(box.standardButton(clicked)) : answerOf(buttons.last());
 }
 
-QString WidgetDialogs::openFileName(const FileDialogOptions& options)
-{
+QString WidgetDialogs::openFileName(const FileDialogOptions& options) {
     QFileDialog dialog(QApplication::activeWindow());
     prepare(dialog, options);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -98,8 +106,7 @@ QString WidgetDialogs::openFileName(const FileDialogOptions& options)
     return fileName(dialog);
 }
 
-QString WidgetDialogs::saveFileName(const FileDialogOptions& options)
-{
+QString WidgetDialogs::saveFileName(const FileDialogOptions& options) {
     QFileDialog dialog(QApplication::activeWindow());
     prepare(dialog, options);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -108,18 +115,15 @@ QString WidgetDialogs::saveFileName(const FileDialogOptions& options)
     return fileName(dialog);
 }
 
-std::optional<int> WidgetDialogs::chooseColor(const QString& title, int initial)
-{
+std::optional<int> WidgetDialogs::chooseColor(const QString& title, int initial) {
     const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
-    const QColor chosen = QColorDialog::getColor(start, QApplication::activeWindow(), title,
-                                                 QColorDialog::DontUseNativeDialog);
-    if (!chosen.isValid())
-        return std::nullopt;
+    const QColor chosen =
+        QColorDialog::getColor(start, QApplication::activeWindow(), title, QColorDialog::DontUseNativeDialog);
+    if (!chosen.isValid()) return std::nullopt;
     return chosen.red() + chosen.green() * 256 + chosen.blue() * 65536;
 }
 
-bool WidgetDialogs::printSetup(QPrinter* printer)
-{
+bool WidgetDialogs::printSetup(QPrinter* printer) {
     QPrinter fallback;
     QPrintDialog dialog(printer ? printer : &fallback, QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;

@@ -26,7 +26,7 @@
 
 namespace {
 
-const int Holdings = 99;
+const int HoldingCount = 99;
 const int Days = 7300;
 const int Runs = 9;
 const int Chosen = 50; // the holding whose price is typed
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     BenchHome home;
     const QString& path = home.path;
     QString error;
-    if (!home.makeFile(Holdings, Days, &error)) {
+    if (!home.makeFile(HoldingCount, Days, &error)) {
         out << "fund file: " << error << Qt::endl;
         return 1;
     }
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
 
     const double mp = median(program), mf = median(floor);
     out << QString::asprintf("fund file: %d holdings x %d points; diagram %d x %d px, %lld segments",
-                             Holdings, Days, w.picDiagram->width(), w.picDiagram->height(),
+                             HoldingCount, Days, w.picDiagram->width(), w.picDiagram->height(),
                              static_cast<long long>(w.picDiagram->segments().size()))
         << Qt::endl;
     out << QString::asprintf("program, Enter to redrawn diagram: %.2f ms (median of %d)", mp, Runs)

@@ -23,7 +23,7 @@
 
 namespace {
 
-const int Holdings = 99;
+const int HoldingCount = 99;
 const int Days = 7300;
 const int Runs = 9;
 
@@ -80,19 +80,19 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     QString error;
-    if (!home.makeFile(Holdings, Days, &error)) {
+    if (!home.makeFile(HoldingCount, Days, &error)) {
         out << "fund file: " << error << Qt::endl;
         return 1;
     }
-    out << "fund file: " << Holdings << " holdings x " << Days << " points in " << timer.elapsed() << " ms"
-        << Qt::endl;
+    out << "fund file: " << HoldingCount << " holdings x " << Days << " points in " << timer.elapsed()
+        << " ms" << Qt::endl;
 
     const auto window = home.startWindow();
     FrmVesk& w = *window;
 
     const QVector<int> ids = w.st.CurveIds.mid(1);
-    if (ids.size() != Holdings) {
-        out << "the window chose " << ids.size() << " curves, not " << Holdings << Qt::endl;
+    if (ids.size() != HoldingCount) {
+        out << "the window chose " << ids.size() << " curves, not " << HoldingCount << Qt::endl;
         return 1;
     }
     QVector<int> colors;

@@ -2,20 +2,23 @@
 
 #include "diagram/ui/curveplotter.h"
 #include "diagram/ui/diagramscale.h"
-#include "frmom.h"
+#include "holdings/ui/holdings.h"
 #include "keyboard.h"
 #include "panels.h"
 #include "prices/curveselection.h"
 #include "prices/fundlist.h"
 #include "prices/priceentry.h"
 #include "startup.h"
+#include "tools/ui/tools.h"
 
 #include <QCloseEvent>
-#include <QPainter>
 #include <QTimer>
 
 FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(parent) {
     setObjectName("frmVesk");
+    buildControls();
+    buildMenus();
+    // Each handler class builds the controls of its own panel and connects what it handles.
     startUp = std::make_unique<StartUp>(*this);
     panels = std::make_unique<Panels>(*this);
     keyboard = std::make_unique<Keyboard>(*this);
@@ -24,10 +27,9 @@ FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(paren
     fundList = std::make_unique<FundList>(*this);
     priceEntry = std::make_unique<PriceEntry>(*this);
     curveSelection = std::make_unique<CurveSelection>(*this);
+    holdings = std::make_unique<Holdings>(*this);
+    tools = std::make_unique<Tools>(*this);
 
-    buildControls();
-    buildMenus();
-    connectHandlers();
     startUp->Form_Load(screenPixels);
     // The window's first activation comes once the start-up sequence has returned.
     QTimer::singleShot(0, this, [this] { triggerActivate(); });
@@ -36,11 +38,6 @@ FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(paren
 FrmVesk::~FrmVesk() {
     // The focused control's lost-focus handler runs now, while the handlers still exist.
     if (QWidget* focus = focusWidget()) focus->clearFocus();
-    if (frmOm) delete frmOm;
-}
-
-int FrmVesk::px(double twips) const {
-    return qRound(twips / StartUp::twipsPerPixel());
 }
 
 void FrmVesk::triggerActivate() {

@@ -9,16 +9,12 @@
 #include <memory>
 
 class QAction;
-class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
-class QTableView;
-class QTimer;
 class DiagramView;
 class ImageButton;
 class Panel;
@@ -31,11 +27,14 @@ class CurvePlotter;
 class FundList;
 class PriceEntry;
 class CurveSelection;
-class FrmOm;
+class Holdings;
+class Tools;
 
-/// The main window. It owns the controls (named as the design names them), the
-/// data controls and the window-level state; each subsystem's handlers live in a
-/// class of their own that holds a reference to the window.
+/// The main window. It owns what several subsystems share: the panels, the controls
+/// that more than one handler reads or writes, the menus, the data controls and the
+/// window-level state. Each subsystem's handlers live in a class of their own that
+/// holds a reference to the window, builds the controls of its own panel and
+/// connects them.
 class FrmVesk : public QMainWindow {
     Q_OBJECT
 public:
@@ -60,23 +59,14 @@ public:
     Panel* panTotal = nullptr;
     Panel* panPlottData = nullptr;
 
-    // Welcome panel
-    QLabel* lblFirstTitle = nullptr;
-    QLabel* lblFirstVersion = nullptr;
-    QLabel* lblFirstWelcome = nullptr;
-    QLabel* imgFirst1 = nullptr;
-    QLabel* imgFirst2 = nullptr;
-
     // Title panel
     QLabel* lblRubrik = nullptr;
     QLabel* lblPanDatum = nullptr;
 
-    // Control panel
-    QLabel* lblFond = nullptr;
+    // Control panel: the price box, the chosen holding's figures, the list and mode buttons
     QLineEdit* txtValue = nullptr;
     QGroupBox* fraStartData = nullptr;
-    QVector<QLabel*> lblFra;     // 0..4
-    QVector<QLabel*> lblFraData; // 0..9
+    QVector<QLabel*> lblFraData; // by FundInfo::Item
     QPushButton* cmdVeskData = nullptr;
     QPushButton* cmdFondList = nullptr;
     ImageButton* imgColor = nullptr;
@@ -84,8 +74,6 @@ public:
     ImageButton* imgScreen = nullptr;
     QLabel* shaPlottColor = nullptr;
     QLabel* lblColorNr = nullptr;
-    QLabel* lblKeysList = nullptr;    // "F11 / Esc"
-    QLabel* lblKeysButtons = nullptr; // "F8          F9        F12"
     QLabel* lblGrafNr = nullptr;
     QLabel* lblPlottInfo = nullptr;
 
@@ -93,51 +81,15 @@ public:
     DiagramView* picDiagram = nullptr;
     QLabel* lblXCord = nullptr;
     QLabel* lblYCord = nullptr;
-    QVector<QLabel*> lblVertical; // 1..6 (0 unused)
-    QVector<QLabel*> lblMonth;    // 1..12 (0 unused)
-    QLabel* lbLeftYear = nullptr;
-    QLabel* lblRightYear = nullptr;
-    ImageButton* Image4 = nullptr;
-    ImageButton* Image5 = nullptr;
 
     // Fund list panel
     QListWidget* lstFonder = nullptr;
-
-    // Holdings panel
-    QTableView* DBGrid = nullptr;
-    QLineEdit* txtNamn = nullptr;
-    QLineEdit* txtPnr = nullptr;
-    QLineEdit* txtKontoNr = nullptr;
-    QLabel* lblNamn = nullptr;
-    QLabel* lblPnr = nullptr;
-    QLabel* lblKontoNr = nullptr;
-    QLabel* lblVeskinfo = nullptr;
-    QLabel* lblPensionWeb = nullptr;
-    QLabel* lblPensionPhone = nullptr;
-    QPlainTextEdit* txtGrid = nullptr;
-    ImageButton* Image3 = nullptr;
-    QPushButton* cmdNyAndel = nullptr;
-    QPushButton* cmdNyOk = nullptr;
-    QVector<QLineEdit*> txtNyAndel; // 0..6
 
     // Totals panel
     QListWidget* lstTotal = nullptr;
     QLabel* lblTotal = nullptr;
 
-    // Tools panel
-    QLabel* lblPrcHeading = nullptr;
-    QLineEdit* txtprcStart = nullptr;
-    QLineEdit* txtprcNy = nullptr;
-    QPushButton* cmdPrc = nullptr;
-    QLabel* lblprcSvar = nullptr;
-    QLineEdit* txtTranslate = nullptr;
-    QPushButton* cmdTranslate = nullptr;
-    QTableView* GridPlott = nullptr;
-    QLabel* lblRecCount = nullptr;
-
-    QLabel* picPrinter = nullptr; // the logo used when printing, hidden
     StatusBar* staBar = nullptr;
-    QTimer* Timer1 = nullptr;
 
     // Menus
     QMenu* mnuArkiv = nullptr;
@@ -171,16 +123,8 @@ public:
     std::unique_ptr<FundList> fundList;
     std::unique_ptr<PriceEntry> priceEntry;
     std::unique_ptr<CurveSelection> curveSelection;
-    FrmOm* frmOm = nullptr;
-
-    /// The scale ratio ResizeForm was run with (1 when the window was not scaled).
-    float ratio() const { return m_ratio; }
-    void setRatio(float r) { m_ratio = r; }
-    /// Converts design twips to pixels (ResizeForm scales by the ratio afterwards).
-    int px(double twips) const;
-
-    /// Chooses a line of the fund list, which runs its click handler (also for the line already chosen).
-    void chooseListLine(int index);
+    std::unique_ptr<Holdings> holdings;
+    std::unique_ptr<Tools> tools;
 
     /// The window's activation (Form_Activate): loads the fund data while ActivateDone is false.
     void triggerActivate();
@@ -191,9 +135,6 @@ protected:
 
 private:
     void buildControls();
+    void buildControlPanel();
     void buildMenus();
-    void connectHandlers();
-    float m_ratio = 1.0f;
-    bool m_rowChangedByPress = false;
-    friend class StartUp;
 };

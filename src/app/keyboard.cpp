@@ -14,30 +14,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 
-namespace {
-
-// The key codes the handlers are written for.
-int keyCodeOf(int qtKey) {
-    switch (qtKey) {
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_F8:
-        return 119;
-    case Qt::Key_F9:
-        return 120;
-    case Qt::Key_F11:
-        return 122;
-    case Qt::Key_F12:
-        return 123;
-    default:
-        return 0;
-    }
-}
-
-} // namespace
-
 Keyboard::Keyboard(FrmVesk& w) : QObject(&w), w(w) {
     qApp->installEventFilter(this);
 }
@@ -57,13 +33,13 @@ bool Keyboard::eventFilter(QObject* watched, QEvent* event) {
     // kept from the focused control, the key goes to the menu item.
     if (type == QEvent::ShortcutOverride) return isMenuShortcut(QKeySequence(key->keyCombination()));
     if (event->type() == QEvent::KeyRelease) {
-        if (!key->isAutoRepeat()) Form_KeyUp(keyCodeOf(key->key()));
+        if (!key->isAutoRepeat()) Form_KeyUp(Qt::Key(key->key()));
         return false;
     }
     int keyAscii = keyAsciiOf(key);
-    if (keyAscii != 27 && keyAscii != '+' && keyAscii != '-') return false;
+    if (keyAscii != KeyAscii::Esc && keyAscii != '+' && keyAscii != '-') return false;
     Form_KeyPress(keyAscii);
-    return keyAscii == 0;
+    return keyAscii == KeyAscii::None;
 }
 
 bool Keyboard::isMenuShortcut(const QKeySequence& keys) const {
@@ -80,25 +56,25 @@ bool Keyboard::diagramKeysAllowed() const {
     return !w.panBasData->isVisible() && !w.panPlottData->isVisible();
 }
 
-void Keyboard::Form_KeyUp(int keyCode) {
+void Keyboard::Form_KeyUp(Qt::Key key) {
     if (!diagramKeysAllowed()) return;
-    switch (keyCode) {
-    case 37:
-        w.diagramScale->Image4_MouseUp(1);
+    switch (key) {
+    case Qt::Key_Left:
+        w.diagramScale->Image4_MouseUp(Qt::LeftButton);
         break;
-    case 39:
-        w.diagramScale->Image5_MouseUp(1);
+    case Qt::Key_Right:
+        w.diagramScale->Image5_MouseUp(Qt::LeftButton);
         break;
-    case 119:
+    case Qt::Key_F8:
         w.curveSelection->imgScreen_Click();
         break;
-    case 120:
+    case Qt::Key_F9:
         if (w.imgColor->isVisible()) w.curveSelection->imgColor_Click();
         break;
-    case 122:
+    case Qt::Key_F11:
         w.fundList->cmdFondList_Click();
         break;
-    case 123:
+    case Qt::Key_F12:
         if (w.imgGrafNr->isVisible()) w.curveSelection->imgGrafNr_Click();
         break;
     default:
@@ -108,18 +84,18 @@ void Keyboard::Form_KeyUp(int keyCode) {
 
 void Keyboard::Form_KeyPress(int& keyAscii) {
     switch (keyAscii) {
-    case 27:
-        keyAscii = 0;
+    case KeyAscii::Esc:
+        keyAscii = KeyAscii::None;
         w.panels->HidePanels();
         if (w.panBasData->isVisible()) w.panels->cmdVeskData_Click();
         break;
     case '+':
-        keyAscii = 0;
+        keyAscii = KeyAscii::None;
         w.diagramScale->mnuPlus_Click();
         break;
     case '-':
         if (!diagramKeysAllowed()) break;
-        keyAscii = 0;
+        keyAscii = KeyAscii::None;
         w.diagramScale->mnuMinus_Click();
         break;
     default:

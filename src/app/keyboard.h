@@ -10,7 +10,7 @@ class Keyboard : public QObject {
     Q_OBJECT
 public:
     explicit Keyboard(FrmVesk& w);
-    void Form_KeyUp(int keyCode);
+    void Form_KeyUp(Qt::Key key);
     void Form_KeyPress(int& keyAscii);
 
 protected:

@@ -3,18 +3,27 @@
 #include "diagram/ui/diagramview.h"
 #include "frmom.h"
 #include "frmvesk.h"
+#include "fundinfo.h"
+#include "holdings/ui/holdings.h"
 #include "platform/ui/imagebutton.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/statusbar.h"
+#include "prices/listcolours.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableView>
+
+Panels::Panels(FrmVesk& w) : w(w) {
+    QObject::connect(w.mnuAbout, &QAction::triggered, &w, [this] { mnuAbout_Click(); });
+    QObject::connect(w.cmdVeskData, &QPushButton::clicked, &w, [this] { cmdVeskData_Click(); });
+}
+
+Panels::~Panels() = default;
 
 void Panels::HidePanels() {
     w.panListFonder->hide();
@@ -28,28 +37,27 @@ void Panels::HidePanels() {
 }
 
 void Panels::ClearFundInfo() {
-    w.staBar->setText(2, "Fond");
-    w.staBar->setText(3, "Startkurs : ");
-    w.staBar->setText(4, "Senaste : ");
-    w.staBar->setText(5, "%");
-    w.staBar->setText(6, "-");
+    w.staBar->setText(StatusBar::FundName, "Fond");
+    w.staBar->setText(StatusBar::StartPrice, "Startkurs : ");
+    w.staBar->setText(StatusBar::LatestPrice, "Senaste : ");
+    w.staBar->setText(StatusBar::Change, "%");
+    w.staBar->setText(StatusBar::Value, "-");
     w.lblXCord->setText("");
     w.lblYCord->setText("");
-    w.txtGrid->hide();
+    w.holdings->hideInfo();
     w.fraStartData->setTitle("StartData ");
     w.panTotal->hide();
     w.lblTotal->setText("");
-    w.imgGrafNr->tag = "0";
+    // A curve selection under way is forgotten, and so is the holding shown alone.
+    if (w.st.listMode == ListMode::SelectingCurves) w.st.listMode = ListMode::Prices;
     w.lblGrafNr->setText("");
-    w.panListFonder->tag.clear();
+    w.st.oneHoldingShown = false;
     w.lblGrafNr->hide();
     w.lblPlottInfo->hide();
     w.lblColorNr->hide();
-    for (int k = 0; k <= 9; ++k)
-        if (k != 5) w.lblFraData[k]->setText("");
-    QPalette p = w.shaPlottColor->palette();
-    p.setColor(QPalette::Window, QColor(192, 192, 192));
-    w.shaPlottColor->setPalette(p);
+    for (int k = 0; k < FundInfo::Count; ++k)
+        if (k != FundInfo::NyttVesk) w.lblFraData[k]->setText("");
+    ListColours::setSwatch(w.shaPlottColor, QColor(192, 192, 192));
     QCoreApplication::processEvents();
 }
 
@@ -60,22 +68,18 @@ void Panels::cmdVeskData_Click() {
         w.cmdFondList->setEnabled(true);
         w.txtValue->clear();
         HidePanels();
-        w.cmdNyOk->hide();
+        w.holdings->leaveMode();
         w.mnuPrint->setEnabled(true);
-        for (QLineEdit* box : w.txtNyAndel)
-            box->hide();
-        w.cmdNyAndel->show();
         w.panBasData->hide();
         return;
     }
     // Diagram mode -> holdings mode
     const bool empty = w.dtaBasData->isEmpty();
-    w.cmdNyAndel->setEnabled(!empty);
+    w.holdings->setNewSharesEnabled(!empty);
     w.panBasData->show();
     w.panBasData->raise();
-    if (empty) w.DBGrid->setFocus();
     w.cmdVeskData->setText("&Diagram");
-    if (w.DBGrid->model()) w.DBGrid->setCurrentIndex(w.DBGrid->model()->index(0, 0));
+    w.holdings->enterMode(empty);
     w.cmdFondList->setEnabled(false);
     w.txtValue->clear();
     w.panListFonder->hide();
@@ -84,12 +88,12 @@ void Panels::cmdVeskData_Click() {
     w.mnuPrint->setEnabled(false);
 }
 
-void Panels::Image3_Click() {
-    w.txtGrid->setVisible(!w.txtGrid->isVisible());
+void Panels::mnuAbout_Click() {
+    if (!m_about) m_about = std::make_unique<FrmOm>();
+    m_about->show();
+    m_about->raise();
 }
 
-void Panels::mnuAbout_Click() {
-    if (!w.frmOm) w.frmOm = new FrmOm();
-    w.frmOm->show();
-    w.frmOm->raise();
+void Panels::closeAbout() {
+    if (m_about) m_about->close();
 }

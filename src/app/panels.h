@@ -1,17 +1,25 @@
 #pragma once
 
-class FrmVesk;
+#include <memory>
 
-/// The window's reset routines and the switch between diagram and holdings mode.
+class FrmVesk;
+class FrmOm;
+
+/// The window's reset routines, the switch between diagram and holdings mode, and
+/// the About window.
 class Panels {
 public:
-    explicit Panels(FrmVesk& w) : w(w) {}
+    explicit Panels(FrmVesk& w);
+    ~Panels();
     void HidePanels();
     void ClearFundInfo();
     void cmdVeskData_Click();
-    void Image3_Click();
     void mnuAbout_Click();
+    /// The About window once it has been opened, else nothing.
+    FrmOm* about() const { return m_about.get(); }
+    void closeAbout();
 
 private:
     FrmVesk& w;
+    std::unique_ptr<FrmOm> m_about;
 };

@@ -1,6 +1,7 @@
 #include "resizeform.h"
 
 #include "frmvesk.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/statusbar.h"
 
@@ -34,7 +35,7 @@ void ResizeForm(FrmVesk& form, float ratio, const QSize& screenPixels) {
     const QRect g = form.geometry();
     form.setGeometry(qRound(g.left() * ratio), qRound(g.top() * ratio), qRound(g.width() * ratio),
                      qRound(g.height() * ratio));
-    if (ratio < 1.0f) form.resize(screenPixels.width(), form.px(8550 * ratio));
+    if (ratio < 1.0f) form.resize(screenPixels.width(), Controls::px(8550 * ratio));
 
     // Fonts first from the window down, so that every control takes its own size times f once.
     const auto children = form.findChildren<QWidget*>();
@@ -56,7 +57,7 @@ void ResizeForm(FrmVesk& form, float ratio, const QSize& screenPixels) {
         setFontSize(form.lstFonder, 12);
     else if (ratio >= 0.5f && ratio <= 1.02f)
         setFontSize(form.lstFonder, 9);
-    form.panControl->move(form.panControl->x(), form.panControl->y() - form.px(6));
+    form.panControl->move(form.panControl->x(), form.panControl->y() - Controls::px(6));
 
     const auto scaleGrid = [&](QTableView* grid, int columns, double big, double small) {
         for (int c = 0; c < columns; ++c)
@@ -67,10 +68,11 @@ void ResizeForm(FrmVesk& form, float ratio, const QSize& screenPixels) {
             setFontSize(grid, small);
         grid->horizontalHeader()->setFont(grid->font());
     };
-    scaleGrid(form.GridPlott, 4, 9, 7);
-    scaleGrid(form.DBGrid, 7, 11, 8);
+    // The two grids belong to the tools and holdings panels.
+    if (auto* grid = form.findChild<QTableView*>("GridPlott")) scaleGrid(grid, 4, 9, 7);
+    if (auto* grid = form.findChild<QTableView*>("DBGrid")) scaleGrid(grid, 7, 11, 8);
 
-    for (int k = 1; k <= 6; ++k) {
+    for (int k = StatusBar::ProgramName; k <= StatusBar::Value; ++k) {
         QLabel* panel = form.staBar->panel(k);
         panel->setMinimumWidth(qRound(panel->minimumWidth() * ratio));
     }

@@ -1,20 +1,23 @@
 #include "startup.h"
 
-#include "diagram/ui/curveplotter.h"
 #include "diagram/ui/diagramscale.h"
-#include "diagram/ui/diagramview.h"
-#include "frmom.h"
 #include "frmvesk.h"
+#include "holdings/ui/holdings.h"
 #include "model/fundfile.h"
 #include "model/plottskala.h"
+#include "panels.h"
 #include "platform/appfolder.h"
 #include "platform/appsettings.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/panel.h"
+#include "prices/fundlist.h"
+#include "prices/listcolours.h"
 #include "resizeform.h"
 #include "tools/formatlongdate.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -22,22 +25,60 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
-#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
 
-double StartUp::twipsPerPixel() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
-    return 1440.0 / (dpi > 0 ? dpi : 96.0);
+namespace {
+int welcomeMs = 3000;
+} // namespace
+
+int StartUp::welcomeDuration() {
+    return welcomeMs;
+}
+
+void StartUp::setWelcomeDuration(int ms) {
+    welcomeMs = ms;
+}
+
+StartUp::StartUp(FrmVesk& w) : w(w) {
+    buildWelcomePanel();
+    Timer1 = new QTimer(&w);
+    Timer1->setObjectName("Timer1");
+    Timer1->setSingleShot(true);
+    QObject::connect(Timer1, &QTimer::timeout, &w, [this] { Timer1_Timer(); });
+    QObject::connect(w.mnuAvbryt, &QAction::triggered, &w, [this] { mnuAvbryt_Click(); });
+}
+
+void StartUp::buildWelcomePanel() {
+    using Controls::label;
+    Panel* pan = w.panFirstShow;
+    QLabel* title = label(pan, "lblFirstTitle", "Vesk Fonder", 600, 600, 8280, 1000);
+    title->setAlignment(Qt::AlignCenter);
+    title->setFont(QFont("Liberation Sans", 28, QFont::Bold));
+    QLabel* version = label(pan, "lblFirstVersion", "Ver. 2.0  2001-05-25", 600, 1700, 8280, 400);
+    version->setAlignment(Qt::AlignCenter);
+    QLabel* welcome = label(pan, "lblFirstWelcome", "Välkommen till dina Fonder", 600, 4300, 8280, 600);
+    welcome->setAlignment(Qt::AlignCenter);
+    welcome->setFont(QFont("Liberation Sans", 16, QFont::Bold));
+    const struct {
+        const char* name;
+        const char* picture;
+        int left;
+    } pictures[] = {{"imgFirst1", "welcome1", 2400}, {"imgFirst2", "welcome2", 5640}};
+    for (const auto& p : pictures) {
+        auto* image = Controls::make<QLabel>(pan, p.name, p.left, 2400, 1440, 1440);
+        image->setPixmap(Controls::art(p.picture));
+        image->setScaledContents(true);
+    }
 }
 
 float StartUp::screenRatio(const QSize& screenPixels) {
-    // The window is designed 12000 by 8580 twips; it keeps that shape and fits the screen both ways.
-    const float byWidth = static_cast<float>(screenPixels.width() * twipsPerPixel() / 12000.0);
-    const float byHeight = static_cast<float>(screenPixels.height() * twipsPerPixel() / 8580.0);
+    // The window is laid out 12000 by 8580 twips; it keeps that shape and fits the screen both ways.
+    const double twipsPerPixel = Controls::twipsPerPixel();
+    const float byWidth = static_cast<float>(screenPixels.width() * twipsPerPixel / 12000.0);
+    const float byHeight = static_cast<float>(screenPixels.height() * twipsPerPixel / 8580.0);
     return std::min(byWidth, byHeight);
 }
 
@@ -49,31 +90,30 @@ bool StartUp::FileExists(const QString& path) {
 }
 
 void StartUp::Form_Load(const QSize& screenPixels) {
-    // 1-2. Place the window and scale it to the screen.
+    // Place the window and scale it to the screen.
     w.move(0, 0);
-    w.resize(w.px(12000), w.px(8580));
+    w.resize(Controls::px(12000), Controls::px(8580));
     QSize screen = screenPixels;
     if (screen.isEmpty() && QGuiApplication::primaryScreen())
         screen = QGuiApplication::primaryScreen()->availableGeometry().size();
     const float ratio = screen.isEmpty() ? 1.0f : screenRatio(screen);
-    w.setRatio(ratio);
     if (ratio != 1.0f) ResizeForm(w, ratio, screen);
 
-    // 3. Show the welcome panel while the fund file opens.
+    // Show the welcome panel while the fund file opens.
     w.show();
     QCoreApplication::processEvents();
 
-    // 4-6.
+    // Today, the month names and the program folder with the files it writes there.
     const QDate today = Clock::today();
     w.st.TodayX = Conv::dayNumber(today);
     w.st.CurMonth = today.month();
-    w.st.MonthNames = w.lblMonth[1]->property("tag").toString().split('|');
+    w.st.MonthNames = w.diagramScale->monthNames();
     w.st.AppFolder = AppFolder::path();
     if (!w.st.AppFolder.endsWith('/')) w.st.AppFolder += '/';
     AppFolder::install();
     w.st.ViewMode = 1;
 
-    // 7-8. The start file, or the example.
+    // The start file, or the example.
     const QString example = w.st.AppFolder + "Tarka_exempel.mdb";
     w.st.StartPath = AppSettings::value(AppSettings::StartPathKey).toString();
     if (w.st.StartPath.isEmpty()) w.st.StartPath = example;
@@ -83,7 +123,7 @@ void StartUp::Form_Load(const QSize& screenPixels) {
         AppSettings::setValue(AppSettings::StartXKey, "1");
     }
 
-    // 10-11. The view mode to start with.
+    // The view mode to start with.
     qint64 mode = 0;
     if (!Conv::toWhole(AppSettings::value(AppSettings::StartXKey).toString(), &mode) || mode <= 0)
         mode = 1; // a mode below 1 would never advance through the points
@@ -94,13 +134,11 @@ void StartUp::Form_Load(const QSize& screenPixels) {
         w.mnuMonth->setText("Visa Dag för Dag");
     }
 
-    // 12-14.
     openStartFile();
 
-    // 15.
+    // The fund data loads at the first activation; the welcome panel shows for a while.
     w.st.ActivateDone = false;
-    QObject::connect(w.Timer1, &QTimer::timeout, &w, [this] { Timer1_Timer(); });
-    w.Timer1->start();
+    Timer1->start(welcomeMs);
 }
 
 void StartUp::openStartFile() {
@@ -110,7 +148,7 @@ void StartUp::openStartFile() {
 }
 
 void StartUp::Timer1_Timer() {
-    w.Timer1->stop();
+    Timer1->stop();
     setMenusEnabled(true);
     w.panFirstShow->hide();
     w.panControl->show();
@@ -135,7 +173,7 @@ void StartUp::Form_Activate() {
     writeDateLabels();
     fillFundData();
 
-    // 7-9.
+    // The title names the fund file without its extension.
     const QString fileName = QFileInfo(w.st.StartPath).fileName();
     w.lblRubrik->setText("Du arbetar med " + fileName.left(std::max<int>(0, fileName.size() - 4)));
     w.setWindowTitle("  Kurvix  ");
@@ -145,14 +183,9 @@ void StartUp::Form_Activate() {
 void StartUp::writeDateLabels() {
     const QDate today = Clock::today();
     w.lblPanDatum->setText(FormatLongDate(today));
-    for (int k = 1; k <= 12; ++k)
-        w.lblMonth[k]->setText(w.st.MonthNames.value(w.st.CurMonth + k - 1));
-    int y = today.year();
-    const int m = (w.st.CurMonth % 12) + 1;
-    if (w.st.CurMonth != 12) y -= 1;
-    w.lbLeftYear->setText(QString::number(y));
-    w.lblRightYear->setText(QString::number(w.st.CurMonth != 12 ? y + 1 : y));
-    w.st.LeftEdgeX = Conv::dayNumber(QDate(y, m, 1));
+    // The year that ends with this month; after the 15th it ends with the next one.
+    const QDate start = QDate(today.year(), today.month(), 1).addMonths(-11);
+    w.diagramScale->applyTimeAxis(start);
     if (today.day() > 15) w.diagramScale->AdvanceMonthWindow();
 }
 
@@ -160,12 +193,12 @@ void StartUp::fillFundData() {
     Recordset& rs = w.dtaBasData.recordset();
     if (!rs.isOpen() || rs.isEmpty()) return;
 
-    // 1. The rows.
+    // The number of rows.
     rs.moveLast();
     const int n = rs.recordCount();
     rs.moveFirst();
 
-    // 2. Fit every plot range once per fund file, and again any range text that is damaged:
+    // Fit every plot range once per fund file, and again any range text that is damaged:
     //    ranges follow from the stored points, and choosing a holding needs its range.
     const bool fitAll = !rs.value(Col::PlottSkala).toString().contains('/');
     bool fitted = false;
@@ -186,7 +219,7 @@ void StartUp::fillFundData() {
     }
     if (fitted) rs.requery();
 
-    // 3. The scale that fits all holdings.
+    // The scale that fits all holdings.
     int allTop = 0;
     for (int i = 0; i < n; ++i) {
         rs.setAbsolutePosition(i);
@@ -194,10 +227,11 @@ void StartUp::fillFundData() {
             allTop = std::max(allTop, r->top);
     }
     if (allTop < 15) allTop = 15; // a zero scale cannot be labelled
-    w.st.AllScaleTop = allTop;
-    w.st.AllScaleBottom = -(2 * allTop) / 3;
+    const PlotRange all = PlotRange::ofTop(allTop);
+    w.st.AllScaleTop = all.top;
+    w.st.AllScaleBottom = all.bottom;
 
-    // 4. The scale of the chosen curves; with none chosen (or none found) that of all holdings.
+    // The scale of the chosen curves; with none chosen (or none found) that of all holdings.
     rs.moveFirst();
     const QVector<int> ids = PlottSkala::selectionIds(rs.value(Col::PlottSkala).toString());
     int top = 0;
@@ -208,13 +242,13 @@ void StartUp::fillFundData() {
             top = std::max(top, r->top);
     }
     if (top < 15) top = w.st.AllScaleTop;
-    w.st.ScaleTop = top;
-    w.st.ScaleBottom = -(2 * top) / 3;
-    const int selectionTop = w.st.ScaleTop, selectionBottom = w.st.ScaleBottom;
+    const PlotRange selection = PlotRange::ofTop(top);
+    w.st.ScaleTop = selection.top;
+    w.st.ScaleBottom = selection.bottom;
 
-    // 5. The fund list.
+    // The fund list.
     rs.moveFirst();
-    w.cmdNyAndel->setEnabled(true);
+    w.holdings->setNewSharesEnabled(true);
     w.lstFonder->clear();
     for (int i = 0; i < n; ++i) {
         rs.setAbsolutePosition(i);
@@ -222,22 +256,20 @@ void StartUp::fillFundData() {
                              rs.value(Col::Fond).toString());
     }
 
-    // 6. Choose the first line.
+    // Choose the first line.
     w.panListFonder->setCaption("Ny DagsKurs för...");
-    QPalette p = w.lstFonder->palette();
-    p.setColor(QPalette::Text, QColor(128, 255, 128));
-    w.lstFonder->setPalette(p);
-    w.chooseListLine(0);
+    ListColours::setListText(w.lstFonder, ListColours::PricesText);
+    w.fundList->chooseLine(0);
 
-    // 7-8. The chosen curves on their own scale (choosing the line showed the first holding alone).
+    // The chosen curves on their own scale (choosing the line showed the first holding alone).
     rs.moveFirst();
     w.st.CurveIds = QVector<int>{0} + ids;
-    w.st.ScaleTop = selectionTop;
-    w.st.ScaleBottom = selectionBottom;
+    w.st.ScaleTop = selection.top;
+    w.st.ScaleBottom = selection.bottom;
     w.diagramScale->SetPlotScale(w.st.ScaleBottom, w.st.ScaleTop);
 
-    // 9.
-    if (n == 1) w.chooseListLine(0);
+    // A single holding is shown as chosen, with its own figures.
+    if (n == 1) w.fundList->chooseLine(0);
 }
 
 void StartUp::Form_Paint() {
@@ -252,7 +284,7 @@ void StartUp::Form_Unload() {
     w.dtaBasData.clear();
     w.dtaSQL.clear();
     w.fundDb.close();
-    if (w.frmOm) w.frmOm->close();
+    w.panels->closeAbout();
 }
 
 void StartUp::mnuAvbryt_Click() {

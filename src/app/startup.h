@@ -4,11 +4,13 @@
 #include <QString>
 
 class FrmVesk;
+class QTimer;
 
 /// Bringing the window up, the welcome phase, loading the fund data, and shutdown.
+/// Builds the welcome panel's contents and the timer that ends the welcome phase.
 class StartUp {
 public:
-    explicit StartUp(FrmVesk& w) : w(w) {}
+    explicit StartUp(FrmVesk& w);
 
     /// The start-up sequence; screenPixels stands in for the screen's size when not empty.
     void Form_Load(const QSize& screenPixels);
@@ -22,14 +24,17 @@ public:
     void openStartFile();
 
     static bool FileExists(const QString& path);
-    /// Screen units: 1440 twips per inch.
-    static double twipsPerPixel();
     /// The scale ratio for a screen: the window keeps its shape and fits the screen in both directions.
     static float screenRatio(const QSize& screenPixels);
+    /// How long the welcome panel shows, in milliseconds (3000; tests that do not time it set 0).
+    static int welcomeDuration();
+    static void setWelcomeDuration(int ms);
 
 private:
+    void buildWelcomePanel();
     void fillFundData();
     void writeDateLabels();
     void setMenusEnabled(bool enabled);
     FrmVesk& w;
+    QTimer* Timer1 = nullptr;
 };

@@ -4,6 +4,13 @@
 #include <QStringList>
 #include <QVector>
 
+/// What a line chosen in the fund list is for.
+enum class ListMode {
+    Prices,          // the holding whose price is typed next
+    SelectingCurves, // one more curve of a selection under way
+    ChoosingColour,  // the holding whose curve colour is chosen
+};
+
 /// The window-level variables that the handlers share.
 struct WindowState {
     QString AppFolder;      // ends in "/"
@@ -21,4 +28,10 @@ struct WindowState {
     double MeasureX = -999999, MeasureY = -999999;
     int LastKontoId = 0;
     bool ActivateDone = false;
+
+    ListMode listMode = ListMode::Prices;
+    /// A holding was chosen in the fund list and the diagram shows it alone, on its own scale.
+    bool oneHoldingShown = false;
+    /// A typed price is being stored: the price point editor must not redraw meanwhile.
+    bool storingPrice = false;
 };

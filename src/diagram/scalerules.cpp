@@ -1,5 +1,6 @@
 #include "scalerules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ScaleRules {
@@ -18,12 +19,8 @@ PlotRange fitRange(const QVector<int>& ycords) {
         if (y >= 0 && y > hi) hi = y;
         if (y < 0 && y < lo) lo = y;
     }
-    PlotRange r;
-    r.top = RoundUp15(hi);
-    const int t = -(3 * RoundDown10(lo)) / 2;
-    if (t > r.top) r.top = t;
-    r.bottom = -(2 * r.top) / 3;
-    return r;
+    const int top = std::max(RoundUp15(hi), PlotRange::ofBottom(RoundDown10(lo)).top);
+    return PlotRange::ofTop(top);
 }
 
 QVector<int> verticalLabels(int bottom, int top) {

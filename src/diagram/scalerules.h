@@ -1,14 +1,9 @@
 #pragma once
 
+#include "model/plotrange.h"
+
 #include <QVector>
 #include <optional>
-
-/// A vertical scale in whole per cent.
-struct PlotRange {
-    int top = 15;
-    int bottom = -10;
-    bool operator==(const PlotRange& o) const { return top == o.top && bottom == o.bottom; }
-};
 
 /// The arithmetic of the diagram's vertical scale.
 namespace ScaleRules {

@@ -10,14 +10,14 @@ static std::optional<int> wholeNumber(const QString& text) {
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-std::optional<Range> range(const QString& text, bool firstRow) {
+std::optional<PlotRange> range(const QString& text, bool firstRow) {
     const QStringList parts = text.split('/');
     const int first = firstRow ? 1 : 0;
     if (parts.size() < first + 2) return std::nullopt;
     const auto top = wholeNumber(parts[first]);
     const auto bottom = wholeNumber(parts[first + 1]);
     if (!top || !bottom) return std::nullopt;
-    return Range{*top, *bottom};
+    return PlotRange{*top, *bottom};
 }
 
 QVector<int> selectionIds(const QString& text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plotrange.h"
+
 #include <QString>
 #include <QVector>
 #include <optional>
@@ -8,14 +10,9 @@
 /// first row the curve selection in front: " 3. 7.12./45/-30".
 namespace PlottSkala {
 
-struct Range {
-    int top;
-    int bottom;
-};
-
 /// The range of a row's text: parts 1 and 2 in the first row, 0 and 1 in the
 /// others. Nothing when the text does not hold two whole numbers there.
-std::optional<Range> range(const QString& text, bool firstRow);
+std::optional<PlotRange> range(const QString& text, bool firstRow);
 /// The ids of the curve selection: every piece before the last "." read as a whole
 /// number; pieces that are no number are passed over.
 QVector<int> selectionIds(const QString& text);

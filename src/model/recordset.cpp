@@ -1,5 +1,7 @@
 #include "recordset.h"
 
+#include "errornumbers.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -102,7 +104,8 @@ bool Recordset::requery() {
     m_mode = Mode::None;
     m_buffer.clear();
     m_dirty.clear();
-    if (!m_db.isValid() || !m_db.isOpen()) return fail(3420, QStringLiteral("the fund file is not open"));
+    if (!m_db.isValid() || !m_db.isOpen())
+        return fail(ErrorNumber::NotOpen, QStringLiteral("the fund file is not open"));
 
     {
         QSqlQuery type(m_db);
@@ -272,7 +275,7 @@ bool Recordset::findFirst(const QString& column, const QVariant& value) {
     const int field = fieldIndex(column);
     if (field < 0) {
         m_pos = m_rows.size();
-        return fail(3070, QStringLiteral("unknown column: %1").arg(column));
+        return fail(ErrorNumber::UnknownColumn, QStringLiteral("unknown column: %1").arg(column));
     }
     for (int i = 0; i < m_rows.size(); ++i) {
         ensureLoaded(i);
@@ -306,7 +309,7 @@ void Recordset::edit() {
     m_dirty = QVector<bool>(m_names.size(), false);
     if (!hasCurrent()) {
         m_mode = Mode::None;
-        fail(3021, QStringLiteral("no current row"));
+        fail(ErrorNumber::NoCurrentRecord, QStringLiteral("no current row"));
         return;
     }
     ensureLoaded(m_pos);
@@ -323,16 +326,18 @@ void Recordset::addNew() {
 }
 
 bool Recordset::setValue(int pos, const QVariant& value) {
-    if (m_mode == Mode::None) return fail(3020, QStringLiteral("update without edit or add new"));
+    if (m_mode == Mode::None)
+        return fail(ErrorNumber::UpdateWithoutEdit, QStringLiteral("update without edit or add new"));
     if (pos < 0 || pos >= m_names.size())
-        return fail(3265, QStringLiteral("no column at position %1").arg(pos));
+        return fail(ErrorNumber::NoSuchPosition, QStringLiteral("no column at position %1").arg(pos));
     m_buffer[pos + 1] = value;
     m_dirty[pos] = true;
     return true;
 }
 
 bool Recordset::update() {
-    if (m_mode == Mode::None) return fail(3020, QStringLiteral("update without edit or add new"));
+    if (m_mode == Mode::None)
+        return fail(ErrorNumber::UpdateWithoutEdit, QStringLiteral("update without edit or add new"));
 
     QStringList columns;
     QVariantList values;
@@ -414,7 +419,7 @@ void Recordset::cancelUpdate() {
 }
 
 bool Recordset::deleteCurrent() {
-    if (!hasCurrent()) return fail(3021, QStringLiteral("no current row"));
+    if (!hasCurrent()) return fail(ErrorNumber::NoCurrentRecord, QStringLiteral("no current row"));
     QSqlQuery q(m_db);
     if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_source.from, m_source.keyColumn)))
         return fail(q.lastError());

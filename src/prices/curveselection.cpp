@@ -6,14 +6,16 @@
 #include "diagram/ui/curveplotter.h"
 #include "diagram/ui/diagramscale.h"
 #include "diagram/ui/diagramview.h"
-#include "holdingtext.h"
+#include "listcolours.h"
 #include "model/fundfile.h"
+#include "model/holdingtext.h"
 #include "model/plottskala.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"
 #include "platform/ui/imagebutton.h"
 #include "platform/ui/panel.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -24,18 +26,24 @@ const QString ColourCaption = QStringLiteral("Välj Färg för Fond  <Enter>");
 
 } // namespace
 
+CurveSelection::CurveSelection(FrmVesk& w) : w(w) {
+    QObject::connect(w.imgGrafNr, &ImageButton::clicked, &w, [this] { imgGrafNr_Click(); });
+    QObject::connect(w.imgColor, &ImageButton::clicked, &w, [this] { imgColor_Click(); });
+    QObject::connect(w.imgScreen, &ImageButton::clicked, &w, [this] { imgScreen_Click(); });
+    QObject::connect(w.mnuAll, &QAction::triggered, &w, [this] { mnuAll_Click(); });
+}
+
 void CurveSelection::imgGrafNr_Click() {
     if (!w.panListFonder->isVisibleTo(&w)) {
         // A selection starts.
         w.lblGrafNr->clear();
         w.picDiagram->cls();
         w.picDiagram->update();
-        w.imgGrafNr->tag = QStringLiteral("1");
-        w.imgColor->tag = QStringLiteral("0");
+        w.st.listMode = ListMode::SelectingCurves;
         w.lblPlottInfo->setText(QStringLiteral("Välj ovan vilka kurvor du vill plotta.") +
                                 QStringLiteral(" Tryck Diagramknappen eller F12 när du är färdig"));
         w.lblPlottInfo->show();
-        HoldingText::setListTextColour(w.lstFonder, QColor(255, 192, 128));
+        ListColours::setListText(w.lstFonder, ListColours::SelectionText);
         w.panListFonder->setCaption(QStringLiteral("Välj Fonder att rita"));
         w.panListFonder->show();
         w.panListFonder->raise();
@@ -48,7 +56,7 @@ void CurveSelection::imgGrafNr_Click() {
     w.lblPlottInfo->hide();
     w.panListFonder->hide();
     w.cmdFondList->setEnabled(true);
-    w.imgGrafNr->tag = QStringLiteral("0");
+    w.st.listMode = ListMode::Prices;
 
     const QString selection = w.lblGrafNr->text();
     if (selection.isEmpty()) {
@@ -77,16 +85,14 @@ void CurveSelection::imgGrafNr_Click() {
 void CurveSelection::imgColor_Click() {
     if (w.panListFonder->caption() == ColourCaption) {
         // A second press cancels the colour choice.
-        w.imgColor->tag = QStringLiteral("0");
-        w.imgGrafNr->tag = QStringLiteral("0");
+        w.st.listMode = ListMode::Prices;
         w.cmdFondList->setEnabled(true);
         w.panListFonder->hide();
         w.panListFonder->setCaption(QString());
         w.lblPlottInfo->hide();
         return;
     }
-    w.imgColor->tag = QStringLiteral("2");
-    w.imgGrafNr->tag = QStringLiteral("0");
+    w.st.listMode = ListMode::ChoosingColour;
     w.panListFonder->setCaption(ColourCaption);
     w.panListFonder->show();
     w.panListFonder->raise();
@@ -96,7 +102,7 @@ void CurveSelection::imgColor_Click() {
     w.lblPlottInfo->setText(QStringLiteral("Välj ovan vilken plottfärg du vill ändra. ") +
                             QStringLiteral("Tryck <Enter> när du gjort ditt val"));
     w.lblPlottInfo->show();
-    HoldingText::setListTextColour(w.lstFonder, QColor(255, 255, 128));
+    ListColours::setListText(w.lstFonder, ListColours::ColourChoiceText);
 }
 
 bool CurveSelection::colourStep() {
@@ -113,7 +119,7 @@ bool CurveSelection::colourStep() {
     const std::optional<int> colour =
         Dialogs::instance().chooseColor(QStringLiteral("Plottingfärger"), rs.value(Col::PlottFarg).toInt());
     if (!colour) return false;
-    HoldingText::setSwatch(w.shaPlottColor, HoldingText::colourOf(*colour));
+    ListColours::setSwatch(w.shaPlottColor, HoldingText::colourOf(*colour));
 
     rs.moveFirst();
     rs.move(index);
@@ -124,7 +130,7 @@ bool CurveSelection::colourStep() {
         return false;
     }
 
-    w.imgColor->tag = QStringLiteral("0");
+    w.st.listMode = ListMode::Prices;
     w.picDiagram->cls();
     w.plotter->PlotCurves();
     return true;
@@ -153,20 +159,20 @@ void CurveSelection::imgScreen_Click() {
 
 void CurveSelection::mnuAll_Click() {
     // Outside a selection the caption still holds the last one; start from nothing then.
-    QString selection = w.imgGrafNr->tag == QLatin1String("1") ? w.lblGrafNr->text() : QString();
+    QString selection = w.st.listMode == ListMode::SelectingCurves ? w.lblGrafNr->text() : QString();
     for (int i = 0; i < w.lstFonder->count(); ++i) {
         const QString token = w.lstFonder->item(i)->text().left(3);
         if (!selection.contains(token)) selection += token;
     }
     w.lblGrafNr->setText(selection);
     w.lblPlottInfo->hide();
-    w.imgGrafNr->tag = QStringLiteral("0");
+    if (w.st.listMode == ListMode::SelectingCurves) w.st.listMode = ListMode::Prices;
 
     w.st.CurveIds = HoldingText::curveIdsOf(selection);
     if (w.st.CurveIds.size() - 1 > 1) w.panels->ClearFundInfo();
 
     w.panListFonder->hide();
-    w.panListFonder->tag.clear();
+    w.st.oneHoldingShown = false;
     w.diagramScale->mnuMinus_Click();
     w.imgColor->show();
     w.imgGrafNr->show();

@@ -1,16 +1,19 @@
 #include "fundlist.h"
 
 #include "app/frmvesk.h"
+#include "app/fundinfo.h"
 #include "app/panels.h"
 #include "curveselection.h"
 #include "diagram/ui/diagramscale.h"
-#include "holdingtext.h"
+#include "listcolours.h"
 #include "model/fundfile.h"
+#include "model/holdingtext.h"
 #include "model/plottskala.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"
 #include "platform/ui/imagebutton.h"
+#include "platform/ui/keyfilter.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/statusbar.h"
 #include "tools/formatlongdate.h"
@@ -18,6 +21,8 @@
 
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,14 +31,54 @@
 
 namespace {
 
-const QColor NormalText(128, 255, 128);
+// Hands the list's arrow keys to its key-down handler, which may discard them.
+class ListKeyDownFilter : public QObject {
+public:
+    ListKeyDownFilter(QListWidget* list, FundList& handler) : QObject(list), m_handler(handler) {
+        list->installEventFilter(this);
+    }
 
-// What went wrong while a holding was being shown; its text goes to the log.
-struct Damage {
-    QString text;
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Left && key != Qt::Key_Right) return false;
+        m_handler.lstFonder_KeyDown(key);
+        return key == 0;
+    }
+
+private:
+    FundList& m_handler;
 };
 
 } // namespace
+
+FundList::FundList(FrmVesk& w) : w(w) {
+    QObject::connect(w.cmdFondList, &QPushButton::clicked, &w, [this] { cmdFondList_Click(); });
+    // A line is chosen by the mouse or the up and down keys; a click on the line already
+    // chosen chooses it again.
+    QObject::connect(w.lstFonder, &QListWidget::currentRowChanged, &w, [this](int row) {
+        if (row < 0) return;
+        m_rowChangedByPress = QGuiApplication::mouseButtons() != Qt::NoButton;
+        lstFonder_Click();
+    });
+    QObject::connect(w.lstFonder, &QListWidget::itemClicked, &w, [this](QListWidgetItem*) {
+        if (m_rowChangedByPress)
+            m_rowChangedByPress = false;
+        else
+            lstFonder_Click();
+    });
+    new ListKeyDownFilter(w.lstFonder, *this);
+    KeyPressFilter::install(w.lstFonder, [this](int& keyAscii) { lstFonder_KeyPress(keyAscii); });
+}
+
+void FundList::chooseLine(int index) {
+    if (w.lstFonder->currentRow() == index) {
+        lstFonder_Click();
+        return;
+    }
+    w.lstFonder->setCurrentRow(index);
+}
 
 void FundList::cmdFondList_Click() {
     if (w.panListFonder->isVisibleTo(&w)) {
@@ -47,7 +92,7 @@ void FundList::cmdFondList_Click() {
     w.panListFonder->setCaption(QStringLiteral("Ny DagsKurs för..."));
     w.panListFonder->show();
     w.panListFonder->raise();
-    HoldingText::setListTextColour(w.lstFonder, NormalText);
+    ListColours::setListText(w.lstFonder, ListColours::PricesText);
     w.lstFonder->setFocus();
     w.txtValue->clear();
     w.panels->ClearFundInfo();
@@ -60,45 +105,41 @@ void FundList::lstFonder_Click() {
     if (index < 0) return;
     const QString line = w.lstFonder->item(index)->text();
 
-    w.panListFonder->tag = QStringLiteral("idxY");
-    if (w.imgGrafNr->tag == QLatin1String("1")) {
+    w.st.oneHoldingShown = true;
+    if (w.st.listMode == ListMode::SelectingCurves) {
         const QString token = line.left(3);
         if (!w.lblGrafNr->text().contains(token)) w.lblGrafNr->setText(w.lblGrafNr->text() + token);
         w.lblGrafNr->show();
         w.lblPlottInfo->hide();
     }
-    try {
-        showHolding(index, line);
-    } catch (const Damage& damage) {
-        damagedFile(damage.text);
-    }
+    if (const std::optional<QString> damage = showHolding(index, line)) damagedFile(*damage);
 }
 
-void FundList::showHolding(int index, const QString& line) {
-    if (!w.dtaBasData.refresh()) throw Damage{QStringLiteral("Ingen databas")};
+std::optional<QString> FundList::showHolding(int index, const QString& line) {
+    if (!w.dtaBasData.refresh()) return QStringLiteral("Ingen databas");
     Recordset& rs = w.dtaBasData.recordset();
-    if (!rs.isOpen()) throw Damage{rs.lastError().text()};
+    if (!rs.isOpen()) return rs.lastError().text();
     rs.moveFirst();
     rs.move(index);
-    if (rs.eof()) throw Damage{QStringLiteral("Ingen aktuell post")};
+    if (rs.eof()) return QStringLiteral("Ingen aktuell post");
 
-    w.staBar->setText(2, rs.value(Col::Fond).toString());
+    w.staBar->setText(StatusBar::FundName, rs.value(Col::Fond).toString());
     w.fraStartData->setTitle(QStringLiteral("StartData ") + line + QStringLiteral("  ") +
                              rs.value(Col::Namn).toString());
 
     rs.moveFirst();
     rs.move(index);
-    HoldingText::setSwatch(w.shaPlottColor, HoldingText::colourOf(rs.value(Col::PlottFarg).toInt()));
+    ListColours::setSwatch(w.shaPlottColor, HoldingText::colourOf(rs.value(Col::PlottFarg).toInt()));
     w.lblColorNr->setText(rs.value(Col::KontoId).toString());
     w.lblColorNr->show();
 
     // The first row carries the curve selection in front of its scale.
     const auto range = PlottSkala::range(rs.value(Col::PlottSkala).toString(), index == 0);
-    if (!range || range->top <= 0) throw Damage{QStringLiteral("Felaktig PlottSkala")};
+    if (!range || range->top <= 0) return QStringLiteral("Felaktig PlottSkala");
     w.st.FundScaleTop = range->top;
     w.st.FundScaleBottom = range->bottom;
 
-    showStartData();
+    if (const std::optional<QString> damage = showStartData()) return damage;
 
     const QString fund = rs.value(Col::Fond).toString();
     const QDate latest = Conv::dateOfDayNumber(rs.value(Col::SenasteDatum).toLongLong());
@@ -107,26 +148,27 @@ void FundList::showHolding(int index, const QString& line) {
 
     const QVariant latestPrice = rs.value(Col::SenasteKurs);
     if (!latestPrice.isNull() && !latestPrice.toString().isEmpty() && latestPrice.toString() != "0") {
-        w.staBar->setText(4, latestPrice.toString());
-        w.staBar->setText(5, rs.value(Col::Procent).toString());
-        w.staBar->setText(6, rs.value(Col::KursVarde).toString());
+        w.staBar->setText(StatusBar::LatestPrice, latestPrice.toString());
+        w.staBar->setText(StatusBar::Change, rs.value(Col::Procent).toString());
+        w.staBar->setText(StatusBar::Value, rs.value(Col::KursVarde).toString());
     } else {
-        w.staBar->setText(4, QStringLiteral("Senaste :"));
-        w.staBar->setText(5, QStringLiteral("%"));
-        w.staBar->setText(6, QStringLiteral("-"));
+        w.staBar->setText(StatusBar::LatestPrice, QStringLiteral("Senaste :"));
+        w.staBar->setText(StatusBar::Change, QStringLiteral("%"));
+        w.staBar->setText(StatusBar::Value, QStringLiteral("-"));
     }
 
     // Only this holding's curve is drawn.
     bool idRead = false;
     const int id = line.left(2).trimmed().toInt(&idRead);
-    if (!idRead) throw Damage{QStringLiteral("Typmatchningsfel")};
+    if (!idRead) return QStringLiteral("Typmatchningsfel");
     w.st.CurveIds = {0, id};
     w.diagramScale->SetPlotScale(w.st.FundScaleBottom, w.st.FundScaleTop);
     w.st.ScaleTop = w.st.FundScaleTop;
     w.st.ScaleBottom = w.st.FundScaleBottom;
+    return std::nullopt;
 }
 
-void FundList::showStartData() {
+std::optional<QString> FundList::showStartData() {
     Recordset& rs = w.dtaBasData.recordset();
     QVector<QLabel*>& item = w.lblFraData;
     const QString startData = rs.value(Col::StartData).toString();
@@ -135,35 +177,38 @@ void FundList::showStartData() {
 
     if (startData == QLatin1String("x")) {
         const QString startPrice = HoldingText::numberText(rs.value(Col::KursKr));
-        w.staBar->setTag(3, startPrice);
-        w.staBar->setText(3, QStringLiteral("Startkurs : ") + startPrice);
-        item[0]->setText(rs.value(Col::FondNr).toString());
-        item[1]->setText(HoldingText::dateText(rs.value(Col::BokfortDatum)));
-        item[2]->setText(shares);
+        w.staBar->setTag(StatusBar::StartPrice, startPrice);
+        w.staBar->setText(StatusBar::StartPrice, QStringLiteral("Startkurs : ") + startPrice);
+        item[FundInfo::FondNr]->setText(rs.value(Col::FondNr).toString());
+        item[FundInfo::StartDatum]->setText(HoldingText::dateText(rs.value(Col::BokfortDatum)));
+        item[FundInfo::Andelar]->setText(shares);
         // A single share: the value is a price and keeps its decimals.
         const bool oneShare = HoldingText::numberText(rs.value(Col::Fondandelar)) == QLatin1String("1");
-        item[3]->setText(oneShare ? Conv::formatFixed(rs.value(Col::VardeKr).toDouble(), 2) : value);
-        item[4]->setText(rs.value(Col::AndelPct).toString());
-        for (int i = 6; i <= 9; ++i)
+        item[FundInfo::Varde]->setText(oneShare ? Conv::formatFixed(rs.value(Col::VardeKr).toDouble(), 2)
+                                                : value);
+        item[FundInfo::InnehavPct]->setText(rs.value(Col::AndelPct).toString());
+        for (int i = FundInfo::NyDatum; i <= FundInfo::NyttInnehavPct; ++i)
             item[i]->clear();
-        return;
+        return std::nullopt;
     }
 
     const QStringList parts = startData.split(FundFile::StartDataSeparator);
-    if (parts.size() != 5) throw Damage{QStringLiteral("Felaktig StartData")};
+    if (parts.size() != 5) return QStringLiteral("Felaktig StartData");
     float startPrice = 0;
-    if (!Conv::toSingle(parts[2], &startPrice)) throw Damage{QStringLiteral("Typmatchningsfel")};
-    w.staBar->setTag(3, parts[2]);
-    w.staBar->setText(3, QStringLiteral("Startkurs : ") + Conv::shortestSingle(startPrice));
-    item[1]->setText(parts[0]);
-    item[2]->setText(parts[1]);
-    item[3]->setText(parts[3]);
-    item[4]->setText(parts[4]);
-    item[0]->setText(rs.value(Col::FondNr).toString());
-    item[6]->setText(HoldingText::dateText(rs.value(Col::BokfortDatum)));
-    item[7]->setText(shares);
-    item[8]->setText(value);
-    item[9]->setText(rs.value(Col::AndelPct).toString());
+    if (!Conv::toSingle(parts[2], &startPrice)) return QStringLiteral("Typmatchningsfel");
+    w.staBar->setTag(StatusBar::StartPrice, parts[2]);
+    w.staBar->setText(StatusBar::StartPrice,
+                      QStringLiteral("Startkurs : ") + Conv::shortestSingle(startPrice));
+    item[FundInfo::StartDatum]->setText(parts[0]);
+    item[FundInfo::Andelar]->setText(parts[1]);
+    item[FundInfo::Varde]->setText(parts[3]);
+    item[FundInfo::InnehavPct]->setText(parts[4]);
+    item[FundInfo::FondNr]->setText(rs.value(Col::FondNr).toString());
+    item[FundInfo::NyDatum]->setText(HoldingText::dateText(rs.value(Col::BokfortDatum)));
+    item[FundInfo::NyaAndelar]->setText(shares);
+    item[FundInfo::NyttVarde]->setText(value);
+    item[FundInfo::NyttInnehavPct]->setText(rs.value(Col::AndelPct).toString());
+    return std::nullopt;
 }
 
 void FundList::damagedFile(const QString& error) {
@@ -179,21 +224,21 @@ void FundList::damagedFile(const QString& error) {
     QCoreApplication::exit(1);
 }
 
-void FundList::lstFonder_KeyDown(int& keyCode) {
+void FundList::lstFonder_KeyDown(int& key) {
     // The arrows move the diagram's time window, never the selection.
-    if (keyCode == 37 || keyCode == 39) keyCode = 0;
+    if (key == Qt::Key_Left || key == Qt::Key_Right) key = 0;
 }
 
 void FundList::lstFonder_KeyPress(int& keyAscii) {
-    if (keyAscii != 13) return;
-    if (w.imgColor->tag == QLatin1String("2")) w.curveSelection->colourStep();
-    if (w.imgGrafNr->tag == QLatin1String("1")) {
+    if (keyAscii != KeyAscii::Enter) return;
+    if (w.st.listMode == ListMode::ChoosingColour) w.curveSelection->colourStep();
+    if (w.st.listMode == ListMode::SelectingCurves) {
         w.curveSelection->imgGrafNr_Click();
     } else {
         lstFonder_Click();
         w.txtValue->setFocus();
     }
-    w.imgColor->tag = QStringLiteral("0");
+    if (w.st.listMode == ListMode::ChoosingColour) w.st.listMode = ListMode::Prices;
     w.lblPlottInfo->hide();
     w.panListFonder->setCaption(QString());
     w.cmdFondList->setEnabled(true);

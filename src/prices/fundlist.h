@@ -1,21 +1,28 @@
 #pragma once
 
+#include <optional>
+
 class FrmVesk;
 class QString;
 
 /// The fund list and the information of the chosen holding.
 class FundList {
 public:
-    explicit FundList(FrmVesk& w) : w(w) {}
+    explicit FundList(FrmVesk& w);
     void cmdFondList_Click();
     void lstFonder_Click();
-    void lstFonder_KeyDown(int& keyCode);
+    /// key is a Qt::Key; set to 0 the key is discarded.
+    void lstFonder_KeyDown(int& key);
     void lstFonder_KeyPress(int& keyAscii);
+    /// Chooses a line of the fund list, which runs its click handler (also for the line already chosen).
+    void chooseLine(int index);
 
 private:
-    void showHolding(int index, const QString& line);
-    void showStartData();
+    /// Shows the holding of a line; on a damaged row, the text for the log.
+    std::optional<QString> showHolding(int index, const QString& line);
+    std::optional<QString> showStartData();
     /// The damaged-file ending: message, log line, and the program closes.
     void damagedFile(const QString& error);
     FrmVesk& w;
+    bool m_rowChangedByPress = false;
 };

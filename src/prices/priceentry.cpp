@@ -1,6 +1,7 @@
 #include "priceentry.h"
 
 #include "app/frmvesk.h"
+#include "app/fundinfo.h"
 #include "diagram/scalerules.h"
 #include "diagram/ui/diagramscale.h"
 #include "model/fundfile.h"
@@ -8,10 +9,14 @@
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"
+#include "platform/ui/focuscolours.h"
+#include "platform/ui/focusfilter.h"
 #include "platform/ui/imagebutton.h"
+#include "platform/ui/keyfilter.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/statusbar.h"
 #include "tools/formatlongdate.h"
+#include "tools/ui/tools.h"
 #include "tools/writelog.h"
 
 #include <QLabel>
@@ -19,19 +24,11 @@
 #include <QPalette>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlTableModel>
-#include <QTableView>
 
 #include <cmath>
 #include <optional>
 
 namespace {
-
-void setBase(QLineEdit* box, const QColor& colour) {
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Base, colour);
-    box->setPalette(pal);
-}
 
 // The change since the start in whole per cent, in single precision as the price is typed;
 // nothing when it is beyond single precision.
@@ -44,45 +41,52 @@ std::optional<qint64> changeSince(float startPrice, float newPrice) {
 
 } // namespace
 
+PriceEntry::PriceEntry(FrmVesk& w) : w(w) {
+    KeyPressFilter::install(w.txtValue, [this](int& keyAscii) { txtValue_KeyPress(keyAscii); });
+    FocusFilter::install(
+        w.txtValue, [this] { txtValue_GotFocus(); }, [this] { txtValue_LostFocus(); });
+}
+
 void PriceEntry::txtValue_KeyPress(int& keyAscii) {
-    if (w.lblFraData[1]->text().isEmpty()) {
-        keyAscii = 0;
+    // Without a chosen holding there is no start price to type against.
+    if (w.lblFraData[FundInfo::StartDatum]->text().isEmpty()) {
+        keyAscii = KeyAscii::None;
         return;
     }
     switch (keyAscii) {
-    case 3:
-    case 8:
-    case 22:
-    case 13:
-    case 44:
+    case KeyAscii::CtrlC:
+    case KeyAscii::Backspace:
+    case KeyAscii::CtrlV:
+    case KeyAscii::Enter:
+    case KeyAscii::Comma:
         break;
-    case 46:
-        keyAscii = 44;
+    case KeyAscii::FullStop:
+        keyAscii = KeyAscii::Comma;
         break;
     default:
         if (keyAscii < '0' || keyAscii > '9') {
-            keyAscii = 0;
+            keyAscii = KeyAscii::None;
             return;
         }
     }
-    if (keyAscii == 13) {
-        keyAscii = 0;
+    if (keyAscii == KeyAscii::Enter) {
+        keyAscii = KeyAscii::None;
         enterPressed();
     }
 }
 
 void PriceEntry::enterPressed() {
-    // 1. Nothing typed, nothing to do.
+    // Nothing typed, nothing to do.
     if (w.txtValue->text().isEmpty()) return;
 
-    // 2. A price that is not a positive number is refused.
+    // A price that is not a positive number is refused.
     float price = 0;
     if (!Conv::toSingle(w.txtValue->text(), &price) || !(price > 0)) return refuse();
 
-    // 3. The price is booked on the day of entry.
+    // The price is booked on the day of entry.
     w.st.TodayX = Conv::dayNumber(Clock::today());
 
-    // 4. Two decimals in the box.
+    // Two decimals in the box.
     QString text = w.txtValue->text();
     const int stop = text.indexOf(QLatin1Char('.'));
     if (stop >= 0) text[stop] = QLatin1Char(',');
@@ -90,18 +94,18 @@ void PriceEntry::enterPressed() {
     if (!Conv::toNumber(text, &typed)) return refuse();
     w.txtValue->setText(Conv::formatFixed(typed, 2));
 
-    // 5. The change since the start price.
+    // The change since the start price.
     float startPrice = 0;
     float newPrice = 0;
     // The price booked is the one in the box, which may have rounded to zero.
-    if (!Conv::toSingle(w.staBar->tag(3), &startPrice) || startPrice == 0 ||
+    if (!Conv::toSingle(w.staBar->tag(StatusBar::StartPrice), &startPrice) || startPrice == 0 ||
         !Conv::toSingle(w.txtValue->text(), &newPrice) || !(newPrice > 0))
         return refuse();
     const std::optional<qint64> change = changeSince(startPrice, newPrice);
     if (!change) return refuse();
     const qint64 p = *change;
 
-    // 6. Plausibility: a rise above 200 % is asked about, above 1000 % refused.
+    // Plausibility: a rise above 200 % is asked about, above 1000 % refused.
     if (p > 200) {
         const int answer = MsgBox(QStringLiteral("Kontrollera din inmatning !\r\nmer än 200 % ökning ?"),
                                   Dialogs::OkCancelQuestion);
@@ -116,19 +120,19 @@ void PriceEntry::enterPressed() {
         return;
     }
 
-    // 7. Room for the new point on the holding's own scale.
+    // Room for the new point on the holding's own scale.
     const bool scaleChanged = widenScale(int(p));
 
-    // 8-9. The row's figures and the day's point reach the disk together.
+    // The row's figures and the day's point reach the disk together.
     QSqlDatabase db = w.fundDb.db();
     const bool together = db.transaction();
 
-    // 8. The latest figures.
-    w.staBar->setText(4, QStringLiteral("Senaste : ") + w.txtValue->text());
+    // The latest figures.
+    w.staBar->setText(StatusBar::LatestPrice, QStringLiteral("Senaste : ") + w.txtValue->text());
     UpdateLatestPrice(startPrice, newPrice);
 
-    // 9. Store the point and redraw on the holding's own scale.
-    w.GridPlott->setProperty("tag", QStringLiteral("1"));
+    // Store the point and redraw on the holding's own scale.
+    w.st.storingPrice = true;
     SavePlotPoint();
     if (together && !db.commit()) {
         saveFailed(db.lastError());
@@ -138,10 +142,10 @@ void PriceEntry::enterPressed() {
     w.st.ScaleTop = w.st.FundScaleTop;
     w.st.ScaleBottom = w.st.FundScaleBottom;
     w.txtValue->clear();
-    w.GridPlott->setProperty("tag", QString());
-    if (auto* model = qobject_cast<QSqlTableModel*>(w.GridPlott->model())) model->select();
+    w.st.storingPrice = false;
+    w.tools->requeryPricePoints();
 
-    // 10. A widened scale is remembered in the holding's row.
+    // A widened scale is remembered in the holding's row.
     if (scaleChanged && !storeScale()) return refuse();
 }
 
@@ -156,16 +160,16 @@ bool PriceEntry::widenScale(int p) {
     // The diagram is redrawn on the holding's own scale, so that is the scale the point must fit.
     int v = p;
     if (p < st.FundScaleBottom) {
-        const int r = ScaleRules::RoundDown10(p);
-        st.ScaleBottom = st.FundScaleBottom = r;
-        st.ScaleTop = st.FundScaleTop = -(3 * r) / 2;
+        const PlotRange r = PlotRange::ofBottom(ScaleRules::RoundDown10(p));
+        st.ScaleBottom = st.FundScaleBottom = r.bottom;
+        st.ScaleTop = st.FundScaleTop = r.top;
         changed = true;
-        v = r;
+        v = r.bottom;
     }
     if (v > st.FundScaleTop) {
-        const int u = ScaleRules::RoundUp15(v);
-        st.ScaleTop = st.FundScaleTop = u;
-        st.ScaleBottom = st.FundScaleBottom = (-2 * u) / 3;
+        const PlotRange u = PlotRange::ofTop(ScaleRules::RoundUp15(v));
+        st.ScaleTop = st.FundScaleTop = u.top;
+        st.ScaleBottom = st.FundScaleBottom = u.bottom;
         changed = true;
     }
     return changed;
@@ -188,25 +192,27 @@ void PriceEntry::UpdateLatestPrice(float startPrice, float newPrice) {
     Recordset& rs = w.dtaBasData.recordset();
 
     if (const std::optional<qint64> change = changeSince(startPrice, newPrice)) w.st.ChangePct = int(*change);
-    w.staBar->setText(5, QString::number(w.st.ChangePct) + QStringLiteral(" %"));
+    w.staBar->setText(StatusBar::Change, QString::number(w.st.ChangePct) + QStringLiteral(" %"));
 
-    const QString sharesText =
-        w.lblFraData[7]->text().isEmpty() ? w.lblFraData[2]->text() : w.lblFraData[7]->text();
+    // The shares of the latest annual statement when one is booked, else the start shares.
+    const QString sharesText = w.lblFraData[FundInfo::NyaAndelar]->text().isEmpty()
+                                   ? w.lblFraData[FundInfo::Andelar]->text()
+                                   : w.lblFraData[FundInfo::NyaAndelar]->text();
     float shares = 0;
     const bool sharesRead = Conv::toSingle(sharesText, &shares);
     const qint64 value = sharesRead ? Conv::roundHalfEven(double(shares * newPrice)) : 0;
 
     if (rs.value(Col::FondNr).toString() == QLatin1String(FundFile::NoFundNumber))
-        w.staBar->setText(6, QStringLiteral("-"));
+        w.staBar->setText(StatusBar::Value, QStringLiteral("-"));
     else if (sharesRead)
-        w.staBar->setText(6, Conv::wholeText(value));
+        w.staBar->setText(StatusBar::Value, Conv::wholeText(value));
 
     if (!rs.eof() && !rs.bof()) {
         rs.edit();
         rs.setValue(Col::SenasteDatum, w.st.TodayX);
-        rs.setValue(Col::SenasteKurs, w.staBar->text(4));
-        rs.setValue(Col::Procent, w.staBar->text(5));
-        rs.setValue(Col::KursVarde, w.staBar->text(6));
+        rs.setValue(Col::SenasteKurs, w.staBar->text(StatusBar::LatestPrice));
+        rs.setValue(Col::Procent, w.staBar->text(StatusBar::Change));
+        rs.setValue(Col::KursVarde, w.staBar->text(StatusBar::Value));
         if (!rs.update()) rs.cancelUpdate();
     }
 
@@ -232,7 +238,7 @@ void PriceEntry::SavePlotPoint() {
     if (ok) {
         query.prepare(
             QStringLiteral("INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES (?, ?, ?, ?)"));
-        query.addBindValue(w.lblFraData[0]->text());
+        query.addBindValue(w.lblFraData[FundInfo::FondNr]->text());
         query.addBindValue(w.st.TodayX);
         query.addBindValue(w.st.ChangePct);
         query.addBindValue(kontoId);
@@ -259,7 +265,7 @@ void PriceEntry::saveFailed(const QSqlError& error) {
 }
 
 void PriceEntry::txtValue_GotFocus() {
-    setBase(w.txtValue, QColor(211, 240, 254));
+    FocusColours::setBase(w.txtValue, FocusColours::With);
     if (w.imgGrafNr->isHidden()) {
         w.imgGrafNr->show();
         w.imgColor->show();
@@ -267,5 +273,5 @@ void PriceEntry::txtValue_GotFocus() {
 }
 
 void PriceEntry::txtValue_LostFocus() {
-    setBase(w.txtValue, QColor(239, 239, 222));
+    FocusColours::setBase(w.txtValue, FocusColours::Without);
 }

@@ -6,7 +6,7 @@ class QSqlError;
 /// Typing the day's price of the chosen holding.
 class PriceEntry {
 public:
-    explicit PriceEntry(FrmVesk& w) : w(w) {}
+    explicit PriceEntry(FrmVesk& w);
     void txtValue_KeyPress(int& keyAscii);
     void txtValue_GotFocus();
     void txtValue_LostFocus();

@@ -41,7 +41,7 @@ QString point(int kontoId, const QDate& day, int y) {
 QStringList monthLabels(FrmVesk& w) {
     QStringList out;
     for (int k = 1; k <= 12; ++k)
-        out << w.lblMonth[k]->text();
+        out << control<QLabel>(w, QStringLiteral("lblMonth_%1").arg(k))->text();
     return out;
 }
 
@@ -179,8 +179,8 @@ void TestStartUp::monthWindowFollowsToday() {
     const QStringList months = monthLabels(w);
     QCOMPARE(months.first(), first);
     QCOMPARE(months.last(), last);
-    QCOMPARE(w.lbLeftYear->text(), leftYear);
-    QCOMPARE(w.lblRightYear->text(), rightYear);
+    QCOMPARE(control<QLabel>(w, "lbLeftYear")->text(), leftYear);
+    QCOMPARE(control<QLabel>(w, "lblRightYear")->text(), rightYear);
     QCOMPARE(w.st.LeftEdgeX, Conv::dayNumber(leftEdge));
     // The curve on screen is drawn at the left edge the labels show.
     const auto& segs = w.picDiagram->segments();
@@ -217,16 +217,17 @@ void TestStartUp::screenRatio() {
 
 void TestStartUp::welcomePhase() {
     WindowFixture f;
+    StartUp::setWelcomeDuration(3000); // the one test that lives through the real welcome phase
     FrmVesk& w = f.start(false);
     QVERIFY(w.panFirstShow->isVisible());
     QVERIFY(!w.panDiagram->isVisible());
     QVERIFY(!w.mnuArkiv->isEnabled());
     QVERIFY(!w.mnuShow->isEnabled());
-    QVERIFY(w.Timer1->isActive());
-    QCOMPARE(w.Timer1->interval(), 3000);
+    QVERIFY(control<QTimer>(w, "Timer1")->isActive());
+    QCOMPARE(control<QTimer>(w, "Timer1")->interval(), 3000);
     // Esc in the welcome phase does no harm.
     QTest::keyClick(&w, Qt::Key_Escape);
-    QVERIFY(QTest::qWaitFor([&] { return !w.Timer1->isActive(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return !control<QTimer>(w, "Timer1")->isActive(); }, 5000));
     QVERIFY(!w.panFirstShow->isVisible());
     for (Panel* p : {w.panControl, w.panRubrik, w.panDiagram, w.panListFonder})
         QVERIFY(p->isVisible());
@@ -251,7 +252,7 @@ void TestStartUp::fileWithoutHoldings() {
     FrmVesk& w = f.start();
     QCOMPARE(w.lstFonder->count(), 0);
     QCOMPARE(w.lblPanDatum->text(), QString("Fredag 24 Februari 2006"));
-    QCOMPARE(w.lblMonth[12]->text(), QString("Mars"));
+    QCOMPARE(control<QLabel>(w, QStringLiteral("lblMonth_%1").arg(12))->text(), QString("Mars"));
     QCOMPARE(w.lblRubrik->text(), QString("Du arbetar med Tom"));
     QCOMPARE(w.windowTitle(), QString("  Kurvix  "));
     QVERIFY(w.st.ActivateDone);
@@ -290,10 +291,14 @@ void TestStartUp::firstRowWithoutSlashFitsAllRanges() {
     QCOMPARE(w.st.CurveIds, (QVector<int>{0, 1, 2}));
     QCOMPARE(w.st.ScaleTop, 75);
     QCOMPARE(w.st.ScaleBottom, -50);
-    QCOMPARE(w.lblVertical[6]->text(), QString("75"));
-    QCOMPARE(w.lblVertical[1]->text(), QString("-50"));
+    QCOMPARE(control<QLabel>(w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString("75"));
+    QCOMPARE(control<QLabel>(w, QStringLiteral("lblVertical_%1").arg(1))->text(), QString("-50"));
     // A stored range is kept at the next start.
     f.runSql(path, {"UPDATE FONDDATA SET PlottSkala = '90/-60' WHERE KontoId = 3"});
+    w.close();
+    FrmVesk& again = f.start();
+    QCOMPARE(skala(3), QString("90/-60"));
+    QCOMPARE(again.st.AllScaleTop, 90);
 }
 
 void TestStartUp::damagedRangesDoNotEndTheProgram() {
@@ -324,7 +329,7 @@ void TestStartUp::selectionNamingNoHoldingUsesAllScale() {
     QCOMPARE(w.st.CurveIds, (QVector<int>{0}));
     QCOMPARE(w.st.ScaleTop, 60);
     QCOMPARE(w.st.ScaleBottom, -40);
-    QCOMPARE(w.lblVertical[6]->text(), QString("60"));
+    QCOMPARE(control<QLabel>(w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString("60"));
 }
 
 void TestStartUp::noFundFileIsRefusedUnchanged() {

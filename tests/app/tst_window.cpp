@@ -1,6 +1,7 @@
 // The whole window: its controls by their design names, menus, panels and modes, and the window-wide keys.
 #include "app/frmom.h"
 #include "app/frmvesk.h"
+#include "app/panels.h"
 #include "diagram/ui/diagramscale.h"
 #include "diagram/ui/diagramview.h"
 #include "platform/ui/imagebutton.h"
@@ -20,6 +21,8 @@
 #include <QTableView>
 #include <QTest>
 
+Q_DECLARE_METATYPE(ListMode)
+
 class TestWindow : public QObject {
     Q_OBJECT
 private slots:
@@ -36,6 +39,7 @@ private slots:
     void diagramKeysDoNothingInHoldingsMode();
     void plusZoomsFromAToolBoxAndMinusReachesIt();
     void holdingsPanelOnEmptyFile();
+    void clearFundInfoResetsTheHolding_data();
     void clearFundInfoResetsTheHolding();
     void infoSymbolTogglesTheInfoBox();
     void aboutWindow();
@@ -232,7 +236,7 @@ void TestWindow::menuShortcutComesBeforeTheBox() {
     FrmVesk& w = f.start();
     int shown = 0;
     connect(w.mnuAll, &QAction::triggered, this, [&] { ++shown; });
-    for (QLineEdit* box : {w.txtValue, w.txtprcStart}) {
+    for (QLineEdit* box : {w.txtValue, control<QLineEdit>(w, "txtprcStart")}) {
         box->parentWidget()->show();
         box->setFocus();
         box->setText("12,5");
@@ -258,7 +262,7 @@ void TestWindow::escInHoldingsModeReturnsToDiagram() {
     QCOMPARE(w.cmdVeskData->text(), QString("&Vesk Data"));
     QVERIFY(w.mnuPrint->isEnabled());
     QVERIFY(!w.panListFonder->isVisible());
-    QVERIFY(w.cmdNyAndel->isVisibleTo(w.panBasData));
+    QVERIFY(control<QPushButton>(w, "cmdNyAndel")->isVisibleTo(w.panBasData));
     QVERIFY(w.imgColor->isVisible());
 }
 
@@ -302,7 +306,7 @@ void TestWindow::diagramKeysDoNothingInHoldingsMode() {
     QTest::keyClick(focus, Qt::Key_Left);
     QTest::keyClick(focus, Qt::Key_F9);
     QCOMPARE(w.st.LeftEdgeX, left);
-    QCOMPARE(w.imgColor->tag, QString("0"));
+    QCOMPARE(w.st.listMode, ListMode::Prices);
 }
 
 void TestWindow::plusZoomsFromAToolBoxAndMinusReachesIt() {
@@ -311,15 +315,16 @@ void TestWindow::plusZoomsFromAToolBoxAndMinusReachesIt() {
     QTest::keyClick(&w, Qt::Key_Escape);
     w.diagramScale->mnuMinus_Click(); // one step above the floor, so that "+" has room
     w.panPlottData->show();
-    w.txtprcStart->setFocus();
+    control<QLineEdit>(w, "txtprcStart")->setFocus();
     const int top = w.st.ScaleTop;
-    QTest::keyClick(w.txtprcStart, '-');
+    QTest::keyClick(control<QLineEdit>(w, "txtprcStart"), '-');
     QCOMPARE(w.st.ScaleTop, top);
-    QCOMPARE(w.txtprcStart->text(), QString("-")); // no filter of its own yet: the box gets it
-    QTest::keyClick(w.txtprcStart, '+');
-    QVERIFY(!w.txtprcStart->text().contains('+'));
+    QCOMPARE(control<QLineEdit>(w, "txtprcStart")->text(),
+             QString("-")); // no filter of its own yet: the box gets it
+    QTest::keyClick(control<QLineEdit>(w, "txtprcStart"), '+');
+    QVERIFY(!control<QLineEdit>(w, "txtprcStart")->text().contains('+'));
     QCOMPARE(w.st.ScaleTop, top - 15);
-    QCOMPARE(w.lblVertical[6]->text(), QString::number(top - 15));
+    QCOMPARE(control<QLabel>(w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString::number(top - 15));
 }
 
 void TestWindow::holdingsPanelOnEmptyFile() {
@@ -329,18 +334,27 @@ void TestWindow::holdingsPanelOnEmptyFile() {
     FrmVesk& w = f.start();
     QTest::mouseClick(w.cmdVeskData, Qt::LeftButton);
     QVERIFY(w.panBasData->isVisible());
-    QVERIFY(!w.cmdNyAndel->isEnabled());
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.DBGrid));
+    QVERIFY(!control<QPushButton>(w, "cmdNyAndel")->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(control<QTableView>(w, "DBGrid")));
+}
+
+void TestWindow::clearFundInfoResetsTheHolding_data() {
+    QTest::addColumn<ListMode>("before");
+    QTest::addColumn<ListMode>("after");
+    QTest::newRow("a curve selection is forgotten") << ListMode::SelectingCurves << ListMode::Prices;
+    // The colour mark is not the fund information's.
+    QTest::newRow("a colour choice is kept") << ListMode::ChoosingColour << ListMode::ChoosingColour;
 }
 
 void TestWindow::clearFundInfoResetsTheHolding() {
+    QFETCH(ListMode, before);
+    QFETCH(ListMode, after);
     WindowFixture f;
     FrmVesk& w = f.start();
     w.lblFraData[0]->setText("123 456");
     w.lblFraData[5]->setText("Nytt Vesk");
-    w.panListFonder->tag = "idxY";
-    w.imgGrafNr->tag = "1";
-    w.imgColor->tag = "2";
+    w.st.oneHoldingShown = true;
+    w.st.listMode = before;
     w.staBar->setText(4, "Senaste : 12,50");
     QTest::mouseClick(w.cmdFondList, Qt::LeftButton); // closes the open list
     QTest::mouseClick(w.cmdFondList, Qt::LeftButton); // opens it: clears the holding shown
@@ -352,9 +366,8 @@ void TestWindow::clearFundInfoResetsTheHolding() {
     QCOMPARE(w.fraStartData->title(), QString("StartData "));
     QCOMPARE(w.lblFraData[0]->text(), QString());
     QCOMPARE(w.lblFraData[5]->text(), QString("Nytt Vesk"));
-    QCOMPARE(w.panListFonder->tag, QString());
-    QCOMPARE(w.imgGrafNr->tag, QString("0"));
-    QCOMPARE(w.imgColor->tag, QString("2")); // the colour mark is not the fund information's
+    QVERIFY(!w.st.oneHoldingShown);
+    QCOMPARE(w.st.listMode, after);
     QCOMPARE(w.shaPlottColor->palette().color(QPalette::Window), QColor(192, 192, 192));
 }
 
@@ -362,23 +375,24 @@ void TestWindow::infoSymbolTogglesTheInfoBox() {
     WindowFixture f;
     FrmVesk& w = f.start();
     QTest::mouseClick(w.cmdVeskData, Qt::LeftButton);
-    QVERIFY(!w.txtGrid->isVisible());
-    QTest::mouseClick(w.Image3, Qt::LeftButton);
-    QVERIFY(w.txtGrid->isVisible());
-    QVERIFY(
-        w.txtGrid->toPlainText().startsWith(" Det är viktigt att du fyller\n i denna lista korrekt.\n\n"));
-    QTest::mouseClick(w.Image3, Qt::LeftButton);
-    QVERIFY(!w.txtGrid->isVisible());
+    QVERIFY(!control<QPlainTextEdit>(w, "txtGrid")->isVisible());
+    QTest::mouseClick(control<QWidget>(w, "Image3"), Qt::LeftButton);
+    QVERIFY(control<QPlainTextEdit>(w, "txtGrid")->isVisible());
+    QVERIFY(control<QPlainTextEdit>(w, "txtGrid")
+                ->toPlainText()
+                .startsWith(" Det är viktigt att du fyller\n i denna lista korrekt.\n\n"));
+    QTest::mouseClick(control<QWidget>(w, "Image3"), Qt::LeftButton);
+    QVERIFY(!control<QPlainTextEdit>(w, "txtGrid")->isVisible());
 }
 
 void TestWindow::aboutWindow() {
     WindowFixture f;
     FrmVesk& w = f.start();
     w.mnuAbout->trigger();
-    QVERIFY(w.frmOm);
-    QVERIFY(w.frmOm->isVisible());
-    QVERIFY(!w.frmOm->isModal());
-    QCOMPARE(w.frmOm->windowTitle(), QString("Om"));
+    QVERIFY(w.panels->about());
+    QVERIFY(w.panels->about()->isVisible());
+    QVERIFY(!w.panels->about()->isModal());
+    QCOMPARE(w.panels->about()->windowTitle(), QString("Om"));
 }
 
 QTEST_MAIN(TestWindow)

@@ -1,11 +1,23 @@
 #include "presetdialogs.h"
 
+#include <QTest>
+
 PresetDialogs::PresetDialogs() {
     Dialogs::setInstance(this);
 }
 
 PresetDialogs::~PresetDialogs() {
     Dialogs::setInstance(nullptr);
+    const QStringList left = unused();
+    if (m_strict && !left.isEmpty())
+        QTest::qFail(
+            qPrintable(QStringLiteral("answers never asked for: ") + left.join(QStringLiteral(" | "))),
+            __FILE__, __LINE__);
+}
+
+void PresetDialogs::noteUnexpected(const QString& what) {
+    unexpected << what;
+    if (m_strict) QTest::qFail(qPrintable(QStringLiteral("unexpected ") + what), __FILE__, __LINE__);
 }
 
 void PresetDialogs::expectMsgBox(int answer) {
@@ -55,21 +67,20 @@ QStringList PresetDialogs::unused() const {
 int PresetDialogs::msgBox(const QString& text, int code, const QString& title) {
     shown.append({text, code, title});
     if (m_answers.isEmpty()) {
-        unexpected << QStringLiteral("msgBox(%1): %2").arg(code).arg(text);
+        noteUnexpected(QStringLiteral("msgBox(%1): %2").arg(code).arg(text));
         return Ok;
     }
     const Answer a = m_answers.dequeue();
     if (!a.textPart.isEmpty() && !text.contains(a.textPart))
-        unexpected << QStringLiteral("msgBox(%1): '%2' came where '%3' was expected")
-                          .arg(code)
-                          .arg(text, a.textPart);
+        noteUnexpected(
+            QStringLiteral("msgBox(%1): '%2' came where '%3' was expected").arg(code).arg(text, a.textPart));
     return a.answer;
 }
 
 QString PresetDialogs::nextFileName(const char* kind, const FileDialogOptions& options) {
     fileDialogs.append(options);
     if (m_fileNames.isEmpty()) {
-        unexpected << QStringLiteral("%1 '%2'").arg(QLatin1String(kind), options.title);
+        noteUnexpected(QStringLiteral("%1 '%2'").arg(QLatin1String(kind), options.title));
         return QString();
     }
     return m_fileNames.dequeue();
@@ -86,7 +97,7 @@ QString PresetDialogs::saveFileName(const FileDialogOptions& options) {
 std::optional<int> PresetDialogs::chooseColor(const QString& title, int) {
     colorTitles << title;
     if (m_colors.isEmpty()) {
-        unexpected << QStringLiteral("chooseColor '%1'").arg(title);
+        noteUnexpected(QStringLiteral("chooseColor '%1'").arg(title));
         return std::nullopt;
     }
     return m_colors.dequeue();
@@ -94,7 +105,7 @@ std::optional<int> PresetDialogs::chooseColor(const QString& title, int) {
 
 bool PresetDialogs::printSetup(QPrinter*) {
     if (m_printSetups.isEmpty()) {
-        unexpected << QStringLiteral("printSetup");
+        noteUnexpected(QStringLiteral("printSetup"));
         return false;
     }
     return m_printSetups.dequeue();

@@ -9,8 +9,10 @@
 #include <optional>
 
 /// Dialogs for tests: every box and dialog takes the next preset answer. One that
-/// comes with no answer queued is written to `unexpected` and answered Ok / empty.
-/// Installs itself on construction and restores the default on destruction.
+/// comes with no answer queued is written to `unexpected`, answered Ok / empty, and
+/// fails the running test where it appears; an answer still queued when the service
+/// goes fails the test then. Installs itself on construction and restores the
+/// default on destruction.
 class PresetDialogs : public Dialogs {
 public:
     struct Shown {
@@ -36,6 +38,10 @@ public:
     /// The next printer dialog is accepted (true) or cancelled.
     void setNextPrintSetup(bool accept);
 
+    /// While strict (the default), an unexpected box or an unused answer fails the test.
+    /// Only the tests of this service itself turn it off.
+    void setStrict(bool strict) { m_strict = strict; }
+
     /// Forgets every queued answer and every record.
     void clear();
     /// Descriptions of answers queued but never asked for.
@@ -58,9 +64,11 @@ private:
         QString textPart;
     };
     QString nextFileName(const char* kind, const FileDialogOptions& options);
+    void noteUnexpected(const QString& what);
 
     QQueue<Answer> m_answers;
     QQueue<QString> m_fileNames;
     QQueue<std::optional<int>> m_colors;
     QQueue<bool> m_printSetups;
+    bool m_strict = true;
 };

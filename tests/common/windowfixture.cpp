@@ -21,6 +21,8 @@ WindowFixture::WindowFixture(const QDate& today) : clock(QDateTime(today, QTime(
     QDir().mkpath(appFolder());
     QDir().mkpath(configFolder());
     Clock::setInstance(&clock);
+    // The welcome phase ends at once, but in the test that times it.
+    StartUp::setWelcomeDuration(0);
 }
 
 WindowFixture::~WindowFixture() {
@@ -31,6 +33,7 @@ WindowFixture::~WindowFixture() {
     for (const QString& name : m_connections)
         QSqlDatabase::removeDatabase(name);
     Clock::setInstance(nullptr);
+    StartUp::setWelcomeDuration(3000);
 }
 
 QString WindowFixture::appFolder() const {
@@ -81,7 +84,8 @@ FrmVesk& WindowFixture::start(bool welcomeEnds) {
 }
 
 void WindowFixture::endWelcome() {
-    if (m_window->Timer1->isActive()) m_window->startUp->Timer1_Timer();
+    auto* timer = m_window->findChild<QTimer*>("Timer1");
+    if (timer && timer->isActive()) m_window->startUp->Timer1_Timer();
     QCoreApplication::processEvents();
 }
 

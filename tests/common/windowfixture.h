@@ -9,9 +9,17 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 class FrmVesk;
+
+/// The control named `name` inside `parent`; a missing one fails the test.
+template <typename T = QWidget> T* control(QObject& parent, const QString& name) {
+    T* found = parent.findChild<T*>(name);
+    if (!found) QTest::qFail(qPrintable(QStringLiteral("no control ") + name), __FILE__, __LINE__);
+    return found;
+}
 
 /// A program folder, settings folder and clock of a test's own, with preset dialog
 /// answers, and the main window started on them.
@@ -34,7 +42,8 @@ public:
     void setStartSettings(const QString& startPath, const QString& startX = QString());
 
     /// Builds the window (start-up), shows it and lets the activation run; with
-    /// endWelcome the welcome timer is fired at once.
+    /// welcomeEnds the welcome timer is fired at once. The welcome phase lasts no time
+    /// in tests unless a test sets StartUp::setWelcomeDuration itself.
     FrmVesk& start(bool welcomeEnds = true);
     /// The screen size the window is started on (800 x 600 unless set).
     QSize screen{800, 600};

@@ -59,14 +59,14 @@ QStringList textsOf(const DiagramView& pic) {
 QString verticalLabels(FrmVesk& w) {
     QStringList l;
     for (int k = 1; k <= 6; ++k)
-        l << w.lblVertical[k]->text();
+        l << control<QLabel>(w, QStringLiteral("lblVertical_%1").arg(k))->text();
     return l.join(' ');
 }
 
 QString monthLabels(FrmVesk& w) {
     QStringList l;
     for (int k = 1; k <= 12; ++k)
-        l << w.lblMonth[k]->text();
+        l << control<QLabel>(w, QStringLiteral("lblMonth_%1").arg(k))->text();
     return l.join(' ');
 }
 
@@ -231,7 +231,7 @@ void TestPlotting::oneHoldingZoomsDownToItsOwnRange() {
     QCOMPARE(w.st.AllScaleTop, 30);
     w.lstFonder->setCurrentRow(0);
     w.lstFonder->setCurrentRow(1);
-    QCOMPARE(w.panListFonder->tag, QString("idxY"));
+    QVERIFY(w.st.oneHoldingShown);
     QCOMPARE(w.st.ScaleTop, 15);
     w.picDiagram->setFocus();
 
@@ -265,8 +265,8 @@ void TestPlotting::arrowKeysAndArrowImagesScroll() {
     const QDate june(2005, 6, 1);
     QCOMPARE(w.st.LeftEdgeX, Conv::dayNumber(june));
     QCOMPARE(monthLabels(w), QString("Juni Juli Aug Sep Okt Nov Dec Jan Feb Mars April Maj"));
-    QCOMPARE(w.lbLeftYear->text(), QString("2005"));
-    QCOMPARE(w.lblRightYear->text(), QString("2006"));
+    QCOMPARE(control<QLabel>(w, "lbLeftYear")->text(), QString("2005"));
+    QCOMPARE(control<QLabel>(w, "lblRightYear")->text(), QString("2006"));
     QVERIFY(!w.panListFonder->isVisible());
     const int shift = Conv::dayNumber(june) - L;
     // The points move left with the window; the first beyond the right edge is now day 420.
@@ -277,11 +277,11 @@ void TestPlotting::arrowKeysAndArrowImagesScroll() {
     QCOMPARE(w.st.LeftEdgeX, L);
 
     // The right mouse button moves a year.
-    QTest::mouseClick(w.Image5, Qt::RightButton);
+    QTest::mouseClick(control(w, "Image5"), Qt::RightButton);
     QCOMPARE(w.st.LeftEdgeX, Conv::dayNumber(QDate(2006, 3, 1)));
-    QCOMPARE(w.lbLeftYear->text(), QString("2006"));
-    QCOMPARE(w.lblRightYear->text(), QString("2007"));
-    QTest::mouseClick(w.Image4, Qt::LeftButton);
+    QCOMPARE(control<QLabel>(w, "lbLeftYear")->text(), QString("2006"));
+    QCOMPARE(control<QLabel>(w, "lblRightYear")->text(), QString("2007"));
+    QTest::mouseClick(control(w, "Image4"), Qt::LeftButton);
     QCOMPARE(w.st.LeftEdgeX, Conv::dayNumber(QDate(2005, 12, 1)));
 }
 

@@ -42,6 +42,7 @@ private slots:
     void saveFileName();
     void presetAnswers();
     void presetRecordsUnexpected();
+    void presetFailsTheTest();
 };
 
 void TestDialogs::msgBoxCodes_data() {
@@ -182,6 +183,7 @@ void TestDialogs::presetAnswers() {
 
 void TestDialogs::presetRecordsUnexpected() {
     PresetDialogs preset;
+    preset.setStrict(false);
     preset.expectMsgBox(QStringLiteral("Felaktig"), Dialogs::Ok);
     preset.setNextPrintSetup(false);
     QCOMPARE(MsgBox(QStringLiteral("Annan text")), int(Dialogs::Ok));       // wrong text
@@ -194,6 +196,19 @@ void TestDialogs::presetRecordsUnexpected() {
     QCOMPARE(preset.unused(), QStringList{QStringLiteral("print setup cancel")});
     preset.clear();
     QVERIFY(preset.unexpected.isEmpty() && preset.unused().isEmpty());
+}
+
+void TestDialogs::presetFailsTheTest() {
+    {
+        PresetDialogs preset;
+        QEXPECT_FAIL("", "a box nobody expected fails the test where it comes", Continue);
+        MsgBox(QStringLiteral("Ingen väntad"));
+    }
+    {
+        PresetDialogs preset;
+        preset.expectMsgBox(Dialogs::Yes);
+        QEXPECT_FAIL("", "an answer never asked for fails the test at the end", Continue);
+    }
 }
 
 QTEST_MAIN(TestDialogs)

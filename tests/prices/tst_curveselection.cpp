@@ -68,7 +68,7 @@ void TestCurveSelection::chosenCurvesAreRemembered() {
     QTest::mouseClick(w->imgGrafNr, Qt::LeftButton);
     QVERIFY(w->panListFonder->isVisible());
     QCOMPARE(w->panListFonder->caption(), QString("Välj Fonder att rita"));
-    QCOMPARE(w->imgGrafNr->tag, QString("1"));
+    QCOMPARE(w->st.listMode, ListMode::SelectingCurves);
     QVERIFY(!w->cmdFondList->isEnabled());
     QCOMPARE(w->lstFonder->palette().color(QPalette::Text), QColor(255, 192, 128));
     QCOMPARE(w->lblPlottInfo->text(), QString("Välj ovan vilka kurvor du vill plotta. "
@@ -86,7 +86,7 @@ void TestCurveSelection::chosenCurvesAreRemembered() {
     QTest::keyClick(w->lstFonder, Qt::Key_Return);
 
     QCOMPARE(firstScale(), QString("12. 3. 7./30/-20"));
-    QCOMPARE(w->imgGrafNr->tag, QString("0"));
+    QVERIFY(w->st.listMode != ListMode::SelectingCurves);
     QVERIFY(!w->panListFonder->isVisible());
     QVERIFY(w->cmdFondList->isEnabled());
     QCOMPARE(w->st.CurveIds, (QVector<int>{0, 12, 3, 7}));
@@ -101,12 +101,12 @@ void TestCurveSelection::endingWithNothingChosenRestores() {
     startOn();
     closeList();
     QTest::keyClick(keyTarget(*w), Qt::Key_F12);
-    QCOMPARE(w->imgGrafNr->tag, QString("1"));
+    QCOMPARE(w->st.listMode, ListMode::SelectingCurves);
     QVERIFY(w->picDiagram->segments().isEmpty());
     QTest::keyClick(keyTarget(*w), Qt::Key_F12);
 
     QCOMPARE(firstScale(), QString(" 1. 3./30/-20"));
-    QCOMPARE(w->imgGrafNr->tag, QString("0"));
+    QVERIFY(w->st.listMode != ListMode::SelectingCurves);
     QVERIFY(!w->panListFonder->isVisible());
     QCOMPARE(w->st.CurveIds, (QVector<int>{0, 1, 3}));
     QCOMPARE(drawnColours(), (QVector<int>{255, 16711680}));
@@ -122,9 +122,9 @@ void TestCurveSelection::showAllThenRestore() {
     QCOMPARE(drawnColours(), (QVector<int>{255, 16711680, 65280, 8388736, 8421504}));
     QCOMPARE(w->st.ScaleTop, 60);
     QCOMPARE(w->st.ScaleBottom, -40);
-    QCOMPARE(w->lblVertical[1]->text(), QString("-40"));
-    QCOMPARE(w->lblVertical[6]->text(), QString("60"));
-    QCOMPARE(w->panListFonder->tag, QString());
+    QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(1))->text(), QString("-40"));
+    QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString("60"));
+    QVERIFY(!w->st.oneHoldingShown);
     QVERIFY(!w->panListFonder->isVisible());
     QVERIFY(w->imgColor->isVisible());
     QVERIFY(w->imgGrafNr->isVisible());
@@ -159,8 +159,9 @@ void TestCurveSelection::restoreScale() {
     QTest::keyClick(keyTarget(*w), Qt::Key_F8);
     const int shownTop = allScale ? w->st.AllScaleTop : top;
     const int shownBottom = allScale ? w->st.AllScaleBottom : bottom;
-    QCOMPARE(w->lblVertical[6]->text(), QString::number(shownTop));
-    QCOMPARE(w->lblVertical[1]->text(), QString::number(shownBottom));
+    QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString::number(shownTop));
+    QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(1))->text(),
+             QString::number(shownBottom));
     QCOMPARE(w->st.CurveIds.size() - 1, allScale ? 5 : 2);
     // Several curves: the one-holding information is cleared.
     QCOMPARE(w->staBar->text(2), QString("Fond"));
@@ -193,7 +194,7 @@ void TestCurveSelection::colourButtonTwiceCancels() {
     QTest::mouseClick(w->imgColor, Qt::LeftButton);
     QVERIFY(w->panListFonder->isVisible());
     QCOMPARE(w->panListFonder->caption(), QString("Välj Färg för Fond  <Enter>"));
-    QCOMPARE(w->imgColor->tag, QString("2"));
+    QCOMPARE(w->st.listMode, ListMode::ChoosingColour);
     QVERIFY(!w->cmdFondList->isEnabled());
     QCOMPARE(w->lstFonder->palette().color(QPalette::Text), QColor(255, 255, 128));
     QCOMPARE(w->lblPlottInfo->text(),
@@ -202,8 +203,8 @@ void TestCurveSelection::colourButtonTwiceCancels() {
     QTest::mouseClick(w->imgColor, Qt::LeftButton);
     QVERIFY(!w->panListFonder->isVisible());
     QCOMPARE(w->panListFonder->caption(), QString());
-    QCOMPARE(w->imgColor->tag, QString("0"));
-    QCOMPARE(w->imgGrafNr->tag, QString("0"));
+    QVERIFY(w->st.listMode != ListMode::ChoosingColour);
+    QVERIFY(w->st.listMode != ListMode::SelectingCurves);
     QVERIFY(w->cmdFondList->isEnabled());
     QVERIFY(!w->lblPlottInfo->isVisible());
     QVERIFY(f->dialogs.colorTitles.isEmpty());
@@ -220,7 +221,7 @@ void TestCurveSelection::newColourIsStored() {
     startOn();
     closeList();
     QTest::keyClick(keyTarget(*w), Qt::Key_F9);
-    QCOMPARE(w->imgColor->tag, QString("2"));
+    QCOMPARE(w->st.listMode, ListMode::ChoosingColour);
     w->lstFonder->setCurrentRow(rowOf(*w, 7));
     f->dialogs.setNextColor(chosen);
     QTest::keyClick(w->lstFonder, Qt::Key_Return);
@@ -233,7 +234,7 @@ void TestCurveSelection::newColourIsStored() {
              QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
     QCOMPARE(w->st.CurveIds, (QVector<int>{0, 7}));
     QCOMPARE(drawnColours(), QVector<int>{colour});
-    QCOMPARE(w->imgColor->tag, QString("0"));
+    QVERIFY(w->st.listMode != ListMode::ChoosingColour);
     QVERIFY(!w->panListFonder->isVisible());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtValue));
     QVERIFY(w->cmdFondList->isEnabled());

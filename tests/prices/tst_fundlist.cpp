@@ -91,7 +91,7 @@ void TestFundList::choosingShowsTheHolding() {
     w->lstFonder->setCurrentRow(rowOf(*w, kontoId));
 
     QCOMPARE(w->lstFonder->currentItem()->text(), line);
-    QCOMPARE(w->panListFonder->tag, QString("idxY"));
+    QVERIFY(w->st.oneHoldingShown);
     QCOMPARE(w->staBar->text(2), field(kontoId, "Fond").toString());
     QCOMPARE(w->fraStartData->title(), "StartData " + line + "  " + field(kontoId, "Namn").toString());
     QCOMPARE(w->staBar->tag(3), startPrice);
@@ -116,7 +116,7 @@ void TestFundList::choosingShowsTheHolding() {
     QCOMPARE(w->st.FundScaleBottom, bottom);
     QCOMPARE(w->st.ScaleTop, top);
     QCOMPARE(w->st.ScaleBottom, bottom);
-    QCOMPARE(w->lblVertical[6]->text(), QString::number(top));
+    QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString::number(top));
     QVERIFY(!w->picDiagram->segments().isEmpty());
     for (const DiagramView::Segment& segment : w->picDiagram->segments())
         QCOMPARE(segment.rgb, rgb);
@@ -155,7 +155,7 @@ void TestFundList::enterInTheListGoesToThePriceBox() {
     QCOMPARE(w->panListFonder->caption(), QString());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtValue));
     QVERIFY(w->cmdFondList->isEnabled());
-    QCOMPARE(w->imgColor->tag, QString("0"));
+    QVERIFY(w->st.listMode != ListMode::ChoosingColour);
     QCOMPARE(w->staBar->text(2), QString("Gamma"));
 }
 

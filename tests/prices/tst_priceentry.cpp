@@ -247,8 +247,8 @@ void TestPriceEntry::scaleWidening() {
     QCOMPARE(w->st.FundScaleBottom, bottom);
     // The diagram is redrawn on the holding's own scale.
     QCOMPARE(w->st.ScaleTop, top);
-    QCOMPARE(w->lblVertical[1]->text(), QString::number(bottom));
-    QCOMPARE(w->lblVertical[6]->text(), QString::number(top));
+    QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(1))->text(), QString::number(bottom));
+    QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString::number(top));
 }
 
 void TestPriceEntry::latestFiguresInRow_data() {
@@ -293,7 +293,7 @@ void TestPriceEntry::latestFiguresInRow() {
         field(kontoId, "FondNr"));
     QCOMPARE(w->windowTitle(), "  Kurvix  " + field(kontoId, "Fond").toString() + " Senaste uppdatering    " +
                                    FormatLongDate(Today));
-    QCOMPARE(w->GridPlott->property("tag").toString(), QString());
+    QCOMPARE(control<QTableView>(*w, "GridPlott")->property("tag").toString(), QString());
 }
 
 void TestPriceEntry::noHoldingChosenTakesNoKeys() {

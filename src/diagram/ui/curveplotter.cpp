@@ -3,6 +3,7 @@
 #include "app/frmvesk.h"
 #include "diagram/curvewalk.h"
 #include "diagramview.h"
+#include "model/errornumbers.h"
 #include "model/fundfile.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"
@@ -12,18 +13,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-namespace {
-
-// The database engine's number for "no current record".
-constexpr int NoCurrentRecord = 3021;
-
-int errorNumber(const QSqlError& error) {
-    bool ok = false;
-    const int native = error.nativeErrorCode().toInt(&ok);
-    return ok && native != 0 ? native : static_cast<int>(error.type());
+CurvePlotter::CurvePlotter(FrmVesk& w) : w(w) {
+    QObject::connect(w.picDiagram, &DiagramView::clicked, &w, [this] { picDiagram_Click(); });
 }
-
-} // namespace
 
 void CurvePlotter::PlotCurves() {
     DiagramView& pic = *w.picDiagram;
@@ -43,18 +35,18 @@ void CurvePlotter::PlotCurves() {
     QSqlQuery query(w.fundDb.db());
     query.setForwardOnly(true);
     if (!query.prepare(QStringLiteral("SELECT XCord,YCord FROM  PLOTTDATA WHERE KontoId = ? ORDER BY XCord")))
-        error = errorNumber(query.lastError());
+        error = ErrorNumber::of(query.lastError());
 
     for (int i = 1; i < w.st.CurveIds.size() && error == 0; ++i) {
         const int id = w.st.CurveIds[i];
         query.bindValue(0, id);
         if (!query.exec()) {
-            error = errorNumber(query.lastError());
+            error = ErrorNumber::of(query.lastError());
             break;
         }
         if (!query.next()) break; // a holding without points ends the drawing of all curves
         if (!holdings.findFirst(QStringLiteral("KontoId"), id)) {
-            error = NoCurrentRecord;
+            error = ErrorNumber::NoCurrentRecord;
             break;
         }
         pic.setForeColor(holdings.value(Col::PlottFarg).toInt());
@@ -67,7 +59,7 @@ void CurvePlotter::PlotCurves() {
         walk.finish();
         query.finish();
         if (query.lastError().isValid()) {
-            error = errorNumber(query.lastError());
+            error = ErrorNumber::of(query.lastError());
             break;
         }
 

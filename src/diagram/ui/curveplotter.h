@@ -5,7 +5,7 @@ class FrmVesk;
 /// Draws the curves of CurveIds into the diagram.
 class CurvePlotter {
 public:
-    explicit CurvePlotter(FrmVesk& w) : w(w) {}
+    explicit CurvePlotter(FrmVesk& w);
     void PlotCurves();
     void picDiagram_Paint();
     void picDiagram_Click();

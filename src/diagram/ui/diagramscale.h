@@ -1,13 +1,18 @@
 #pragma once
 
 #include <QDate>
+#include <QStringList>
+#include <QVector>
 
 class FrmVesk;
+class ImageButton;
+class QLabel;
 
-/// The diagram's vertical scale, time window and view modes.
+/// The diagram's vertical scale, time window and view modes. Builds the diagram
+/// panel's scale labels and the two scroll arrows.
 class DiagramScale {
 public:
-    explicit DiagramScale(FrmVesk& w) : w(w) {}
+    explicit DiagramScale(FrmVesk& w);
 
     /// Sets the scale, rewrites the six per-cent labels, clears the diagram and redraws.
     void SetPlotScale(int bottom, int top);
@@ -18,15 +23,24 @@ public:
     void AdvanceMonthWindow();
     /// Sets the left edge to the first day of `firstMonth` and writes the month and year labels.
     void applyTimeAxis(const QDate& firstMonth);
-    void Image4_MouseUp(int button);
-    void Image5_MouseUp(int button);
+    /// The 25 month names the month labels are taken from, January first.
+    QStringList monthNames() const;
+    void Image4_MouseUp(Qt::MouseButton button);
+    void Image5_MouseUp(Qt::MouseButton button);
     void mnuVeckor_Click();
     void mnuMonth_Click();
     void mnuPlus_Click();
     void mnuMinus_Click();
 
 private:
+    void buildPanel();
     void switchViewMode(int mode);
     void scroll(int months);
     FrmVesk& w;
+    QVector<QLabel*> lblVertical; // 1..6 from the bottom up (0 unused)
+    QVector<QLabel*> lblMonth;    // 1..12 (0 unused)
+    QLabel* lbLeftYear = nullptr;
+    QLabel* lblRightYear = nullptr;
+    ImageButton* Image4 = nullptr;
+    ImageButton* Image5 = nullptr;
 };

@@ -9,13 +9,9 @@ ImageButton::ImageButton(QWidget* parent) : QLabel(parent) {
 }
 
 void ImageButton::mouseReleaseEvent(QMouseEvent* event) {
-    int button = 1;
-    if (event->button() == Qt::RightButton)
-        button = 2;
-    else if (event->button() == Qt::MiddleButton)
-        button = 4;
+    const Qt::MouseButton button = event->button();
     const bool inside = rect().contains(event->position().toPoint());
     if (inside) emit mouseUp(button);
-    if (inside && button == 1) emit clicked();
+    if (inside && button == Qt::LeftButton) emit clicked();
     QLabel::mouseReleaseEvent(event);
 }

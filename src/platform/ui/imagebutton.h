@@ -8,12 +8,10 @@ class ImageButton : public QLabel {
     Q_OBJECT
 public:
     explicit ImageButton(QWidget* parent = nullptr);
-    QString tag;
 
 signals:
     void clicked();
-    /// button: 1 left, 2 right, 4 middle.
-    void mouseUp(int button);
+    void mouseUp(Qt::MouseButton button);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

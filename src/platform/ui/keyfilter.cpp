@@ -9,24 +9,24 @@ int keyAsciiOf(const QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return 13;
+        return KeyAscii::Enter;
     case Qt::Key_Backspace:
-        return 8;
+        return KeyAscii::Backspace;
     case Qt::Key_Escape:
-        return 27;
+        return KeyAscii::Esc;
     case Qt::Key_Tab:
-        return 9;
+        return KeyAscii::Tab;
     default:
         break;
     }
     if (event->modifiers() & Qt::ControlModifier) {
-        if (event->key() == Qt::Key_C) return 3;
-        if (event->key() == Qt::Key_V) return 22;
-        if (event->key() == Qt::Key_X) return 24;
-        return 0;
+        if (event->key() == Qt::Key_C) return KeyAscii::CtrlC;
+        if (event->key() == Qt::Key_V) return KeyAscii::CtrlV;
+        if (event->key() == Qt::Key_X) return KeyAscii::CtrlX;
+        return KeyAscii::None;
     }
     const QString text = event->text();
-    return text.isEmpty() ? 0 : text.at(0).unicode();
+    return text.isEmpty() ? int(KeyAscii::None) : text.at(0).unicode();
 }
 
 KeyPressFilter::KeyPressFilter(QWidget* widget, Handler handler)
@@ -42,10 +42,10 @@ bool KeyPressFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || m_replaying) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const int original = keyAsciiOf(key);
-    if (original == 0) return false; // arrows, F-keys: not a character
+    if (original == KeyAscii::None) return false; // arrows, F-keys: not a character
     int keyAscii = original;
     m_handler(keyAscii);
-    if (keyAscii == 0) return true;
+    if (keyAscii == KeyAscii::None) return true;
     if (keyAscii == original) return false;
     // Replaced character: type the new one in its place.
     if (auto* edit = qobject_cast<QLineEdit*>(watched)) {

@@ -6,6 +6,22 @@
 class QKeyEvent;
 class QWidget;
 
+/// The character codes the key handlers judge.
+namespace KeyAscii {
+enum : int {
+    None = 0, // the key is swallowed
+    CtrlC = 3,
+    Backspace = 8,
+    Tab = 9,
+    Enter = 13,
+    CtrlV = 22,
+    CtrlX = 24,
+    Esc = 27,
+    Comma = ',',
+    FullStop = '.',
+};
+} // namespace KeyAscii
+
 /// The character code of a key press as the design counts it: 13 Enter, 8
 /// Backspace, 27 Esc, 3 Ctrl+C, 22 Ctrl+V, 9 Tab, else the typed character; 0 when
 /// the key types nothing (arrows, F-keys).

@@ -5,14 +5,13 @@
 
 class QLabel;
 
-/// A raised 3-D panel with a caption along its top and a tag.
+/// A raised 3-D panel with a caption along its top.
 class Panel : public QFrame {
     Q_OBJECT
 public:
     explicit Panel(QWidget* parent = nullptr);
     QString caption() const;
     void setCaption(const QString& caption);
-    QString tag;
 
 private:
     QLabel* m_caption;

@@ -10,6 +10,9 @@ class QLabel;
 class StatusBar : public QStatusBar {
     Q_OBJECT
 public:
+    /// What each panel shows. The start-price panel keeps the start price alone in its tag.
+    enum Item { ProgramName = 1, FundName = 2, StartPrice = 3, LatestPrice = 4, Change = 5, Value = 6 };
+
     explicit StatusBar(QWidget* parent = nullptr);
     QString text(int panel) const;
     void setText(int panel, const QString& text);

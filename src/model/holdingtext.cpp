@@ -1,31 +1,16 @@
 #include "holdingtext.h"
 
-#include "model/plottskala.h"
 #include "platform/conversions.h"
+#include "plottskala.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QListWidget>
-#include <QPalette>
 #include <QStringList>
 
 namespace HoldingText {
 
 QColor colourOf(int rgb) {
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
-void setSwatch(QWidget* swatch, const QColor& colour) {
-    swatch->setAutoFillBackground(true);
-    QPalette pal = swatch->palette();
-    pal.setColor(QPalette::Window, colour);
-    swatch->setPalette(pal);
-}
-
-void setListTextColour(QListWidget* list, const QColor& colour) {
-    QPalette pal = list->palette();
-    pal.setColor(QPalette::Text, colour);
-    list->setPalette(pal);
 }
 
 QString dateText(const QVariant& value) {

@@ -194,7 +194,7 @@ void TestStartUp::screenRatio_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<double>("fontFactor");
-    QTest::newRow("design width") << QSize(800, 600) << 800 << 572 << 1.0;
+    QTest::newRow("laid-out width") << QSize(800, 600) << 800 << 572 << 1.0;
     QTest::newRow("ratio 0.8") << QSize(640, 600) << 640 << 456 << 0.78;
     // A wide screen that is not tall enough: the height decides the ratio (1.2).
     QTest::newRow("wide and low") << QSize(1920, 686) << 960 << 686 << 1.2;

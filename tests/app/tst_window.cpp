@@ -1,4 +1,4 @@
-// The whole window: its controls by their design names, menus, panels and modes, and the window-wide keys.
+// The whole window: its controls by their names, menus, panels and modes, and the window-wide keys.
 #include "app/frmom.h"
 #include "app/frmvesk.h"
 #include "app/panels.h"
@@ -26,8 +26,8 @@ Q_DECLARE_METATYPE(ListMode)
 class TestWindow : public QObject {
     Q_OBJECT
 private slots:
-    void controlsCarryTheirDesignNames_data();
-    void controlsCarryTheirDesignNames();
+    void controlsCarryTheirNames_data();
+    void controlsCarryTheirNames();
     void toolTips_data();
     void toolTips();
     void menuItems_data();
@@ -45,7 +45,7 @@ private slots:
     void aboutWindow();
 };
 
-void TestWindow::controlsCarryTheirDesignNames_data() {
+void TestWindow::controlsCarryTheirNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     const QStringList names{
@@ -86,7 +86,7 @@ void TestWindow::controlsCarryTheirDesignNames_data() {
                              << "Ver. 2.0  2001-05-25";
 }
 
-void TestWindow::controlsCarryTheirDesignNames() {
+void TestWindow::controlsCarryTheirNames() {
     QFETCH(QString, name);
     QFETCH(QString, text);
     WindowFixture f;

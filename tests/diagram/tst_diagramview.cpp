@@ -70,7 +70,7 @@ void TestDiagramView::linesGoIntoTheKeptImageInUserCoordinates() {
 
 void TestDiagramView::gridIsPaintedOverTheImageAtEverySize_data() {
     QTest::addColumn<QSize>("size");
-    QTest::newRow("design") << QSize(488, 404);
+    QTest::newRow("at 800 x 600") << QSize(488, 404);
     QTest::newRow("small") << QSize(240, 200);
 }
 

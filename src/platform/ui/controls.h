@@ -8,7 +8,7 @@ class QLineEdit;
 class QPixmap;
 class QWidget;
 
-/// Building the window's controls in design units: twips on a window 12000 twips wide,
+/// Building the window's controls in twips, on a window laid out 12000 twips wide,
 /// which the window's scaling fits to the screen afterwards.
 namespace Controls {
 

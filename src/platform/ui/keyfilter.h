@@ -22,7 +22,7 @@ enum : int {
 };
 } // namespace KeyAscii
 
-/// The character code of a key press as the design counts it: 13 Enter, 8
+/// The character code of a key press as the key handlers judge it: 13 Enter, 8
 /// Backspace, 27 Esc, 3 Ctrl+C, 22 Ctrl+V, 9 Tab, else the typed character; 0 when
 /// the key types nothing (arrows, F-keys).
 int keyAsciiOf(const QKeyEvent* event);

@@ -118,12 +118,14 @@ void FrmVesk::buildControlPanel() {
     fraStartData = make<QGroupBox>(panControl, "fraStartData", 60, 600, 3180, 1800);
     fraStartData->setTitle("StartData ");
     const QStringList headings{"FondNr", "StartDatum", "Andelar", "Värde", "Innehav %"};
-    const int colLeft[5] = {60, 640, 1420, 2160, 2780};
-    const int colWidth[5] = {580, 780, 740, 620, 380};
+    // Each column as wide as its heading or its widest usual value, so that none is cut off
+    // or touches the next at any window size.
+    const int colLeft[5] = {60, 680, 1400, 2120, 2560};
+    const int colWidth[5] = {600, 700, 700, 420, 600};
     for (int k = 0; k < 5; ++k) {
         QLabel* heading = label(fraStartData, QStringLiteral("lblFra_%1").arg(k), headings[k], colLeft[k],
                                 300, colWidth[k], 300);
-        heading->setFont(QFont("Liberation Sans", 7, QFont::Bold));
+        heading->setFont(QFont("Liberation Sans", 6.5, QFont::Bold));
     }
     for (int k = 0; k < FundInfo::Count; ++k) {
         const int row = k / 5, col = k % 5;
@@ -133,6 +135,7 @@ void FrmVesk::buildControlPanel() {
         lblFraData[k]->setFont(QFont("Liberation Sans", 7));
     }
     lblFraData[FundInfo::NyttVesk]->setText("Nytt Vesk");
+    lblFraData[FundInfo::NyttVesk]->setWordWrap(false);
 
     cmdFondList = make<QPushButton>(panControl, "cmdFondList", 120, 2520, 3060, 420);
     cmdFondList->setText("Visa Fonder Välj..");

@@ -8,6 +8,7 @@
 #include "platform/ui/imagebutton.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/statusbar.h"
+#include "prices/curveselection.h"
 #include "prices/listcolours.h"
 
 #include <QAction>
@@ -27,6 +28,7 @@ Panels::~Panels() = default;
 
 void Panels::HidePanels() {
     w.panListFonder->hide();
+    w.curveSelection->listClosed();
     w.imgColor->show();
     w.imgGrafNr->show();
     w.panTotal->hide();

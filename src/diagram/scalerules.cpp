@@ -36,8 +36,9 @@ QVector<int> verticalLabels(int bottom, int top) {
 Zoom zoomIn(const PlotRange& current, const PlotRange& floor, bool oneCurve) {
     const PlotRange next{current.top - 15, current.bottom + 10};
     Zoom z;
+    // Below the floor the floor is shown, unless that would show more than the scale shown now.
     if (next.top < floor.top)
-        z.scale = floor;
+        z.scale = floor.top < current.top ? floor : current;
     else if (oneCurve && next.bottom > -10)
         z.scale = PlotRange{15, -10};
     else

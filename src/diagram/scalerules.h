@@ -27,7 +27,8 @@ struct Zoom {
     bool redraw = false;
 };
 
-/// One step in (top - 15, bottom + 10), never below the floor; in the one-curve
+/// One step in (top - 15, bottom + 10), never below the floor, and never to a larger
+/// scale than the current one (a scale already below the floor stays); in the one-curve
 /// view never below 15 / -10 either. Redraws only when the stored scale changes.
 Zoom zoomIn(const PlotRange& current, const PlotRange& floor, bool oneCurve);
 /// One step out (top + 15, bottom - 10); nothing when the new top would pass 1000.

@@ -34,6 +34,7 @@ CurveSelection::CurveSelection(FrmVesk& w) : w(w) {
 }
 
 void CurveSelection::imgGrafNr_Click() {
+    if (holdingsMode()) return;
     if (!w.panListFonder->isVisibleTo(&w)) {
         // A selection starts.
         w.lblGrafNr->clear();
@@ -83,6 +84,7 @@ void CurveSelection::imgGrafNr_Click() {
 }
 
 void CurveSelection::imgColor_Click() {
+    if (holdingsMode()) return;
     if (w.panListFonder->caption() == ColourCaption) {
         // A second press cancels the colour choice.
         w.st.listMode = ListMode::Prices;
@@ -136,7 +138,25 @@ bool CurveSelection::colourStep() {
     return true;
 }
 
+bool CurveSelection::holdingsMode() const {
+    // The holdings panel lies over the diagram: no list opens over it.
+    return w.panBasData->isVisible();
+}
+
+void CurveSelection::listClosed(bool restoreCurves) {
+    const ListMode mode = w.st.listMode;
+    if (mode == ListMode::Prices) return;
+    w.st.listMode = ListMode::Prices;
+    w.lblGrafNr->hide();
+    w.lblPlottInfo->hide();
+    w.panListFonder->setCaption(QString());
+    ListColours::setListText(w.lstFonder, ListColours::PricesText);
+    w.cmdFondList->setEnabled(true);
+    if (mode == ListMode::SelectingCurves && restoreCurves) imgScreen_Click();
+}
+
 void CurveSelection::imgScreen_Click() {
+    listClosed(false);
     w.panels->HidePanels();
     if (!w.dtaBasData.refresh()) return;
     Recordset& rs = w.dtaBasData.recordset();
@@ -158,6 +178,7 @@ void CurveSelection::imgScreen_Click() {
 }
 
 void CurveSelection::mnuAll_Click() {
+    if (holdingsMode()) return;
     // Outside a selection the caption still holds the last one; start from nothing then.
     QString selection = w.st.listMode == ListMode::SelectingCurves ? w.lblGrafNr->text() : QString();
     for (int i = 0; i < w.lstFonder->count(); ++i) {
@@ -173,7 +194,9 @@ void CurveSelection::mnuAll_Click() {
 
     w.panListFonder->hide();
     w.st.oneHoldingShown = false;
+    // One step out, and more until every curve and its number is inside the diagram.
     w.diagramScale->mnuMinus_Click();
+    w.diagramScale->widenToFit();
     w.imgColor->show();
     w.imgGrafNr->show();
 }

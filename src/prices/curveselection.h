@@ -11,8 +11,13 @@ public:
     /// The colour step of Enter in the fund list; false when a step failed.
     bool colourStep();
     void imgScreen_Click();
+    /// The fund list closed: a colour choice or a curve selection under way ends with it,
+    /// and what the mode disabled is enabled again. A selection left unfinished shows
+    /// the remembered curves again, unless the caller is about to draw them itself.
+    void listClosed(bool restoreCurves = true);
     void mnuAll_Click();
 
 private:
+    bool holdingsMode() const;
     FrmVesk& w;
 };

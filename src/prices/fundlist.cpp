@@ -87,6 +87,7 @@ void FundList::cmdFondList_Click() {
         w.lblPlottInfo->hide();
         w.imgGrafNr->show();
         w.imgColor->show();
+        w.curveSelection->listClosed();
         return;
     }
     w.panListFonder->setCaption(QStringLiteral("Ny DagsKurs för..."));

@@ -13,7 +13,7 @@ inline const QColor SelectionText(255, 192, 128);
 inline const QColor ColourChoiceText(255, 255, 128);
 
 void setListText(QListWidget* list, const QColor& colour);
-/// Fills a swatch label with a colour.
+/// Fills a swatch label with a colour; the text on it turns black or white to stand out.
 void setSwatch(QWidget* swatch, const QColor& colour);
 
 } // namespace ListColours

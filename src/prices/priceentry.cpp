@@ -266,7 +266,8 @@ void PriceEntry::saveFailed(const QSqlError& error) {
 
 void PriceEntry::txtValue_GotFocus() {
     FocusColours::setBase(w.txtValue, FocusColours::With);
-    if (w.imgGrafNr->isHidden()) {
+    // In holdings mode the diagram's buttons stay away.
+    if (w.imgGrafNr->isHidden() && !w.panBasData->isVisible()) {
         w.imgGrafNr->show();
         w.imgColor->show();
     }

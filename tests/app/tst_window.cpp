@@ -43,6 +43,8 @@ private slots:
     void clearFundInfoResetsTheHolding();
     void infoSymbolTogglesTheInfoBox();
     void aboutWindow();
+    void startDataTextsFitTheirColumns_data();
+    void startDataTextsFitTheirColumns();
 };
 
 void TestWindow::controlsCarryTheirNames_data() {
@@ -354,9 +356,9 @@ void TestWindow::clearFundInfoResetsTheHolding() {
     w.lblFraData[0]->setText("123 456");
     w.lblFraData[5]->setText("Nytt Vesk");
     w.st.oneHoldingShown = true;
-    w.st.listMode = before;
     w.staBar->setText(4, "Senaste : 12,50");
     QTest::mouseClick(w.cmdFondList, Qt::LeftButton); // closes the open list
+    w.st.listMode = before;
     QTest::mouseClick(w.cmdFondList, Qt::LeftButton); // opens it: clears the holding shown
     QCOMPARE(w.staBar->text(2), QString("Fond"));
     QCOMPARE(w.staBar->text(3), QString("Startkurs : "));
@@ -393,6 +395,38 @@ void TestWindow::aboutWindow() {
     QVERIFY(w.panels->about()->isVisible());
     QVERIFY(!w.panels->about()->isModal());
     QCOMPARE(w.panels->about()->windowTitle(), QString("Om"));
+}
+
+void TestWindow::startDataTextsFitTheirColumns_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("800 x 600") << QSize(800, 600);
+    QTest::newRow("1024 x 768") << QSize(1024, 768);
+    QTest::newRow("1280 x 1024") << QSize(1280, 1024);
+}
+
+void TestWindow::startDataTextsFitTheirColumns() {
+    QFETCH(QSize, screen);
+    WindowFixture f;
+    f.screen = screen;
+    FrmVesk& w = f.start();
+    // The widest texts of the frame: the headings, a date, shares with four decimals, the row's caption.
+    const QStringList samples{"123 456", "2004-11-10", "1234,5678", "95596", "100"};
+    QVector<QLabel*> row{control<QLabel>(w, "lblFra_0"), control<QLabel>(w, "lblFra_1"),
+                         control<QLabel>(w, "lblFra_2"), control<QLabel>(w, "lblFra_3"),
+                         control<QLabel>(w, "lblFra_4")};
+    for (int k = 0; k < 5; ++k) {
+        QLabel* heading = row[k];
+        QLabel* item = w.lblFraData[k];
+        QVERIFY2(heading->fontMetrics().horizontalAdvance(heading->text()) <= heading->width(),
+                 qPrintable(heading->text()));
+        QVERIFY2(item->fontMetrics().horizontalAdvance(samples[k]) <= item->width(), qPrintable(samples[k]));
+        // A gap to the next column.
+        if (k < 4) QVERIFY2(heading->geometry().right() < row[k + 1]->x(), qPrintable(heading->text()));
+    }
+    QLabel* caption = w.lblFraData[5];
+    QCOMPARE(caption->text(), QString("Nytt Vesk"));
+    QVERIFY(caption->fontMetrics().horizontalAdvance(caption->text()) <= caption->width());
+    QVERIFY(!caption->wordWrap());
 }
 
 QTEST_MAIN(TestWindow)

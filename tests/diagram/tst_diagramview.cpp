@@ -23,6 +23,7 @@ private slots:
     void gridIsPaintedOverTheImageAtEverySize();
     void resizeKeepsThePicture();
     void textIsDrawnDownwardRightFromTheCurrentPosition();
+    void textDrawnAgainChangesNoPixel();
     void mouseEventsReportButtonAndUserCoordinates();
     void degenerateScaleIsIgnored();
     void crosshairIsOnTheScreenOnly();
@@ -102,6 +103,17 @@ void TestDiagramView::resizeKeepsThePicture() {
     QCOMPARE(m_view->image().size(), QSize(730, 600));
     QCOMPARE(m_view->image().pixelColor(300, 360), QColor(255, 0, 0));
     QCOMPARE(m_view->segments().size(), 1);
+}
+
+void TestDiagramView::textDrawnAgainChangesNoPixel() {
+    // A click on the diagram draws the ids again over themselves: they must not grow bolder.
+    m_view->setForeColor(Blue);
+    m_view->setCurrentPos(100, 10);
+    m_view->printText(" 12 ");
+    const QImage once = m_view->image().copy();
+    m_view->setCurrentPos(100, 10);
+    m_view->printText(" 12 ");
+    QCOMPARE(m_view->image(), once);
 }
 
 void TestDiagramView::textIsDrawnDownwardRightFromTheCurrentPosition() {

@@ -94,6 +94,7 @@ private slots:
     void repaintShowsTheKeptPictureAndClickDrawsOver();
     void viewModesThinTheCurvesAndSwitchCaptions();
     void zoomKeysStepTheScale();
+    void plusNeverShowsMoreThanBefore();
     void oneHoldingZoomsDownToItsOwnRange();
     void arrowKeysAndArrowImagesScroll();
     void rangesAreFittedOnceForAFileWithout();
@@ -223,6 +224,19 @@ void TestPlotting::zoomKeysStepTheScale() {
     QVERIFY(marked(pic));
 }
 
+void TestPlotting::plusNeverShowsMoreThanBefore() {
+    // The example's remembered curves, several of them: their scale lies below that of all holdings.
+    FrmVesk& w = f->start();
+    w.picDiagram->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+    const int top = w.st.ScaleTop, bottom = w.st.ScaleBottom;
+    QVERIFY(top < w.st.AllScaleTop);
+    QTest::keyClick(QApplication::focusWidget(), '+');
+    QCOMPARE(w.st.ScaleTop, top);
+    QCOMPARE(w.st.ScaleBottom, bottom);
+    QCOMPARE(control<QLabel>(w, "lblVertical_6")->text(), QString::number(top));
+}
+
 void TestPlotting::oneHoldingZoomsDownToItsOwnRange() {
     // All holdings need 30 / -20; holding 2 alone needs only 15 / -10.
     FrmVesk& w = start(QStringLiteral(" 1. 3./30/-20"),
@@ -249,11 +263,12 @@ void TestPlotting::oneHoldingZoomsDownToItsOwnRange() {
     QCOMPARE(w.st.ScaleBottom, -10);
     QVERIFY(marked(pic));
 
-    // Back to several curves, the floor is that of all holdings again.
+    // Back to several curves the floor is that of all holdings again, but "+" never shows
+    // more than before: below the floor the scale stays.
     w.panels->ClearFundInfo();
     QTest::keyClick(QApplication::focusWidget(), '+');
-    QCOMPARE(w.st.ScaleTop, 30);
-    QCOMPARE(w.st.ScaleBottom, -20);
+    QCOMPARE(w.st.ScaleTop, 15);
+    QCOMPARE(w.st.ScaleBottom, -10);
 }
 
 void TestPlotting::arrowKeysAndArrowImagesScroll() {

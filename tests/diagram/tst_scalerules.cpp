@@ -125,8 +125,10 @@ void TestScaleRules::zoomIn_data() {
         << PlotRange{165, -110} << PlotRange{150, -100} << false << PlotRange{150, -100} << true;
     QTest::newRow("at the floor") << PlotRange{150, -100} << PlotRange{150, -100} << false
                                   << PlotRange{150, -100} << false;
-    QTest::newRow("below the floor goes up to it")
-        << PlotRange{30, -20} << PlotRange{150, -100} << false << PlotRange{150, -100} << true;
+    QTest::newRow("below the floor stays")
+        << PlotRange{30, -20} << PlotRange{150, -100} << false << PlotRange{30, -20} << false;
+    QTest::newRow("just above the floor goes down to it")
+        << PlotRange{160, -106} << PlotRange{150, -100} << false << PlotRange{150, -100} << true;
     QTest::newRow("one curve at 15/-10")
         << PlotRange{15, -10} << PlotRange{15, -10} << true << PlotRange{15, -10} << false;
     QTest::newRow("one curve to 15/-10")

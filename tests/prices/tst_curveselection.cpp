@@ -8,12 +8,15 @@
 #include "prices/curveselection.h"
 #include "prices/fundlist.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 #include <memory>
 #include <optional>
 
 using namespace PriceFixture;
+
+Q_DECLARE_METATYPE(ListMode)
 
 class TestCurveSelection : public QObject {
     Q_OBJECT
@@ -30,6 +33,13 @@ private slots:
     void colourButtonTwiceCancels();
     void newColourIsStored_data();
     void newColourIsStored();
+    void closingTheListEndsAColourChoice();
+    void leavingASelectionRestoresTheCurves_data();
+    void leavingASelectionRestoresTheCurves();
+    void holdingsModeKeepsTheDiagramCommandsAway();
+    void showAllFitsEveryCurveAndItsNumber();
+    void swatchNumberStandsOut_data();
+    void swatchNumberStandsOut();
 
 private:
     FrmVesk& startOn(const QString& firstScale = QStringLiteral(" 1. 3./30/-20")) {
@@ -56,6 +66,101 @@ private:
     QString path;
     FrmVesk* w = nullptr;
 };
+
+void TestCurveSelection::closingTheListEndsAColourChoice() {
+    startOn();
+    QTest::keyClick(keyTarget(*w), Qt::Key_F11); // the list of the start closes
+    QTest::keyClick(keyTarget(*w), Qt::Key_F9);  // a colour choice starts
+    QTest::keyClick(keyTarget(*w), Qt::Key_F11); // and ends with the list
+    QVERIFY(!w->panListFonder->isVisible());
+    QVERIFY(w->cmdFondList->isEnabled());
+    QTest::keyClick(keyTarget(*w), Qt::Key_F11);
+    QCOMPARE(w->panListFonder->caption(), QString("Ny DagsKurs för..."));
+    QTest::keyClick(keyTarget(*w), Qt::Key_Down);
+    QTest::keyClick(keyTarget(*w), Qt::Key_Return); // no colour dialog: the price box takes the focus
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtValue));
+    QCOMPARE(w->st.listMode, ListMode::Prices);
+    QVERIFY(f->dialogs.colorTitles.isEmpty());
+}
+
+void TestCurveSelection::leavingASelectionRestoresTheCurves_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("F11") << int(Qt::Key_F11);
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+}
+
+void TestCurveSelection::leavingASelectionRestoresTheCurves() {
+    QFETCH(int, key);
+    startOn();
+    QTest::keyClick(keyTarget(*w), Qt::Key_F11);
+    QTest::keyClick(keyTarget(*w), Qt::Key_F12); // a selection starts on an empty diagram
+    QVERIFY(w->picDiagram->segments().isEmpty());
+    QTest::keyClick(keyTarget(*w), Qt::Key(key));
+    QVERIFY(!w->panListFonder->isVisible());
+    QVERIFY(w->cmdFondList->isEnabled());
+    QCOMPARE(w->st.listMode, ListMode::Prices);
+    // The remembered curves 1 and 3 are drawn again; nothing was stored.
+    QCOMPARE(drawnColours(), (QVector<int>{255, 16711680}));
+    QCOMPARE(firstScale(), QString(" 1. 3./30/-20"));
+}
+
+void TestCurveSelection::holdingsModeKeepsTheDiagramCommandsAway() {
+    startOn();
+    QTest::mouseClick(w->cmdVeskData, Qt::LeftButton);
+    QVERIFY(w->panBasData->isVisible());
+    QTest::mouseClick(w->txtValue, Qt::LeftButton);
+    QVERIFY(w->txtValue->hasFocus());
+    QVERIFY(!w->imgGrafNr->isVisible());
+    QVERIFY(!w->imgColor->isVisible());
+    QTest::keyClick(keyTarget(*w), Qt::Key_F12);
+    QTest::keyClick(keyTarget(*w), Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(!w->panListFonder->isVisible());
+    QVERIFY(!w->imgGrafNr->isVisible());
+    QCOMPARE(w->st.listMode, ListMode::Prices);
+    QCOMPARE(firstScale(), QString(" 1. 3./30/-20"));
+}
+
+void TestCurveSelection::showAllFitsEveryCurveAndItsNumber() {
+    // The example right after start: one of its holdings has risen far above the others.
+    f = std::make_unique<WindowFixture>(Today);
+    w = &f->start();
+    const int before = w->st.ScaleTop;
+    w->mnuAll->trigger();
+    QVERIFY(w->st.ScaleTop >= before + 15); // at least the one zoom step out
+    const DiagramView& pic = *w->picDiagram;
+    QVERIFY(!pic.texts().isEmpty());
+    const double top = w->st.ScaleTop, bottom = w->st.ScaleBottom;
+    for (const DiagramView::Segment& s : pic.segments()) {
+        for (const QPointF& p : {s.line.p1(), s.line.p2()}) {
+            if (p.x() < 0 || p.x() > 365) continue;
+            QVERIFY2(p.y() <= top && p.y() >= bottom, qPrintable(QString::number(p.y())));
+        }
+    }
+    // Each number's upper edge lies inside, and so does its lower edge.
+    const double textHeight = QFontMetricsF(pic.font()).height() * (top - bottom) / pic.height();
+    for (const DiagramView::Text& t : pic.texts()) {
+        QVERIFY2(t.at.y() <= top, qPrintable(t.text));
+        QVERIFY2(t.at.y() - textHeight >= bottom, qPrintable(t.text));
+    }
+}
+
+void TestCurveSelection::swatchNumberStandsOut_data() {
+    QTest::addColumn<int>("kontoId");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("red") << 1 << QColor(Qt::white);
+    QTest::newRow("blue") << 3 << QColor(Qt::white);
+    QTest::newRow("green") << 7 << QColor(Qt::black);
+    QTest::newRow("purple") << 12 << QColor(Qt::white);
+}
+
+void TestCurveSelection::swatchNumberStandsOut() {
+    QFETCH(int, kontoId);
+    QFETCH(QColor, text);
+    startOn();
+    w->lstFonder->setCurrentRow(rowOf(*w, kontoId));
+    QCOMPARE(w->lblColorNr->text(), QString::number(kontoId));
+    QCOMPARE(w->lblColorNr->palette().color(QPalette::WindowText), text);
+}
 
 void TestCurveSelection::cleanup() {
     f.reset();

@@ -3,6 +3,7 @@
 #include "app/panels.h"
 #include "diagram/ui/diagramscale.h"
 #include "platform/dialogs.h"
+#include "platform/ui/panel.h"
 #include "prices/fundlist.h"
 #include "tools/formatlongdate.h"
 
@@ -36,6 +37,7 @@ private slots:
     void noHoldingChosenTakesNoKeys();
     void failedSaveKeepsTheDaysPoint();
     void focusColours();
+    void editingKeysKeepTheirJobs();
 
 private:
     QVariant today(int kontoId) const {
@@ -71,6 +73,38 @@ private:
 void TestPriceEntry::init() {
     f = std::make_unique<WindowFixture>(Today);
     w = &start(*f, holdings(), &path);
+}
+
+void TestPriceEntry::editingKeysKeepTheirJobs() {
+    chooseForEntry(*w, 1);
+    QLineEdit* box = w->txtValue;
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+    QTest::keyClicks(box, "123");
+    // Home and Delete take the first digit away, End and Backspace the last.
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QCOMPARE(box->text(), QString("23"));
+    QTest::keyClick(box, Qt::Key_Left);
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(box->text(), QString("2"));
+    // Cut and undo as in any box.
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(box->text(), QString());
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text(), QString("2"));
+    // Tab and Shift+Tab leave the box for the next and the last one (the tools panel's, shown for that).
+    w->panPlottData->show();
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control(*w, "txtprcStart"));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(QApplication::focusWidget() != box);
+    box->setFocus();
+    // Letters are still refused.
+    QTest::keyClicks(box, "a");
+    QCOMPARE(box->text(), QString("2"));
 }
 
 void TestPriceEntry::cleanup() {

@@ -155,9 +155,23 @@ void DiagramScale::mnuPlus_Click() {
 }
 
 void DiagramScale::mnuMinus_Click() {
+    zoomOut();
+}
+
+bool DiagramScale::zoomOut() {
     const auto next = ScaleRules::zoomOut({w.st.ScaleTop, w.st.ScaleBottom});
-    if (!next) return;
+    if (!next) return false;
     w.st.ScaleTop = next->top;
     w.st.ScaleBottom = next->bottom;
     SetPlotScale(next->bottom, next->top);
+    return true;
+}
+
+void DiagramScale::widenToFit() {
+    auto fits = [this] {
+        const auto levels = w.picDiagram->drawnLevels();
+        return !levels || (levels->first >= w.st.ScaleBottom && levels->second <= w.st.ScaleTop);
+    };
+    while (!fits() && zoomOut()) {
+    }
 }

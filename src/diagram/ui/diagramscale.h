@@ -31,6 +31,10 @@ public:
     void mnuMonth_Click();
     void mnuPlus_Click();
     void mnuMinus_Click();
+    /// One zoom step out and a redraw; false at the zoom-out limit.
+    bool zoomOut();
+    /// Zooms out step by step until everything drawn fits between the scale's bottom and top.
+    void widenToFit();
 
 private:
     void buildPanel();

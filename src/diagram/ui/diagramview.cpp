@@ -1,9 +1,12 @@
 #include "diagramview.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -157,9 +160,42 @@ void DiagramView::printText(const QString& text) {
     update();
 }
 
+std::optional<std::pair<double, double>> DiagramView::drawnLevels() const {
+    std::optional<std::pair<double, double>> levels;
+    auto reach = [&](double y) {
+        if (!levels) levels = std::make_pair(y, y);
+        levels->first = std::min(levels->first, y);
+        levels->second = std::max(levels->second, y);
+    };
+    const double left = std::min(m_left, m_right), right = std::max(m_left, m_right);
+    for (const Segment& s : m_segments) {
+        QLineF line = s.line;
+        if (line.x1() > line.x2()) line = QLineF(line.p2(), line.p1());
+        if (line.x2() < left || line.x1() > right) continue;
+        // The part of the line between the edges.
+        auto levelAt = [&](double x) {
+            return line.dx() == 0 ? line.y1() : line.y1() + (x - line.x1()) * line.dy() / line.dx();
+        };
+        reach(levelAt(std::max(line.x1(), left)));
+        reach(levelAt(std::min(line.x2(), right)));
+    }
+    const double unitsPerPixel = height() > 0 ? std::abs(m_top - m_bottom) / height() : 0;
+    const double textHeight = QFontMetricsF(font()).height() * unitsPerPixel;
+    for (const Text& t : m_texts) {
+        if (t.at.x() < left || t.at.x() > right) continue;
+        reach(t.at.y());
+        reach(t.at.y() - textHeight);
+    }
+    return levels;
+}
+
 void DiagramView::drawText(const Text& text) {
     QPainter painter(&m_image);
-    painter.setFont(font());
+    // Without antialiasing a label drawn again over itself changes no pixel.
+    QFont plain = font();
+    plain.setStyleStrategy(QFont::NoAntialias);
+    painter.setFont(plain);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setPen(colorOf(text.rgb));
     const QPointF at = toPixel(text.at);
     painter.drawText(QRectF(at, QSizeF(m_image.width() + 1000, m_image.height() + 1000)),

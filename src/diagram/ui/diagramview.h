@@ -8,6 +8,8 @@
 #include <QTransform>
 #include <QVector>
 #include <QWidget>
+#include <optional>
+#include <utility>
 
 /// The diagram (picDiagram): a picture with a user coordinate scale that keeps what
 /// is drawn into it in an image and paints that image, with the fixed grid over it.
@@ -62,6 +64,9 @@ public:
     const QVector<Segment>& segments() const { return m_segments; }
     const QVector<Text>& texts() const { return m_texts; }
     const QImage& image() const;
+    /// The lowest and highest level that what was drawn reaches between the left and
+    /// right edge, texts with their height included; nothing when nothing is drawn there.
+    std::optional<std::pair<double, double>> drawnLevels() const;
 
 signals:
     void clicked();

@@ -29,6 +29,34 @@ int keyAsciiOf(const QKeyEvent* event) {
     return text.isEmpty() ? int(KeyAscii::None) : text.at(0).unicode();
 }
 
+namespace {
+
+// Keys that move, delete, leave or edit keep their usual job in every box: a character
+// filter judges what is typed, nothing else.
+bool keepsItsJob(const QKeyEvent* key) {
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        break;
+    }
+    return key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
+           key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo) ||
+           key->matches(QKeySequence::Redo);
+}
+
+} // namespace
+
 KeyPressFilter::KeyPressFilter(QWidget* widget, Handler handler)
     : QObject(widget), m_handler(std::move(handler)) {
     widget->installEventFilter(this);
@@ -41,6 +69,7 @@ KeyPressFilter* KeyPressFilter::install(QWidget* widget, Handler handler) {
 bool KeyPressFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || m_replaying) return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    if (keepsItsJob(key)) return false;
     const int original = keyAsciiOf(key);
     if (original == KeyAscii::None) return false; // arrows, F-keys: not a character
     int keyAscii = original;

@@ -27,8 +27,9 @@ enum : int {
 /// the key types nothing (arrows, F-keys).
 int keyAsciiOf(const QKeyEvent* event);
 
-/// Hands every key press of a widget to a handler that gets the character code by
-/// reference: 0 swallows the key, another code replaces it.
+/// Hands every key press of a widget that types something to a handler that gets the
+/// character code by reference: 0 swallows the key, another code replaces it. Tab,
+/// Delete, the arrows, Home and End, and copy, paste, cut and undo never reach it.
 class KeyPressFilter : public QObject {
     Q_OBJECT
 public:

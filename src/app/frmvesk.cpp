@@ -8,6 +8,8 @@
 #include "prices/curveselection.h"
 #include "prices/fundlist.h"
 #include "prices/priceentry.h"
+#include "report/ui/printing.h"
+#include "report/ui/totals.h"
 #include "startup.h"
 #include "tools/ui/tools.h"
 
@@ -29,6 +31,8 @@ FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(paren
     curveSelection = std::make_unique<CurveSelection>(*this);
     holdings = std::make_unique<Holdings>(*this);
     tools = std::make_unique<Tools>(*this);
+    totals = std::make_unique<Totals>(*this);
+    printing = std::make_unique<Printing>(*this);
 
     startUp->Form_Load(screenPixels);
     // The window's first activation comes once the start-up sequence has returned.

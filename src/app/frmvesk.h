@@ -29,6 +29,8 @@ class PriceEntry;
 class CurveSelection;
 class Holdings;
 class Tools;
+class Totals;
+class Printing;
 
 /// The main window. It owns what several subsystems share: the panels, the controls
 /// that more than one handler reads or writes, the menus, the data controls and the
@@ -85,10 +87,6 @@ public:
     // Fund list panel
     QListWidget* lstFonder = nullptr;
 
-    // Totals panel
-    QListWidget* lstTotal = nullptr;
-    QLabel* lblTotal = nullptr;
-
     StatusBar* staBar = nullptr;
 
     // Menus
@@ -98,6 +96,7 @@ public:
     QAction* mnuSaveAs = nullptr;
     QAction* mnuRadera = nullptr;
     QAction* mnuPrint = nullptr;
+    QAction* mnuPreview = nullptr;
     QAction* mnuStartFile = nullptr;
     QAction* mnuAvbryt = nullptr;
     QMenu* mnuShow = nullptr;
@@ -125,6 +124,8 @@ public:
     std::unique_ptr<CurveSelection> curveSelection;
     std::unique_ptr<Holdings> holdings;
     std::unique_ptr<Tools> tools;
+    std::unique_ptr<Totals> totals;
+    std::unique_ptr<Printing> printing;
 
     /// The window's activation (Form_Activate): loads the fund data while ActivateDone is false.
     void triggerActivate();

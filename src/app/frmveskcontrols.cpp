@@ -72,10 +72,6 @@ void FrmVesk::buildControls() {
 
     // Totals panel: floats over the diagram
     panTotal = make<Panel>(central, "panTotal", 7560, 780, 4080, 5400);
-    lstTotal = make<QListWidget>(panTotal, "lstTotal", 120, 360, 3840, 1800);
-    lblTotal = label(panTotal, "lblTotal", "", 120, 2280, 3840, 3000);
-    lblTotal->setToolTip("Esc tar bort denna panel  ");
-    lblTotal->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
     // Tools panel: calculator, translator and the price point editor
     panPlottData = make<Panel>(central, "panPlottData", 3600, 780, 8040, 6000);

@@ -25,6 +25,7 @@ void FrmVesk::buildMenus() {
     mnuRadera = item(mnuArkiv, "mnuRadera", "Radera Fondfil", QKeySequence("Ctrl+R"));
     mnuArkiv->addSeparator();
     mnuPrint = item(mnuArkiv, "mnuPrint", "Skriv Ut", QKeySequence("Ctrl+P"));
+    mnuPreview = item(mnuArkiv, "mnuPreview", "Förhandsgranska...");
     mnuArkiv->addSeparator();
     mnuStartFile = item(mnuArkiv, "mnuStartFile", "Starta Med...");
     mnuAvbryt = item(mnuArkiv, "mnuAvbryt", "Avbryt", QKeySequence("Ctrl+Q"));

@@ -10,6 +10,7 @@
 #include "platform/ui/statusbar.h"
 #include "prices/curveselection.h"
 #include "prices/listcolours.h"
+#include "report/ui/totals.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -31,8 +32,7 @@ void Panels::HidePanels() {
     w.curveSelection->listClosed();
     w.imgColor->show();
     w.imgGrafNr->show();
-    w.panTotal->hide();
-    w.lblTotal->setText("");
+    w.totals->lblTotal_Click();
     w.panPlottData->hide();
     w.cmdFondList->setEnabled(true);
     if (w.panDiagram->isVisible()) w.picDiagram->setFocus();
@@ -48,8 +48,7 @@ void Panels::ClearFundInfo() {
     w.lblYCord->setText("");
     w.holdings->hideInfo();
     w.fraStartData->setTitle("StartData ");
-    w.panTotal->hide();
-    w.lblTotal->setText("");
+    w.totals->lblTotal_Click();
     // A curve selection under way is forgotten, and so is the holding shown alone.
     if (w.st.listMode == ListMode::SelectingCurves) w.st.listMode = ListMode::Prices;
     w.lblGrafNr->setText("");

@@ -8,8 +8,12 @@ class QSqlError;
 namespace ErrorNumber {
 
 enum : int {
+    DivisionByZero = 11,      // a scale whose top is its bottom
     TypeMismatch = 13,        // a stored value is not of the kind it must be
+    FileNotFound = 53,        // a file the program needs is missing
     NoObject = 91,            // there is nothing to work on (no fund file open): a drawing ends silently
+    InvalidPicture = 481,     // a picture file that cannot be read
+    PrinterError = 482,       // the printer (or PDF file) cannot be drawn on
     UpdateWithoutEdit = 3020, // a row was written without being opened for editing
     NoCurrentRecord = 3021,   // the recordset has no current row
     UnknownColumn = 3070,     // a search names a column the recordset does not have

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QPrinter;
@@ -42,6 +43,9 @@ public:
     virtual std::optional<int> chooseColor(const QString& title, int initial) = 0;
     /// Lets the user set up the printer; false on cancel.
     virtual bool printSetup(QPrinter* printer) = 0;
+    /// Shows the pages that paint draws on printer before they are printed; paint may run
+    /// again to print them. Without a preview nothing is shown.
+    virtual void printPreview(QPrinter*, const std::function<void(QPrinter*)>&) {}
 
     static Dialogs& instance();
     /// Replaces the service; the caller keeps ownership.

@@ -273,13 +273,14 @@ void TestWindow::escInDiagramModeClosesFloatingPanels() {
     FrmVesk& w = f.start();
     w.panTotal->show();
     w.panPlottData->show();
-    w.lblTotal->setText("Anna");
+    auto* lblTotal = w.findChild<QLabel*>("lblTotal");
+    lblTotal->setText("Anna");
     QVERIFY(w.panListFonder->isVisible());
     QTest::keyClick(&w, Qt::Key_Escape);
     QVERIFY(!w.panListFonder->isVisible());
     QVERIFY(!w.panTotal->isVisible());
     QVERIFY(!w.panPlottData->isVisible());
-    QCOMPARE(w.lblTotal->text(), QString());
+    QCOMPARE(lblTotal->text(), QString());
     QVERIFY(!w.panBasData->isVisible());
     QCOMPARE(w.cmdVeskData->text(), QString("&Vesk Data"));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.picDiagram));

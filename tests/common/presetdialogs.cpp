@@ -1,6 +1,16 @@
 #include "presetdialogs.h"
 
+#include <QPrinter>
 #include <QTest>
+
+namespace {
+
+void printToPdf(QPrinter* printer, const QString& pdfFile) {
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdfFile);
+}
+
+} // namespace
 
 PresetDialogs::PresetDialogs() {
     Dialogs::setInstance(this);
@@ -36,8 +46,12 @@ void PresetDialogs::setNextColor(std::optional<int> color) {
     m_colors.enqueue(color);
 }
 
-void PresetDialogs::setNextPrintSetup(bool accept) {
-    m_printSetups.enqueue(accept);
+void PresetDialogs::setNextPrintSetup(bool accept, const QString& pdfFile) {
+    m_printSetups.enqueue({accept, pdfFile});
+}
+
+void PresetDialogs::setNextPreview(const QString& pdfFile) {
+    m_previews.enqueue(pdfFile);
 }
 
 void PresetDialogs::clear() {
@@ -45,6 +59,7 @@ void PresetDialogs::clear() {
     m_fileNames.clear();
     m_colors.clear();
     m_printSetups.clear();
+    m_previews.clear();
     shown.clear();
     fileDialogs.clear();
     colorTitles.clear();
@@ -59,8 +74,10 @@ QStringList PresetDialogs::unused() const {
         out << QStringLiteral("file name '%1'").arg(f);
     for (const auto& c : m_colors)
         out << QStringLiteral("colour %1").arg(c ? QString::number(*c) : QStringLiteral("cancel"));
-    for (bool p : m_printSetups)
-        out << QStringLiteral("print setup %1").arg(p ? "accept" : "cancel");
+    for (const PrintSetup& p : m_printSetups)
+        out << QStringLiteral("print setup %1").arg(p.accept ? "accept" : "cancel");
+    for (const QString& p : m_previews)
+        out << QStringLiteral("print preview '%1'").arg(p);
     return out;
 }
 
@@ -103,10 +120,21 @@ std::optional<int> PresetDialogs::chooseColor(const QString& title, int) {
     return m_colors.dequeue();
 }
 
-bool PresetDialogs::printSetup(QPrinter*) {
+bool PresetDialogs::printSetup(QPrinter* printer) {
     if (m_printSetups.isEmpty()) {
         noteUnexpected(QStringLiteral("printSetup"));
         return false;
     }
-    return m_printSetups.dequeue();
+    const PrintSetup setup = m_printSetups.dequeue();
+    if (setup.accept && !setup.pdfFile.isEmpty() && printer) printToPdf(printer, setup.pdfFile);
+    return setup.accept;
+}
+
+void PresetDialogs::printPreview(QPrinter* printer, const std::function<void(QPrinter*)>& paint) {
+    if (m_previews.isEmpty() || !printer) {
+        noteUnexpected(QStringLiteral("printPreview"));
+        return;
+    }
+    printToPdf(printer, m_previews.dequeue());
+    paint(printer);
 }

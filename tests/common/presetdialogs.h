@@ -35,8 +35,11 @@ public:
     void setNextFileName(const QString& fileName);
     /// The next colour dialog returns `color` (nothing: cancelled).
     void setNextColor(std::optional<int> color);
-    /// The next printer dialog is accepted (true) or cancelled.
-    void setNextPrintSetup(bool accept);
+    /// The next printer dialog is accepted (true) or cancelled; accepted with a file name,
+    /// the printer prints to that PDF file.
+    void setNextPrintSetup(bool accept, const QString& pdfFile = QString());
+    /// The next print preview draws its pages into that PDF file.
+    void setNextPreview(const QString& pdfFile);
 
     /// While strict (the default), an unexpected box or an unused answer fails the test.
     /// Only the tests of this service itself turn it off.
@@ -57,6 +60,7 @@ public:
     QString saveFileName(const FileDialogOptions& options) override;
     std::optional<int> chooseColor(const QString& title, int initial) override;
     bool printSetup(QPrinter* printer) override;
+    void printPreview(QPrinter* printer, const std::function<void(QPrinter*)>& paint) override;
 
 private:
     struct Answer {
@@ -69,6 +73,11 @@ private:
     QQueue<Answer> m_answers;
     QQueue<QString> m_fileNames;
     QQueue<std::optional<int>> m_colors;
-    QQueue<bool> m_printSetups;
+    struct PrintSetup {
+        bool accept = false;
+        QString pdfFile;
+    };
+    QQueue<PrintSetup> m_printSetups;
+    QQueue<QString> m_previews;
     bool m_strict = true;
 };

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace {
@@ -126,5 +127,15 @@ std::optional<int> WidgetDialogs::chooseColor(const QString& title, int initial)
 bool WidgetDialogs::printSetup(QPrinter* printer) {
     QPrinter fallback;
     QPrintDialog dialog(printer ? printer : &fallback, QApplication::activeWindow());
+    // One page, no selection; printing to a PDF file stays offered, also where no printer is installed.
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     return dialog.exec() == QDialog::Accepted;
+}
+
+void WidgetDialogs::printPreview(QPrinter* printer, const std::function<void(QPrinter*)>& paint) {
+    QPrinter fallback;
+    QPrintPreviewDialog dialog(printer ? printer : &fallback, QApplication::activeWindow());
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
+    dialog.exec();
 }

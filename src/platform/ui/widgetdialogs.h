@@ -10,4 +10,5 @@ public:
     QString saveFileName(const FileDialogOptions& options) override;
     std::optional<int> chooseColor(const QString& title, int initial) override;
     bool printSetup(QPrinter* printer) override;
+    void printPreview(QPrinter* printer, const std::function<void(QPrinter*)>& paint) override;
 };

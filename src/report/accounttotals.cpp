@@ -1,0 +1,111 @@
+#include "report/accounttotals.h"
+
+#include "model/fundfile.h"
+#include "platform/conversions.h"
+
+#include <QSqlQuery>
+
+namespace AccountTotals {
+
+namespace {
+
+bool isNumber(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The number between the first ":" of a latest-price text and the next ":" (or the end);
+// 0 when there is none.
+double latestPriceOf(const QString& senasteKurs) {
+    const int colon = senasteKurs.indexOf(u':');
+    if (colon < 0) return 0;
+    double value = 0;
+    return Conv::toNumber(senasteKurs.mid(colon + 1).section(u':', 0, 0), &value) ? value : 0;
+}
+
+double numberOf(const QVariant& value) {
+    if (isNumber(value)) return value.toDouble();
+    double number = 0;
+    return Conv::toNumber(value.toString(), &number) ? number : 0;
+}
+
+} // namespace
+
+bool read(const QSqlDatabase& db, const QString& name, QVector<Row>* rows, QSqlError* error) {
+    rows->clear();
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    // The blank characters QString::trimmed removes, so that a name matches as the list shows it.
+    bool ok = query.prepare(QStringLiteral("SELECT FondNr, KursKr, \"VärdeKr\", \"KursVärde\", SenasteKurs "
+                                           "FROM FONDDATA WHERE trim(Namn, char(32, 9, 10, 11, 12, 13)) = ? "
+                                           "ORDER BY KontoId"));
+    if (ok) {
+        query.addBindValue(name.trimmed());
+        ok = query.exec();
+    }
+    if (!ok) {
+        if (error) *error = query.lastError();
+        return false;
+    }
+    while (query.next())
+        rows->append({query.value(0).toString(), query.value(1), query.value(2), query.value(3),
+                      query.value(4).toString()});
+    return true;
+}
+
+Sums panelSums(const QVector<Row>& rows) {
+    if (!rows.isEmpty() && rows.first().fondNr == QLatin1String(FundFile::NoFundNumber))
+        return {numberOf(rows.first().kursKr), latestPriceOf(rows.first().senasteKurs)};
+    return printedSums(rows);
+}
+
+Sums printedSums(const QVector<Row>& rows) {
+    Sums sums;
+    for (const Row& row : rows) {
+        sums.start += leadingNumberOf(row.vardeKr);
+        sums.latest += leadingNumberOf(row.kursVarde);
+    }
+    return sums;
+}
+
+QString panelText(const QString& name, const Sums& sums) {
+    // A label breaks its lines at "\n".
+    return QStringList{name,
+                       QString(),
+                       QStringLiteral("Startvärde"),
+                       QString(),
+                       Conv::formatFixed(sums.start, 2) + QStringLiteral("  kr"),
+                       QString(),
+                       QStringLiteral("Senaste Totalvärde"),
+                       QString(),
+                       Conv::formatFixed(sums.latest, 2) + QStringLiteral("   kr")}
+        .join(u'\n');
+}
+
+QStringList printedParts(const QString& name, const Sums& sums) {
+    return {name, QStringLiteral("Startvärde"), plainAmount(sums.start) + QStringLiteral(" kr"),
+            QStringLiteral("Senaste Totalvärde"), plainAmount(sums.latest) + QStringLiteral(" kr")};
+}
+
+QString plainAmount(double value) {
+    QString text = Conv::formatFixed(value, 2);
+    if (text.contains(u',')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u',')) text.chop(1);
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+double leadingNumberOf(const QVariant& value) {
+    return isNumber(value) ? value.toDouble() : Conv::leadingNumber(value.toString());
+}
+
+} // namespace AccountTotals

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QVector>
+
+class ReportPage;
+
+/// What the printed diagram shows: the screen's time window, scale, view mode and curves.
+struct CurveSettings {
+    int leftEdgeX = 0;
+    int scaleTop = 15;
+    int scaleBottom = -10;
+    int viewMode = 1;
+    QVector<int> curveIds{0}; // element 0 carries no id
+};
+
+/// Draws the chosen curves in black into the plot rectangle of the page (15 by 7 cm at
+/// (3, 5)), through the same points as the screen. A curve that began before the window
+/// runs along the left edge; a holding with a single price draws no line and the next
+/// curves follow; a holding without points ends the drawing, as on screen.
+/// Returns 0, or the error number of a failed read (what was drawn stays); NoObject
+/// when no fund file is open.
+int PrintCurves(ReportPage& page, const QSqlDatabase& db, const CurveSettings& settings);

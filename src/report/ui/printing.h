@@ -1,0 +1,32 @@
+#pragma once
+
+#include "report/reportlayout.h"
+
+#include <functional>
+
+class FrmVesk;
+class QPaintDevice;
+class QPrinter;
+
+/// The printed report: "Skriv Ut" prints it after the printer dialog (which also offers a
+/// PDF file), "Förhandsgranska..." shows the same page first.
+class Printing {
+public:
+    explicit Printing(FrmVesk& w);
+    void mnuPrint_Click();
+    void mnuPreview_Click();
+
+    /// Lays the report page out on any paint device as it is printed; newPage, when given,
+    /// starts a further page. An error is reported with "Fel i PrintRutinen" and a log line,
+    /// and what was laid out before it stays on the page.
+    void paintReport(QPaintDevice& device, const std::function<bool()>& newPage = {});
+    /// What the page shows besides the holdings, read from the window now.
+    ReportContent content() const;
+
+private:
+    void preparePrinter(QPrinter& printer) const;
+    void printOn(QPrinter& printer);
+    void finish();
+    void reportError(int error);
+    FrmVesk& w;
+};

@@ -1,0 +1,76 @@
+#include "report/ui/totals.h"
+
+#include "app/frmvesk.h"
+#include "model/fundfile.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/imagebutton.h"
+#include "platform/ui/panel.h"
+#include "report/accounttotals.h"
+
+#include <QAction>
+#include <QListWidget>
+
+using Controls::make;
+
+Totals::Totals(FrmVesk& w) : w(w) {
+    buildPanel();
+    QObject::connect(w.mnuTotal, &QAction::triggered, &w, [this] { mnuTotal_Click(); });
+    // A name is chosen by the mouse or the arrow keys; a click on the name already chosen shows it again.
+    QObject::connect(lstTotal, &QListWidget::currentRowChanged, lstTotal, [this](int row) {
+        if (row >= 0) lstTotal_Click();
+    });
+    QObject::connect(lstTotal, &QListWidget::itemClicked, lstTotal, [this] { lstTotal_Click(); });
+    QObject::connect(lblTotal, &ImageButton::clicked, lblTotal, [this] { lblTotal_Click(); });
+}
+
+void Totals::buildPanel() {
+    lstTotal = make<QListWidget>(w.panTotal, "lstTotal", 120, 360, 3840, 1800);
+    lblTotal = make<ImageButton>(w.panTotal, "lblTotal", 120, 2280, 3840, 3000);
+    lblTotal->unsetCursor();
+    lblTotal->setScaledContents(false);
+    // Holder names come from the fund file: shown as they are, never as markup.
+    lblTotal->setTextFormat(Qt::PlainText);
+    lblTotal->setToolTip(QStringLiteral("Esc tar bort denna panel  "));
+    lblTotal->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+}
+
+void Totals::mnuTotal_Click() {
+    lstTotal->clear();
+    Recordset& holdings = w.dtaBasData.recordset();
+    // The chosen holding stays current, so that a price typed next is stored for it.
+    const int chosen = holdings.absolutePosition();
+    QStringList names;
+    for (int row = 0; row < holdings.recordCount(); ++row) {
+        holdings.setAbsolutePosition(row);
+        const QString name = holdings.value(Col::Namn).toString().trimmed();
+        if (!name.isEmpty() && !names.contains(name)) names << name; // case counts: Anna and anna are two
+    }
+    holdings.setAbsolutePosition(chosen);
+    lstTotal->addItems(names);
+    w.panTotal->show();
+    w.panTotal->raise();
+    lstTotal->setFocus();
+}
+
+void Totals::lstTotal_Click() {
+    const QListWidgetItem* item = lstTotal->currentItem();
+    if (!item) return;
+    const QString name = item->text();
+    QVector<AccountTotals::Row> rows;
+    // A name whose rows cannot be read shows both totals as 0,00.
+    AccountTotals::read(w.fundDb.db(), name, &rows);
+    lblTotal->setText(AccountTotals::panelText(name, AccountTotals::panelSums(rows)));
+    lblTotal->show();
+}
+
+void Totals::lblTotal_Click() {
+    w.panTotal->hide();
+    lblTotal->setText(QString());
+}
+
+QStringList Totals::holders() const {
+    QStringList names;
+    for (int i = 0; i < lstTotal->count(); ++i)
+        names << lstTotal->item(i)->text();
+    return names;
+}

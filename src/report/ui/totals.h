@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QStringList>
+
+class FrmVesk;
+class ImageButton;
+class QListWidget;
+
+/// The totals panel: the account holders in a list and the totals of the one clicked.
+/// Builds the panel's list and totals text on the window's panTotal.
+class Totals {
+public:
+    explicit Totals(FrmVesk& w);
+
+    /// Fills the list with each holder once, in the order of their first holding, and opens the panel.
+    void mnuTotal_Click();
+    /// Shows the start value and the latest total value of the holder clicked.
+    void lstTotal_Click();
+    /// Closes the panel and empties the totals text.
+    void lblTotal_Click();
+    /// The holders as the list shows them, in its order.
+    QStringList holders() const;
+
+private:
+    void buildPanel();
+    FrmVesk& w;
+    QListWidget* lstTotal = nullptr;
+    ImageButton* lblTotal = nullptr;
+};

@@ -1,0 +1,311 @@
+// The printed report: printed to a PDF file through the printer dialog and read back, shown in
+// the preview, and rendered to a picture to see its curves.
+#include "reportfixture.h"
+
+#include "diagram/ui/diagramview.h"
+#include "model/recordset.h"
+#include "platform/ui/panel.h"
+#include "report/ui/printing.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <memory>
+
+using namespace ReportFixture;
+
+namespace {
+
+constexpr int DotsPerCm = 40;
+
+// Anna's two holdings (the second with saved start data) and one of Bo's; Bo's is the latest price.
+QVector<Holding> annaAndBo() {
+    Holding a, b, c;
+    a.shares = 10;
+    a.price = 100;
+    a.kursVarde = "1100";
+    a.senasteKurs = "Senaste : 110,00";
+    a.procent = "10 %";
+    a.plottSkala = " 1./30/-20";
+    b.id = 2;
+    b.shares = 25;
+    b.price = 100;
+    b.kursVarde = "2400";
+    b.senasteKurs = "Senaste : 96,00";
+    b.procent = "-4 %";
+    b.startData = "2004-01-10¶20,0000¶80¶1600¶";
+    c.id = 3;
+    c.namn = "Bo";
+    c.shares = 5;
+    c.price = 200.5;
+    c.kursVarde = "1050";
+    c.senasteKurs = "Senaste : 210,00";
+    c.procent = "15 %";
+    c.senasteDatum = 38757;
+    return {a, b, c};
+}
+
+QStringList sqlOf(const QVector<Holding>& holdings, const QStringList& more = {}) {
+    QStringList statements;
+    for (const Holding& h : holdings)
+        statements << h.sql();
+    return statements + more;
+}
+
+int indexOf(const QStringList& lines, const QString& line) {
+    return lines.indexOf(line);
+}
+
+bool dark(const QImage& page, const QPointF& cm) {
+    const QPoint c = (cm * DotsPerCm).toPoint();
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+            const QColor p = page.pixelColor(c.x() + dx, c.y() + dy);
+            if (p.red() < 80 && p.green() < 80 && p.blue() < 80) return true;
+        }
+    return false;
+}
+
+using Points = QVector<QPointF>;
+
+} // namespace
+
+class TestPrinting : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void reportPrintedToPdf();
+    void firstHoldingWithoutFundNumberPrintsNoHolderTotals();
+    void holderTotalsInPlainDigitsForNamesWithBlanks();
+    void cancelledDialogPrintsNothing();
+    void previewShowsThePageThatIsPrinted();
+    void missingGridPictureEndsThePageWithAMessage();
+    void curveErrorIsReportedAndThePageGoesOn();
+    void longRegisterGoesOnToASecondPage();
+    void curvesOnThePage_data();
+    void curvesOnThePage();
+
+private:
+    FrmVesk& open(const QStringList& statements) { return *(w = &start(*f, statements, &m_path)); }
+    QStringList printed();
+    QString pdf(const QString& name) const { return m_out.filePath(name); }
+    std::unique_ptr<WindowFixture> f;
+    FrmVesk* w = nullptr;
+    QString m_path;
+    QTemporaryDir m_out;
+};
+
+void TestPrinting::init() {
+    f = std::make_unique<WindowFixture>(Today);
+}
+
+void TestPrinting::cleanup() {
+    QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join(" | ")));
+    QVERIFY2(f->dialogs.unused().isEmpty(), qPrintable(f->dialogs.unused().join(" | ")));
+    f.reset();
+    w = nullptr;
+}
+
+// Prints through the menu, the dialog accepted with a PDF file, and reads the file back.
+QStringList TestPrinting::printed() {
+    const QString file = pdf("rapport.pdf");
+    QFile::remove(file);
+    f->dialogs.setNextPrintSetup(true, file);
+    w->mnuPrint->trigger();
+    return pdfLines(file);
+}
+
+void TestPrinting::reportPrintedToPdf() {
+    open(sqlOf(annaAndBo()));
+    w->lstFonder->setCurrentRow(1);
+    const QStringList lines = printed();
+
+    QCOMPARE(lines.value(0), QString("Fredag 10 Februari 2006"));
+    QCOMPARE(lines.value(1), QString("Prov"));
+    QCOMPARE(lines.value(2), QString("Senaste UppDatering Torsdag 9 Februari 2006"));
+    QVERIFY2(lines.contains("Mars April Maj Juni Juli Aug Sep Okt Nov Dec Jan Feb"),
+             qPrintable(lines.join('\n')));
+    QVERIFY(lines.contains("0 %"));
+
+    const int first = indexOf(lines, "Anna 1. Fond 1 StartKurs : 100 Senaste : 110,00");
+    QVERIFY2(first > 0, qPrintable(lines.join('\n')));
+    QCOMPARE(lines.mid(first, 7), (QStringList{
+                                      "Anna 1. Fond 1 StartKurs : 100 Senaste : 110,00",
+                                      "Värde vid start : 1000 Kr Värde idag : 1100 10 %",
+                                      // booked: the saved first start price and value
+                                      "Anna 2. Fond 2 StartKurs : 80 Senaste : 96,00",
+                                      "Värde vid start : 1600 Kr Värde idag : 2400 -4 %",
+                                      "Bo 3. Fond 3 StartKurs : 200,5 Senaste : 210,00",
+                                      "Värde vid start : 1002 Kr Värde idag : 1050 15 %",
+                                      "Total Summa för konto :",
+                                  }));
+    QCOMPARE(lines.mid(first + 7), (QStringList{
+                                       "Anna Startvärde 3500 kr",
+                                       "Senaste Totalvärde 3500 kr",
+                                       "Bo Startvärde 1002,5 kr",
+                                       "Senaste Totalvärde 1050 kr",
+                                   }));
+
+    // Afterwards the panel is closed, the diagram has the focus and the chosen holding stays current.
+    QVERIFY(!w->panTotal->isVisible());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->picDiagram));
+    QCOMPARE(w->dtaBasData.recordset().value(0).toInt(), 2);
+    QVERIFY(f->dialogs.shown.isEmpty());
+}
+
+void TestPrinting::firstHoldingWithoutFundNumberPrintsNoHolderTotals() {
+    QVector<Holding> holdings = annaAndBo();
+    holdings[0].fondNr = "999 999";
+    open(sqlOf(holdings));
+    const QStringList lines = printed();
+    QCOMPARE(lines.value(lines.size() - 1), QString("Total Summa för konto :"));
+}
+
+void TestPrinting::holderTotalsInPlainDigitsForNamesWithBlanks() {
+    QVector<Holding> holdings = annaAndBo();
+    holdings[1].namn = " Anna ";
+    holdings[2].shares = 1;
+    holdings[2].price = 1234567.5;
+    holdings[2].kursVarde = "12345678";
+    open(sqlOf(holdings));
+    const QStringList lines = printed();
+    QCOMPARE(lines.mid(lines.size() - 4), (QStringList{
+                                              "Anna Startvärde 3500 kr",
+                                              "Senaste Totalvärde 3500 kr",
+                                              "Bo Startvärde 1234567,5 kr",
+                                              "Senaste Totalvärde 12345678 kr",
+                                          }));
+}
+
+void TestPrinting::cancelledDialogPrintsNothing() {
+    open(sqlOf(annaAndBo()));
+    f->dialogs.setNextPrintSetup(false, pdf("inget.pdf"));
+    w->mnuPrint->trigger();
+    QVERIFY(!QFile::exists(pdf("inget.pdf")));
+    QVERIFY(f->dialogs.shown.isEmpty());
+    QVERIFY(!w->panTotal->isVisible());
+}
+
+void TestPrinting::previewShowsThePageThatIsPrinted() {
+    open(sqlOf(annaAndBo()));
+    QVERIFY(w->mnuPreview->isEnabled());
+    QCOMPARE(w->mnuPreview->text(), QString("Förhandsgranska..."));
+    f->dialogs.setNextPreview(pdf("förhand.pdf"));
+    w->mnuPreview->trigger();
+    QVERIFY(!w->panTotal->isVisible());
+    const QStringList preview = pdfLines(pdf("förhand.pdf"));
+    QVERIFY(preview.contains("Anna Startvärde 3500 kr"));
+    QCOMPARE(preview, printed());
+
+    // No preview in holdings mode, where nothing is printed either.
+    w->cmdVeskData->click();
+    QVERIFY(!w->mnuPreview->isEnabled());
+}
+
+void TestPrinting::missingGridPictureEndsThePageWithAMessage() {
+    open(sqlOf(annaAndBo()));
+    QVERIFY(QFile::remove(f->appFolder() + "Grid.dib"));
+    f->dialogs.expectMsgBox("Fel i PrintRutinen", Dialogs::Ok);
+    const QStringList lines = printed();
+    QCOMPARE(f->dialogs.shown.value(0).text, QString("Fel i PrintRutinen"));
+    QCOMPARE(f->dialogs.shown.value(0).title, QString("Kurvix"));
+    // What was laid out before the picture is printed.
+    QCOMPARE(lines,
+             (QStringList{"Fredag 10 Februari 2006", "Prov", "Senaste UppDatering Torsdag 9 Februari 2006"}));
+    QVERIFY(!w->panTotal->isVisible());
+
+    QFile log(f->appFolder() + "FonderLogg.txt");
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll()).endsWith("\r\nFel i Printrutinen mnuPrint  53\r\n"));
+}
+
+void TestPrinting::curveErrorIsReportedAndThePageGoesOn() {
+    open(sqlOf(annaAndBo()));
+    QVERIFY(w->fundDb.execute("ALTER TABLE PLOTTDATA RENAME TO PLOTTGONE"));
+    f->dialogs.expectMsgBox("Fel i PrintPlotta", Dialogs::Ok);
+    const QStringList lines = printed();
+    QCOMPARE(f->dialogs.shown.size(), 1);
+    QVERIFY(lines.contains("Senaste Totalvärde 1050 kr"));
+
+    QFile log(f->appFolder() + "FonderLogg.txt");
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll()).contains("\r\nFel i Print Plottingrutinen  1\r\n"));
+}
+
+void TestPrinting::longRegisterGoesOnToASecondPage() {
+    QVector<Holding> holdings;
+    for (int id = 1; id <= 14; ++id) {
+        Holding h;
+        h.id = id;
+        h.namn = id % 2 ? "Anna" : "Bo";
+        holdings << h;
+    }
+    open(sqlOf(holdings));
+    const QString file = pdf("lång.pdf");
+    f->dialogs.setNextPrintSetup(true, file);
+    w->mnuPrint->trigger();
+    QProcess p;
+    p.start("pdftotext", {"-layout", file, "-"});
+    QVERIFY(p.waitForFinished(30000));
+    const QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split('\f', Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 2);
+    QVERIFY(pages[0].contains("Fond 1 "));
+    QVERIFY(pages[1].simplified().contains("Bo Startvärde 700 kr"));
+}
+
+void TestPrinting::curvesOnThePage_data() {
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QStringList>("points");
+    QTest::addColumn<bool>("weekView");
+    QTest::addColumn<Points>("drawn"); // cm on the page
+    QTest::addColumn<Points>("undrawn");
+
+    // The scale is 30 / -20: 0 % at y = 9.2 cm, 0.14 cm a per cent; a day is 0.041 cm from x = 3.
+    QTest::newRow("1 March to 1 June runs from x 3 to 6.772")
+        << " 1." << QStringList{points(1, {{0, 0}, {92, 10}})} << false
+        << Points{{3.377, 9.06}, {4.886, 8.5}, {6.395, 7.94}} << Points{{7.0, 7.8}, {7.3, 7.6}, {2.8, 9.25}};
+    QTest::newRow("a curve that began before the window rises along the left edge")
+        << " 1." << QStringList{points(1, {{-60, 0}, {-30, 10}, {30, 20}})} << false
+        << Points{{3, 9.0}, {3, 8.5}, {3, 8.0}, {3.615, 7.1}} << Points{{3.5, 8.5}, {4.5, 6.4}};
+    const QStringList zigzag{points(
+        1, {{0, 0}, {10, 20}, {20, 0}, {30, 20}, {40, 0}, {50, 20}, {60, 0}, {70, 20}, {80, 0}, {90, 20}})};
+    QTest::newRow("the week view uses every 7th point and the last")
+        << " 1." << zigzag << true << Points{{3.574, 8.64}, {6.28, 6.4}} << Points{{3.41, 6.4}, {3.82, 9.2}};
+    QTest::newRow("the day view uses every point")
+        << " 1." << zigzag << false << Points{{3.41, 6.4}, {3.82, 9.2}} << Points{{3.574, 8.64}};
+    QTest::newRow("a holding with one price does not hide the next curves")
+        << " 2. 1." << QStringList{points(2, {{100, 10}}), points(1, {{0, 0}, {92, 10}})} << false
+        << Points{{4.886, 8.5}} << Points{{7.1, 7.8}};
+}
+
+void TestPrinting::curvesOnThePage() {
+    QFETCH(QString, selection);
+    QFETCH(QStringList, points);
+    QFETCH(bool, weekView);
+    QFETCH(Points, drawn);
+    QFETCH(Points, undrawn);
+    QVector<Holding> holdings = annaAndBo();
+    holdings[0].plottSkala = selection + "/30/-20";
+    open(sqlOf(holdings, points));
+    QCOMPARE(w->st.LeftEdgeX, L);
+    if (weekView) w->mnuVeckor->trigger();
+
+    QImage page(21 * DotsPerCm, 29 * DotsPerCm, QImage::Format_RGB32);
+    page.setDotsPerMeterX(DotsPerCm * 100);
+    page.setDotsPerMeterY(DotsPerCm * 100);
+    page.fill(Qt::white);
+    w->printing->paintReport(page);
+    for (const QPointF& p : drawn)
+        QVERIFY2(dark(page, p), qPrintable(QString("no line at %1, %2").arg(p.x()).arg(p.y())));
+    for (const QPointF& p : undrawn)
+        QVERIFY2(!dark(page, p), qPrintable(QString("a line at %1, %2").arg(p.x()).arg(p.y())));
+    QVERIFY(f->dialogs.shown.isEmpty());
+}
+
+QTEST_MAIN(TestPrinting)
+#include "tst_printing.moc"

@@ -4,8 +4,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -40,6 +46,8 @@ private slots:
     void msgBoxTitle();
     void colorAsRgbNumber();
     void saveFileName();
+    void printerDialogOffersAPdfFile();
+    void previewShowsThePaintedPage();
     void presetAnswers();
     void presetRecordsUnexpected();
     void presetFailsTheTest();
@@ -151,6 +159,43 @@ void TestDialogs::saveFileName() {
 
     whenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
     QCOMPARE(dialogs.openFileName(options), QString());
+}
+
+void TestDialogs::printerDialogOffersAPdfFile() {
+    // The test machine has no printer installed, as a fresh one.
+    QStringList destinations;
+    bool selection = true;
+    whenShown<QPrintDialog>([&](QPrintDialog* d) {
+        for (const QComboBox* box : d->findChildren<QComboBox*>())
+            for (int i = 0; i < box->count(); ++i)
+                destinations << box->itemText(i);
+        selection = d->testOption(QAbstractPrintDialog::PrintSelection);
+        d->reject();
+    });
+    WidgetDialogs dialogs;
+    QPrinter printer;
+    QVERIFY(!dialogs.printSetup(&printer));
+    QVERIFY2(destinations.contains(QStringLiteral("Print to File (PDF)")),
+             qPrintable(destinations.join('|')));
+    QVERIFY(!selection);
+}
+
+void TestDialogs::previewShowsThePaintedPage() {
+    int pages = 0;
+    whenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* d) {
+        if (auto* preview = d->findChild<QPrintPreviewWidget*>()) pages = preview->pageCount();
+        d->reject();
+    });
+    int painted = 0;
+    WidgetDialogs dialogs;
+    QPrinter printer;
+    dialogs.printPreview(&printer, [&](QPrinter* p) {
+        QPainter painter(p);
+        painter.drawText(100, 100, QStringLiteral("Prov"));
+        ++painted;
+    });
+    QVERIFY(painted > 0);
+    QCOMPARE(pages, 1);
 }
 
 void TestDialogs::presetAnswers() {

@@ -9,16 +9,10 @@ namespace AccountTotals {
 
 namespace {
 
+// SQLite hands back a stored number as a whole number or a double.
 bool isNumber(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return true;
-    default:
-        return false;
-    }
+    const int type = value.typeId();
+    return type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int;
 }
 
 // The number between the first ":" of a latest-price text and the next ":" (or the end);

@@ -2,6 +2,7 @@
 
 // Fund files of a few holdings for the totals and printing tests, and the window started on them.
 
+#include "../prices/pricefixture.h"
 #include "app/frmvesk.h"
 #include "windowfixture.h"
 
@@ -60,15 +61,7 @@ inline QString points(int id, const QVector<QPoint>& dayAndChange) {
 }
 
 /// Starts the window on the fund file "Prov.mdb" made of the statements, its window active.
-inline FrmVesk& start(WindowFixture& f, const QStringList& statements, QString* path = nullptr) {
-    const QString file = f.makeFundFile(QStringLiteral("Prov.mdb"), statements);
-    if (path) *path = file;
-    f.setStartSettings(file, QStringLiteral("1"));
-    FrmVesk& w = f.start();
-    w.activateWindow();
-    if (!QTest::qWaitForWindowActive(&w)) qWarning("the window did not become active");
-    return w;
-}
+using PriceFixture::start;
 
 /// The text of a PDF file as pdftotext lays it out, each line's blanks run together.
 inline QStringList pdfLines(const QString& pdf) {

@@ -22,29 +22,27 @@ namespace {
 
 constexpr int DotsPerCm = 40;
 
+// A holding with its latest price, change and value.
+Holding holding(int id, const QString& namn, double shares, double price, const QString& latest,
+                const QString& change, const QString& value) {
+    Holding h;
+    h.id = id;
+    h.namn = namn;
+    h.shares = shares;
+    h.price = price;
+    h.senasteKurs = "Senaste : " + latest;
+    h.procent = change;
+    h.kursVarde = value;
+    return h;
+}
+
 // Anna's two holdings (the second with saved start data) and one of Bo's; Bo's is the latest price.
 QVector<Holding> annaAndBo() {
-    Holding a, b, c;
-    a.shares = 10;
-    a.price = 100;
-    a.kursVarde = "1100";
-    a.senasteKurs = "Senaste : 110,00";
-    a.procent = "10 %";
+    Holding a = holding(1, "Anna", 10, 100, "110,00", "10 %", "1100");
     a.plottSkala = " 1./30/-20";
-    b.id = 2;
-    b.shares = 25;
-    b.price = 100;
-    b.kursVarde = "2400";
-    b.senasteKurs = "Senaste : 96,00";
-    b.procent = "-4 %";
+    Holding b = holding(2, "Anna", 25, 100, "96,00", "-4 %", "2400");
     b.startData = "2004-01-10¶20,0000¶80¶1600¶";
-    c.id = 3;
-    c.namn = "Bo";
-    c.shares = 5;
-    c.price = 200.5;
-    c.kursVarde = "1050";
-    c.senasteKurs = "Senaste : 210,00";
-    c.procent = "15 %";
+    Holding c = holding(3, "Bo", 5, 200.5, "210,00", "15 %", "1050");
     c.senasteDatum = 38757;
     return {a, b, c};
 }

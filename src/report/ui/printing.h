@@ -20,10 +20,10 @@ public:
     /// starts a further page. An error is reported with "Fel i PrintRutinen" and a log line,
     /// and what was laid out before it stays on the page.
     void paintReport(QPaintDevice& device, const std::function<bool()>& newPage = {});
-    /// What the page shows besides the holdings, read from the window now.
-    ReportContent content() const;
 
 private:
+    /// What the page shows besides the holdings, read from the window now.
+    ReportContent content() const;
     void preparePrinter(QPrinter& printer) const;
     void printOn(QPrinter& printer);
     void finish();

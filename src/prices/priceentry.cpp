@@ -4,6 +4,7 @@
 #include "app/fundinfo.h"
 #include "diagram/scalerules.h"
 #include "diagram/ui/diagramscale.h"
+#include "model/errornumbers.h"
 #include "model/fundfile.h"
 #include "model/plottskala.h"
 #include "platform/clock.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/keyfilter.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/statusbar.h"
+#include "prices/fundlist.h"
 #include "tools/formatlongdate.h"
 #include "tools/ui/tools.h"
 #include "tools/writelog.h"
@@ -123,21 +125,34 @@ void PriceEntry::enterPressed() {
     // Room for the new point on the holding's own scale.
     const bool scaleChanged = widenScale(int(p));
 
-    // The row's figures and the day's point reach the disk together.
+    // The row's figures and the day's point reach the disk together, or neither does.
     QSqlDatabase db = w.fundDb.db();
     const bool together = db.transaction();
 
     // The latest figures.
     w.staBar->setText(StatusBar::LatestPrice, QStringLiteral("Senaste : ") + w.txtValue->text());
-    UpdateLatestPrice(startPrice, newPrice);
+    const bool rowStored = UpdateLatestPrice(startPrice, newPrice);
+    if (!rowStored) rowFailed(w.dtaBasData.recordset().lastError());
 
-    // Store the point and redraw on the holding's own scale.
+    // Store the point.
     w.st.storingPrice = true;
-    SavePlotPoint();
-    if (together && !db.commit()) {
-        saveFailed(db.lastError());
-        db.rollback();
+    bool stored = rowStored && SavePlotPoint();
+    if (together) {
+        if (stored && !db.commit()) {
+            saveFailed(db.lastError());
+            stored = false;
+        }
+        if (!stored) db.rollback();
     }
+    if (together && !stored) {
+        // Nothing of the price was kept: the holding is shown again as the fund file has it.
+        w.st.storingPrice = false;
+        w.txtValue->clear();
+        w.fundList->lstFonder_Click();
+        return;
+    }
+
+    // Redraw on the holding's own scale.
     w.diagramScale->SetPlotScale(w.st.FundScaleBottom, w.st.FundScaleTop);
     w.st.ScaleTop = w.st.FundScaleTop;
     w.st.ScaleBottom = w.st.FundScaleBottom;
@@ -188,7 +203,7 @@ bool PriceEntry::storeScale() {
     return rs.update();
 }
 
-void PriceEntry::UpdateLatestPrice(float startPrice, float newPrice) {
+bool PriceEntry::UpdateLatestPrice(float startPrice, float newPrice) {
     Recordset& rs = w.dtaBasData.recordset();
 
     if (const std::optional<qint64> change = changeSince(startPrice, newPrice)) w.st.ChangePct = int(*change);
@@ -207,21 +222,24 @@ void PriceEntry::UpdateLatestPrice(float startPrice, float newPrice) {
     else if (sharesRead)
         w.staBar->setText(StatusBar::Value, Conv::wholeText(value));
 
+    bool stored = false;
     if (!rs.eof() && !rs.bof()) {
         rs.edit();
         rs.setValue(Col::SenasteDatum, w.st.TodayX);
         rs.setValue(Col::SenasteKurs, w.staBar->text(StatusBar::LatestPrice));
         rs.setValue(Col::Procent, w.staBar->text(StatusBar::Change));
         rs.setValue(Col::KursVarde, w.staBar->text(StatusBar::Value));
-        if (!rs.update()) rs.cancelUpdate();
+        stored = rs.update();
+        if (!stored) rs.cancelUpdate();
     }
 
     w.setWindowTitle(QStringLiteral("  Kurvix  ") + rs.value(Col::Fond).toString() +
                      QStringLiteral(" Senaste uppdatering    ") +
                      FormatLongDate(Conv::dateOfDayNumber(rs.value(Col::SenasteDatum).toLongLong())));
+    return stored;
 }
 
-void PriceEntry::SavePlotPoint() {
+bool PriceEntry::SavePlotPoint() {
     Recordset& holding = w.dtaBasData.recordset();
     const QVariant kontoId = holding.value(Col::KontoId);
     QSqlQuery query(w.fundDb.db());
@@ -253,9 +271,15 @@ void PriceEntry::SavePlotPoint() {
     }
     if (!ok) {
         saveFailed(error.isValid() ? error : query.lastError());
-        return;
+        return false;
     }
     w.dtaPlott.refresh();
+    return true;
+}
+
+void PriceEntry::rowFailed(const QSqlError& error) {
+    MsgBox(QStringLiteral("Fondens senaste kurs kunde inte sparas i fondfilen"));
+    WriteLog(w.st.AppFolder, QStringLiteral("Fel i SenasteKurs  ") + Conv::signBlank(ErrorNumber::of(error)));
 }
 
 void PriceEntry::saveFailed(const QSqlError& error) {

@@ -10,8 +10,10 @@ public:
     void txtValue_KeyPress(int& keyAscii);
     void txtValue_GotFocus();
     void txtValue_LostFocus();
-    void UpdateLatestPrice(float startPrice, float newPrice);
-    void SavePlotPoint();
+    /// Writes the latest figures into the holding's row; false when the row could not be written.
+    bool UpdateLatestPrice(float startPrice, float newPrice);
+    /// Replaces or adds the day's point; false (after its message) when it could not be stored.
+    bool SavePlotPoint();
 
 private:
     void enterPressed();
@@ -23,5 +25,7 @@ private:
     bool storeScale();
     /// "Fel i SQLPlott" and its log line.
     void saveFailed(const QSqlError& error);
+    /// The row's message and its log line.
+    void rowFailed(const QSqlError& error);
     FrmVesk& w;
 };

@@ -30,6 +30,7 @@ private slots:
     void listButtonOpensAndCloses();
     void damagedFileEndsTheProgram_data();
     void damagedFileEndsTheProgram();
+    void markupInTheFileIsShownAsItStands();
 
 private:
     QVariant field(int kontoId, const QString& column) const {
@@ -179,6 +180,24 @@ void TestFundList::listButtonOpensAndCloses() {
 
     QTest::mouseClick(w->cmdFondList, Qt::LeftButton);
     QVERIFY(!w->panListFonder->isVisible());
+}
+
+void TestFundList::markupInTheFileIsShownAsItStands() {
+    // Rendered as markup the heading would make the panel tall, the picture would be read.
+    const QString fund = QStringLiteral("<h1>Stor</h1><img src=\"/dev/zero\">");
+    f->runSql(path, {QStringLiteral("UPDATE FONDDATA SET Fond = '%1', FondNr = '<b>1</b>', "
+                                    "\"KursVärde\" = '<h1>9</h1>' WHERE KontoId = 7")
+                         .arg(fund)});
+    w->lstFonder->setCurrentRow(rowOf(*w, 7));
+    QLabel* name = w->staBar->panel(StatusBar::FundName);
+    QCOMPARE(name->text(), fund);
+    QCOMPARE(w->lblFraData[0]->text(), QString("<b>1</b>"));
+    QCOMPARE(w->staBar->text(StatusBar::Value), QString("<h1>9</h1>"));
+    QLabel plain;
+    plain.setFont(name->font());
+    plain.setText(QStringLiteral("Stor"));
+    for (QLabel* label : {name, w->lblFraData[0], w->staBar->panel(StatusBar::Value)})
+        QVERIFY2(label->sizeHint().height() <= plain.sizeHint().height() + 2, qPrintable(label->text()));
 }
 
 void TestFundList::damagedFileEndsTheProgram_data() {

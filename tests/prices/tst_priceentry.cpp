@@ -36,6 +36,7 @@ private slots:
     void latestFiguresInRow();
     void noHoldingChosenTakesNoKeys();
     void failedSaveKeepsTheDaysPoint();
+    void failedRowKeepsNoPoint();
     void focusColours();
     void editingKeysKeepTheirJobs();
 
@@ -356,9 +357,27 @@ void TestPriceEntry::failedSaveKeepsTheDaysPoint() {
     QFile log(f->appFolder() + "FonderLogg.txt");
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(log.readAll()).contains(QRegularExpression("Fel i SQLPlott   \\d+\r\n")));
-    // The rest of the entry went on.
+    // Nothing of the price was kept: the row's figures are those from before.
     QCOMPARE(w->txtValue->text(), QString());
-    QCOMPARE(field(20, "SenasteKurs").toString(), QString("Senaste : 12,00"));
+    QCOMPARE(field(20, "SenasteKurs").toString(), QString("0"));
+    QCOMPARE(w->staBar->text(StatusBar::LatestPrice), QString("Senaste :"));
+}
+
+void TestPriceEntry::failedRowKeepsNoPoint() {
+    const QString before = tables();
+    f->runSql(path, {"CREATE TRIGGER refuse BEFORE UPDATE ON FONDDATA WHEN OLD.KontoId = 7 "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"});
+    chooseForEntry(*w, 7);
+    f->dialogs.expectMsgBox("senaste kurs kunde inte sparas", Dialogs::Ok);
+    enterPrice(*w, "60");
+    expectNoOpenDialogs();
+    QCOMPARE(tables(), before);
+    QFile log(f->appFolder() + "FonderLogg.txt");
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll()).contains(QRegularExpression("Fel i SenasteKurs   \\d+\r\n")));
+    // The holding still shows what the fund file holds, and the next price is taken.
+    QCOMPARE(w->staBar->text(StatusBar::LatestPrice), QString("Senaste : 55,00"));
+    QCOMPARE(w->lstFonder->currentRow(), rowOf(*w, 7));
 }
 
 void TestPriceEntry::focusColours() {

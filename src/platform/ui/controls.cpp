@@ -24,6 +24,8 @@ int px(double twips) {
 QLabel* label(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
               int height) {
     auto* l = make<QLabel>(parent, name, left, top, width, height);
+    // Labels show what a fund file holds: as it stands, never read as markup.
+    l->setTextFormat(Qt::PlainText);
     l->setText(text);
     return l;
 }

@@ -26,6 +26,7 @@ T* make(QWidget* parent, const QString& name, int left, int top, int width, int 
     return control;
 }
 
+/// A label of plain text: whatever it is given to show is never taken for markup.
 QLabel* label(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
               int height);
 /// An entry box in the colour of a box without the focus.

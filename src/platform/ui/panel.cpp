@@ -8,6 +8,7 @@ Panel::Panel(QWidget* parent) : QFrame(parent), m_caption(new QLabel(this)) {
     setLineWidth(2);
     setAutoFillBackground(true);
     m_caption->setObjectName("caption");
+    m_caption->setTextFormat(Qt::PlainText);
     m_caption->setAlignment(Qt::AlignCenter);
     m_caption->hide();
 }

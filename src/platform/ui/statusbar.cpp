@@ -6,6 +6,7 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent), m_panels(7, nullptr)
     setSizeGripEnabled(false);
     for (int k = 1; k <= 6; ++k) {
         auto* label = new QLabel(this);
+        label->setTextFormat(Qt::PlainText); // fund names and prices from the file, as they stand
         label->setObjectName(QStringLiteral("staBar_%1").arg(k));
         label->setFrameShape(QFrame::StyledPanel);
         label->setFrameShadow(QFrame::Sunken);

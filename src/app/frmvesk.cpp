@@ -12,6 +12,7 @@
 #include "report/ui/totals.h"
 #include "startup.h"
 #include "tools/ui/tools.h"
+#include "ui/fundfiles.h"
 
 #include <QCloseEvent>
 #include <QTimer>
@@ -33,6 +34,7 @@ FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(paren
     tools = std::make_unique<Tools>(*this);
     totals = std::make_unique<Totals>(*this);
     printing = std::make_unique<Printing>(*this);
+    fundFiles = std::make_unique<FundFiles>(*this);
 
     startUp->Form_Load(screenPixels);
     // The window's first activation comes once the start-up sequence has returned.

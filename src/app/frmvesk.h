@@ -31,6 +31,7 @@ class Holdings;
 class Tools;
 class Totals;
 class Printing;
+class FundFiles;
 
 /// The main window. It owns what several subsystems share: the panels, the controls
 /// that more than one handler reads or writes, the menus, the data controls and the
@@ -126,6 +127,7 @@ public:
     std::unique_ptr<Tools> tools;
     std::unique_ptr<Totals> totals;
     std::unique_ptr<Printing> printing;
+    std::unique_ptr<FundFiles> fundFiles;
 
     /// The window's activation (Form_Activate): loads the fund data while ActivateDone is false.
     void triggerActivate();

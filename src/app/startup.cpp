@@ -16,6 +16,7 @@
 #include "prices/listcolours.h"
 #include "resizeform.h"
 #include "tools/formatlongdate.h"
+#include "ui/fundfiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -142,7 +143,13 @@ void StartUp::Form_Load(const QSize& screenPixels) {
 }
 
 void StartUp::openStartFile() {
+    if (!w.fundFiles->prepareToOpen(w.st.StartPath)) return;
     if (!w.fundDb.open(w.st.StartPath)) return; // the window comes up with whatever loaded
+    bindDataControls();
+}
+
+void StartUp::bindDataControls() {
+    if (!w.fundDb.isOpen()) return;
     w.dtaBasData.open(w.fundDb.db(), {"FR_FONDDATA", "KontoId", "*", "ORDER BY KontoId", {}});
     w.dtaPlott.open(w.fundDb.db(), {"PLOTTDATA", "rowid", "*", "ORDER BY KontoId,XCord", {}});
 }

@@ -22,6 +22,8 @@ public:
     void mnuAvbryt_Click();
     /// Opens the fund file at StartPath and gives the data controls their recordsets.
     void openStartFile();
+    /// Gives the data controls their recordsets on the open fund file.
+    void bindDataControls();
 
     static bool FileExists(const QString& path);
     /// The scale ratio for a screen: the window keeps its shape and fits the screen in both directions.

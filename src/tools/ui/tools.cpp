@@ -49,3 +49,7 @@ void Tools::buildPanel() {
 void Tools::requeryPricePoints() {
     if (auto* model = qobject_cast<QSqlTableModel*>(GridPlott->model())) model->select();
 }
+
+void Tools::showPointCount(qint64 count) {
+    lblRecCount->setText("Listan innehåller " + QString::number(count) + " poster");
+}

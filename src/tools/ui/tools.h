@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class FrmVesk;
 class QLabel;
 class QLineEdit;
@@ -14,6 +16,8 @@ public:
 
     /// The price point editor reads the stored points again, after a price was stored.
     void requeryPricePoints();
+    /// The price point counter: "Listan innehåller " count " poster".
+    void showPointCount(qint64 count);
 
 private:
     void buildPanel();

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+class FrmVesk;
+struct FileDialogOptions;
+
+/// The "Arkiv" commands on fund files: new, open, start file, save as and delete;
+/// and what every opening of a fund file does first (old Access files, daily copy).
+class FundFiles {
+public:
+    /// Connects the commands of the "Arkiv" menu.
+    explicit FundFiles(FrmVesk& w);
+
+    void mnuNew_Click();
+    void mnuOpen_Click();
+    void mnuStartFile_Click();
+    void mnuSaveAs_Click();
+    void mnuRadera_Click();
+
+    /// Makes the file at path ready to be opened: converts an old Access fund file
+    /// (after asking) and writes the day's copy. False when it is not to be opened.
+    bool prepareToOpen(const QString& path);
+    /// True when path names the fund file in use.
+    bool isInUse(const QString& path) const;
+
+private:
+    FileDialogOptions options(const QString& title) const;
+    QString askFileName(bool save, FileDialogOptions options);
+    bool convertJet(const QString& path);
+    bool switchTo(const QString& path);
+    void showOpenedFile();
+
+    FrmVesk& w;
+    bool m_startMode = false;
+    QString m_fileName; // what the common dialog held last
+};

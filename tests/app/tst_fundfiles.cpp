@@ -1,0 +1,492 @@
+// The "Arkiv" commands on fund files, old Access fund files opened in the window, and the daily copy.
+#include "../prices/pricefixture.h"
+#include "app/frmvesk.h"
+#include "diagram/ui/diagramview.h"
+#include "filesizelimit.h"
+#include "model/dailybackup.h"
+#include "platform/appsettings.h"
+#include "platform/ui/panel.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+const QString CrLf = "\r\n";
+
+QByteArray bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString jetFixture(const QString& name) {
+    return QStringLiteral(VESK_FIXTURES_DIR "/jet/") + name;
+}
+
+// Copies a Jet fixture into the program folder, writable as the user's own file.
+QString placeJet(WindowFixture& f, const QString& fixtureName, const QString& as) {
+    const QString target = f.appFolder() + as;
+    QFile::copy(jetFixture(fixtureName), target);
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    return target;
+}
+
+// Every row of a table in file order, each value with its storage class.
+QStringList tableRows(const QString& path, const QString& table) {
+    const QString name = "rows-" + path;
+    QStringList out;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(path);
+        db.setConnectOptions("QSQLITE_OPEN_READONLY");
+        db.open();
+        QSqlQuery q(db);
+        q.exec("SELECT * FROM " + table + " ORDER BY rowid");
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.record().count(); ++i)
+                row << QString("%1:%2").arg(q.value(i).typeName()).arg(q.value(i).toString());
+            out << row.join('|');
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return out;
+}
+
+QStringList hiddenAndPartFiles(const QString& folder) {
+    return QDir(folder).entryList({".*", "*.part", "*-journal"}, QDir::Files | QDir::Hidden);
+}
+
+// 120 points: the ten of the five holdings and 110 more of holding 7.
+QStringList fiveHoldingsAnd120Points() {
+    return PriceFixture::holdings() +
+           QStringList{"WITH RECURSIVE d(x) AS (SELECT 38741 UNION ALL SELECT x + 1 FROM d WHERE x < 38850) "
+                       "INSERT INTO PLOTTDATA SELECT '222 333', x, x % 17 - 8, 7 FROM d"};
+}
+
+void checkNoSurprises(WindowFixture& f) {
+    QVERIFY2(f.dialogs.unexpected.isEmpty(), qPrintable(f.dialogs.unexpected.join("\n")));
+    QVERIFY2(f.dialogs.unused().isEmpty(), qPrintable(f.dialogs.unused().join("\n")));
+}
+
+} // namespace
+
+class TestFundFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void newThenNoLeavesACopyOfTheTemplate();
+    void newThenYesOpensTheEmptyFile();
+    void copiesOntoTheFileInUseAreRefused_data();
+    void copiesOntoTheFileInUseAreRefused();
+    void openShowsTheChosenFile();
+    void failedOpenKeepsTheFileInUse_data();
+    void failedOpenKeepsTheFileInUse();
+    void startFileWritesOnlyTheSettings();
+    void saveAsCopiesEveryRow();
+    void failedSaveAsSaysSoAndLeavesNoHalfFile_data();
+    void failedSaveAsSaysSoAndLeavesNoHalfFile();
+    void deleteAsksTwice_data();
+    void deleteAsksTwice();
+    void deleteOfTheFileInUseIsRefused_data();
+    void deleteOfTheFileInUseIsRefused();
+    void openedJetFundFileIsConverted_data();
+    void openedJetFundFileIsConverted();
+    void jetStartFileIsConvertedAtStart();
+    void firstOpeningOfTheDayIsCopied();
+};
+
+void TestFundFiles::newThenNoLeavesACopyOfTheTemplate() {
+    WindowFixture f;
+    FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings());
+    const QString in = w.fundDb.path();
+    const QString path = f.appFolder() + "Ny.mdb";
+    f.dialogs.setNextFileName(path);
+    f.dialogs.expectMsgBox("Vill du Öppna med den Nya filen  ?", Dialogs::No);
+    w.mnuNew->trigger();
+
+    QCOMPARE(bytes(path), bytes(f.appFolder() + "Db0.dat"));
+    QCOMPARE(f.dialogs.shown.last().code, int(Dialogs::YesNoQuestion));
+    QCOMPARE(f.dialogs.shown.last().title, path);
+    const FileDialogOptions o = f.dialogs.fileDialogs.first();
+    QCOMPARE(o.title, QString("    Lägg upp Ny tom  och Spara som..."));
+    QCOMPARE(o.filter, QString("Access97 mdb (*.mdb)"));
+    QCOMPARE(o.folder, f.appFolder());
+    QCOMPARE(o.defaultSuffix, QString("mdb"));
+    QVERIFY(o.confirmOverwrite);
+    QVERIFY(o.fileName.isEmpty());
+    QCOMPARE(w.fundDb.path(), in);
+    QCOMPARE(w.lblRubrik->text(), QString("Du arbetar med Prov"));
+    checkNoSurprises(f);
+}
+
+void TestFundFiles::newThenYesOpensTheEmptyFile() {
+    WindowFixture f;
+    FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings());
+    QVERIFY(!w.picDiagram->segments().isEmpty());
+    const QString path = f.appFolder() + "Ny.mdb";
+    f.dialogs.setNextFileName(path);
+    f.dialogs.expectMsgBox(Dialogs::Yes);
+    f.dialogs.setNextFileName(path);
+    w.mnuNew->trigger();
+
+    QCOMPARE(f.dialogs.fileDialogs.size(), 2);
+    QCOMPARE(f.dialogs.fileDialogs[1].title, QString("      Öppna FondFil"));
+    QVERIFY(f.dialogs.fileDialogs[1].mustExist);
+    QCOMPARE(w.fundDb.path(), path);
+    QVERIFY(w.panBasData->isVisible());
+    QCOMPARE(QApplication::focusWidget(), w.DBGrid);
+    QCOMPARE(w.lstFonder->count(), 0);
+    QVERIFY(w.picDiagram->segments().isEmpty());
+    QCOMPARE(w.lblRubrik->text(), QString("Du arbetar med Ny"));
+    QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), f.appFolder() + "Prov.mdb");
+    checkNoSurprises(f);
+}
+
+void TestFundFiles::copiesOntoTheFileInUseAreRefused_data() {
+    QTest::addColumn<bool>("saveAs");
+    QTest::addColumn<QString>("form");
+    for (bool saveAs : {false, true})
+        for (const char* form : {"plain", "dots", "link"})
+            QTest::addRow("%s %s", saveAs ? "save as" : "new", form) << saveAs << QString(form);
+}
+
+void TestFundFiles::copiesOntoTheFileInUseAreRefused() {
+    QFETCH(bool, saveAs);
+    QFETCH(QString, form);
+    WindowFixture f;
+    QString in;
+    FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings(), &in);
+    const QByteArray before = bytes(in);
+    QDir().mkpath(f.appFolder() + "under");
+    QFile::link(in, f.appFolder() + "Länk.mdb");
+    const QString chosen = form == "plain"  ? in
+                           : form == "dots" ? f.appFolder() + "under/../Prov.mdb"
+                                            : f.appFolder() + "Länk.mdb";
+    f.dialogs.setNextFileName(chosen);
+    (saveAs ? w.mnuSaveAs : w.mnuNew)->trigger();
+
+    QCOMPARE(bytes(in), before);
+    QVERIFY(QFileInfo(f.appFolder() + "Länk.mdb").isSymLink());
+    QVERIFY(f.dialogs.shown.isEmpty());
+    QCOMPARE(w.lstFonder->count(), 5);
+    checkNoSurprises(f);
+}
+
+void TestFundFiles::openShowsTheChosenFile() {
+    WindowFixture f;
+    FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings());
+    const QString other = f.makeFundFile(
+        "Andra.mdb",
+        {"INSERT INTO FONDDATA (KontoId, Fond, \"BokförtDatum\", Fondandelar, KursKr, PlottSkala) VALUES "
+         "(4, 'Ett', '2006-01-02', 1, 10, ' 4./15/-10'), (9, 'Två', '2006-01-02', 1, 20, '15/-10')",
+         "INSERT INTO PLOTTDATA VALUES ('999 999', 38719, 0, 4), ('999 999', 38740, 5, 4), "
+         "('999 999', 38719, 0, 9)"});
+    f.dialogs.setNextFileName(other);
+    w.mnuOpen->trigger();
+
+    QCOMPARE(w.fundDb.path(), other);
+    QCOMPARE(w.st.StartPath, other);
+    QCOMPARE(w.lstFonder->count(), 2);
+    QCOMPARE(w.lstFonder->item(1)->text(), QString(" 9. Två"));
+    QCOMPARE(w.lblRubrik->text(), QString("Du arbetar med Andra"));
+    QCOMPARE(w.lblRecCount->text(), QString("Listan innehåller 3 poster"));
+    QVERIFY(w.panListFonder->isVisible());
+    QCOMPARE(w.st.CurveIds, QVector<int>({0, 4}));
+    // The settings still name the start file.
+    QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), f.appFolder() + "Prov.mdb");
+    checkNoSurprises(f);
+}
+
+void TestFundFiles::failedOpenKeepsTheFileInUse_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("text") << "text";
+    QTest::newRow("database without fund tables") << "sqlite";
+    QTest::newRow("Jet file that is no fund file") << "jet";
+    QTest::newRow("truncated Jet fund file") << "truncated";
+}
+
+void TestFundFiles::failedOpenKeepsTheFileInUse() {
+    QFETCH(QString, kind);
+    WindowFixture f;
+    QString in;
+    FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings(), &in);
+    const QString path = f.appFolder() + "Fel.mdb";
+    if (kind == "text" || kind == "truncated") {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(kind == "text" ? QByteArray("inte en fondfil\n")
+                                 : bytes(jetFixture("fund-small.mdb")).left(131072));
+    } else if (kind == "sqlite") {
+        f.runSql(path, {"CREATE TABLE Annat (a)"});
+        QSqlDatabase::database("check-Fel.mdb").close();
+    } else {
+        placeJet(f, "ucanaccess-pivot.mdb", "Fel.mdb");
+    }
+    const QByteArray before = bytes(path);
+    f.dialogs.setNextFileName(path);
+    w.mnuOpen->trigger();
+
+    QCOMPARE(bytes(path), before);
+    QCOMPARE(w.fundDb.path(), in);
+    QCOMPARE(w.lblRubrik->text(), QString("Du arbetar med Prov"));
+    QCOMPARE(w.lstFonder->count(), 5);
+    QCOMPARE(w.dtaBasData->recordCount(), 5);
+    QCOMPARE(QDir(f.appFolder()).entryList({"Fel*"}), QStringList{"Fel.mdb"});
+    checkNoSurprises(f);
+}
+
+void TestFundFiles::startFileWritesOnlyTheSettings() {
+    WindowFixture f;
+    QString in;
+    FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings(), &in);
+    AppSettings::setValue(AppSettings::StartXKey, "7");
+    w.st.ViewMode = 30;
+    const QString other = f.makeFundFile("Andra.mdb");
+    QSqlDatabase::database("check-Andra.mdb").close();
+    const QByteArray before = bytes(other);
+    f.dialogs.setNextFileName(other);
+    w.mnuStartFile->trigger();
+
+    QCOMPARE(f.dialogs.fileDialogs.last().title, QString("      StartFil skall vara.."));
+    QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), other);
+    QCOMPARE(AppSettings::value(AppSettings::StartXKey).toString(), QString("30"));
+    QCOMPARE(w.fundDb.path(), in);
+    QCOMPARE(w.lblRubrik->text(), QString("Du arbetar med Prov"));
+    QCOMPARE(w.lstFonder->count(), 5);
+    QCOMPARE(bytes(other), before);
+
+    // A cancelled start-file dialog ends the start mode: the next Open opens.
+    f.dialogs.setNextFileName(QString());
+    w.mnuStartFile->trigger();
+    f.dialogs.setNextFileName(other);
+    w.mnuOpen->trigger();
+    QCOMPARE(f.dialogs.fileDialogs.last().title, QString("      Öppna FondFil"));
+    QCOMPARE(w.fundDb.path(), other);
+    QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), other);
+    checkNoSurprises(f);
+}
+
+void TestFundFiles::saveAsCopiesEveryRow() {
+    WindowFixture f;
+    QString in;
+    FrmVesk& w = PriceFixture::start(f, fiveHoldingsAnd120Points(), &in);
+    QSqlDatabase::database("check-Prov.mdb").close();
+    const QByteArray before = bytes(in);
+    const QString copy = f.appFolder() + "Kopia.mdb";
+    QFile old(copy);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("det som fanns där förut");
+    old.close();
+    f.dialogs.setNextFileName(copy);
+    w.mnuSaveAs->trigger();
+
+    const FileDialogOptions o = f.dialogs.fileDialogs.first();
+    QCOMPARE(o.title, QString("    Spara som..."));
+    QVERIFY(o.confirmOverwrite);
+    QCOMPARE(tableRows(copy, "FONDDATA").size(), 5);
+    QCOMPARE(tableRows(copy, "FONDDATA"), tableRows(in, "FONDDATA"));
+    QCOMPARE(tableRows(copy, "PLOTTDATA").size(), 120);
+    QCOMPARE(tableRows(copy, "PLOTTDATA"), tableRows(in, "PLOTTDATA"));
+    QVERIFY(tableRows(copy, "FONDDATA")[3].contains("2004-01-10¶100,0000¶80¶8000¶"));
+    QCOMPARE(bytes(in), before);
+    QCOMPARE(w.fundDb.path(), in);
+    QVERIFY(f.dialogs.shown.isEmpty());
+    QVERIFY(hiddenAndPartFiles(f.appFolder()).isEmpty());
+    checkNoSurprises(f);
+}
+
+void TestFundFiles::failedSaveAsSaysSoAndLeavesNoHalfFile_data() {
+    QTest::addColumn<bool>("diskFull");
+    QTest::newRow("disk full") << true;
+    QTest::newRow("folder missing") << false;
+}
+
+void TestFundFiles::failedSaveAsSaysSoAndLeavesNoHalfFile() {
+    QFETCH(bool, diskFull);
+    WindowFixture f;
+    FrmVesk& w = PriceFixture::start(f, fiveHoldingsAnd120Points());
+    const QString target = diskFull ? f.appFolder() + "Kopia.mdb" : f.appFolder() + "Borta/Kopia.mdb";
+    if (diskFull) {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("det som fanns där förut");
+    }
+    const QByteArray before = bytes(target);
+    f.dialogs.setNextFileName(target);
+    f.dialogs.expectMsgBox("Filen Sparades Inte" + CrLf + CrLf + target, Dialogs::Ok);
+    {
+        FileSizeLimit limit(diskFull ? 8 * 1024 : RLIM_INFINITY);
+        w.mnuSaveAs->trigger();
+    }
+    QCOMPARE(f.dialogs.shown.last().code, int(Dialogs::OkExclamation));
+    QCOMPARE(bytes(target), before);
+    QCOMPARE(QFileInfo::exists(target), diskFull);
+    QVERIFY(hiddenAndPartFiles(f.appFolder()).isEmpty());
+    checkNoSurprises(f);
+}
+
+void TestFundFiles::deleteAsksTwice_data() {
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second"); // 0: not asked
+    QTest::addColumn<bool>("gone");
+    QTest::newRow("no") << int(Dialogs::No) << 0 << false;
+    QTest::newRow("yes, no") << int(Dialogs::Yes) << int(Dialogs::No) << false;
+    QTest::newRow("yes, yes") << int(Dialogs::Yes) << int(Dialogs::Yes) << true;
+}
+
+void TestFundFiles::deleteAsksTwice() {
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(bool, gone);
+    WindowFixture f;
+    FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings());
+    const QString path = f.makeFundFile("Bort.mdb");
+    QSqlDatabase::database("check-Bort.mdb").close();
+    const QByteArray before = bytes(path);
+    // The dialog holds the name chosen last, as the common dialog does.
+    f.dialogs.setNextFileName(QString());
+    w.mnuOpen->trigger();
+    f.dialogs.setNextFileName(path);
+    f.dialogs.expectMsgBox("Du håller på att ta bort en Fondfil !" + CrLf + CrLf + "Är detta riktigt ?",
+                           first);
+    if (second)
+        f.dialogs.expectMsgBox("Fil  " + path + "  kommer att raderas !" + CrLf + CrLf + "Är detta riktigt ?",
+                               second);
+    w.mnuRadera->trigger();
+
+    const FileDialogOptions o = f.dialogs.fileDialogs.last();
+    QCOMPARE(o.title, QString("        Raderar denna fil"));
+    QCOMPARE(o.filter, QString("Access mdb (*.mdb)"));
+    QVERIFY(!o.mustExist && !o.confirmOverwrite);
+    QCOMPARE(f.dialogs.shown[0].code, int(Dialogs::YesNoQuestionNoDefault));
+    if (second) QCOMPARE(f.dialogs.shown[1].code, int(Dialogs::YesNoExclamationNoDefault));
+    QCOMPARE(QFileInfo::exists(path), !gone);
+    if (gone) {
+        // In the trash, from where the user can bring it back.
+        const QString trashed = QDir(f.appFolder()).absoluteFilePath("../Trash/files/Bort.mdb");
+        QCOMPARE(bytes(trashed), before);
+    }
+    checkNoSurprises(f);
+}
+
+void TestFundFiles::deleteOfTheFileInUseIsRefused_data() {
+    QTest::addColumn<QString>("form");
+    QTest::newRow("plain") << "plain";
+    QTest::newRow("dots") << "dots";
+    QTest::newRow("link") << "link";
+}
+
+void TestFundFiles::deleteOfTheFileInUseIsRefused() {
+    QFETCH(QString, form);
+    WindowFixture f;
+    QString in;
+    FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings(), &in);
+    QDir().mkpath(f.appFolder() + "under");
+    QFile::link(in, f.appFolder() + "Länk.mdb");
+    const QString chosen = form == "plain"  ? in
+                           : form == "dots" ? f.appFolder() + "under/../Prov.mdb"
+                                            : f.appFolder() + "Länk.mdb";
+    f.dialogs.setNextFileName(chosen);
+    f.dialogs.expectMsgBox("Du håller på att ta bort en Fondfil !", Dialogs::Yes);
+    f.dialogs.expectMsgBox("kommer att raderas !", Dialogs::Yes);
+    f.dialogs.expectMsgBox("Filen Raderades Inte" + CrLf + CrLf + "Filen är Öppen", Dialogs::Ok);
+    w.mnuRadera->trigger();
+
+    QCOMPARE(f.dialogs.shown.last().code, int(Dialogs::OkOnly));
+    QVERIFY(QFileInfo(in).isFile());
+    QVERIFY(QFileInfo(f.appFolder() + "Länk.mdb").isSymLink());
+    QCOMPARE(w.lstFonder->count(), 5);
+    checkNoSurprises(f);
+}
+
+void TestFundFiles::openedJetFundFileIsConverted_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+void TestFundFiles::openedJetFundFileIsConverted() {
+    QFETCH(bool, yes);
+    WindowFixture f;
+    QString in;
+    FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings(), &in);
+    const QString path = placeJet(f, "fund-small.mdb", "Gammal.mdb");
+    const QString kept = f.appFolder() + "Gammal (Access-original).mdb";
+    f.dialogs.setNextFileName(path);
+    f.dialogs.expectMsgBox("Filen " + path + " är en fondfil från den gamla Access-versionen." + CrLf + CrLf +
+                               "Den görs om till programmets eget format: en ny fondfil med alla innehav och "
+                               "kurser tar dess plats, och originalet sparas oförändrat bredvid den som "
+                               "Gammal (Access-original).mdb." +
+                               CrLf + CrLf + "Vill du göra om filen ?",
+                           yes ? Dialogs::Yes : Dialogs::No);
+    w.mnuOpen->trigger();
+
+    QCOMPARE(f.dialogs.shown.first().code, int(Dialogs::YesNoQuestion));
+    if (yes) {
+        QCOMPARE(bytes(kept), bytes(jetFixture("fund-small.mdb")));
+        QCOMPARE(w.fundDb.path(), path);
+        QCOMPARE(w.lstFonder->count(), 3);
+        QCOMPARE(w.lstFonder->item(2)->text(), QString("12. Globalfond Öst & Väst"));
+        QCOMPARE(w.lblRubrik->text(), QString("Du arbetar med Gammal"));
+        QCOMPARE(w.lblRecCount->text(), QString("Listan innehåller 40 poster"));
+        QCOMPARE(w.st.CurveIds, QVector<int>({0, 1, 3, 12}));
+    } else {
+        QCOMPARE(bytes(path), bytes(jetFixture("fund-small.mdb")));
+        QVERIFY(!QFileInfo::exists(kept));
+        QCOMPARE(w.fundDb.path(), in);
+        QCOMPARE(w.lstFonder->count(), 5);
+    }
+    checkNoSurprises(f);
+}
+
+void TestFundFiles::jetStartFileIsConvertedAtStart() {
+    WindowFixture f;
+    const QString path = placeJet(f, "fund-small.mdb", "Gammal.mdb");
+    f.setStartSettings(path, "1");
+    f.dialogs.expectMsgBox("Vill du göra om filen ?", Dialogs::Yes);
+    FrmVesk& w = f.start();
+
+    QCOMPARE(w.fundDb.path(), path);
+    QCOMPARE(w.lstFonder->count(), 3);
+    QCOMPARE(bytes(f.appFolder() + "Gammal (Access-original).mdb"), bytes(jetFixture("fund-small.mdb")));
+    QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), path);
+    checkNoSurprises(f);
+}
+
+void TestFundFiles::firstOpeningOfTheDayIsCopied() {
+    WindowFixture f(QDate(2006, 2, 10));
+    // Without a "/" in the first row the start recomputes every range: the copy comes before that.
+    QString in;
+    FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings(" 1. 3."), &in);
+    QVERIFY(f.sqlValue(in, "SELECT PlottSkala FROM FONDDATA WHERE KontoId = 1").toString().contains('/'));
+    QStringList copies = DailyBackup::copiesOf(in, f.appFolder());
+    QCOMPARE(copies.size(), 1);
+    QVERIFY(copies[0].startsWith(f.appFolder() + "Säkerhetskopior/Prov "));
+    QVERIFY(copies[0].endsWith("/Prov 2006-02-10.mdb"));
+    QCOMPARE(f.sqlValue(copies[0], "SELECT PlottSkala FROM FONDDATA WHERE KontoId = 1").toString(),
+             QString(" 1. 3."));
+
+    // Opened again the same day: no second copy; the next day: one more.
+    f.dialogs.setNextFileName(in);
+    w.mnuOpen->trigger();
+    QCOMPARE(DailyBackup::copiesOf(in, f.appFolder()).size(), 1);
+    f.setToday(QDate(2006, 2, 11));
+    f.dialogs.setNextFileName(in);
+    w.mnuOpen->trigger();
+    copies = DailyBackup::copiesOf(in, f.appFolder());
+    QCOMPARE(copies.size(), 2);
+    QVERIFY(copies[1].endsWith("/Prov 2006-02-11.mdb"));
+    QCOMPARE(tableRows(copies[1], "PLOTTDATA"), tableRows(in, "PLOTTDATA"));
+    checkNoSurprises(f);
+}
+
+QTEST_MAIN(TestFundFiles)
+#include "tst_fundfiles.moc"

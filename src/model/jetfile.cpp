@@ -4,13 +4,9 @@
 #include "fundfile.h"
 #include "fundfileops.h"
 
-#include <QAtomicInt>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTime>
 #include <QVector>
 
@@ -20,12 +16,11 @@
 #include <filesystem>
 #include <functional>
 #include <mdbtools.h>
+#include <sqlite3.h>
 #include <system_error>
 #include <vector>
 
 namespace {
-
-QAtomicInt connectionCounter;
 
 bool fail(QString* why, const QString& text) {
     if (why) *why = text;
@@ -136,10 +131,14 @@ public:
             if (found < 0) return fail(why, QStringLiteral("no column %1 in %2").arg(column, name));
             m_columns.push_back(found);
         }
-        m_text.assign(m_columns.size(), QByteArray(int(mdb->bind_size) + 1, '\0'));
+        m_text.assign(m_columns.size(), QByteArray());
         m_lengths.assign(m_columns.size(), 0);
-        for (size_t k = 0; k < m_columns.size(); ++k)
+        // Numbers and dates are read from the page; only the rest is turned into text by mdbtools.
+        for (size_t k = 0; k < m_columns.size(); ++k) {
+            if (isFixedNumber(column(k)->col_type)) continue;
+            m_text[k] = QByteArray(int(mdb->bind_size) + 1, '\0');
             mdb_bind_column(m_table, m_columns[k] + 1, m_text[k].data(), &m_lengths[k]);
+        }
         m_values.resize(int(m_columns.size()));
         return mdb_rewind_table(m_table) == 0 || fail(why, QStringLiteral("%1 cannot be read").arg(name));
     }
@@ -182,10 +181,21 @@ private:
     }
 
     // A fixed-size value read from the page, inside the page only.
-    template <typename T> bool fixed(const MdbField& field, T (*read)(void*, int), T* out) const {
-        if (field.start < 0 || field.start + int(sizeof(T)) > int(m_mdb->fmt->pg_size)) return false;
-        *out = read(m_mdb->pg_buf, field.start);
+    template <typename T, typename R>
+    bool fixed(const MdbField& field, int size, R (*read)(void*, int), T* out) const {
+        if (field.start < 0 || field.siz < size || field.start + size > int(m_mdb->fmt->pg_size))
+            return false;
+        *out = static_cast<T>(read(m_mdb->pg_buf, field.start));
         return true;
+    }
+
+    static bool isFixedNumber(int type) {
+        return type == MDB_BYTE || type == MDB_INT || type == MDB_LONGINT || type == MDB_FLOAT ||
+               type == MDB_DOUBLE || type == MDB_DATETIME;
+    }
+
+    MdbColumn* column(size_t k) const {
+        return static_cast<MdbColumn*>(g_ptr_array_index(m_table->columns, m_columns[k]));
     }
 
     bool value(MdbColumn* col, const MdbField& field, size_t k, QVariant* out) const {
@@ -203,19 +213,19 @@ private:
         switch (col->col_type) {
         case MDB_FLOAT: {
             float v = 0;
-            if (!fixed<float>(field, mdb_get_single, &v)) return false;
+            if (!fixed(field, 4, mdb_get_single, &v)) return false;
             *out = singleAsTyped(v);
             return true;
         }
         case MDB_DOUBLE: {
             double v = 0;
-            if (!fixed<double>(field, mdb_get_double, &v)) return false;
+            if (!fixed(field, 8, mdb_get_double, &v)) return false;
             *out = v;
             return true;
         }
         case MDB_DATETIME: {
             double v = 0;
-            if (!fixed<double>(field, mdb_get_double, &v)) return false;
+            if (!fixed(field, 8, mdb_get_double, &v)) return false;
             if (m_kinds[k] == Kind::Integer)
                 *out = static_cast<qint64>(std::floor(v));
             else if (m_kinds[k] == Kind::Real)
@@ -224,17 +234,30 @@ private:
                 *out = dateText(v);
             return true;
         }
-        case MDB_BYTE:
-        case MDB_INT:
-        case MDB_LONGINT:
-            *out = text.toLongLong();
+        case MDB_BYTE: {
+            qint64 v = 0;
+            if (!fixed(field, 1, mdb_get_byte, &v)) return false;
+            *out = v;
             return true;
+        }
+        case MDB_INT: {
+            qint64 v = 0;
+            if (!fixed(field, 2, mdb_get_int16, &v)) return false;
+            *out = qint64(static_cast<qint16>(v));
+            return true;
+        }
+        case MDB_LONGINT: {
+            qint64 v = 0;
+            if (!fixed(field, 4, mdb_get_int32, &v)) return false;
+            *out = qint64(static_cast<qint32>(v));
+            return true;
+        }
         case MDB_MONEY:
         case MDB_NUMERIC:
             *out = text.toDouble();
             return true;
         default:
-            *out = QString::fromUtf8(text);
+            *out = text; // UTF-8 as mdbtools decoded it
             return true;
         }
     }
@@ -272,43 +295,102 @@ bool readFund(const QString& path, const Sink& fond, const Sink& plott, QString*
     return ok;
 }
 
-// Binds a row's values and runs the prepared insert.
-Sink inserter(QSqlQuery& query) {
-    return [&query](const QVector<QVariant>& values) {
-        for (int i = 0; i < values.size(); ++i)
-            query.bindValue(i, values.at(i));
-        return query.exec();
-    };
+// A prepared insert on the new file, run once per row.
+class Inserter {
+public:
+    Inserter(sqlite3* db, const QString& table, const QStringList& columns) {
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(table, FundColumns::quotedList(columns),
+                                     QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_statement, nullptr);
+    }
+    ~Inserter() { sqlite3_finalize(m_statement); }
+    Inserter(const Inserter&) = delete;
+    Inserter& operator=(const Inserter&) = delete;
+
+    bool ready() const { return m_statement != nullptr; }
+    Sink sink() {
+        return [this](const QVector<QVariant>& values) {
+            for (int i = 0; i < values.size(); ++i)
+                bind(i + 1, values.at(i));
+            const bool ok = sqlite3_step(m_statement) == SQLITE_DONE;
+            sqlite3_reset(m_statement);
+            return ok;
+        };
+    }
+
+private:
+    void bind(int index, const QVariant& value) {
+        switch (value.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+            sqlite3_bind_int64(m_statement, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+            sqlite3_bind_double(m_statement, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray& text = *static_cast<const QByteArray*>(value.constData());
+            sqlite3_bind_text(m_statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QString: {
+            const QByteArray text = value.toString().toUtf8();
+            sqlite3_bind_text(m_statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default:
+            sqlite3_bind_null(m_statement, index);
+        }
+    }
+    sqlite3_stmt* m_statement = nullptr;
+};
+
+bool run(sqlite3* db, const QByteArray& sql, QString* error) {
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    return fail(error, QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
-// Writes the new fund file: the template with every row of the Jet file.
+// The template's indexes on the price points (name, statement): built once after the rows, not row by row.
+QList<QPair<QByteArray, QByteArray>> plottIndexes(sqlite3* db) {
+    QList<QPair<QByteArray, QByteArray>> out;
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(
+            db,
+            "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'PLOTTDATA' "
+            "AND sql IS NOT NULL",
+            -1, &q, nullptr) == SQLITE_OK)
+        while (sqlite3_step(q) == SQLITE_ROW)
+            out.append({QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))),
+                        QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(q, 1)))});
+    sqlite3_finalize(q);
+    return out;
+}
+
+// Writes the new fund file: the template with every row of the Jet file, in one transaction.
 bool writeConverted(const QString& jet, const QString& target, QString* error) {
     if (!FundFile::createTemplate(target, error)) return false;
-    const QString name = QStringLiteral("vesk_jet_%1").arg(connectionCounter.fetchAndAddRelaxed(1));
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(target);
-        if (db.open() && db.transaction()) {
-            QSqlQuery fond(db), plott(db);
-            const QStringList f = FundColumns::fondData(), p = FundColumns::plottData();
-            ok = fond.prepare(QStringLiteral("INSERT INTO FONDDATA (%1) VALUES (%2)")
-                                  .arg(FundColumns::quotedList(f), QStringList(f.size(), "?").join(','))) &&
-                 plott.prepare(QStringLiteral("INSERT INTO PLOTTDATA (%1) VALUES (%2)")
-                                   .arg(FundColumns::quotedList(p), QStringList(p.size(), "?").join(',')));
-            ok = ok && readFund(jet, inserter(fond), inserter(plott), error);
-            if (!ok && fond.lastError().isValid()) fail(error, fond.lastError().text());
-            if (!ok && plott.lastError().isValid()) fail(error, plott.lastError().text());
-            fond.finish();
-            plott.finish();
-            if (ok && !db.commit()) ok = fail(error, db.lastError().text());
-            if (!ok) db.rollback();
-        } else {
-            fail(error, db.lastError().text());
-        }
-        db.close();
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(target).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+              SQLITE_OK;
+    if (!ok) fail(error, QString::fromUtf8(sqlite3_errmsg(db)));
+    // A failed conversion throws the whole file away, so it needs no journal.
+    ok = ok && run(db, "PRAGMA journal_mode = OFF", error) && run(db, "BEGIN", error);
+    const auto indexes = ok ? plottIndexes(db) : QList<QPair<QByteArray, QByteArray>>();
+    for (const auto& index : indexes)
+        ok = ok && run(db, "DROP INDEX \"" + index.first + "\"", error);
+    if (ok) {
+        Inserter fond(db, QStringLiteral("FONDDATA"), FundColumns::fondData());
+        Inserter plott(db, QStringLiteral("PLOTTDATA"), FundColumns::plottData());
+        ok = fond.ready() && plott.ready();
+        if (!ok) fail(error, QString::fromUtf8(sqlite3_errmsg(db)));
+        ok = ok && readFund(jet, fond.sink(), plott.sink(), error);
+        if (!ok && sqlite3_errcode(db) != SQLITE_OK) fail(error, QString::fromUtf8(sqlite3_errmsg(db)));
     }
-    QSqlDatabase::removeDatabase(name);
+    for (const auto& index : indexes)
+        ok = ok && run(db, index.second, error);
+    ok = ok && run(db, "COMMIT", error);
+    sqlite3_close(db);
     return ok;
 }
 

@@ -128,7 +128,10 @@ void TestJetFile::convertsEveryColumnOfEveryRow() {
              "integerrealinteger,integerrealinteger,integerrealinteger");
     QCOMPARE(plottRows(fx, file), smallPoints());
 
-    // The template's defaults, its view and the counter past the kept ids.
+    // The template's tables, view, triggers and index; its defaults and the counter past the kept ids.
+    const QString schema =
+        "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY name";
+    QCOMPARE(fx.rows(file, schema), fx.rows(fx.makeTemplate("mall.mdb"), schema));
     QVERIFY(fx.exec(file, "INSERT INTO FR_FONDDATA (Fond) VALUES ('Ny')"));
     QCOMPARE(fx.rows(file, "SELECT KontoId, FondNr, StartData FROM FONDDATA WHERE Fond = 'Ny'"),
              QList<QVariantList>({{13, "999 999", "x"}}));

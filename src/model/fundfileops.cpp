@@ -38,6 +38,8 @@ bool exec(QSqlQuery& q, const QString& sql, QString* error, const QVariantList& 
 bool copyRows(QSqlDatabase db, const QString& copy, QString* error) {
     QSqlQuery q(db);
     if (!exec(q, QStringLiteral("ATTACH DATABASE ? AS vesk_copy"), error, {copy})) return false;
+    // A copy that fails is thrown away whole, so it needs no journal.
+    exec(q, QStringLiteral("PRAGMA vesk_copy.journal_mode = OFF"), error);
     const QString fond = FundColumns::quotedList(FundColumns::fondData());
     const QString plott = FundColumns::quotedList(FundColumns::plottData());
     bool ok = db.transaction();
@@ -47,11 +49,20 @@ bool copyRows(QSqlDatabase db, const QString& copy, QString* error) {
                                    "ORDER BY KontoId")
                         .arg(fond),
                     error);
-    ok = ok && exec(q,
-                    QStringLiteral("INSERT INTO vesk_copy.PLOTTDATA (%1) SELECT %1 FROM main.PLOTTDATA "
-                                   "ORDER BY rowid")
-                        .arg(plott),
-                    error);
+    // Tables of the same columns in the same order are copied record by record, SQLite's fastest way.
+    const bool sameColumns =
+        exec(q,
+             QStringLiteral(
+                 "SELECT (SELECT group_concat(name) FROM pragma_table_info('PLOTTDATA', 'main')) IS "
+                 "(SELECT group_concat(name) FROM pragma_table_info('PLOTTDATA', 'vesk_copy'))"),
+             nullptr) &&
+        q.next() && q.value(0).toInt() == 1;
+    const QString points =
+        sameColumns ? QStringLiteral("INSERT INTO vesk_copy.PLOTTDATA SELECT * FROM main.PLOTTDATA")
+                    : QStringLiteral("INSERT INTO vesk_copy.PLOTTDATA (%1) SELECT %1 FROM "
+                                     "main.PLOTTDATA ORDER BY rowid")
+                          .arg(plott);
+    ok = ok && exec(q, points, error);
     if (ok && !db.commit()) ok = fail(error, db.lastError().text());
     if (!ok) db.rollback();
     q.finish();

@@ -20,19 +20,6 @@ namespace {
 const int Runs = 5;
 const QString Fixture = QStringLiteral(VESK_BENCH_FIXTURES "/fund-large.mdb");
 
-qint64 count(const QString& path, const QString& table) {
-    qint64 n = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("count"));
-        db.setDatabaseName(path);
-        db.open();
-        QSqlQuery q(db);
-        if (q.exec(QStringLiteral("SELECT count(*) FROM ") + table) && q.next()) n = q.value(0).toLongLong();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("count"));
-    return n;
-}
-
 bool fresh(const QString& target) {
     QFile::remove(target);
     return QFile::copy(Fixture, target) &&
@@ -64,7 +51,7 @@ int main(int argc, char** argv) {
         timer.start();
         const bool converted = JetFile::convert(jet, nullptr, &error);
         const double p = timer.nsecsElapsed() / 1e6;
-        if (!converted || count(jet, QStringLiteral("PLOTTDATA")) != 297000) {
+        if (!converted || rowCount(jet, QStringLiteral("PLOTTDATA")) != 297000) {
             out << "conversion failed: " << error << Qt::endl;
             return 1;
         }
@@ -76,7 +63,7 @@ int main(int argc, char** argv) {
         const int rc = QProcess::execute(
             QStringLiteral("sh"), {QStringLiteral("-c"), script, QStringLiteral("sh"), Fixture, floorDb});
         const double f = timer.nsecsElapsed() / 1e6;
-        if (rc != 0 || count(floorDb, QStringLiteral("PLOTTDATA")) != 297000) {
+        if (rc != 0 || rowCount(floorDb, QStringLiteral("PLOTTDATA")) != 297000) {
             out << "floor failed (mdb-export and sqlite3 needed)" << Qt::endl;
             return 1;
         }
@@ -85,10 +72,7 @@ int main(int argc, char** argv) {
             floor.append(f);
         }
     }
-    const double mp = median(program), mf = median(floor);
     out << "Jet fund file: 99 holdings x 3000 points (297000)" << Qt::endl;
-    out << QString::asprintf("program, JetFile::convert: %.1f ms (median of %d)", mp, Runs) << Qt::endl;
-    out << QString::asprintf("floor, mdb-export | sqlite3: %.1f ms (median of %d)", mf, Runs) << Qt::endl;
-    out << QString::asprintf("ratio: %.2f", mp / mf) << Qt::endl;
+    printRatio(out, "JetFile::convert", "mdb-export | sqlite3", program, floor);
     return 0;
 }

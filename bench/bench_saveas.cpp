@@ -25,19 +25,6 @@ public:
     QString target;
 };
 
-qint64 points(const QString& path) {
-    qint64 n = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("count"));
-        db.setDatabaseName(path);
-        db.open();
-        QSqlQuery q(db);
-        if (q.exec(QStringLiteral("SELECT count(*) FROM PLOTTDATA")) && q.next()) n = q.value(0).toLongLong();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("count"));
-    return n;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -75,8 +62,9 @@ int main(int argc, char** argv) {
         vacuum.addBindValue(floorCopy);
         const bool vacuumed = vacuum.exec();
         const double f = timer.nsecsElapsed() / 1e6;
-        if (!vacuumed || points(dialogs.target) != qint64(Holdings) * Days ||
-            points(floorCopy) != points(home.path)) {
+        if (!vacuumed || rowCount(dialogs.target, QStringLiteral("PLOTTDATA")) != qint64(Holdings) * Days ||
+            rowCount(floorCopy, QStringLiteral("PLOTTDATA")) !=
+                rowCount(home.path, QStringLiteral("PLOTTDATA"))) {
             out << "a copy is incomplete" << Qt::endl;
             return 1;
         }
@@ -85,11 +73,8 @@ int main(int argc, char** argv) {
             floor.append(f);
         }
     }
-    const double mp = median(program), mf = median(floor);
     out << "fund file: " << Holdings << " holdings x " << Days << " points" << Qt::endl;
-    out << QString::asprintf("program, Spara som..: %.1f ms (median of %d)", mp, Runs) << Qt::endl;
-    out << QString::asprintf("floor, VACUUM INTO: %.1f ms (median of %d)", mf, Runs) << Qt::endl;
-    out << QString::asprintf("ratio: %.2f", mp / mf) << Qt::endl;
+    printRatio(out, "Spara som..", "VACUUM INTO", program, floor);
     Dialogs::setInstance(nullptr);
     window->close();
     return 0;

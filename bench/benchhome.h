@@ -12,7 +12,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -66,7 +69,30 @@ private:
     QuietDialogs m_dialogs;
 };
 
+/// The number of rows of a table of a file, -1 when it cannot be read.
+inline qint64 rowCount(const QString& path, const QString& table) {
+    qint64 n = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rowcount"));
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT count(*) FROM ") + table) && q.next()) n = q.value(0).toLongLong();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rowcount"));
+    return n;
+}
+
 inline double median(QVector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+/// Prints the medians of the program and of its floor and their ratio.
+inline void printRatio(QTextStream& out, const char* program, const char* floor, const QVector<double>& p,
+                       const QVector<double>& f) {
+    const double mp = median(p), mf = median(f);
+    out << QString::asprintf("program, %s: %.1f ms (median of %d)", program, mp, int(p.size())) << Qt::endl;
+    out << QString::asprintf("floor, %s: %.1f ms (median of %d)", floor, mf, int(f.size())) << Qt::endl;
+    out << QString::asprintf("ratio: %.2f", mp / mf) << Qt::endl;
 }

@@ -189,6 +189,15 @@ private:
         return true;
     }
 
+    // A whole number of the stored width T.
+    template <typename T, typename R>
+    bool whole(const MdbField& field, R (*read)(void*, int), QVariant* out) const {
+        T v = 0;
+        if (!fixed(field, int(sizeof(T)), read, &v)) return false;
+        *out = qint64(v);
+        return true;
+    }
+
     static bool isFixedNumber(int type) {
         return type == MDB_BYTE || type == MDB_INT || type == MDB_LONGINT || type == MDB_FLOAT ||
                type == MDB_DOUBLE || type == MDB_DATETIME;
@@ -234,24 +243,12 @@ private:
                 *out = dateText(v);
             return true;
         }
-        case MDB_BYTE: {
-            qint64 v = 0;
-            if (!fixed(field, 1, mdb_get_byte, &v)) return false;
-            *out = v;
-            return true;
-        }
-        case MDB_INT: {
-            qint64 v = 0;
-            if (!fixed(field, 2, mdb_get_int16, &v)) return false;
-            *out = qint64(static_cast<qint16>(v));
-            return true;
-        }
-        case MDB_LONGINT: {
-            qint64 v = 0;
-            if (!fixed(field, 4, mdb_get_int32, &v)) return false;
-            *out = qint64(static_cast<qint32>(v));
-            return true;
-        }
+        case MDB_BYTE:
+            return whole<quint8>(field, mdb_get_byte, out);
+        case MDB_INT:
+            return whole<qint16>(field, mdb_get_int16, out);
+        case MDB_LONGINT:
+            return whole<qint32>(field, mdb_get_int32, out);
         case MDB_MONEY:
         case MDB_NUMERIC:
             *out = text.toDouble();

@@ -72,6 +72,14 @@ QStringList fiveHoldingsAnd120Points() {
                        "INSERT INTO PLOTTDATA SELECT '222 333', x, x % 17 - 8, 7 FROM d"};
 }
 
+// The file in use as the user may name it: plainly, through "..", or through a link.
+QString nameOfFileInUse(WindowFixture& f, const QString& in, const QString& form) {
+    QDir().mkpath(f.appFolder() + "under");
+    QFile::link(in, f.appFolder() + "Länk.mdb");
+    if (form == "dots") return f.appFolder() + "under/../" + QFileInfo(in).fileName();
+    return form == "link" ? f.appFolder() + "Länk.mdb" : in;
+}
+
 void checkNoSurprises(WindowFixture& f) {
     QVERIFY2(f.dialogs.unexpected.isEmpty(), qPrintable(f.dialogs.unexpected.join("\n")));
     QVERIFY2(f.dialogs.unused().isEmpty(), qPrintable(f.dialogs.unused().join("\n")));
@@ -165,12 +173,7 @@ void TestFundFiles::copiesOntoTheFileInUseAreRefused() {
     QString in;
     FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings(), &in);
     const QByteArray before = bytes(in);
-    QDir().mkpath(f.appFolder() + "under");
-    QFile::link(in, f.appFolder() + "Länk.mdb");
-    const QString chosen = form == "plain"  ? in
-                           : form == "dots" ? f.appFolder() + "under/../Prov.mdb"
-                                            : f.appFolder() + "Länk.mdb";
-    f.dialogs.setNextFileName(chosen);
+    f.dialogs.setNextFileName(nameOfFileInUse(f, in, form));
     (saveAs ? w.mnuSaveAs : w.mnuNew)->trigger();
 
     QCOMPARE(bytes(in), before);
@@ -379,9 +382,8 @@ void TestFundFiles::deleteAsksTwice() {
 
 void TestFundFiles::deleteOfTheFileInUseIsRefused_data() {
     QTest::addColumn<QString>("form");
-    QTest::newRow("plain") << "plain";
-    QTest::newRow("dots") << "dots";
-    QTest::newRow("link") << "link";
+    for (const char* form : {"plain", "dots", "link"})
+        QTest::newRow(form) << QString(form);
 }
 
 void TestFundFiles::deleteOfTheFileInUseIsRefused() {
@@ -389,12 +391,7 @@ void TestFundFiles::deleteOfTheFileInUseIsRefused() {
     WindowFixture f;
     QString in;
     FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings(), &in);
-    QDir().mkpath(f.appFolder() + "under");
-    QFile::link(in, f.appFolder() + "Länk.mdb");
-    const QString chosen = form == "plain"  ? in
-                           : form == "dots" ? f.appFolder() + "under/../Prov.mdb"
-                                            : f.appFolder() + "Länk.mdb";
-    f.dialogs.setNextFileName(chosen);
+    f.dialogs.setNextFileName(nameOfFileInUse(f, in, form));
     f.dialogs.expectMsgBox("Du håller på att ta bort en Fondfil !", Dialogs::Yes);
     f.dialogs.expectMsgBox("kommer att raderas !", Dialogs::Yes);
     f.dialogs.expectMsgBox("Filen Raderades Inte" + CrLf + CrLf + "Filen är Öppen", Dialogs::Ok);

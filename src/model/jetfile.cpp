@@ -167,13 +167,14 @@ private:
         int start = 0;
         size_t size = 0;
         if (mdb_find_row(m_mdb, int(m_table->cur_row) - 1, &start, &size) != 0 ||
-            mdb_crack_row(m_table, start, size, m_fields.data()) < int(m_columns.size()))
+            mdb_crack_row(m_table, start, size, m_fields.data()) < int(m_table->num_cols))
             return fail(why,
                         QStringLiteral("a row of %1 cannot be read").arg(QString::fromUtf8(m_table->name)));
         for (size_t k = 0; k < m_columns.size(); ++k) {
             const int index = m_columns[k];
             auto* col = static_cast<MdbColumn*>(g_ptr_array_index(m_table->columns, index));
-            if (!value(col, m_fields[size_t(index)], k, &m_values[int(k)]))
+            const MdbField& field = m_fields[size_t(index)];
+            if (field.colnum != index || !value(col, field, k, &m_values[int(k)]))
                 return fail(why,
                             QStringLiteral("a value of %1 cannot be read").arg(QString::fromUtf8(col->name)));
         }

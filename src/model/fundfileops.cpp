@@ -81,6 +81,12 @@ bool sameFile(const QString& a, const QString& b) {
     return !ec && same;
 }
 
+QString writeTarget(const QString& path) {
+    const QFileInfo info(path);
+    const QString real = info.isSymLink() ? info.canonicalFilePath() : QString();
+    return real.isEmpty() ? path : real;
+}
+
 QString tempPathBeside(const QString& path) {
     const QFileInfo target(path);
     QString temp;
@@ -98,7 +104,8 @@ bool replace(const QString& from, const QString& to, QString* error) {
     return fail(error, QStringLiteral("cannot write %1").arg(to));
 }
 
-bool copyFile(const QString& from, const QString& to, QString* error) {
+bool copyFile(const QString& from, const QString& toPath, QString* error) {
+    const QString to = writeTarget(toPath);
     const QString temp = tempPathBeside(to);
     QFile source(from);
     if (!source.copy(temp)) return fail(error, source.errorString());
@@ -111,7 +118,9 @@ bool copyFile(const QString& from, const QString& to, QString* error) {
     return true;
 }
 
-bool saveAs(const QSqlDatabase& source, const QString& templatePath, const QString& target, QString* error) {
+bool saveAs(const QSqlDatabase& source, const QString& templatePath, const QString& targetPath,
+            QString* error) {
+    const QString target = writeTarget(targetPath);
     if (!source.isOpen()) return fail(error, QStringLiteral("no fund file is open"));
     const QString temp = tempPathBeside(target);
     QFile templateFile(templatePath);

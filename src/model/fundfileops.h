@@ -9,6 +9,8 @@ namespace FundFileOps {
 
 /// True when both paths name one existing file (links and ".." resolved).
 bool sameFile(const QString& a, const QString& b);
+/// The file a write to path replaces: the file a link names, else path itself.
+QString writeTarget(const QString& path);
 /// A name for a temporary file in the folder of path, not in use yet.
 QString tempPathBeside(const QString& path);
 /// Renames from over to; false (and from left) when that fails.

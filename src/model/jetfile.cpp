@@ -413,7 +413,7 @@ bool isFundFile(const QString& path, QString* why) {
 }
 
 QString originalPath(const QString& path) {
-    const QFileInfo info(path);
+    const QFileInfo info(FundFileOps::writeTarget(path));
     const QString stem = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
                          QStringLiteral(" (Access-original");
     const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
@@ -423,7 +423,8 @@ QString originalPath(const QString& path) {
     return candidate;
 }
 
-bool convert(const QString& path, QString* keptAs, QString* error) {
+bool convert(const QString& linkOrPath, QString* keptAs, QString* error) {
+    const QString path = FundFileOps::writeTarget(linkOrPath);
     const QString temp = FundFileOps::tempPathBeside(path);
     if (!writeConverted(path, temp, error)) {
         QFile::remove(temp);

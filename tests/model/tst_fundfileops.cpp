@@ -13,6 +13,7 @@ class TestFundFileOps : public QObject {
 private slots:
     void sameFile_data();
     void sameFile();
+    void writesGoThroughLinks();
     void keepsTheLast14CopiesOfEachFile();
     void copiesInTheBackupFolderGetNoCopies();
 };
@@ -40,6 +41,19 @@ void TestFundFileOps::sameFile() {
              0);
     QFile::copy(mina, fx.path("Kopia.mdb"));
     QCOMPARE(FundFileOps::sameFile(mina, other.isEmpty() ? QString() : fx.path(other)), same);
+}
+
+void TestFundFileOps::writesGoThroughLinks() {
+    FundFixture fx;
+    const QString mall = fx.makeTemplate("Mall.mdb");
+    QFile text(fx.path("Mina.mdb"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("gammalt");
+    text.close();
+    QVERIFY(QFile::link(fx.path("Mina.mdb"), fx.path("Länk.mdb")));
+    QVERIFY(FundFileOps::copyFile(mall, fx.path("Länk.mdb")));
+    QVERIFY(QFileInfo(fx.path("Länk.mdb")).isSymLink());
+    QCOMPARE(FundFixture::bytes(fx.path("Mina.mdb")), FundFixture::bytes(mall));
 }
 
 void TestFundFileOps::keepsTheLast14CopiesOfEachFile() {

@@ -150,7 +150,7 @@ void TestFundFiles::newThenYesOpensTheEmptyFile() {
     QVERIFY(f.dialogs.fileDialogs[1].mustExist);
     QCOMPARE(w.fundDb.path(), path);
     QVERIFY(w.panBasData->isVisible());
-    QCOMPARE(QApplication::focusWidget(), w.DBGrid);
+    QCOMPARE(QApplication::focusWidget(), w.findChild<QTableView*>("DBGrid"));
     QCOMPARE(w.lstFonder->count(), 0);
     QVERIFY(w.picDiagram->segments().isEmpty());
     QCOMPARE(w.lblRubrik->text(), QString("Du arbetar med Ny"));
@@ -200,7 +200,7 @@ void TestFundFiles::openShowsTheChosenFile() {
     QCOMPARE(w.lstFonder->count(), 2);
     QCOMPARE(w.lstFonder->item(1)->text(), QString(" 9. Två"));
     QCOMPARE(w.lblRubrik->text(), QString("Du arbetar med Andra"));
-    QCOMPARE(w.lblRecCount->text(), QString("Listan innehåller 3 poster"));
+    QCOMPARE(w.findChild<QLabel*>("lblRecCount")->text(), QString("Listan innehåller 3 poster"));
     QVERIFY(w.panListFonder->isVisible());
     QCOMPARE(w.st.CurveIds, QVector<int>({0, 4}));
     // The settings still name the start file.
@@ -433,7 +433,7 @@ void TestFundFiles::openedJetFundFileIsConverted() {
         QCOMPARE(w.lstFonder->count(), 3);
         QCOMPARE(w.lstFonder->item(2)->text(), QString("12. Globalfond Öst & Väst"));
         QCOMPARE(w.lblRubrik->text(), QString("Du arbetar med Gammal"));
-        QCOMPARE(w.lblRecCount->text(), QString("Listan innehåller 40 poster"));
+        QCOMPARE(w.findChild<QLabel*>("lblRecCount")->text(), QString("Listan innehåller 40 poster"));
         QCOMPARE(w.st.CurveIds, QVector<int>({0, 1, 3, 12}));
     } else {
         QCOMPARE(bytes(path), bytes(jetFixture("fund-small.mdb")));

@@ -14,7 +14,7 @@
 
 namespace {
 
-const int Holdings = 99;
+const int HoldingCount = 99;
 const int Days = 7300;
 const int Runs = 5;
 
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     BenchHome home;
     QString error;
-    if (!home.makeFile(Holdings, Days, &error)) {
+    if (!home.makeFile(HoldingCount, Days, &error)) {
         out << "fund file: " << error << Qt::endl;
         return 1;
     }
@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
         vacuum.addBindValue(floorCopy);
         const bool vacuumed = vacuum.exec();
         const double f = timer.nsecsElapsed() / 1e6;
-        if (!vacuumed || rowCount(dialogs.target, QStringLiteral("PLOTTDATA")) != qint64(Holdings) * Days ||
+        if (!vacuumed ||
+            rowCount(dialogs.target, QStringLiteral("PLOTTDATA")) != qint64(HoldingCount) * Days ||
             rowCount(floorCopy, QStringLiteral("PLOTTDATA")) !=
                 rowCount(home.path, QStringLiteral("PLOTTDATA"))) {
             out << "a copy is incomplete" << Qt::endl;
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
             floor.append(f);
         }
     }
-    out << "fund file: " << Holdings << " holdings x " << Days << " points" << Qt::endl;
+    out << "fund file: " << HoldingCount << " holdings x " << Days << " points" << Qt::endl;
     printRatio(out, "Spara som..", "VACUUM INTO", program, floor);
     Dialogs::setInstance(nullptr);
     window->close();

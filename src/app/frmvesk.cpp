@@ -3,6 +3,7 @@
 #include "diagram/ui/curveplotter.h"
 #include "diagram/ui/diagramscale.h"
 #include "holdings/ui/holdings.h"
+#include "import/ui/priceimport.h"
 #include "keyboard.h"
 #include "panels.h"
 #include "prices/curveselection.h"
@@ -35,6 +36,7 @@ FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(paren
     totals = std::make_unique<Totals>(*this);
     printing = std::make_unique<Printing>(*this);
     fundFiles = std::make_unique<FundFiles>(*this);
+    priceImport = std::make_unique<PriceImport>(*this);
 
     startUp->Form_Load(screenPixels);
     // The window's first activation comes once the start-up sequence has returned.

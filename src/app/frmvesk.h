@@ -32,6 +32,7 @@ class Tools;
 class Totals;
 class Printing;
 class FundFiles;
+class PriceImport;
 
 /// The main window. It owns what several subsystems share: the panels, the controls
 /// that more than one handler reads or writes, the menus, the data controls and the
@@ -95,6 +96,7 @@ public:
     QAction* mnuNew = nullptr;
     QAction* mnuOpen = nullptr;
     QAction* mnuSaveAs = nullptr;
+    QAction* mnuImport = nullptr;
     QAction* mnuRadera = nullptr;
     QAction* mnuPrint = nullptr;
     QAction* mnuPreview = nullptr;
@@ -128,6 +130,7 @@ public:
     std::unique_ptr<Totals> totals;
     std::unique_ptr<Printing> printing;
     std::unique_ptr<FundFiles> fundFiles;
+    std::unique_ptr<PriceImport> priceImport;
 
     /// The window's activation (Form_Activate): loads the fund data while ActivateDone is false.
     void triggerActivate();

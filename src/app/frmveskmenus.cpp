@@ -23,6 +23,7 @@ void FrmVesk::buildMenus() {
     mnuOpen = item(mnuArkiv, "mnuOpen", "Öppna", QKeySequence("Ctrl+O"));
     mnuSaveAs = item(mnuArkiv, "mnuSaveAs", "Spara som..", QKeySequence("Ctrl+S"));
     mnuRadera = item(mnuArkiv, "mnuRadera", "Radera Fondfil", QKeySequence("Ctrl+R"));
+    mnuImport = item(mnuArkiv, "mnuImport", "Importera kurser...");
     mnuArkiv->addSeparator();
     mnuPrint = item(mnuArkiv, "mnuPrint", "Skriv Ut", QKeySequence("Ctrl+P"));
     mnuPreview = item(mnuArkiv, "mnuPreview", "Förhandsgranska...");

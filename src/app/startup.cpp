@@ -9,7 +9,9 @@
 #include "platform/appfolder.h"
 #include "platform/appsettings.h"
 #include "platform/clock.h"
+#include "platform/commandline.h"
 #include "platform/conversions.h"
+#include "platform/dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/panel.h"
 #include "prices/fundlist.h"
@@ -122,6 +124,14 @@ void StartUp::Form_Load(const QSize& screenPixels) {
         w.st.StartPath = example;
         AppSettings::setValue(AppSettings::StartPathKey, w.st.StartPath);
         AppSettings::setValue(AppSettings::StartXKey, "1");
+    }
+    // A fund file named on the command line is used for this run only; the settings keep theirs.
+    const QString given = CommandLine::takeFundFile();
+    if (!given.isEmpty()) {
+        if (FundDb::isFundFile(given))
+            w.st.StartPath = given;
+        else
+            MsgBox(CommandLine::refusalText(given, w.st.StartPath), Dialogs::OkExclamation);
     }
 
     // The view mode to start with.

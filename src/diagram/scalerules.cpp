@@ -23,6 +23,17 @@ PlotRange fitRange(const QVector<int>& ycords) {
     return PlotRange::ofTop(top);
 }
 
+bool widenToFit(PlotRange& range, int p) {
+    const PlotRange before = range;
+    int v = p;
+    if (p < range.bottom) {
+        range = PlotRange::ofBottom(RoundDown10(p));
+        v = range.bottom;
+    }
+    if (v > range.top) range = PlotRange::ofTop(RoundUp15(v));
+    return range != before;
+}
+
 QVector<int> verticalLabels(int bottom, int top) {
     QVector<int> labels;
     const int step = top / 3;

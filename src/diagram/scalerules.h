@@ -16,6 +16,10 @@ int RoundDown10(int n);
 /// The range that fits a holding's YCord values: the top is a multiple of 15 above
 /// the highest rise, widened so that -(2 * top) / 3 reaches below the deepest fall.
 PlotRange fitRange(const QVector<int>& ycords);
+/// Widens a scale so that a change of p per cent fits: a p below the bottom makes the
+/// bottom RoundDown10(p) and the top -(3 * bottom) / 2; then a value above the top makes
+/// the top its RoundUp15 and the bottom (-2 * top) / 3. Never narrows; true when it changed.
+bool widenToFit(PlotRange& range, int p);
 
 /// The per-cent labels from the bottom up in steps of top / 3 while not above the top,
 /// at most six; empty when the step is 0 or less.

@@ -5,8 +5,10 @@
 #include "diagram/scalerules.h"
 #include "diagram/ui/diagramscale.h"
 #include "model/errornumbers.h"
+#include "model/daypoints.h"
 #include "model/fundfile.h"
 #include "model/plottskala.h"
+#include "model/pricerules.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"
@@ -29,19 +31,6 @@
 
 #include <cmath>
 #include <optional>
-
-namespace {
-
-// The change since the start in whole per cent, in single precision as the price is typed;
-// nothing when it is beyond single precision.
-std::optional<qint64> changeSince(float startPrice, float newPrice) {
-    const float rise = (newPrice - startPrice) * 100.0f;
-    const float pct = rise / startPrice;
-    if (!std::isfinite(pct)) return std::nullopt;
-    return Conv::roundHalfEven(double(pct));
-}
-
-} // namespace
 
 PriceEntry::PriceEntry(FrmVesk& w) : w(w) {
     KeyPressFilter::install(w.txtValue, [this](int& keyAscii) { txtValue_KeyPress(keyAscii); });
@@ -94,7 +83,7 @@ void PriceEntry::enterPressed() {
     if (stop >= 0) text[stop] = QLatin1Char(',');
     double typed = 0;
     if (!Conv::toNumber(text, &typed)) return refuse();
-    w.txtValue->setText(Conv::formatFixed(typed, 2));
+    w.txtValue->setText(PriceRules::priceText(typed));
 
     // The change since the start price.
     float startPrice = 0;
@@ -103,7 +92,7 @@ void PriceEntry::enterPressed() {
     if (!Conv::toSingle(w.staBar->tag(StatusBar::StartPrice), &startPrice) || startPrice == 0 ||
         !Conv::toSingle(w.txtValue->text(), &newPrice) || !(newPrice > 0))
         return refuse();
-    const std::optional<qint64> change = changeSince(startPrice, newPrice);
+    const std::optional<qint64> change = PriceRules::changeSince(startPrice, newPrice);
     if (!change) return refuse();
     const qint64 p = *change;
 
@@ -130,7 +119,7 @@ void PriceEntry::enterPressed() {
     const bool together = db.transaction();
 
     // The latest figures.
-    w.staBar->setText(StatusBar::LatestPrice, QStringLiteral("Senaste : ") + w.txtValue->text());
+    w.staBar->setText(StatusBar::LatestPrice, PriceRules::latestText(w.txtValue->text()));
     const bool rowStored = UpdateLatestPrice(startPrice, newPrice);
     if (!rowStored) rowFailed(w.dtaBasData.recordset().lastError());
 
@@ -171,23 +160,12 @@ void PriceEntry::refuse() {
 
 bool PriceEntry::widenScale(int p) {
     WindowState& st = w.st;
-    bool changed = false;
     // The diagram is redrawn on the holding's own scale, so that is the scale the point must fit.
-    int v = p;
-    if (p < st.FundScaleBottom) {
-        const PlotRange r = PlotRange::ofBottom(ScaleRules::RoundDown10(p));
-        st.ScaleBottom = st.FundScaleBottom = r.bottom;
-        st.ScaleTop = st.FundScaleTop = r.top;
-        changed = true;
-        v = r.bottom;
-    }
-    if (v > st.FundScaleTop) {
-        const PlotRange u = PlotRange::ofTop(ScaleRules::RoundUp15(v));
-        st.ScaleTop = st.FundScaleTop = u.top;
-        st.ScaleBottom = st.FundScaleBottom = u.bottom;
-        changed = true;
-    }
-    return changed;
+    PlotRange range{st.FundScaleTop, st.FundScaleBottom};
+    if (!ScaleRules::widenToFit(range, p)) return false;
+    st.ScaleTop = st.FundScaleTop = range.top;
+    st.ScaleBottom = st.FundScaleBottom = range.bottom;
+    return true;
 }
 
 bool PriceEntry::storeScale() {
@@ -206,21 +184,16 @@ bool PriceEntry::storeScale() {
 bool PriceEntry::UpdateLatestPrice(float startPrice, float newPrice) {
     Recordset& rs = w.dtaBasData.recordset();
 
-    if (const std::optional<qint64> change = changeSince(startPrice, newPrice)) w.st.ChangePct = int(*change);
-    w.staBar->setText(StatusBar::Change, QString::number(w.st.ChangePct) + QStringLiteral(" %"));
+    if (const std::optional<qint64> change = PriceRules::changeSince(startPrice, newPrice))
+        w.st.ChangePct = int(*change);
+    w.staBar->setText(StatusBar::Change, PriceRules::changeText(w.st.ChangePct));
 
     // The shares of the latest annual statement when one is booked, else the start shares.
     const QString sharesText = w.lblFraData[FundInfo::NyaAndelar]->text().isEmpty()
                                    ? w.lblFraData[FundInfo::Andelar]->text()
                                    : w.lblFraData[FundInfo::NyaAndelar]->text();
-    float shares = 0;
-    const bool sharesRead = Conv::toSingle(sharesText, &shares);
-    const qint64 value = sharesRead ? Conv::roundHalfEven(double(shares * newPrice)) : 0;
-
-    if (rs.value(Col::FondNr).toString() == QLatin1String(FundFile::NoFundNumber))
-        w.staBar->setText(StatusBar::Value, QStringLiteral("-"));
-    else if (sharesRead)
-        w.staBar->setText(StatusBar::Value, Conv::wholeText(value));
+    if (const auto value = PriceRules::valueText(rs.value(Col::FondNr).toString(), sharesText, newPrice))
+        w.staBar->setText(StatusBar::Value, *value);
 
     bool stored = false;
     if (!rs.eof() && !rs.bof()) {
@@ -247,22 +220,12 @@ bool PriceEntry::SavePlotPoint() {
     // The day's old point and the new one change together or not at all; on its own
     // the savepoint is a transaction of its own, inside an Enter a part of the Enter's.
     bool ok = query.exec(QStringLiteral("SAVEPOINT plotpoint"));
+    QSqlError error = query.lastError();
     if (ok) {
-        query.prepare(QStringLiteral("DELETE FROM PLOTTDATA WHERE KontoId = ? AND XCord = ?"));
-        query.addBindValue(kontoId);
-        query.addBindValue(w.st.TodayX);
-        ok = query.exec();
+        DayPoints points(w.fundDb.db(), w.lblFraData[FundInfo::FondNr]->text(), kontoId);
+        ok = points.replace(w.st.TodayX, w.st.ChangePct);
+        error = points.lastError();
     }
-    if (ok) {
-        query.prepare(
-            QStringLiteral("INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES (?, ?, ?, ?)"));
-        query.addBindValue(w.lblFraData[FundInfo::FondNr]->text());
-        query.addBindValue(w.st.TodayX);
-        query.addBindValue(w.st.ChangePct);
-        query.addBindValue(kontoId);
-        ok = query.exec();
-    }
-    const QSqlError error = query.lastError();
     if (ok) {
         ok = query.exec(QStringLiteral("RELEASE plotpoint"));
     } else {

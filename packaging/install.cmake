@@ -1,0 +1,32 @@
+# Where `cmake --install` puts the program, and the .deb that CPack builds from it.
+include(GNUInstallDirs)
+
+install(TARGETS kurvix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/${VESK_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/${VESK_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/icons/${VESK_APP_ID}.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size 16 32 48 64 128 256)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/icons/${size}x${size}/${VESK_APP_ID}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kurvix)
+set(CPACK_PACKAGE_VENDOR "Vesk Fonder")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Vesk Fonder: dagskurser och kurvor för premiepensionens fonder")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Ett svenskt program där du för register över fonderna i ditt premiepensionskonto,\n\
+skriver in varje fonds kurs dag för dag eller läser in en kurshistorik från CSV,\n\
+och följer varje innehav som en kurva över förändringen sedan startkursen.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Vesk Fonder <kurvix@veskfonder.se>")
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+# The Qt 6 libraries (and mdbtools' and libcsv's, when linked) come from dpkg-shlibdeps;
+# what is loaded at run time rather than linked is named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, fonts-liberation2, qt6-translations-l10n")
+include(CPack)

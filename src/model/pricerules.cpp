@@ -1,0 +1,36 @@
+#include "pricerules.h"
+
+#include "fundfile.h"
+#include "platform/conversions.h"
+
+#include <cmath>
+
+namespace PriceRules {
+
+std::optional<qint64> changeSince(float startPrice, float newPrice) {
+    const float rise = (newPrice - startPrice) * 100.0f;
+    const float pct = rise / startPrice;
+    if (!std::isfinite(pct)) return std::nullopt;
+    return Conv::roundHalfEven(double(pct));
+}
+
+QString priceText(double price) {
+    return Conv::formatFixed(price, 2);
+}
+
+QString latestText(const QString& priceText) {
+    return QStringLiteral("Senaste : ") + priceText;
+}
+
+QString changeText(qint64 change) {
+    return QString::number(change) + QStringLiteral(" %");
+}
+
+std::optional<QString> valueText(const QString& fondNr, const QString& sharesText, float newPrice) {
+    if (fondNr == QLatin1String(FundFile::NoFundNumber)) return QStringLiteral("-");
+    float shares = 0;
+    if (!Conv::toSingle(sharesText, &shares)) return std::nullopt;
+    return Conv::wholeText(Conv::roundHalfEven(double(shares * newPrice)));
+}
+
+} // namespace PriceRules

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+/// How a new price of a holding becomes its stored figures: the same for a typed price and an imported one.
+namespace PriceRules {
+
+/// The change since the start price in whole per cent: (new - start) * 100 in single
+/// precision, divided by the start price, rounded half to even. Nothing when the result
+/// is beyond single precision (a start price of 0, for example).
+std::optional<qint64> changeSince(float startPrice, float newPrice);
+/// A price as the price box shows it once Enter is pressed: two decimals, decimal comma.
+QString priceText(double price);
+/// The latest-price text of a holding row: "Senaste : " and the price text.
+QString latestText(const QString& priceText);
+/// The change text of a holding row: the whole per cent, a blank and "%".
+QString changeText(qint64 change);
+/// The value text of a holding row: "-" for the fund number "999 999", else the shares
+/// times the price rounded half to even. Nothing when the shares cannot be read.
+std::optional<QString> valueText(const QString& fondNr, const QString& sharesText, float newPrice);
+
+} // namespace PriceRules

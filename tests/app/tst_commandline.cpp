@@ -1,0 +1,148 @@
+// The command line: a fund file for this run, --help and --version, and Qt's own texts in Swedish.
+#include "app/frmvesk.h"
+#include "platform/appsettings.h"
+#include "platform/commandline.h"
+#include "platform/qtswedish.h"
+#include "windowfixture.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void parse_data();
+    void parse();
+    void fundFileOpensForThisRun();
+    void noFundFileIsRefused_data();
+    void noFundFileIsRefused();
+    void qtDialogsSpeakSwedish();
+
+private:
+    void expectNoOpenDialogs(WindowFixture& f) {
+        QVERIFY2(f.dialogs.unexpected.isEmpty(), qPrintable(f.dialogs.unexpected.join("; ")));
+        QVERIFY2(f.dialogs.unused().isEmpty(), qPrintable(f.dialogs.unused().join("; ")));
+    }
+};
+
+void TestCommandLine::initTestCase() {
+    QtSwedish::install(*QCoreApplication::instance());
+}
+
+void TestCommandLine::cleanup() {
+    CommandLine::takeFundFile();
+}
+
+void TestCommandLine::parse_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("exits");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("fundFile");
+    const QString here = QDir::currentPath();
+    QTest::newRow("nothing") << QStringList{"kurvix"} << false << 0 << QString();
+    QTest::newRow("a file, made absolute")
+        << QStringList{"kurvix", "Fonder.mdb"} << false << 0 << here + "/Fonder.mdb";
+    QTest::newRow("version") << QStringList{"kurvix", "--version"} << true << 0 << QString();
+    QTest::newRow("help") << QStringList{"kurvix", "-h"} << true << 0 << QString();
+    QTest::newRow("two files") << QStringList{"kurvix", "a.mdb", "b.mdb"} << true << 1 << QString();
+    QTest::newRow("unknown option") << QStringList{"kurvix", "--okänd"} << true << 1 << QString();
+}
+
+void TestCommandLine::parse() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, exits);
+    QFETCH(int, exitCode);
+    QFETCH(QString, fundFile);
+    const CommandLine::Result result = CommandLine::parse(arguments);
+    QCOMPARE(result.exit, exits);
+    QCOMPARE(result.exitCode, exitCode);
+    QCOMPARE(result.fundFile, fundFile);
+}
+
+void TestCommandLine::fundFileOpensForThisRun() {
+    WindowFixture f;
+    const QString startFile = f.makeFundFile("Start.mdb");
+    const QString other = f.makeFundFile(
+        "Annan.mdb",
+        {"INSERT INTO FONDDATA (Fond, \"BokförtDatum\", Fondandelar, KursKr, SenasteKurs, PlottSkala) "
+         "VALUES ('Omega', '2005-01-03', 10, 100, '0', '/15/-10')"});
+    f.setStartSettings(startFile, "1");
+    CommandLine::setFundFile(other);
+    FrmVesk& w = f.start();
+    QCOMPARE(w.fundDb.path(), other);
+    QCOMPARE(w.findChild<QLabel*>("lblRubrik")->text(), QString("Du arbetar med Annan"));
+    // The settings keep their start file, and the next start opens it again.
+    QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), startFile);
+    QVERIFY(CommandLine::takeFundFile().isEmpty());
+    expectNoOpenDialogs(f);
+}
+
+void TestCommandLine::noFundFileIsRefused_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("text") << QByteArray("Datum;Kurs\n2006-01-09;112,5\n");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("another SQLite database") << QByteArray();
+}
+
+void TestCommandLine::noFundFileIsRefused() {
+    QFETCH(QByteArray, bytes);
+    WindowFixture f;
+    const QString startFile = f.makeFundFile("Start.mdb");
+    f.setStartSettings(startFile, "1");
+    const QString given = f.appFolder() + "inte.mdb";
+    if (QTest::currentDataTag() == QLatin1String("another SQLite database")) {
+        f.runSql(given, {"CREATE TABLE Annat (a INTEGER)", "INSERT INTO Annat VALUES (1)"});
+        QSqlDatabase::database("check-inte.mdb").close();
+        QFile in(given);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        bytes = in.readAll();
+    } else {
+        QFile out(given);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    CommandLine::setFundFile(given);
+    f.dialogs.expectMsgBox(Dialogs::Ok,
+                           "är ingen Fondfil och öppnas inte.\r\nProgrammet startar med Start.mdb");
+    FrmVesk& w = f.start();
+    QCOMPARE(w.fundDb.path(), startFile);
+    QCOMPARE(f.dialogs.shown.value(0).code, int(Dialogs::OkExclamation));
+    QFile in(given);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QCOMPARE(in.readAll(), bytes);
+    expectNoOpenDialogs(f);
+}
+
+void TestCommandLine::qtDialogsSpeakSwedish() {
+    // The tests run under the C locale: the texts do not follow the machine's language.
+    QMessageBox box(QMessageBox::Question, "Kurvix", "Fråga",
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Yes)->text(), QString("&Ja"));
+    QCOMPARE(box.button(QMessageBox::No)->text(), QString("&Nej"));
+    QCOMPARE(box.button(QMessageBox::Cancel)->text(), QString("Avbryt"));
+
+    QFileDialog files(nullptr, "Öppna");
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    QCOMPARE(files.findChild<QLabel*>("lookInLabel")->text(), QString("Leta i:"));
+    QCOMPARE(files.findChild<QLabel*>("fileTypeLabel")->text(), QString("Filer av typen:"));
+
+    QColorDialog colours;
+    colours.setOption(QColorDialog::DontUseNativeDialog);
+    QStringList labels;
+    for (const QPushButton* button : colours.findChildren<QPushButton*>())
+        labels << button->text();
+    QVERIFY2(labels.contains("&Lägg till i anpassade färger"), qPrintable(labels.join(", ")));
+}
+
+QTEST_MAIN(TestCommandLine)
+#include "tst_commandline.moc"

@@ -1,0 +1,110 @@
+// "Importera kurser..." of twenty years of daily prices (7,300 lines) into one holding of a
+// large fund file, every day replacing a stored point: reading, storing, and the whole command
+// from the menu to the redrawn diagram. Run with QT_QPA_PLATFORM=offscreen.
+
+#include "app/frmvesk.h"
+#include "benchhome.h"
+#include "import/csvtable.h"
+#include "import/pricehistory.h"
+#include "platform/clock.h"
+#include "platform/conversions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QTextStream>
+
+namespace {
+
+const int Holdings = 99;
+const int Days = 7300;
+const int Runs = 5;
+const int Chosen = 50;
+
+// Answers the import's question with Yes and its file dialog with the history file.
+class YesDialogs : public QuietDialogs {
+public:
+    QString file;
+    int msgBox(const QString&, int, const QString&) override { return Yes; }
+    QString openFileName(const FileDialogOptions&) override { return file; }
+};
+
+bool writeHistory(const QString& path) {
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    QTextStream text(&out);
+    text << "Datum;Stängn.kurs\n";
+    const QDate last = Clock::today().addDays(-1);
+    for (int i = Days - 1; i >= 0; --i)
+        text << last.addDays(-i).toString(Qt::ISODate) << ';' << Conv::formatFixed(10.0 + (i % 400) / 40.0, 2)
+             << '\n';
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    BenchHome home;
+    QString error;
+    if (!home.makeFile(Holdings, Days, &error)) {
+        out << "fund file: " << error << Qt::endl;
+        return 1;
+    }
+    const QString csv = home.path + ".csv";
+    if (!writeHistory(csv)) return 1;
+    YesDialogs dialogs;
+    dialogs.file = csv;
+    Dialogs::setInstance(&dialogs);
+
+    const auto window = home.startWindow();
+    FrmVesk& w = *window;
+    w.lstFonder->setCurrentRow(Chosen - 1);
+    Recordset& rs = w.dtaBasData.recordset();
+    rs.setAbsolutePosition(Chosen - 1);
+    PriceHistory::Holding holding;
+    holding.kontoId = Chosen;
+    holding.fondNr = QStringLiteral("123 456");
+    holding.startPriceText = QStringLiteral("10");
+    holding.sharesText = QStringLiteral("100");
+    holding.plottSkala = QStringLiteral("150/-100");
+
+    QVector<double> reading, storing, command;
+    QElapsedTimer timer;
+    for (int run = 0; run <= Runs; ++run) {
+        timer.start();
+        const PriceHistory::Plan plan = PriceHistory::plan(CsvTable::read(csv), holding, Clock::today());
+        const double r = timer.nsecsElapsed() / 1e6;
+        timer.start();
+        const bool stored = PriceHistory::store(w.fundDb.db(), holding, plan);
+        const double s = timer.nsecsElapsed() / 1e6;
+        if (!stored || plan.days.size() != Days) {
+            out << "the import did not complete" << Qt::endl;
+            return 1;
+        }
+        timer.start();
+        w.mnuImport->trigger();
+        const double c = timer.nsecsElapsed() / 1e6;
+        if (run > 0) { // the first run warms the caches
+            reading.append(r);
+            storing.append(s);
+            command.append(c);
+        }
+    }
+    out << QString::asprintf("fund file: %d holdings x %d points; history of %d lines", Holdings, Days, Days)
+        << Qt::endl;
+    out << QString::asprintf("read and check the file: %.1f ms (median of %d)", median(reading), Runs)
+        << Qt::endl;
+    out << QString::asprintf("store %d points and the row: %.1f ms (median of %d)", Days, median(storing),
+                             Runs)
+        << Qt::endl;
+    out << QString::asprintf("whole command, menu to redrawn diagram: %.1f ms (median of %d)",
+                             median(command), Runs)
+        << Qt::endl;
+    w.close();
+    Dialogs::setInstance(nullptr);
+    return 0;
+}

@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QTest>
 
@@ -56,6 +59,25 @@ inline FrmVesk& start(WindowFixture& f, const QStringList& statements, QString* 
     w.activateWindow();
     if (!QTest::qWaitForWindowActive(&w)) qWarning("the window did not become active");
     return w;
+}
+
+/// One column of a holding's row, read with plain SQL.
+inline QVariant field(WindowFixture& f, const QString& path, int kontoId, const QString& column) {
+    return f.sqlValue(path, "SELECT \"" + column + "\" FROM FONDDATA WHERE KontoId = ?", {kontoId});
+}
+
+/// Every row of both tables of a fund file, to tell that a command changed nothing at all.
+inline QString tables(WindowFixture& f, const QString& path) {
+    QString all;
+    for (const char* table : {"FONDDATA ORDER BY KontoId", "PLOTTDATA ORDER BY KontoId, XCord, rowid"}) {
+        QSqlQuery q(f.sql(path));
+        if (!q.exec(QStringLiteral("SELECT * FROM ") + table)) return q.lastError().text();
+        while (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                all += q.value(i).toString() + (q.isNull(i) ? "<null>|" : "|");
+        all += '\n';
+    }
+    return all;
 }
 
 /// The list row of a holding.

@@ -46,21 +46,9 @@ private:
                            {kontoId, TodayX});
     }
     QVariant field(int kontoId, const QString& column) const {
-        return f->sqlValue(path, "SELECT \"" + column + "\" FROM FONDDATA WHERE KontoId = ?", {kontoId});
+        return PriceFixture::field(*f, path, kontoId, column);
     }
-    // Every row of both tables, to tell that an entry changed nothing at all.
-    QString tables() const {
-        QString all;
-        for (const char* table : {"FONDDATA ORDER BY KontoId", "PLOTTDATA ORDER BY KontoId, XCord, rowid"}) {
-            QSqlQuery q(f->sql(path));
-            if (!q.exec(QStringLiteral("SELECT * FROM ") + table)) return q.lastError().text();
-            while (q.next())
-                for (int i = 0; i < q.record().count(); ++i)
-                    all += q.value(i).toString() + (q.isNull(i) ? "<null>|" : "|");
-            all += '\n';
-        }
-        return all;
-    }
+    QString tables() const { return PriceFixture::tables(*f, path); }
     void expectNoOpenDialogs() {
         QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join("; ")));
         QVERIFY2(f->dialogs.unused().isEmpty(), qPrintable(f->dialogs.unused().join("; ")));

@@ -18,7 +18,7 @@
 
 namespace {
 
-const int Holdings = 99;
+const int HoldingCount = 99;
 const int Days = 7300;
 const int Runs = 5;
 const int Chosen = 50;
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     BenchHome home;
     QString error;
-    if (!home.makeFile(Holdings, Days, &error)) {
+    if (!home.makeFile(HoldingCount, Days, &error)) {
         out << "fund file: " << error << Qt::endl;
         return 1;
     }
@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
             command.append(c);
         }
     }
-    out << QString::asprintf("fund file: %d holdings x %d points; history of %d lines", Holdings, Days, Days)
+    out << QString::asprintf("fund file: %d holdings x %d points; history of %d lines", HoldingCount, Days,
+                             Days)
         << Qt::endl;
     out << QString::asprintf("read and check the file: %.1f ms (median of %d)", median(reading), Runs)
         << Qt::endl;

@@ -92,7 +92,7 @@ private:
 void TestPriceImport::init() {
     f = std::make_unique<WindowFixture>(Today);
     w = &start(*f, holdings(), &path);
-    w->chooseListLine(0);
+    w->fundList->chooseLine(0);
 }
 
 void TestPriceImport::cleanup() {

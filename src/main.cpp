@@ -14,17 +14,22 @@ void nameApplication() {
     QCoreApplication::setApplicationVersion(QStringLiteral(VESK_VERSION));
 }
 
+// --help and --version are answered without a display, before any window system is reached.
+bool asksForTextOnly(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        for (const char* option : {"-h", "--help", "--help-all", "-v", "--version"})
+            if (qstrcmp(argv[i], option) == 0) return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    // The command line is read before any window exists, so --help and --version need no display.
-    {
-        QCoreApplication probe(argc, argv);
+    if (asksForTextOnly(argc, argv)) {
+        QCoreApplication app(argc, argv);
         nameApplication();
-        QtSwedish::install(probe);
-        const CommandLine::Result args = CommandLine::parse(QCoreApplication::arguments());
-        if (args.exit) return args.exitCode;
-        CommandLine::setFundFile(args.fundFile);
+        QtSwedish::install(app);
+        return CommandLine::parse(QCoreApplication::arguments()).exitCode;
     }
     QApplication app(argc, argv);
     nameApplication();
@@ -32,6 +37,10 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(
         QIcon::fromTheme(QStringLiteral(VESK_APP_ID), QIcon(QStringLiteral(":/art/kurvix.png"))));
     QtSwedish::install(app);
+    // Qt's own options (-platform, -style ...) are taken out of the arguments by now.
+    const CommandLine::Result args = CommandLine::parse(QCoreApplication::arguments());
+    if (args.exit) return args.exitCode;
+    CommandLine::setFundFile(args.fundFile);
     WidgetDialogs dialogs;
     Dialogs::setInstance(&dialogs);
     auto* window = new FrmVesk();

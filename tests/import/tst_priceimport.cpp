@@ -2,6 +2,7 @@
 #include "../prices/pricefixture.h"
 
 #include "app/panels.h"
+#include "diagram/ui/diagramview.h"
 #include "platform/ui/panel.h"
 #include "prices/fundlist.h"
 
@@ -141,7 +142,11 @@ void TestPriceImport::acceptedForms() {
     QCOMPARE(field(1, "PlottSkala").toString(), QString(" 1. 3./60/-40"));
     // The holding is shown again on its widened scale, with its new figures.
     QCOMPARE(w->st.FundScaleTop, 60);
-    QCOMPARE(w->staBar->text(4), QString("Senaste : 145,50"));
+    QCOMPARE(w->staBar->text(StatusBar::LatestPrice), QString("Senaste : 145,50"));
+    bool drawn = false;
+    for (const DiagramView::Segment& segment : w->picDiagram->segments())
+        drawn = drawn || segment.line.p2().y() == 46;
+    QVERIFY2(drawn, "the curve does not reach the newest point");
     QCOMPARE(points(3), QString("38700:0 38740:20"));
     expectNoOpenDialogs();
 }

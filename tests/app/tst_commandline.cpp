@@ -1,4 +1,4 @@
-// The command line: a fund file for this run, --help and --version, and Qt's own texts in Swedish.
+// The command line: a fund file for this run, its refusal, and Qt's own texts in Swedish.
 #include "app/frmvesk.h"
 #include "platform/appsettings.h"
 #include "platform/commandline.h"
@@ -11,6 +11,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 
@@ -142,6 +144,16 @@ void TestCommandLine::qtDialogsSpeakSwedish() {
     for (const QPushButton* button : colours.findChildren<QPushButton*>())
         labels << button->text();
     QVERIFY2(labels.contains("&Lägg till i anpassade färger"), qPrintable(labels.join(", ")));
+
+    QPrinter printer;
+    QPrintDialog print(&printer);
+    QStringList texts;
+    for (const QLabel* label : print.findChildren<QLabel*>())
+        texts << label->text();
+    for (const QAbstractButton* button : print.findChildren<QAbstractButton*>())
+        texts << button->text();
+    for (const char* swedish : {"&Namn:", "Kopior:", "&Skriv ut", "Avbryt", "&Alternativ >>"})
+        QVERIFY2(texts.contains(QString::fromUtf8(swedish)), qPrintable(texts.join(", ")));
 }
 
 QTEST_MAIN(TestCommandLine)

@@ -99,8 +99,9 @@ PriceImport::PriceImport(FrmVesk& w) : w(w) {
 }
 
 void PriceImport::mnuImport_Click() {
-    // The holding chosen in the fund list is the one its prices are read for.
-    if (w.lblFraData[FundInfo::StartDatum]->text().isEmpty() || w.lstFonder->currentRow() < 0) {
+    // The holding chosen in the fund list for its prices is the one they are read for.
+    if (w.lblFraData[FundInfo::StartDatum]->text().isEmpty() || w.lstFonder->currentRow() < 0 ||
+        w.st.listMode != ListMode::Prices) {
         MsgBox(QStringLiteral("Välj först ett innehav i fondlistan,\r\nsedan kan dess kurser importeras."),
                Dialogs::OkExclamation);
         return;

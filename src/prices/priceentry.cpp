@@ -29,7 +29,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <cmath>
 #include <optional>
 
 PriceEntry::PriceEntry(FrmVesk& w) : w(w) {

@@ -1,6 +1,7 @@
 // "Importera kurser..." of twenty years of daily prices (7,300 lines) into one holding of a
 // large fund file, every day replacing a stored point: reading, storing, and the whole command
-// from the menu to the redrawn diagram. Run with QT_QPA_PLATFORM=offscreen.
+// from the menu to the redrawn diagram; the store beside its floor on plain QtSql.
+// Run with QT_QPA_PLATFORM=offscreen.
 
 #include "app/frmvesk.h"
 #include "benchhome.h"
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
+#include <QSqlQuery>
 #include <QTextStream>
 
 namespace {
@@ -41,6 +43,25 @@ bool writeHistory(const QString& path) {
         text << last.addDays(-i).toString(Qt::ISODate) << ';' << Conv::formatFixed(10.0 + (i % 400) / 40.0, 2)
              << '\n';
     return true;
+}
+
+// The floor: the same deletes and inserts of the days on plain QtSql, in one transaction.
+void floorStore(QSqlDatabase& db, const PriceHistory::Plan& plan) {
+    db.transaction();
+    QSqlQuery remove(db), insert(db);
+    remove.prepare(QStringLiteral("DELETE FROM PLOTTDATA WHERE KontoId = ? AND XCord = ?"));
+    insert.prepare(
+        QStringLiteral("INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES ('123 456', ?, ?, ?)"));
+    for (const PriceHistory::DayPrice& d : plan.days) {
+        remove.bindValue(0, Chosen);
+        remove.bindValue(1, d.day);
+        remove.exec();
+        insert.bindValue(0, d.day);
+        insert.bindValue(1, d.change);
+        insert.bindValue(2, Chosen);
+        insert.exec();
+    }
+    db.commit();
 }
 
 } // namespace
@@ -72,7 +93,11 @@ int main(int argc, char** argv) {
     holding.sharesText = QStringLiteral("100");
     holding.plottSkala = QStringLiteral("150/-100");
 
-    QVector<double> reading, storing, command;
+    QSqlDatabase floorDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor"));
+    floorDb.setDatabaseName(home.path);
+    floorDb.open();
+
+    QVector<double> reading, storing, floor, command;
     QElapsedTimer timer;
     for (int run = 0; run <= Runs; ++run) {
         timer.start();
@@ -86,11 +111,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         timer.start();
+        floorStore(floorDb, plan);
+        const double f = timer.nsecsElapsed() / 1e6;
+        timer.start();
         w.mnuImport->trigger();
         const double c = timer.nsecsElapsed() / 1e6;
         if (run > 0) { // the first run warms the caches
             reading.append(r);
             storing.append(s);
+            floor.append(f);
             command.append(c);
         }
     }
@@ -102,6 +131,10 @@ int main(int argc, char** argv) {
     out << QString::asprintf("store %d points and the row: %.1f ms (median of %d)", Days, median(storing),
                              Runs)
         << Qt::endl;
+    out << QString::asprintf("floor, the same deletes and inserts on plain QtSql: %.1f ms (median of %d)",
+                             median(floor), Runs)
+        << Qt::endl;
+    out << QString::asprintf("ratio: %.2f", median(storing) / median(floor)) << Qt::endl;
     out << QString::asprintf("whole command, menu to redrawn diagram: %.1f ms (median of %d)",
                              median(command), Runs)
         << Qt::endl;

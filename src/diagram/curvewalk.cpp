@@ -1,13 +1,14 @@
 #include "curvewalk.h"
 
-CurveWalk::CurveWalk(int viewMode, int rightEdge)
-    : m_mode(viewMode < 1 ? 1 : viewMode), m_rightEdge(rightEdge) {}
+CurveWalk::CurveWalk(int viewMode, int rightEdge, int firstIndex)
+    : m_mode(viewMode < 1 ? 1 : viewMode), m_rightEdge(rightEdge), m_firstIndex(firstIndex < 0 ? 0 : firstIndex) {}
 
 bool CurveWalk::feed(const QPoint& point) {
     if (m_done) return false;
-    const int index = m_count++;
+    const bool first = m_count == 0;
+    const int index = m_firstIndex + m_count++;
     m_last = point;
-    if (index == 0) {
+    if (first) {
         m_first = point;
         m_lastTaken = true;
         return true;
@@ -28,7 +29,9 @@ void CurveWalk::finish() {
 }
 
 QPoint CurveWalk::labelAt() const {
-    if (m_corners.isEmpty()) return QPoint(m_first.x(), m_first.y() + 1);
+    // A lone point carries its label 1 unit above it; a walk begun at a later point began
+    // at a corner, whose label stands 2 units above as every corner's does.
+    if (m_corners.isEmpty()) return QPoint(m_first.x(), m_first.y() + (m_firstIndex > 0 ? 2 : 1));
     const QPoint& end = m_corners.last();
     return QPoint(end.x(), end.y() + 2);
 }

@@ -6,9 +6,14 @@
 /// Picks the stored points a curve passes through, fed one at a time in day order
 /// (x counted from the window's left edge): every viewMode-th stored point, always
 /// the last one, and nothing after the first point beyond the right edge.
+///
+/// A walk may begin at a later stored point than the holding's first: firstIndex is
+/// that point's position among the holding's points and must be a multiple of
+/// viewMode, so that the walk passes the same points and ends with the same label as
+/// a walk from the first point, only without the lines before the one it starts with.
 class CurveWalk {
 public:
-    explicit CurveWalk(int viewMode, int rightEdge = 365);
+    explicit CurveWalk(int viewMode, int rightEdge = 365, int firstIndex = 0);
 
     /// Takes the next stored point; false once the walk has ended and wants no more.
     bool feed(const QPoint& point);
@@ -28,6 +33,7 @@ public:
 private:
     int m_mode;
     int m_rightEdge;
+    int m_firstIndex = 0;
     int m_count = 0;
     QPoint m_first;
     QPoint m_last;

@@ -166,12 +166,13 @@ void TestPlotting::repaintShowsTheKeptPictureAndClickDrawsOver() {
 
     w.lblGrafNr->show();
     w.lblPlottInfo->show();
-    mark(pic);
+    const QImage before = pic.image().copy();
     QTest::mouseClick(&pic, Qt::LeftButton, {}, QPoint(40, 40));
     QVERIFY(w.lblGrafNr->isHidden());
     QVERIFY(w.lblPlottInfo->isHidden());
-    QVERIFY(marked(pic)); // drawn over, not cleared
-    QCOMPARE(pic.segments().size(), 2 * drawn + 1);
+    // The curves are drawn again: the same picture, and the record of it does not grow.
+    QCOMPARE(pic.image(), before);
+    QCOMPARE(pic.segments().size(), drawn);
 }
 
 void TestPlotting::viewModesThinTheCurvesAndSwitchCaptions() {
@@ -284,8 +285,9 @@ void TestPlotting::arrowKeysAndArrowImagesScroll() {
     QCOMPARE(control<QLabel>(w, "lblRightYear")->text(), QString("2006"));
     QVERIFY(!w.panListFonder->isVisible());
     const int shift = Conv::dayNumber(june) - L;
-    // The points move left with the window; the first beyond the right edge is now day 420.
-    QCOMPARE(linesOf(pic, Red).first(), QLineF(-30 - shift, 0, 10 - shift, 5));
+    // The points move left with the window; the line enters from the last point before the
+    // left edge, and the first beyond the right edge is now day 420.
+    QCOMPARE(linesOf(pic, Red).first(), QLineF(10 - shift, 5, 100 - shift, 10));
     QCOMPARE(linesOf(pic, Red).last().p2(), QPointF(420 - shift, 25));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);

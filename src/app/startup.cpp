@@ -161,7 +161,8 @@ void StartUp::openStartFile() {
 void StartUp::bindDataControls() {
     if (!w.fundDb.isOpen()) return;
     w.dtaBasData.open(w.fundDb.db(), {"FR_FONDDATA", "KontoId", "*", "ORDER BY KontoId", {}});
-    w.dtaPlott.open(w.fundDb.db(), {"PLOTTDATA", "rowid", "*", "ORDER BY KontoId,XCord", {}});
+    // All price points are read only once something asks for them (the price point editor).
+    w.dtaPlott.openLater(w.fundDb.db(), {"PLOTTDATA", "rowid", "*", "ORDER BY KontoId,XCord", {}});
 }
 
 void StartUp::Timer1_Timer() {
@@ -219,6 +220,9 @@ void StartUp::fillFundData() {
     //    ranges follow from the stored points, and choosing a holding needs its range.
     const bool fitAll = !rs.value(Col::PlottSkala).toString().contains('/');
     bool fitted = false;
+    // All ranges reach the file in one write.
+    QSqlDatabase db = w.fundDb.db();
+    const bool together = db.transaction();
     for (int i = 0; i < n; ++i) {
         rs.setAbsolutePosition(i);
         const QString text = rs.value(Col::PlottSkala).toString();
@@ -234,6 +238,7 @@ void StartUp::fillFundData() {
         w.diagramScale->FitPlotRange(rs.value(Col::KontoId).toInt(), i);
         fitted = true;
     }
+    if (together && !db.commit()) db.rollback();
     if (fitted) rs.requery();
 
     // The scale that fits all holdings.

@@ -10,6 +10,13 @@ bool DataControl::open(const QSqlDatabase& db, const Recordset::Source& source) 
     return m_rs.isOpen();
 }
 
+void DataControl::openLater(const QSqlDatabase& db, const Recordset::Source& source) {
+    m_db = db;
+    m_source = source;
+    m_rs = Recordset();
+    m_stale = true;
+}
+
 bool DataControl::refresh() {
     if (!m_db.isValid()) return false;
     m_stale = true;

@@ -17,6 +17,9 @@ public:
 
     /// Gives the control a recordset (over db and source) and reads it.
     bool open(const QSqlDatabase& db, const Recordset::Source& source);
+    /// Gives the control its recordset without reading it: the rows are read when the
+    /// recordset is first asked for.
+    void openLater(const QSqlDatabase& db, const Recordset::Source& source);
     /// Re-runs the record source. The rows are read when the recordset is next asked
     /// for, so a refresh nobody reads afterwards costs nothing: take a reference to the
     /// recordset after refreshing, not before.

@@ -77,14 +77,19 @@ void DiagramScale::SetPlotScale(int bottom, int top) {
 }
 
 bool DiagramScale::FitPlotRange(int kontoId, int rowIndex) {
+    // Only the highest and the lowest point decide the range: SQLite finds them.
     QSqlQuery query(w.fundDb.db());
     query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT YCord FROM  PLOTTDATA WHERE KontoId = ?"))) return false;
+    if (!query.prepare(QStringLiteral("SELECT MAX(CAST(YCord AS REAL)), MIN(CAST(YCord AS REAL)) FROM PLOTTDATA "
+                                      "WHERE KontoId = ?")))
+        return false;
     query.addBindValue(kontoId);
-    if (!query.exec()) return false;
+    if (!query.exec() || !query.next()) return false;
     QVector<int> ys;
-    while (query.next())
-        ys.append(static_cast<int>(Conv::roundHalfEven(query.value(0).toDouble())));
+    for (int k : {0, 1})
+        if (!query.value(k).isNull())
+            ys.append(static_cast<int>(Conv::roundHalfEven(query.value(k).toDouble())));
+    query.finish();
 
     const PlotRange range = ScaleRules::fitRange(ys);
     const QString text = PlottSkala::rangeText(range.top, range.bottom);

@@ -1,7 +1,9 @@
-// One full redraw of 99 twenty-year curves by the program, beside the bare floor of
-// the same reads and lines. Run with QT_QPA_PLATFORM=offscreen.
+// Full redraws of 99 twenty-year curves by the program in the day, week and month views,
+// and a scroll, each beside the limit: reading and drawing only what can reach the
+// picture, straight on Qt. Run with QT_QPA_PLATFORM=offscreen.
 
 #include "app/frmvesk.h"
+#include "app/keyboard.h"
 #include "app/startup.h"
 #include "benchhome.h"
 #include "diagram/ui/diagramscale.h"
@@ -31,9 +33,12 @@ QColor colorOf(int rgb) {
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
-// The floor: the same point queries and the same lines and labels, straight on Qt.
-void floorRedraw(const QSqlDatabase& db, const QVector<int>& ids, const QVector<int>& colors, int leftEdgeX,
-                 QImage& image, int top, int bottom) {
+// The limit: for each holding only the stored points that can reach the picture (the walk's
+// last corner before the left edge, those inside, the first beyond the right edge), read with
+// indexed queries and drawn straight with QPainter. The week and month views first count the
+// points before the window, so that they walk the same every 7th or 30th point.
+void limitRedraw(const QSqlDatabase& db, const QVector<int>& ids, const QVector<int>& colors, int leftEdgeX,
+                 int mode, QImage& image, int top, int bottom) {
     image.fill(Qt::white);
     QPainter painter(&image);
     const double sx = image.width() / 365.0, sy = image.height() / double(bottom - top);
@@ -43,20 +48,50 @@ void floorRedraw(const QSqlDatabase& db, const QVector<int>& ids, const QVector<
     font.setBold(true);
     painter.setFont(font);
 
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT XCord,YCord FROM  PLOTTDATA WHERE KontoId = ? ORDER BY XCord"));
+    QSqlQuery before(db), from(db), count(db), fromIndex(db);
+    for (QSqlQuery* q : {&before, &from, &count, &fromIndex})
+        q->setForwardOnly(true);
+    before.prepare(QStringLiteral("SELECT XCord,YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord < ? "
+                                  "ORDER BY XCord DESC LIMIT 1"));
+    from.prepare(
+        QStringLiteral("SELECT XCord,YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord >= ? ORDER BY XCord"));
+    count.prepare(QStringLiteral("SELECT COUNT(*) FROM PLOTTDATA WHERE KontoId = ? AND XCord < ?"));
+    fromIndex.prepare(QStringLiteral(
+        "SELECT XCord,YCord FROM PLOTTDATA WHERE KontoId = ? ORDER BY XCord LIMIT -1 OFFSET ?"));
     QPolygonF line;
     for (int i = 0; i < ids.size(); ++i) {
-        q.bindValue(0, ids[i]);
-        q.exec();
         line.clear();
-        while (q.next()) {
-            const QPointF p(q.value(0).toInt() - leftEdgeX, q.value(1).toInt());
-            line.append(p);
-            if (p.x() > 365) break;
+        auto take = [&](QSqlQuery& q, int step) {
+            int k = 0;
+            while (q.next()) {
+                if (k++ % step != 0) continue;
+                const QPointF p(q.value(0).toInt() - leftEdgeX, q.value(1).toInt());
+                line.append(p);
+                if (p.x() > 365) break;
+            }
+            q.finish();
+        };
+        if (mode == 1) {
+            before.bindValue(0, ids[i]);
+            before.bindValue(1, leftEdgeX);
+            before.exec();
+            take(before, 1);
+            from.bindValue(0, ids[i]);
+            from.bindValue(1, leftEdgeX);
+            from.exec();
+            take(from, 1);
+        } else {
+            count.bindValue(0, ids[i]);
+            count.bindValue(1, leftEdgeX);
+            count.exec();
+            count.next();
+            const int n = count.value(0).toInt();
+            count.finish();
+            fromIndex.bindValue(0, ids[i]);
+            fromIndex.bindValue(1, n > 0 ? (n - 1) / mode * mode : 0);
+            fromIndex.exec();
+            take(fromIndex, mode);
         }
-        q.finish();
         QPen pen(colorOf(colors[i]), 0);
         pen.setCosmetic(true);
         painter.setPen(pen);
@@ -107,28 +142,51 @@ int main(int argc, char** argv) {
     floorDb.open();
     QImage floorImage(w.picDiagram->size(), QImage::Format_RGB32);
 
+    // A full redraw in each view.
+    for (int mode : {1, 7, 30}) {
+        w.st.ViewMode = mode;
+        QVector<double> program, floor;
+        for (int run = 0; run <= Runs; ++run) {
+            timer.start();
+            w.diagramScale->SetPlotScale(w.st.ScaleBottom, w.st.ScaleTop);
+            const double p = timer.nsecsElapsed() / 1e6;
+            timer.start();
+            limitRedraw(floorDb, ids, colors, w.st.LeftEdgeX, mode, floorImage, w.st.ScaleTop,
+                        w.st.ScaleBottom);
+            const double f = timer.nsecsElapsed() / 1e6;
+            if (run > 0) { // the first run warms the caches
+                program.append(p);
+                floor.append(f);
+            }
+        }
+        out << "== full redraw, "
+            << (mode == 1   ? "day"
+                : mode == 7 ? "week"
+                            : "month")
+            << " view, " << w.picDiagram->segments().size() << " segments drawn" << Qt::endl;
+        printRatio(out, "SetPlotScale of 99 curves", "the limit", program, floor);
+    }
+
+    // A scroll: the right arrow to the repainted diagram, beside the limit's redraw.
+    w.st.ViewMode = 1;
     QVector<double> program, floor;
     for (int run = 0; run <= Runs; ++run) {
+        const bool right = run % 2 == 0;
         timer.start();
-        w.diagramScale->SetPlotScale(w.st.ScaleBottom, w.st.ScaleTop);
+        // What the arrow key's release runs.
+        w.keyboard->Form_KeyUp(right ? Qt::Key_Right : Qt::Key_Left);
+        w.picDiagram->repaint();
         const double p = timer.nsecsElapsed() / 1e6;
         timer.start();
-        floorRedraw(floorDb, ids, colors, w.st.LeftEdgeX, floorImage, w.st.ScaleTop, w.st.ScaleBottom);
+        limitRedraw(floorDb, ids, colors, w.st.LeftEdgeX, 1, floorImage, w.st.ScaleTop, w.st.ScaleBottom);
         const double f = timer.nsecsElapsed() / 1e6;
-        if (run > 0) { // the first run warms the caches
+        if (run > 0) {
             program.append(p);
             floor.append(f);
         }
     }
-
-    const double mp = median(program), mf = median(floor);
-    out << "diagram " << w.picDiagram->width() << " x " << w.picDiagram->height() << " px, "
-        << w.picDiagram->segments().size() << " segments drawn" << Qt::endl;
-    out << QString::asprintf("program redraw (SetPlotScale, 99 curves): %.1f ms (median of %d)", mp, Runs)
-        << Qt::endl;
-    out << QString::asprintf("floor (same queries and lines on plain Qt): %.1f ms (median of %d)", mf, Runs)
-        << Qt::endl;
-    out << QString::asprintf("ratio: %.2f", mp / mf) << Qt::endl;
+    out << "== scroll, right and left arrow in turn" << Qt::endl;
+    printRatio(out, "arrow to the repainted diagram", "the limit's redraw", program, floor);
     w.close();
     return 0;
 }

@@ -1,0 +1,133 @@
+// Start-up on the large fund file, to the curves drawn, with its plot ranges stored and with
+// all of them to be fitted, and the memory the program holds once it is idle, beside the
+// same on the example fund file. Each start runs in a fresh process of its own.
+// Run with QT_QPA_PLATFORM=offscreen.
+
+#include "app/frmvesk.h"
+#include "benchhome.h"
+#include "platform/appsettings.h"
+#include "platform/clock.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTextStream>
+
+namespace {
+
+const int HoldingCount = 99;
+const int Days = 7300;
+const int Runs = 5;
+
+// The resident memory of this process in kB.
+long residentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// One start in this process: prints the milliseconds to the curves drawn and the memory held.
+// A later start of the day finds the day's backup made: `later` starts once before it is timed.
+int child(const QString& source, bool later) {
+    BenchHome home;
+    auto place = [&] {
+        if (source.isEmpty()) return;
+        QFile::remove(home.path);
+        QFile::copy(source, home.path);
+        AppSettings::setValue(AppSettings::StartPathKey, home.path);
+        AppSettings::setValue(AppSettings::StartXKey, QStringLiteral("1"));
+    };
+    place();
+    if (later) {
+        home.startWindow()->close();
+        place();
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const auto window = home.startWindow();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    QTextStream(stdout) << ms << ' ' << residentKb() << ' ' << window->st.CurveIds.size() - 1 << Qt::endl;
+    return 0;
+}
+
+struct Start {
+    QVector<double> ms;
+    QVector<double> mb;
+};
+
+Start measure(const QString& self, const QString& source, bool later) {
+    Start s;
+    for (int run = 0; run < Runs; ++run) {
+        QProcess p;
+        p.start(self, {QStringLiteral("--child"), source,
+                       later ? QStringLiteral("later") : QStringLiteral("first")});
+        p.waitForFinished(120000);
+        const QList<QByteArray> out = p.readAllStandardOutput().trimmed().split(' ');
+        if (out.size() < 3) continue;
+        s.ms.append(out[0].toDouble());
+        s.mb.append(out[1].toDouble() / 1024.0);
+    }
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.value(1) == QLatin1String("--child")) return child(args.value(2), args.value(3) == "later");
+
+    QTextStream out(stdout);
+    BenchHome home;
+    QString error;
+    if (!home.makeFile(HoldingCount, Days, &error)) {
+        out << "fund file: " << error << Qt::endl;
+        return 1;
+    }
+    // A copy whose ranges are all to be fitted: the first row keeps only its curve selection.
+    const QString unfitted = home.path + QStringLiteral(".unfitted");
+    QFile::copy(home.path, unfitted);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("unfit"));
+        db.setDatabaseName(unfitted);
+        db.open();
+        QSqlQuery q(db);
+        q.exec(
+            QStringLiteral("UPDATE FONDDATA SET PlottSkala = CASE WHEN KontoId = (SELECT MIN(KontoId) FROM "
+                           "FONDDATA) THEN substr(PlottSkala, 1, instr(PlottSkala, '/') - 1) ELSE '' END"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("unfit"));
+
+    const QString self = app.applicationFilePath();
+    const Start example = measure(self, QString(), false);
+    const Start first = measure(self, home.path, false);
+    const Start stored = measure(self, home.path, true);
+    const Start fitted = measure(self, unfitted, true);
+    if (example.ms.isEmpty() || first.ms.isEmpty() || stored.ms.isEmpty() || fitted.ms.isEmpty()) {
+        out << "a start failed" << Qt::endl;
+        return 1;
+    }
+    out << "fund file: " << HoldingCount << " holdings x " << Days << " points; median of " << Runs
+        << " starts each" << Qt::endl;
+    out << QString::asprintf("start-up to the curves drawn, the example: %.0f ms", median(example.ms))
+        << Qt::endl;
+    out << QString::asprintf("first start of the day, with its backup: %.0f ms", median(first.ms))
+        << Qt::endl;
+    out << QString::asprintf("start-up to the curves drawn, ranges stored: %.0f ms (goal 150)",
+                             median(stored.ms))
+        << Qt::endl;
+    out << QString::asprintf("start-up to the curves drawn, all ranges fitted: %.0f ms (goal 300)",
+                             median(fitted.ms))
+        << Qt::endl;
+    out << QString::asprintf("memory idle: %.1f MB, the example %.1f MB: %.1f MB more (goal 10)",
+                             median(first.mb), median(example.mb), median(first.mb) - median(example.mb))
+        << Qt::endl;
+    return 0;
+}

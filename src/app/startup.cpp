@@ -153,9 +153,18 @@ void StartUp::Form_Load(const QSize& screenPixels) {
 }
 
 void StartUp::openStartFile() {
-    if (!w.fundFiles->prepareToOpen(w.st.StartPath)) return;
-    if (!w.fundDb.open(w.st.StartPath)) return; // the window comes up with whatever loaded
-    bindDataControls();
+    auto open = [this](const QString& path) {
+        if (!w.fundFiles->prepareToOpen(path)) return false;
+        if (!w.fundDb.open(path)) return w.fundFiles->refuse(path, w.fundDb.lastError().text());
+        bindDataControls();
+        return true;
+    };
+    if (open(w.st.StartPath)) return;
+    // The start file stays in the settings for the next start; this one goes on with the example.
+    const QString example = w.st.AppFolder + QStringLiteral("Tarka_exempel.mdb");
+    if (w.st.StartPath == example) return;
+    w.st.StartPath = example;
+    open(example);
 }
 
 void StartUp::bindDataControls() {

@@ -1,7 +1,8 @@
 #include "curvewalk.h"
 
 CurveWalk::CurveWalk(int viewMode, int rightEdge, int firstIndex)
-    : m_mode(viewMode < 1 ? 1 : viewMode), m_rightEdge(rightEdge), m_firstIndex(firstIndex < 0 ? 0 : firstIndex) {}
+    : m_mode(viewMode < 1 ? 1 : viewMode), m_rightEdge(rightEdge),
+      m_firstIndex(firstIndex < 0 ? 0 : firstIndex) {}
 
 bool CurveWalk::feed(const QPoint& point) {
     if (m_done) return false;

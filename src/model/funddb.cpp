@@ -1,9 +1,13 @@
 #include "funddb.h"
 
+#include "sqlscript.h"
+
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QStringList>
+#include <optional>
 
 namespace {
 
@@ -24,6 +28,111 @@ QSqlError ownError(const QString& text) {
     return QSqlError(QString(), text, QSqlError::ConnectionError);
 }
 
+QString busyOption() {
+    return QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(FundDb::LockWaitMs);
+}
+
+// What an SQLite error says about the file.
+FundDb::Refusal refusalOf(const QSqlError& error) {
+    switch (error.nativeErrorCode().toInt() & 0xff) {
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return FundDb::Refusal::Locked;
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return FundDb::Refusal::Damaged;
+    default:
+        return FundDb::Refusal::CannotOpen;
+    }
+}
+
+// A crash during a save leaves a hot journal beside the file; SQLite rolls it back at the
+// first read of a connection that may write, and only then is the file what it was.
+void recoverHotJournal(const QString& path) {
+    if (QFileInfo(path + QStringLiteral("-journal")).size() <= 0) return;
+    const QString name = nextConnectionName("recover");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(busyOption());
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// Checks an open connection to a file whose header says SQLite.
+FundDb::Refusal checkContent(QSqlDatabase& db) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    auto one = [&](const QString& sql) -> std::optional<qint64> {
+        if (!q.exec(sql) || !q.next()) return std::nullopt;
+        const qint64 n = q.value(0).toLongLong();
+        q.finish();
+        return n;
+    };
+    // Whatever the file's schema calls, only harmless functions may run.
+    q.exec(QStringLiteral("PRAGMA trusted_schema = OFF"));
+    const auto tables = one(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE "
+                                           "(type = 'table' AND upper(name) IN ('FONDDATA', 'PLOTTDATA')) OR "
+                                           "(type = 'view' AND upper(name) = 'FR_FONDDATA')"));
+    if (!tables) return refusalOf(q.lastError());
+    if (*tables != 3) return FundDb::Refusal::NoFundTables;
+    // The program's own triggers belong to the holdings view; any on a table is the file's own.
+    const auto triggers = one(QStringLiteral(
+        "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND upper(tbl_name) <> 'FR_FONDDATA'"));
+    if (!triggers) return refusalOf(q.lastError());
+    if (*triggers != 0) return FundDb::Refusal::ForeignSql;
+    // No value of the holdings may be far longer than the program ever writes. (The price
+    // points are numbers read by SQLite; scanning all of them would cost every start-up.)
+    for (const QString& table : {QStringLiteral("FONDDATA")}) {
+        QStringList tests;
+        if (!q.exec(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table)))
+            return refusalOf(q.lastError());
+        while (q.next()) {
+            QString column = q.value(0).toString();
+            column.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            tests
+                << QStringLiteral("length(CAST(\"%1\" AS BLOB)) > %2").arg(column).arg(FundDb::LongestValue);
+        }
+        q.finish();
+        if (tests.isEmpty()) return FundDb::Refusal::NoFundTables;
+        const auto long_ =
+            one(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(table, tests.join(" OR ")));
+        if (!long_) return refusalOf(q.lastError());
+        if (*long_ != 0) return FundDb::Refusal::Oversized;
+    }
+    return FundDb::Refusal::None;
+}
+
+// The holdings view and its triggers as the program writes them, made for one connection:
+// they stand in front of whatever the file holds under the same name.
+bool makeOwnView(QSqlDatabase& db, QSqlError* error) {
+    QFile schema(QStringLiteral(":/sql/schema.sql"));
+    if (!schema.open(QIODevice::ReadOnly)) {
+        *error = ownError(QStringLiteral("the program's schema cannot be read"));
+        return false;
+    }
+    QSqlQuery q(db);
+    for (QString sql : SqlScript::statements(QString::fromUtf8(schema.readAll()))) {
+        // Leading comment lines are no part of the statement.
+        while (sql.startsWith(QLatin1String("--")))
+            sql = sql.mid(sql.indexOf(QLatin1Char('\n')) + 1).trimmed();
+        if (!sql.startsWith(QLatin1String("CREATE VIEW")) && !sql.startsWith(QLatin1String("CREATE TRIGGER")))
+            continue;
+        sql.replace(0, 6, QStringLiteral("CREATE TEMP"));
+        if (!q.exec(sql)) {
+            *error = q.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 FundDb::FundDb() = default;
@@ -33,42 +142,61 @@ FundDb::~FundDb() {
 }
 
 bool FundDb::isFundFile(const QString& path, QString* why) {
-    auto refuse = [why](const QString& text) {
-        if (why) *why = text;
-        return false;
-    };
+    const Refusal refusal = check(path);
+    if (why) *why = refusalText(refusal);
+    return refusal == Refusal::None;
+}
+
+FundDb::Refusal FundDb::check(const QString& path) {
     const QFileInfo info(path);
-    if (!info.exists()) return refuse(QStringLiteral("file does not exist: %1").arg(path));
-    if (!info.isFile()) return refuse(QStringLiteral("not a file: %1").arg(path));
-    if (!hasSqliteHeader(path)) return refuse(QStringLiteral("not an SQLite database: %1").arg(path));
+    if (!info.exists()) return Refusal::Missing;
+    if (!info.isFile()) return Refusal::NotAFile;
+    if (!QFile(path).open(QIODevice::ReadOnly)) return Refusal::CannotOpen;
+    if (!hasSqliteHeader(path)) return Refusal::NotSqlite;
+    recoverHotJournal(path);
 
     const QString name = nextConnectionName("check");
-    bool found = false;
-    QString error;
+    Refusal refusal = Refusal::None;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;") + busyOption());
         if (db.open()) {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            if (q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE "
-                                      "(type = 'table' AND upper(name) IN ('FONDDATA', 'PLOTTDATA')) OR "
-                                      "(type = 'view' AND upper(name) = 'FR_FONDDATA')")) &&
-                q.next()) {
-                found = q.value(0).toInt() == 3;
-                if (!found) error = QStringLiteral("the fund tables are missing: %1").arg(path);
-            } else {
-                error = q.lastError().text();
-            }
-            q.finish();
+            refusal = checkContent(db);
             db.close();
         } else {
-            error = db.lastError().text();
+            refusal = refusalOf(db.lastError());
         }
     }
     QSqlDatabase::removeDatabase(name);
-    return found ? true : refuse(error);
+    return refusal;
+}
+
+QString FundDb::refusalText(Refusal refusal) {
+    switch (refusal) {
+    case Refusal::None:
+        return QString();
+    case Refusal::Missing:
+        return QStringLiteral("Filen finns inte.");
+    case Refusal::NotAFile:
+        return QStringLiteral("Det är ingen fil.");
+    case Refusal::NotSqlite:
+    case Refusal::NoFundTables:
+        return QStringLiteral("Filen är ingen Fondfil.");
+    case Refusal::Locked:
+        return QStringLiteral("Filen används av ett annat program. Stäng det och försök igen.");
+    case Refusal::CannotOpen:
+        return QStringLiteral("Filen kan inte läsas: behörighet saknas, eller sökvägen är för lång.");
+    case Refusal::Damaged:
+        return QStringLiteral("Filen är skadad.");
+    case Refusal::ForeignSql:
+        return QStringLiteral("Filen innehåller egna regler (triggers) som programmet inte har skrivit och "
+                              "öppnas inte.");
+    case Refusal::Oversized:
+        return QStringLiteral(
+            "Filen innehåller värden som är orimligt stora för en Fondfil och öppnas inte.");
+    }
+    return QString();
 }
 
 bool FundDb::open(const QString& path) {
@@ -82,11 +210,14 @@ bool FundDb::open(const QString& path) {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        db.setConnectOptions(busyOption());
         opened = db.open();
         if (opened) {
             QSqlQuery q(db);
             q.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+            q.exec(QStringLiteral("PRAGMA trusted_schema = OFF"));
+            opened = makeOwnView(db, &m_error);
+            if (!opened) db.close();
         } else {
             m_error = db.lastError();
         }

@@ -5,9 +5,29 @@
 #include <QString>
 #include <QVariantList>
 
-/// The open fund file: one SQLite connection of its own.
+/// The open fund file: one SQLite connection of its own. Only the program's own SQL runs on
+/// it: the holdings view and its triggers are the program's, made for the connection, and a
+/// file that carries triggers of its own on the tables is refused.
 class FundDb {
 public:
+    /// Why a file is not taken as a fund file.
+    enum class Refusal {
+        None,
+        Missing,
+        NotAFile,
+        NotSqlite,
+        Locked,       // another program holds the file longer than the wait
+        CannotOpen,   // no access, a path too long, a folder that is gone ...
+        Damaged,      // SQLite finds the file broken
+        NoFundTables, // a database, but not a fund file
+        ForeignSql,   // triggers on the tables that the program did not write
+        Oversized,    // a value far larger than any the program stores
+    };
+    /// How long a file locked by another program is waited for.
+    static constexpr int LockWaitMs = 5000;
+    /// The longest text or blob a fund file may hold in one value.
+    static constexpr int LongestValue = 4096;
+
     FundDb();
     ~FundDb();
     FundDb(const FundDb&) = delete;
@@ -26,8 +46,13 @@ public:
     bool execute(const QString& sql, const QVariantList& params = {});
     QSqlError lastError() const { return m_error; }
 
-    /// True when the file holds FONDDATA, PLOTTDATA and FR_FONDDATA; reads only.
+    /// True when the file holds FONDDATA, PLOTTDATA and FR_FONDDATA and nothing that
+    /// refuses it; why gets the reason in Swedish otherwise. Reads only, but for a file left
+    /// with a hot journal by a crash, which SQLite rolls back first.
     static bool isFundFile(const QString& path, QString* why = nullptr);
+    static Refusal check(const QString& path);
+    /// The reason of a refusal as a user reads it.
+    static QString refusalText(Refusal refusal);
 
 private:
     QString m_connection;

@@ -235,7 +235,11 @@ void TestFundFiles::failedOpenKeepsTheFileInUse() {
     }
     const QByteArray before = bytes(path);
     f.dialogs.setNextFileName(path);
+    // The refusal says which file and why, no longer in silence.
+    f.dialogs.expectMsgBox("Fondfilen kunde inte öppnas", Dialogs::Ok);
     w.mnuOpen->trigger();
+    QVERIFY(f.dialogs.shown.last().text.contains(path));
+    QVERIFY(f.dialogs.shown.last().text.contains("ingen Fondfil"));
 
     QCOMPARE(bytes(path), before);
     QCOMPARE(w.fundDb.path(), in);

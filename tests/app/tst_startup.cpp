@@ -342,11 +342,15 @@ void TestStartUp::noFundFileIsRefusedUnchanged() {
     }
     const QByteArray before = fileBytes(text);
     f.setStartSettings(text);
+    // Said in Swedish, and the example is used for this run; the setting keeps the file.
+    f.dialogs.expectMsgBox("Fondfilen kunde inte öppnas", Dialogs::Ok);
     FrmVesk& w = f.start();
-    QVERIFY(!w.fundDb.isOpen());
-    QCOMPARE(w.lstFonder->count(), 0);
+    QVERIFY(f.dialogs.shown.last().text.contains(text));
+    QCOMPARE(w.fundDb.path(), f.appFolder() + "Tarka_exempel.mdb");
+    QVERIFY(w.lstFonder->count() >= 5);
     QVERIFY(w.st.ActivateDone);
     QCOMPARE(fileBytes(text), before);
+    QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), text);
 }
 
 void TestStartUp::closingClosesTheFundFile() {

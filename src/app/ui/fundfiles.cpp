@@ -97,8 +97,12 @@ void FundFiles::mnuOpen_Click() {
 }
 
 bool FundFiles::prepareToOpen(const QString& path) {
-    if (JetFile::isJet(path) && !convertJet(path)) return false;
-    if (!FundDb::isFundFile(path)) return false;
+    if (JetFile::isJet(path)) {
+        if (!JetFile::isFundFile(path))
+            return refuse(path, FundDb::refusalText(FundDb::Refusal::NoFundTables));
+        if (!convertJet(path)) return false; // declined, or failed with its own message
+    }
+    if (QString why; !FundDb::isFundFile(path, &why)) return refuse(path, why);
     // The day's copy is taken before anything writes to the file.
     QString error;
     if (!DailyBackup::make(path, w.st.AppFolder, Clock::today(), &error))
@@ -133,7 +137,14 @@ bool FundFiles::switchTo(const QString& path) {
     const bool opened = w.fundDb.open(path);
     if (opened) w.st.StartPath = path;
     w.startUp->bindDataControls();
+    if (!opened) refuse(path, w.fundDb.lastError().text());
     return opened;
+}
+
+bool FundFiles::refuse(const QString& path, const QString& why) {
+    MsgBox(QStringLiteral("Fondfilen kunde inte öppnas") + CrLf + CrLf + path + CrLf + CrLf + why,
+           Dialogs::OkExclamation);
+    return false;
 }
 
 void FundFiles::showOpenedFile() {

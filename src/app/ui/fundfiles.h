@@ -21,6 +21,8 @@ public:
     /// Makes the file at path ready to be opened: converts an old Access fund file
     /// (after asking) and writes the day's copy. False when it is not to be opened.
     bool prepareToOpen(const QString& path);
+    /// Says which file could not be opened and why; false.
+    bool refuse(const QString& path, const QString& why);
     /// True when path names the fund file in use.
     bool isInUse(const QString& path) const;
 

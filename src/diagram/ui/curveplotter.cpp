@@ -27,8 +27,9 @@ struct PointQueries {
     bool prepare() {
         return lastBefore.prepare(QStringLiteral("SELECT XCord,YCord FROM PLOTTDATA WHERE KontoId = ? AND "
                                                  "XCord < ? ORDER BY XCord DESC, rowid DESC LIMIT 2")) &&
-               from.prepare(QStringLiteral("SELECT XCord,YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord >= ? "
-                                           "ORDER BY XCord, rowid")) &&
+               from.prepare(
+                   QStringLiteral("SELECT XCord,YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord >= ? "
+                                  "ORDER BY XCord, rowid")) &&
                countBefore.prepare(
                    QStringLiteral("SELECT COUNT(*) FROM PLOTTDATA WHERE KontoId = ? AND XCord < ?")) &&
                fromIndex.prepare(QStringLiteral("SELECT XCord,YCord FROM PLOTTDATA WHERE KontoId = ? "
@@ -88,8 +89,10 @@ bool walkCurve(PointQueries& q, int id, int leftEdgeX, int viewMode, std::option
         walk.emplace(mode, 365, firstIndex);
         if (!feedFrom(q.fromIndex, *walk, leftEdgeX)) return false;
     }
-    if (walk->isEmpty()) walk.reset();
-    else walk->finish();
+    if (walk->isEmpty())
+        walk.reset();
+    else
+        walk->finish();
     return true;
 }
 

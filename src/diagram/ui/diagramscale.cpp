@@ -80,8 +80,9 @@ bool DiagramScale::FitPlotRange(int kontoId, int rowIndex) {
     // Only the highest and the lowest point decide the range: SQLite finds them.
     QSqlQuery query(w.fundDb.db());
     query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT MAX(CAST(YCord AS REAL)), MIN(CAST(YCord AS REAL)) FROM PLOTTDATA "
-                                      "WHERE KontoId = ?")))
+    if (!query.prepare(
+            QStringLiteral("SELECT MAX(CAST(YCord AS REAL)), MIN(CAST(YCord AS REAL)) FROM PLOTTDATA "
+                           "WHERE KontoId = ?")))
         return false;
     query.addBindValue(kontoId);
     if (!query.exec() || !query.next()) return false;

@@ -58,6 +58,7 @@ void FrmVesk::paintEvent(QPaintEvent* event) {
 }
 
 void FrmVesk::closeEvent(QCloseEvent* event) {
+    holdings->saveTypedRow();
     startUp->Form_Unload();
     event->accept();
 }

@@ -2,10 +2,19 @@
 
 #include "app/frmvesk.h"
 #include "app/tooltips.h"
+#include "gridbookkeeping.h"
+#include "holdingsgrid.h"
+#include "model/fundfile.h"
+#include "newshares.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/focuscolours.h"
+#include "platform/ui/focusfilter.h"
 #include "platform/ui/imagebutton.h"
+#include "platform/ui/keyfilter.h"
 #include "platform/ui/panel.h"
+#include "tabkey.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,14 +25,58 @@ using Controls::box;
 using Controls::label;
 using Controls::make;
 
+namespace {
+
+// Hides the info box when it is clicked anywhere.
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QWidget* widget, std::function<void()> clicked) : QObject(widget), m_clicked(std::move(clicked)) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) m_clicked();
+        return false;
+    }
+
+private:
+    std::function<void()> m_clicked;
+};
+
+// The keys of the personal and account number boxes: digits, comma, minus and full stop.
+bool numberBoxKey(int keyAscii) {
+    switch (keyAscii) {
+    case KeyAscii::Backspace:
+    case KeyAscii::Enter:
+    case KeyAscii::Comma:
+    case '-':
+    case KeyAscii::FullStop:
+        return true;
+    default:
+        return keyAscii >= '0' && keyAscii <= '9';
+    }
+}
+
+} // namespace
+
 Holdings::Holdings(FrmVesk& w) : w(w) {
     buildPanel();
+    grid = std::make_unique<HoldingsGrid>(w, DBGrid);
+    bookkeeping = std::make_unique<GridBookkeeping>(w, *grid);
+    grid->setBookkeeping(bookkeeping.get());
+    newShares = std::make_unique<NewShares>(w, *grid, txtNyAndel, cmdNyOk, cmdNyAndel);
+    connectBoxes();
     QObject::connect(Image3, &ImageButton::clicked, &w, [this] { Image3_Click(); });
+    new ClickFilter(txtGrid->viewport(), [this] { txtGrid_Click(); });
 }
+
+Holdings::~Holdings() = default;
 
 void Holdings::buildPanel() {
     Panel* pan = w.panBasData;
-    DBGrid = make<QTableView>(pan, "DBGrid", 120, 420, 8160, 3300);
+    label(pan, "lblDBGrid", "Vesk Start Data", 120, 420, 8160, 280)->setAlignment(Qt::AlignCenter);
+    DBGrid = make<QTableView>(pan, "DBGrid", 120, 700, 8160, 3020);
     DBGrid->setProperty("caption", "Vesk Start Data");
     txtGrid = make<QPlainTextEdit>(pan, "txtGrid", 4200, 420, 4080, 3300);
     txtGrid->setReadOnly(true);
@@ -72,16 +125,37 @@ void Holdings::buildPanel() {
     label(pan, "lblPensionPhone", Tips::pensionPhone, 5040, 6120, 3240, 600)->setWordWrap(true);
 }
 
+void Holdings::connectBoxes() {
+    // The boxes show and edit the grid's current row.
+    grid->bindBox(txtNamn, Col::Namn);
+    grid->bindBox(txtPnr, Col::Kontoinnehavare);
+    grid->bindBox(txtKontoNr, Col::Kontonummer);
+    grid->bindBox(txtNyAndel[0], Col::Fond);
+    grid->bindBox(txtNyAndel[1], Col::FondNr);
+    KeyPressFilter::install(txtNamn, [this](int& keyAscii) { txtNamn_KeyPress(keyAscii); });
+    KeyPressFilter::install(txtPnr, [this](int& keyAscii) { txtPnr_KeyPress(keyAscii); });
+    KeyPressFilter::install(txtKontoNr, [this](int& keyAscii) { txtKontoNr_KeyPress(keyAscii); });
+    QWidget::setTabOrder(txtNamn, txtPnr);
+    QWidget::setTabOrder(txtPnr, txtKontoNr);
+    for (QLineEdit* b : {txtNamn, txtPnr, txtKontoNr})
+        FocusFilter::install(
+            b, [b] { FocusColours::setBase(b, FocusColours::With); },
+            [b] { FocusColours::setBase(b, FocusColours::Without); });
+}
+
 void Holdings::enterMode(bool emptyRegister) {
+    grid->bind();
     if (emptyRegister) DBGrid->setFocus();
-    if (DBGrid->model()) DBGrid->setCurrentIndex(DBGrid->model()->index(0, 0));
 }
 
 void Holdings::leaveMode() {
-    cmdNyOk->hide();
-    for (QLineEdit* box : txtNyAndel)
-        box->hide();
-    cmdNyAndel->show();
+    grid->saveTypedRow();
+    newShares->close();
+    grid->release();
+}
+
+void Holdings::saveTypedRow() {
+    grid->saveTypedRow();
 }
 
 void Holdings::setNewSharesEnabled(bool enabled) {
@@ -94,4 +168,36 @@ void Holdings::hideInfo() {
 
 void Holdings::Image3_Click() {
     txtGrid->setVisible(!txtGrid->isVisible());
+}
+
+void Holdings::txtGrid_Click() {
+    txtGrid->hide();
+}
+
+void Holdings::txtNamn_KeyPress(int& keyAscii) {
+    if (keyAscii != KeyAscii::Enter) return;
+    keyAscii = KeyAscii::None;
+    pressTab(txtNamn);
+}
+
+void Holdings::txtPnr_KeyPress(int& keyAscii) {
+    if (!numberBoxKey(keyAscii)) {
+        keyAscii = KeyAscii::None;
+        return;
+    }
+    if (keyAscii != KeyAscii::Enter) return;
+    keyAscii = KeyAscii::None;
+    pressTab(txtPnr);
+}
+
+void Holdings::txtKontoNr_KeyPress(int& keyAscii) {
+    if (!numberBoxKey(keyAscii)) {
+        keyAscii = KeyAscii::None;
+        return;
+    }
+    if (keyAscii != KeyAscii::Enter) return;
+    keyAscii = KeyAscii::None;
+    // The row is stored when the cursor leaves it.
+    grid->commitBoxes();
+    grid->moveDown();
 }

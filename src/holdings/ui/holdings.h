@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QVector>
+#include <memory>
 
 class FrmVesk;
+class GridBookkeeping;
+class HoldingsGrid;
 class ImageButton;
+class NewShares;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -15,17 +19,25 @@ class QTableView;
 class Holdings {
 public:
     explicit Holdings(FrmVesk& w);
+    ~Holdings();
 
     /// The window switched to holdings mode; an empty register puts the cursor in the grid.
     void enterMode(bool emptyRegister);
-    /// The window goes back to the diagram: the new-shares row gives way to its button.
+    /// The window goes back to the diagram: what is typed is stored, the new-shares row gives way to its button.
     void leaveMode();
+    /// Stores what is typed in the grid and not yet written (the window closes).
+    void saveTypedRow();
     void setNewSharesEnabled(bool enabled);
     void hideInfo();
     void Image3_Click();
+    void txtGrid_Click();
+    void txtNamn_KeyPress(int& keyAscii);
+    void txtPnr_KeyPress(int& keyAscii);
+    void txtKontoNr_KeyPress(int& keyAscii);
 
 private:
     void buildPanel();
+    void connectBoxes();
     FrmVesk& w;
     QTableView* DBGrid = nullptr;
     QPlainTextEdit* txtGrid = nullptr;
@@ -36,4 +48,7 @@ private:
     QVector<QLineEdit*> txtNyAndel; // 0..6
     QPushButton* cmdNyOk = nullptr;
     QPushButton* cmdNyAndel = nullptr;
+    std::unique_ptr<HoldingsGrid> grid;
+    std::unique_ptr<GridBookkeeping> bookkeeping;
+    std::unique_ptr<NewShares> newShares;
 };

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+/// The arithmetic of booking an annual statement's new share counts on a holding.
+namespace ShareBooking {
+
+/// The entry boxes of the booking row that hold values.
+enum Item { Date = 2, Shares = 3, Price = 4, Value = 5, Share = 6 };
+
+/// The new value shares x price, both read in single precision, as "0.00"; nothing
+/// while either box is empty or holds no number.
+std::optional<QString> preview(const QString& shares, const QString& price);
+
+/// The saved start data: booking date, shares, price and value (whole, rounded), each
+/// followed by the separator. An empty value gives an empty text.
+QString startDataText(const QVariant& date, const QVariant& shares, const QVariant& price,
+                      const QVariant& value);
+
+/// The new values of a booking as they are stored.
+struct Values {
+    QString date;  // yyyy-mm-dd
+    double shares; // single precision, four decimals
+    double price;  // single precision
+    qint64 share;  // whole per cent
+};
+
+/// Reads the typed boxes; on a box that cannot be read, nothing, and `bad` names that box.
+std::optional<Values> read(const QString& date, const QString& shares, const QString& price,
+                           const QString& share, Item* bad);
+
+} // namespace ShareBooking

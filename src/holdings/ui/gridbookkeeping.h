@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class FrmVesk;
+class HoldingsGrid;
+
+/// The bookkeeping around the holdings grid: after a row is stored, the fund list, the
+/// holding's plot range, its first price point and start data; a deletion asked about,
+/// logged and done with the holding's price points and the curve selection.
+class GridBookkeeping {
+public:
+    GridBookkeeping(FrmVesk& w, HoldingsGrid& grid);
+
+    /// A row has been stored: kontoId is its holding, isNew when it was added.
+    void DBGrid_AfterUpdate(const QVariant& kontoId, bool isNew);
+    /// Deletes the holding of a grid row marked at its selector, when the user agrees.
+    void deleteRow(int row);
+    /// Asks about the deletion and prepares it; true keeps the row.
+    bool DBGrid_BeforeDelete(int row);
+    /// The deletion's own writes: the holding's price points and the curve selection handed over.
+    bool DBGrid_AfterDelete();
+
+private:
+    void rebuildFundList();
+    /// Reads the register again, the holding chosen for prices still chosen (or none when it is gone).
+    void refreshHoldings(const QVariant& chosen);
+    FrmVesk& w;
+    HoldingsGrid& grid;
+    QString m_logText;
+};

@@ -1,0 +1,308 @@
+#include "holdingsgrid.h"
+
+#include "app/frmvesk.h"
+#include "gridbookkeeping.h"
+#include "holdings/holdingrules.h"
+#include "holdings/holdingsmodel.h"
+#include "model/fundfile.h"
+#include "platform/dialogs.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/keyfilter.h"
+
+#include <QDataWidgetMapper>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+// Grid columns 0 to 6 show the register's columns Fond to Andel%.
+int colIndexOf(int column) {
+    return column - Col::Fond;
+}
+int columnOf(int colIndex) {
+    return colIndex + Col::Fond;
+}
+constexpr int LockedCol = Col::VardeKr - Col::Fond;
+constexpr int LastCol = Col::AndelPct - Col::Fond;
+
+} // namespace
+
+// The cell editor: the grid's keys reach it as they reach the grid, and a typed text is
+// checked before the row takes it.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    CellDelegate(HoldingsGrid& grid, QObject* parent) : QStyledItemDelegate(parent), m_grid(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        auto* editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        const int colIndex = colIndexOf(index.column());
+        KeyPressFilter::install(editor,
+                                [this, colIndex](int& keyAscii) { m_grid.DBGrid_KeyPress(colIndex, keyAscii); });
+        m_editor = editor;
+        return editor;
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        const QString typed = static_cast<QLineEdit*>(editor)->text();
+        if (typed == model->data(index, Qt::EditRole).toString()) return; // nothing typed
+        if (const std::optional<QVariant> value = m_grid.DBGrid_BeforeColUpdate(colIndexOf(index.column()), typed))
+            model->setData(index, *value, Qt::EditRole);
+    }
+
+    /// Hands an open editor's text to the row and closes it.
+    void flush() {
+        if (!m_editor) return;
+        QWidget* editor = m_editor;
+        m_editor = nullptr;
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+
+private:
+    HoldingsGrid& m_grid;
+    mutable QPointer<QLineEdit> m_editor;
+};
+
+HoldingsGrid::HoldingsGrid(FrmVesk& w, QTableView* grid) : w(w), DBGrid(grid) {
+    m_delegate = new CellDelegate(*this, this);
+    DBGrid->setItemDelegate(m_delegate);
+    DBGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
+    // Cells are marked one at a time; a row is marked at its selector on the left.
+    DBGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    DBGrid->verticalHeader()->setSectionsClickable(true);
+    DBGrid->verticalHeader()->setDefaultSectionSize(Controls::px(255));
+    DBGrid->verticalHeader()->setMinimumWidth(Controls::px(240));
+    m_mapper = new QDataWidgetMapper(this);
+    m_mapper->setSubmitPolicy(QDataWidgetMapper::AutoSubmit);
+
+    KeyPressFilter::install(DBGrid, [this](int& keyAscii) {
+        const int colIndex = colIndexOf(DBGrid->currentIndex().column());
+        DBGrid_KeyPress(colIndex, keyAscii);
+        if (keyAscii != KeyAscii::None && colIndex == LockedCol) {
+            DBGrid_BeforeColEdit(colIndex);
+            keyAscii = KeyAscii::None;
+        }
+    });
+    DBGrid->installEventFilter(this);
+    connect(DBGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (colIndexOf(index.column()) == LockedCol) DBGrid_BeforeColEdit(LockedCol);
+    });
+}
+
+void HoldingsGrid::bindBox(QWidget* box, int column) {
+    m_boxes.append({box, column});
+}
+
+void HoldingsGrid::bind() {
+    release();
+    if (!w.fundDb.isOpen()) return;
+    m_model = new HoldingsModel(this, w.fundDb.db());
+    m_model->load();
+    DBGrid->setModel(m_model);
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        DBGrid->setColumnHidden(c, c < Col::Fond || c > Col::AndelPct);
+    const int widths[] = {2160, 900, 1020, 1140, 900, 1020, 780};
+    for (int k = 0; k <= LastCol; ++k)
+        DBGrid->setColumnWidth(columnOf(k), Controls::px(widths[k]));
+    connect(DBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &HoldingsGrid::currentRowChanged);
+    m_mapper->setModel(m_model);
+    for (const auto& [box, column] : m_boxes)
+        m_mapper->addMapping(box, column);
+    restore(QVariant(), false, 0, Col::Fond);
+}
+
+void HoldingsGrid::release() {
+    m_pendingRow = -1;
+    if (!m_model) return;
+    m_mapper->clearMapping();
+    DBGrid->setModel(nullptr);
+    delete m_model;
+    m_model = nullptr;
+}
+
+void HoldingsGrid::reload() {
+    if (!m_model) return;
+    const QModelIndex at = DBGrid->currentIndex();
+    const bool onBlank = at.row() >= m_model->blankRow() || m_model->isNewRow(at.row());
+    const QVariant id = onBlank ? QVariant() : m_model->rawValue(at.row(), Col::KontoId);
+    m_reloading = true;
+    m_model->load();
+    m_reloading = false;
+    restore(id, onBlank, at.row(), at.isValid() ? at.column() : int(Col::Fond));
+}
+
+void HoldingsGrid::restore(const QVariant& kontoId, bool onBlank, int row, int column) {
+    int to = onBlank ? m_model->blankRow() : m_model->rowOf(kontoId);
+    if (to < 0) to = qBound(0, row, m_model->blankRow());
+    DBGrid->setCurrentIndex(m_model->index(to, column));
+    m_mapper->setCurrentIndex(to);
+}
+
+QVariant HoldingsGrid::currentKontoId() const {
+    if (!m_model) return QVariant();
+    const int row = DBGrid->currentIndex().row();
+    if (row < 0 || row >= m_model->blankRow() || m_model->isNewRow(row)) return QVariant();
+    return m_model->rawValue(row, Col::KontoId);
+}
+
+void HoldingsGrid::currentRowChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (m_reloading || !m_model) return;
+    m_mapper->setCurrentIndex(current.row());
+    if (!previous.isValid() || m_pendingRow >= 0 || !m_model->isRowChanged(previous.row())) return;
+    // The row is written once the grid has finished moving the cursor.
+    m_pendingRow = previous.row();
+    QTimer::singleShot(0, this, [this] { runPendingSave(); });
+}
+
+void HoldingsGrid::runPendingSave() {
+    const int row = m_pendingRow;
+    m_pendingRow = -1;
+    if (row >= 0 && m_model) saveRow(row);
+}
+
+void HoldingsGrid::saveTypedRow() {
+    if (!m_model) return;
+    m_delegate->flush();
+    m_mapper->submit();
+    runPendingSave();
+    const int row = DBGrid->currentIndex().row();
+    if (row >= 0 && m_model->isRowChanged(row)) saveRow(row);
+}
+
+void HoldingsGrid::saveRow(int row) {
+    if (!m_model || !m_model->isRowChanged(row)) return;
+    const bool isNew = m_model->isNewRow(row);
+    // Where the cursor went: a holding, the empty row, or this row itself.
+    const QModelIndex target = DBGrid->currentIndex();
+    const bool toBlank = target.row() == m_model->blankRow();
+    const bool toThisRow = target.row() == row;
+    QVariant targetId = toBlank ? QVariant() : m_model->rawValue(target.row(), Col::KontoId);
+    const int column = target.isValid() ? target.column() : int(Col::Fond);
+
+    // A row whose booking date cannot be read is never stored.
+    if (!HoldingRules::bookingDate(m_model->rawValue(row, Col::BokfortDatum))) {
+        m_reloading = true;
+        m_model->discardRow(row);
+        m_reloading = false;
+        restore(targetId, toBlank, target.row(), column);
+        MsgBox(QStringLiteral("Datum Felaktigt ifyllt"));
+        return;
+    }
+    QVariant kontoId;
+    m_reloading = true;
+    const bool saved = m_model->saveRow(row, &kontoId);
+    m_reloading = false;
+    if (!saved) {
+        const QSqlError error = m_model->lastError();
+        m_reloading = true;
+        m_model->discardRow(row);
+        m_reloading = false;
+        restore(targetId, toBlank, target.row(), column);
+        MsgBox(DataControl::errorText(error, w.dtaBasData.name()));
+        return;
+    }
+    if (toThisRow) targetId = kontoId;
+    if (m_bookkeeping) m_bookkeeping->DBGrid_AfterUpdate(kontoId, isNew);
+    m_reloading = true;
+    m_model->load();
+    m_reloading = false;
+    restore(targetId, toBlank, target.row(), column);
+}
+
+bool HoldingsGrid::eventFilter(QObject*, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Delete) return false;
+    deleteMarkedRow();
+    return true;
+}
+
+void HoldingsGrid::deleteMarkedRow() {
+    if (!m_model) return;
+    runPendingSave();
+    const int row = DBGrid->currentIndex().row();
+    if (row < 0 || !DBGrid->selectionModel()->isRowSelected(row, QModelIndex())) return;
+    if (row == m_model->blankRow()) return;
+    if (m_model->isNewRow(row)) {
+        // A new holding not yet stored is simply forgotten.
+        m_reloading = true;
+        m_model->discardRow(row);
+        m_reloading = false;
+        restore(QVariant(), true, row, Col::Fond);
+        return;
+    }
+    if (m_model->isRowChanged(row)) m_model->discardRow(row);
+    if (m_bookkeeping) m_bookkeeping->deleteRow(row);
+    reload();
+}
+
+void HoldingsGrid::moveRight() {
+    const QModelIndex at = DBGrid->currentIndex();
+    if (!at.isValid() || colIndexOf(at.column()) >= LastCol) return;
+    DBGrid->setCurrentIndex(m_model->index(at.row(), at.column() + 1));
+}
+
+void HoldingsGrid::commitBoxes() {
+    if (m_model) m_mapper->submit();
+}
+
+void HoldingsGrid::moveDown() {
+    DBGrid->setFocus();
+    const QModelIndex at = DBGrid->currentIndex();
+    if (!m_model || !at.isValid() || at.row() >= m_model->blankRow()) return;
+    DBGrid->setCurrentIndex(m_model->index(at.row() + 1, at.column()));
+}
+
+void HoldingsGrid::DBGrid_KeyPress(int colIndex, int& keyAscii) {
+    if (colIndex == 0) return; // the name takes every key
+    switch (keyAscii) {
+    case KeyAscii::Backspace:
+    case KeyAscii::Enter:
+    case ' ':
+    case KeyAscii::Comma:
+    case '-':
+    case KeyAscii::FullStop:
+        break;
+    default:
+        if (keyAscii < '0' || keyAscii > '9') {
+            keyAscii = KeyAscii::None;
+            return;
+        }
+    }
+    if (keyAscii == KeyAscii::FullStop) keyAscii = KeyAscii::Comma;
+    if (keyAscii == KeyAscii::Enter) {
+        keyAscii = KeyAscii::None;
+        moveRight();
+    }
+}
+
+void HoldingsGrid::DBGrid_BeforeColEdit(int colIndex) {
+    if (colIndex == LockedCol) MsgBox(QStringLiteral("Detta fält är låst"));
+}
+
+std::optional<QVariant> HoldingsGrid::DBGrid_BeforeColUpdate(int colIndex, const QString& text) {
+    switch (colIndex) {
+    case 0:
+        return QVariant(HoldingRules::fundName(text));
+    case 1:
+        return QVariant(HoldingRules::fundNumber(text));
+    case 2:
+        if (const std::optional<QString> date = HoldingRules::dateCell(text)) return QVariant(*date);
+        MsgBox(QStringLiteral("Felaktigt Datum\r\nSkall skrivas typ\r\n2000-12-31"));
+        return QVariant(); // emptied: the row is not stored with it
+    default:
+        break;
+    }
+    // A number column takes numbers only, so that no row is stored with text in them.
+    if (const std::optional<QVariant> number = HoldingRules::numberCell(text, colIndex == LastCol))
+        return number;
+    MsgBox(QStringLiteral("Felaktigt tal\r\nSkall skrivas typ\r\n123,45"));
+    return std::nullopt;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
+class FrmVesk;
+class GridBookkeeping;
+class HoldingsModel;
+class QDataWidgetMapper;
+class QModelIndex;
+class QTableView;
+class QWidget;
+
+/// The holdings grid DBGrid over the register, and the boxes bound to its current row:
+/// the keys and checks of its cells, the locked value column, and a row written when
+/// the cursor leaves it.
+class HoldingsGrid : public QObject {
+    Q_OBJECT
+public:
+    HoldingsGrid(FrmVesk& w, QTableView* grid);
+    void setBookkeeping(GridBookkeeping* bookkeeping) { m_bookkeeping = bookkeeping; }
+    /// A box that shows and edits a column of the current row.
+    void bindBox(QWidget* box, int column);
+
+    /// Reads the register of the open fund file into the grid, cursor at its start.
+    void bind();
+    /// Lets go of the register (the fund file may close).
+    void release();
+    /// Reads the register again, the cursor on the same holding.
+    void reload();
+    HoldingsModel* model() const { return m_model; }
+    QTableView* view() const { return DBGrid; }
+    /// The holding of the current row; null on the empty last row.
+    QVariant currentKontoId() const;
+    /// Writes what is typed in the current row and not yet written (cell, boxes), with the checks of a row left.
+    void saveTypedRow();
+    /// Hands what is typed in the bound boxes to the current row.
+    void commitBoxes();
+    /// Moves the cursor one row down, as leaving a row by the arrow key does.
+    void moveDown();
+
+    void DBGrid_KeyPress(int colIndex, int& keyAscii);
+    void DBGrid_BeforeColEdit(int colIndex);
+    /// The cell's typed text checked and reshaped; nothing when it is refused.
+    std::optional<QVariant> DBGrid_BeforeColUpdate(int colIndex, const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void currentRowChanged(const QModelIndex& current, const QModelIndex& previous);
+    void runPendingSave();
+    void saveRow(int row);
+    void restore(const QVariant& kontoId, bool onBlank, int row, int column);
+    void moveRight();
+    void deleteMarkedRow();
+
+    FrmVesk& w;
+    QTableView* DBGrid;
+    GridBookkeeping* m_bookkeeping = nullptr;
+    HoldingsModel* m_model = nullptr;
+    QDataWidgetMapper* m_mapper = nullptr;
+    QVector<QPair<QWidget*, int>> m_boxes;
+    class CellDelegate* m_delegate = nullptr;
+    bool m_reloading = false;
+    int m_pendingRow = -1; // a row left with changes, written once the cursor has moved
+};

@@ -1,0 +1,159 @@
+#include "newshares.h"
+
+#include "app/frmvesk.h"
+#include "holdings/holdingsmodel.h"
+#include "holdings/sharebooking.h"
+#include "holdingsgrid.h"
+#include "tabkey.h"
+#include "model/fundfile.h"
+#include "platform/dialogs.h"
+#include "platform/ui/focuscolours.h"
+#include "platform/ui/focusfilter.h"
+#include "platform/ui/keyfilter.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableView>
+
+NewShares::NewShares(FrmVesk& w, HoldingsGrid& grid, const QVector<QLineEdit*>& txtNyAndel, QPushButton* cmdNyOk,
+                     QPushButton* cmdNyAndel)
+    : w(w), grid(grid), txtNyAndel(txtNyAndel), cmdNyOk(cmdNyOk), cmdNyAndel(cmdNyAndel) {
+    for (int i = 0; i < txtNyAndel.size(); ++i) {
+        KeyPressFilter::install(txtNyAndel[i], [this, i](int& keyAscii) { txtNyAndel_KeyPress(i, keyAscii); });
+        FocusFilter::install(
+            txtNyAndel[i], [this, i] { txtNyAndel_GotFocus(i); }, [this, i] { txtNyAndel_LostFocus(i); });
+        if (i > 0) QWidget::setTabOrder(txtNyAndel[i - 1], txtNyAndel[i]);
+    }
+    QWidget::setTabOrder(txtNyAndel.last(), cmdNyOk);
+    QObject::connect(cmdNyAndel, &QPushButton::clicked, &w, [this] { cmdNyAndel_Click(); });
+    QObject::connect(cmdNyOk, &QPushButton::clicked, &w, [this] { cmdNyOk_Click(); });
+}
+
+void NewShares::cmdNyAndel_Click() {
+    const int answer = MsgBox(QStringLiteral("Den här funktionen skall du bara använda\r\n"
+                                             "när du fått meddeland om Nya Andelar för\r\n"
+                                             "Fond som redan finns här ovan\r\n\r\n"
+                                             "Dessa meddelande kommer normalt i Februari\r\n\r\n"
+                                             "Nya Fonder skriver du direkt i boxen ovan\r\n\r\n"
+                                             "Vill du ändra Datum, Andelar, Kurs Kr, Andel% ?"),
+                              Dialogs::YesNoInformationNoDefault);
+    if (answer != Dialogs::Yes) {
+        grid.view()->setFocus();
+        return;
+    }
+    cmdNyAndel->hide();
+    cmdNyOk->show();
+    for (QLineEdit* box : txtNyAndel)
+        box->show();
+    txtNyAndel[ShareBooking::Date]->setFocus();
+}
+
+void NewShares::txtNyAndel_KeyPress(int index, int& keyAscii) {
+    switch (keyAscii) {
+    case KeyAscii::Backspace:
+    case KeyAscii::Tab:
+    case KeyAscii::CtrlV:
+    case KeyAscii::Enter:
+    case KeyAscii::Comma:
+    case '-':
+    case KeyAscii::FullStop:
+        break;
+    default:
+        if (keyAscii < '0' || keyAscii > '9') {
+            keyAscii = KeyAscii::None;
+            return;
+        }
+    }
+    if (keyAscii == KeyAscii::FullStop) keyAscii = KeyAscii::Comma;
+    if (keyAscii == KeyAscii::Enter) {
+        keyAscii = KeyAscii::None;
+        pressTab(txtNyAndel[index]);
+    }
+}
+
+void NewShares::txtNyAndel_GotFocus(int index) {
+    FocusColours::setBase(txtNyAndel[index], FocusColours::With);
+    if (index != ShareBooking::Value) return;
+    const QString shares = txtNyAndel[ShareBooking::Shares]->text();
+    const QString price = txtNyAndel[ShareBooking::Price]->text();
+    if (shares.isEmpty() || price.isEmpty()) return;
+    // A box that holds no number leaves the preview empty; the booking refuses it.
+    txtNyAndel[ShareBooking::Value]->setText(ShareBooking::preview(shares, price).value_or(QString()));
+}
+
+void NewShares::txtNyAndel_LostFocus(int index) {
+    FocusColours::setBase(txtNyAndel[index], FocusColours::Without);
+}
+
+void NewShares::cmdNyOk_Click() {
+    for (int i = ShareBooking::Date; i <= ShareBooking::Share; ++i) {
+        if (txtNyAndel[i]->text().isEmpty()) {
+            MsgBox(QStringLiteral("Alla Fält på denna rad skall vara ifyllda\r\n\r\n"
+                                  " Ok och <Esc> tar dig ur denna Funktion"));
+            return;
+        }
+    }
+    if (!book()) return;
+    close();
+    for (int i = ShareBooking::Date; i <= ShareBooking::Share; ++i)
+        txtNyAndel[i]->clear();
+    grid.view()->setFocus();
+}
+
+bool NewShares::book() {
+    // What is typed in the grid is stored first, so that the booking starts from the stored row.
+    grid.saveTypedRow();
+    const QVariant kontoId = grid.currentKontoId();
+    if (kontoId.isNull()) {
+        MsgBox(QStringLiteral("Markera först den Fond i listan ovan som har fått nya andelar"));
+        return false;
+    }
+    ShareBooking::Item bad = ShareBooking::Date;
+    const std::optional<ShareBooking::Values> v = ShareBooking::read(
+        txtNyAndel[ShareBooking::Date]->text(), txtNyAndel[ShareBooking::Shares]->text(),
+        txtNyAndel[ShareBooking::Price]->text(), txtNyAndel[ShareBooking::Share]->text(), &bad);
+    if (!v) {
+        MsgBox(QStringLiteral("Rutan <") + txtNyAndel[bad]->toolTip().trimmed() +
+               QStringLiteral("> är felaktigt ifylld\r\n\r\nIngenting är uppdaterat"));
+        txtNyAndel[bad]->setFocus();
+        return false;
+    }
+
+    QSqlQuery q(w.fundDb.db());
+    q.prepare(QStringLiteral("SELECT StartData, \"BokförtDatum\", Fondandelar, KursKr, \"VärdeKr\" "
+                             "FROM FR_FONDDATA WHERE KontoId = ?"));
+    q.addBindValue(kontoId);
+    if (!q.exec() || !q.next()) {
+        MsgBox(DataControl::errorText(q.lastError(), w.dtaBasData.name()));
+        return false;
+    }
+    // The first statement saves the initial start data; a later one keeps it.
+    const bool firstStatement = q.value(0).isNull() || q.value(0).toString() == QLatin1String("x");
+    const QString startData = firstStatement
+                                  ? ShareBooking::startDataText(q.value(1), q.value(2), q.value(3), q.value(4))
+                                  : q.value(0).toString();
+    // Start data and new values in one statement: a failure leaves the row as it was.
+    q.prepare(QStringLiteral("UPDATE FR_FONDDATA SET StartData = ?, \"BokförtDatum\" = ?, Fondandelar = ?, "
+                             "KursKr = ?, \"Andel%\" = ? WHERE KontoId = ?"));
+    for (const QVariant& value : QVariantList{startData, v->date, v->shares, v->price, v->share, kontoId})
+        q.addBindValue(value);
+    if (!q.exec()) {
+        MsgBox(DataControl::errorText(q.lastError(), w.dtaBasData.name()));
+        return false;
+    }
+    // The chosen holding stays chosen; the grid shows the new values.
+    const QVariant chosen = w.dtaBasData->value(Col::KontoId);
+    w.dtaBasData.refresh();
+    if (!chosen.isNull()) w.dtaBasData->findFirst(QStringLiteral("KontoId"), chosen);
+    grid.reload();
+    return true;
+}
+
+void NewShares::close() {
+    cmdNyOk->hide();
+    for (QLineEdit* box : txtNyAndel)
+        box->hide();
+    cmdNyAndel->show();
+}

@@ -58,7 +58,7 @@ void FrmVesk::paintEvent(QPaintEvent* event) {
 }
 
 void FrmVesk::closeEvent(QCloseEvent* event) {
-    holdings->saveTypedRow();
+    holdings->closeRegister();
     startUp->Form_Unload();
     event->accept();
 }

@@ -154,8 +154,9 @@ void Holdings::leaveMode() {
     grid->release();
 }
 
-void Holdings::saveTypedRow() {
+void Holdings::closeRegister() {
     grid->saveTypedRow();
+    grid->release();
 }
 
 void Holdings::setNewSharesEnabled(bool enabled) {

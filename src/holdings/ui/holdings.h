@@ -25,8 +25,8 @@ public:
     void enterMode(bool emptyRegister);
     /// The window goes back to the diagram: what is typed is stored, the new-shares row gives way to its button.
     void leaveMode();
-    /// Stores what is typed in the grid and not yet written (the window closes).
-    void saveTypedRow();
+    /// The window closes: what is typed in the grid is stored, and the register lets go of the fund file.
+    void closeRegister();
     void setNewSharesEnabled(bool enabled);
     void hideInfo();
     void Image3_Click();

@@ -12,6 +12,7 @@
 #include <QDataWidgetMapper>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -37,14 +38,21 @@ class CellDelegate : public QStyledItemDelegate {
 public:
     CellDelegate(HoldingsGrid& grid, QObject* parent) : QStyledItemDelegate(parent), m_grid(grid) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
+        m_editor = editor;
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        QStyledItemDelegate::setEditorData(editor, index);
+        // The grid's key filter comes before the editor's own handling of Enter.
+        if (editor->property("gridKeys").toBool()) return;
+        editor->setProperty("gridKeys", true);
         const int colIndex = colIndexOf(index.column());
         KeyPressFilter::install(editor,
                                 [this, colIndex](int& keyAscii) { m_grid.DBGrid_KeyPress(colIndex, keyAscii); });
-        m_editor = editor;
-        return editor;
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
@@ -52,6 +60,11 @@ public:
         if (typed == model->data(index, Qt::EditRole).toString()) return; // nothing typed
         if (const std::optional<QVariant> value = m_grid.DBGrid_BeforeColUpdate(colIndexOf(index.column()), typed))
             model->setData(index, *value, Qt::EditRole);
+    }
+
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+        if (editor == m_editor) m_editor = nullptr;
+        QStyledItemDelegate::destroyEditor(editor, index);
     }
 
     /// Hands an open editor's text to the row and closes it.
@@ -90,9 +103,7 @@ HoldingsGrid::HoldingsGrid(FrmVesk& w, QTableView* grid) : w(w), DBGrid(grid) {
         }
     });
     DBGrid->installEventFilter(this);
-    connect(DBGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (colIndexOf(index.column()) == LockedCol) DBGrid_BeforeColEdit(LockedCol);
-    });
+    DBGrid->viewport()->installEventFilter(this);
 }
 
 void HoldingsGrid::bindBox(QWidget* box, int column) {
@@ -216,7 +227,15 @@ void HoldingsGrid::saveRow(int row) {
     restore(targetId, toBlank, target.row(), column);
 }
 
-bool HoldingsGrid::eventFilter(QObject*, QEvent* event) {
+bool HoldingsGrid::eventFilter(QObject* watched, QEvent* event) {
+    // A double click opens a cell for editing; the locked column says so instead.
+    if (watched == DBGrid->viewport()) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            const QModelIndex at = DBGrid->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (at.isValid() && colIndexOf(at.column()) == LockedCol) DBGrid_BeforeColEdit(LockedCol);
+        }
+        return false;
+    }
     if (event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_Delete) return false;

@@ -1,0 +1,264 @@
+// The holdings grid: typing a holding on the empty last row, the keys and checks of its
+// cells, the locked value column, the account boxes, and nothing typed lost.
+#include "holdingsfixture.h"
+
+#include "app/panels.h"
+#include "platform/ui/focuscolours.h"
+#include "platform/ui/imagebutton.h"
+#include "platform/ui/panel.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <memory>
+
+using namespace HoldingsFixture;
+
+class TestHoldingsGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void newHoldingTypedOnTheLastRow();
+    void cellChecks_data();
+    void cellChecks();
+    void enterMovesRightButInTheNameColumn();
+    void lockedValueColumn();
+    void numberCellsTakeNumbersOnly();
+    void accountBoxes();
+    void typedRowStoredWhenThePanelIsLeftOrTheWindowCloses();
+    void infoBoxAndTexts();
+
+private:
+    QVariant field(int kontoId, const QString& column) {
+        return f->sqlValue(path, "SELECT \"" + column + "\" FROM FONDDATA WHERE KontoId = ?", {kontoId});
+    }
+    std::unique_ptr<WindowFixture> f;
+    QString path;
+    FrmVesk* w = nullptr;
+};
+
+void TestHoldingsGrid::init() {
+    f = std::make_unique<WindowFixture>(Today);
+    w = &open(*f, threeHoldings(), &path);
+}
+
+void TestHoldingsGrid::cleanup() {
+    QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join(" | ")));
+    QVERIFY2(f->dialogs.unused().isEmpty(), qPrintable(f->dialogs.unused().join(" | ")));
+    f.reset();
+    w = nullptr;
+}
+
+void TestHoldingsGrid::newHoldingTypedOnTheLastRow() {
+    QCOMPARE(grid(*w)->model()->headerData(1, Qt::Horizontal).toString(), QString("          Fond"));
+    typeRow(*w, {"Ny Fond", "249995", "2006-02-01", "10", "12.5", "", "5"});
+    press(*w, Qt::Key_Down);
+
+    const int id = f->sqlValue(path, "SELECT max(KontoId) FROM FONDDATA").toInt();
+    QCOMPARE(id, 8);
+    QCOMPARE(field(id, "Fond").toString(), QString("Ny Fond"));
+    QCOMPARE(field(id, "FondNr").toString(), QString("249 995"));
+    QCOMPARE(field(id, "BokförtDatum").toString(), QString("2006-02-01"));
+    QCOMPARE(field(id, "Fondandelar").toDouble(), 10.0);
+    QCOMPARE(field(id, "KursKr").toDouble(), 12.5);
+    QCOMPARE(field(id, "Andel%").toInt(), 5);
+    QCOMPARE(field(id, "PlottSkala").toString(), QString("15/-10"));
+    QCOMPARE(field(id, "StartData").toString(), QString("x"));
+    QCOMPARE(field(id, "VärdeKr").toDouble(), 125.0);
+    QCOMPARE(field(id, "SenasteDatum").toInt(), TodayX);
+    QCOMPARE(f->sqlValue(path, "SELECT count(*) || ' ' || XCord || ' ' || YCord || ' ' || FondNr FROM PLOTTDATA "
+                               "WHERE KontoId = ?",
+                         {id})
+                 .toString(),
+             QString("1 38749 0 249 995"));
+    QCOMPARE(w->lstFonder->item(3)->text(), QString(" 8. Ny Fond"));
+    QCOMPARE(w->st.LastKontoId, 8);
+    // The grid shows the new row with its value, and an empty row below for the next.
+    HoldingsModel* m = model(*w);
+    QCOMPARE(m->blankRow(), 4);
+    QCOMPARE(m->data(m->index(3, 6)).toString(), QString("125,00"));
+    QCOMPARE(m->data(m->index(3, 4)).toString(), QString("10,0000"));
+    QCOMPARE(grid(*w)->currentIndex().row(), 4);
+}
+
+void TestHoldingsGrid::cellChecks_data() {
+    QTest::addColumn<int>("colIndex");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("stored"); // null: the row is not stored
+    QTest::addColumn<QStringList>("messages");
+
+    const QVariant none;
+    const QString badDate = "Felaktigt Datum\r\nSkall skrivas typ\r\n2000-12-31";
+    const QString unreadable = "Datum Felaktigt ifyllt";
+    QTest::newRow("24 character name stays") << 0 << QString(24, 'a') << "Fond" << QVariant(QString(24, 'a'))
+                                             << QStringList();
+    QTest::newRow("25 character name cut") << 0 << QString(25, 'b') << "Fond"
+                                           << QVariant(QString(23, 'b') + "..") << QStringList();
+    QTest::newRow("6 digit fund number") << 1 << "249995"
+                                         << "FondNr" << QVariant("249 995") << QStringList();
+    QTest::newRow("7 characters") << 1 << "12 34 5"
+                                  << "FondNr" << QVariant("12  4 5") << QStringList();
+    QTest::newRow("4 digits stay") << 1 << "1234"
+                                   << "FondNr" << QVariant("1234") << QStringList();
+    QTest::newRow("empty fund number") << 1 << ""
+                                       << "FondNr" << QVariant("999 999") << QStringList();
+    QTest::newRow("two-digit year") << 2 << "01-12-31"
+                                    << "BokförtDatum" << QVariant("2001-12-31") << QStringList();
+    QTest::newRow("slash never reaches the date") << 2 << "2006/02/01"
+                                                  << "BokförtDatum" << none << QStringList{badDate, unreadable};
+    QTest::newRow("letters never reach the date") << 2 << "2006-02-01x"
+                                                  << "BokförtDatum" << QVariant("2006-02-01") << QStringList();
+    QTest::newRow("month 13") << 2 << "2006-13-01"
+                              << "BokförtDatum" << none << QStringList{badDate, unreadable};
+}
+
+void TestHoldingsGrid::cellChecks() {
+    QFETCH(int, colIndex);
+    QFETCH(QString, typed);
+    QFETCH(QString, column);
+    QFETCH(QVariant, stored);
+    QFETCH(QStringList, messages);
+
+    QStringList cells{"Fond", "111 222", "2006-02-01", "10", "12"};
+    cells[colIndex] = typed;
+    for (const QString& m : messages)
+        f->dialogs.expectMsgBox(m, Dialogs::Ok);
+    const QString before = everything(*f, path);
+    typeRow(*w, cells);
+    press(*w, Qt::Key_Up);
+
+    for (int i = 0; i < messages.size(); ++i) {
+        QVERIFY(f->dialogs.shown.size() > i);
+        QCOMPARE(f->dialogs.shown[i].text, messages[i]);
+        QCOMPARE(f->dialogs.shown[i].code, int(Dialogs::OkOnly));
+    }
+    if (stored.isNull()) {
+        // Refused: the file is as it was, and the fund list knows nothing of the row.
+        QCOMPARE(everything(*f, path), before);
+        QCOMPARE(w->lstFonder->count(), 3);
+        QCOMPARE(model(*w)->blankRow(), 3);
+    } else {
+        QCOMPARE(field(8, column).toString(), stored.toString());
+    }
+}
+
+void TestHoldingsGrid::enterMovesRightButInTheNameColumn() {
+    goTo(*w, 0, 0);
+    press(*w, Qt::Key_Return);
+    QCOMPARE(grid(*w)->currentIndex().column(), 1);
+    for (int colIndex = 1; colIndex < 6; ++colIndex) {
+        goTo(*w, 0, colIndex);
+        press(*w, Qt::Key_Return);
+        QCOMPARE(grid(*w)->currentIndex().column(), colIndex + 2);
+    }
+    // Inside a cell too: Enter ends the name there, and moves on from the fund number.
+    goTo(*w, 1, 0);
+    type(*w, "X");
+    press(*w, Qt::Key_Return);
+    QCOMPARE(grid(*w)->currentIndex().column(), 1);
+    press(*w, Qt::Key_Right);
+    type(*w, "9");
+    press(*w, Qt::Key_Return);
+    QCOMPARE(grid(*w)->currentIndex().column(), 3);
+}
+
+void TestHoldingsGrid::lockedValueColumn() {
+    const QString before = everything(*f, path);
+    goTo(*w, 0, 5);
+    f->dialogs.expectMsgBox("Detta fält är låst", Dialogs::Ok);
+    type(*w, "5");
+    // A key the grid refuses never gets as far as the locked column's warning.
+    type(*w, "a");
+    f->dialogs.expectMsgBox("Detta fält är låst", Dialogs::Ok);
+    QTableView* g = grid(*w);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->currentIndex()).center());
+    press(*w, Qt::Key_Down);
+    QCOMPARE(f->dialogs.shown.size(), 2);
+    QCOMPARE(f->dialogs.shown[0].text, QString("Detta fält är låst"));
+    QCOMPARE(f->dialogs.shown[0].code, int(Dialogs::OkOnly));
+    QCOMPARE(everything(*f, path), before);
+}
+
+void TestHoldingsGrid::numberCellsTakeNumbersOnly() {
+    const QString before = everything(*f, path);
+    goTo(*w, 0, 3);
+    type(*w, "1,2,3");
+    f->dialogs.expectMsgBox("Felaktigt tal", Dialogs::Ok);
+    press(*w, Qt::Key_Down);
+    QCOMPARE(everything(*f, path), before);
+    // A number with a full stop is a number with a comma.
+    goTo(*w, 0, 4);
+    type(*w, "85.3");
+    press(*w, Qt::Key_Down);
+    QCOMPARE(field(1, "KursKr").toDouble(), 85.3);
+}
+
+void TestHoldingsGrid::accountBoxes() {
+    auto* namn = control<QLineEdit>(*w, "txtNamn");
+    auto* pnr = control<QLineEdit>(*w, "txtPnr");
+    auto* konto = control<QLineEdit>(*w, "txtKontoNr");
+    goTo(*w, 1, 0);
+    QCOMPARE(namn->text(), QString("Bertil"));
+    namn->setFocus();
+    QCOMPARE(namn->palette().color(QPalette::Base), FocusColours::With);
+    namn->selectAll();
+    type(*w, "Cecilia P");
+    press(*w, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), pnr);
+    QCOMPARE(namn->palette().color(QPalette::Base), FocusColours::Without);
+    type(*w, "19 500.1a01-1");
+    QCOMPARE(pnr->text(), QString("19500.101-1"));
+    press(*w, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), konto);
+    type(*w, "12 34.5,6");
+    QCOMPARE(konto->text(), QString("1234.5,6"));
+    // Enter in the account number leaves the row downwards, which stores it.
+    press(*w, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), grid(*w));
+    QCOMPARE(grid(*w)->currentIndex().row(), 2);
+    QCOMPARE(field(3, "Namn").toString(), QString("Cecilia P"));
+    QCOMPARE(field(3, "Kontoinnehavare").toString(), QString("19500.101-1"));
+    QCOMPARE(field(3, "Kontonummer").toString(), QString("1234.5,6"));
+    QCOMPARE(namn->text(), QString("Anna"));
+}
+
+void TestHoldingsGrid::typedRowStoredWhenThePanelIsLeftOrTheWindowCloses() {
+    goTo(*w, 0, 0);
+    type(*w, "Om");
+    press(*w, Qt::Key_Escape);
+    QVERIFY(!w->panBasData->isVisible());
+    QCOMPARE(w->cmdVeskData->text(), QString("&Vesk Data"));
+    QCOMPARE(field(1, "Fond").toString(), QString("Om"));
+
+    QTest::mouseClick(w->cmdVeskData, Qt::LeftButton);
+    QCOMPARE(w->cmdVeskData->text(), QString("&Diagram"));
+    goTo(*w, 2, 0);
+    type(*w, "Sist");
+    w->close();
+    QCOMPARE(field(7, "Fond").toString(), QString("Sist"));
+}
+
+void TestHoldingsGrid::infoBoxAndTexts() {
+    auto* info = control<QPlainTextEdit>(*w, "txtGrid");
+    QVERIFY(!info->isVisible());
+    QTest::mouseClick(control<ImageButton>(*w, "Image3"), Qt::LeftButton);
+    QVERIFY(info->isVisible());
+    const QStringList lines = info->toPlainText().split('\n');
+    QCOMPARE(lines.first(), QString(" Det är viktigt att du fyller"));
+    QCOMPARE(lines.at(6), QString(" dvs. skifta rad = uppdatera "));
+    QCOMPARE(lines.last(), QString(" eller trycka <Esc>"));
+    QTest::mouseClick(info->viewport(), Qt::LeftButton);
+    QVERIFY(!info->isVisible());
+    QCOMPARE(w->panBasData->caption(),
+             QString("Nya Data skivs in på sista tomma rad  <Värde Kr> är låst räknas ut automatiskt  "));
+    QStringList captions;
+    for (int c = 1; c <= 7; ++c)
+        captions << grid(*w)->model()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(captions, (QStringList{"          Fond", "Fond Nr", "Datum", "Fondandelar", "Kurs Kr  ",
+                                    "Värde Kr   ", "Andel %"}));
+}
+
+QTEST_MAIN(TestHoldingsGrid)
+#include "tst_holdingsgrid.moc"

@@ -179,12 +179,16 @@ bool GridBookkeeping::DBGrid_AfterDelete() {
     QSqlQuery q(w.fundDb.db());
     if (!execute(q, QStringLiteral("DELETE FROM PLOTTDATA WHERE KontoId = ?"), {w.st.deletedKontoId}))
         return false;
-    if (w.st.selectionHandedOver.isEmpty()) return true;
     if (!execute(q, QStringLiteral("SELECT KontoId, PlottSkala FROM FR_FONDDATA ORDER BY KontoId LIMIT 1"), {}))
         return false;
     if (!q.next()) return true;
     const QVariant first = q.value(0);
-    const QString text = w.st.selectionHandedOver + q.value(1).toString();
+    const QString old = q.value(1).toString();
+    // The first row carries the selection; the deleted holding is no longer in it.
+    QString text = w.st.selectionHandedOver + old;
+    if (w.st.selectionHandedOver.isEmpty() && old.contains(u'/'))
+        text = selectionWithout(old, w.st.deletedKontoId) + old.mid(old.indexOf(u'/') + 1);
+    if (text == old) return true;
     return execute(q, QStringLiteral("UPDATE FONDDATA SET PlottSkala = ? WHERE KontoId = ?"), {text, first});
 }
 

@@ -1,0 +1,237 @@
+// The bookkeeping of the holdings grid: a stored row's plot range, first price point, start
+// data and fund list line; a deletion asked about, logged and done with its price points.
+#include "holdingsfixture.h"
+
+#include "platform/ui/statusbar.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <memory>
+
+using namespace HoldingsFixture;
+
+class TestGridBookkeeping : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void theOnlyRow();
+    void theEleventhRow();
+    void editingAnOlderRowKeepsEveryRange();
+    void aRowWithoutDateIsNeverStored();
+    void deleteRow_data();
+    void deleteRow();
+    void declinedOrRefusedDeletionChangesNothing();
+    void logEntryOfADeletion();
+
+private:
+    QVariant field(int kontoId, const QString& column) {
+        return f->sqlValue(path, "SELECT \"" + column + "\" FROM FONDDATA WHERE KontoId = ?", {kontoId});
+    }
+    QString log() {
+        QFile file(f->appFolder() + "FonderLogg.txt");
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    QStringList listLines() {
+        QStringList lines;
+        for (int i = 0; i < w->lstFonder->count(); ++i)
+            lines << w->lstFonder->item(i)->text();
+        return lines;
+    }
+    void pressDelete() {
+        grid(*w)->setFocus();
+        QTest::keyClick(grid(*w), Qt::Key_Delete);
+        QCoreApplication::processEvents();
+    }
+    std::unique_ptr<WindowFixture> f;
+    QString path;
+    FrmVesk* w = nullptr;
+};
+
+void TestGridBookkeeping::init() {
+    f = std::make_unique<WindowFixture>(Today);
+}
+
+void TestGridBookkeeping::cleanup() {
+    QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join(" | ")));
+    QVERIFY2(f->dialogs.unused().isEmpty(), qPrintable(f->dialogs.unused().join(" | ")));
+    f.reset();
+    w = nullptr;
+}
+
+void TestGridBookkeeping::theOnlyRow() {
+    w = &open(*f, {}, &path);
+    auto* newShares = control<QPushButton>(*w, "cmdNyAndel");
+    QVERIFY(!newShares->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), grid(*w));
+    typeRow(*w, {"Solo", "123456", "2006-01-02", "10", "100"});
+    press(*w, Qt::Key_Down);
+
+    QCOMPARE(field(1, "PlottSkala").toString(), QString(" 1./15/-10"));
+    QCOMPARE(field(1, "SenasteDatum").toInt(), TodayX);
+    QCOMPARE(field(1, "SenasteKurs").toString(), QString("Senaste : 100"));
+    QCOMPARE(field(1, "VärdeKr").toDouble(), 1000.0);
+    QCOMPARE(w->staBar->text(StatusBar::LatestPrice), QString("Senaste : 100"));
+    QCOMPARE(w->staBar->text(StatusBar::StartPrice), QString("Startkurs : 100"));
+    QCOMPARE(f->sqlValue(path, "SELECT XCord || ' ' || YCord FROM PLOTTDATA WHERE KontoId = 1").toString(),
+             QString("38719 0"));
+    QCOMPARE(listLines(), QStringList{" 1. Solo"});
+    QVERIFY(newShares->isEnabled());
+
+    // Saved again later, the only row keeps a fitted range and a typed latest price.
+    f->runSql(path, {"UPDATE FONDDATA SET PlottSkala = ' 1./45/-30', SenasteKurs = 'Senaste : 120,00', "
+                     "SenasteDatum = 38750 WHERE KontoId = 1"});
+    goTo(*w, 0, 0);
+    type(*w, "Solo2");
+    press(*w, Qt::Key_Down);
+    QCOMPARE(field(1, "Fond").toString(), QString("Solo2"));
+    QCOMPARE(field(1, "PlottSkala").toString(), QString(" 1./45/-30"));
+    QCOMPARE(field(1, "SenasteKurs").toString(), QString("Senaste : 120,00"));
+    QCOMPARE(field(1, "SenasteDatum").toInt(), 38750);
+    QCOMPARE(f->sqlValue(path, "SELECT count(*) FROM PLOTTDATA").toInt(), 1);
+}
+
+void TestGridBookkeeping::theEleventhRow() {
+    QVector<Holding> ten;
+    for (int id = 1; id <= 10; ++id) {
+        Holding h;
+        h.id = id;
+        h.plottSkala = id == 1 ? " 1./30/-20" : "30/-20";
+        ten << h;
+    }
+    w = &open(*f, ten, &path);
+    typeRow(*w, {"Elva", "", "2006-02-01", "2", "50"});
+    press(*w, Qt::Key_Up);
+    QCOMPARE(field(11, "PlottSkala").toString(), QString("15/-10"));
+    QCOMPARE(field(11, "FondNr").toString(), QString("999 999"));
+    QCOMPARE(listLines().size(), 11);
+    QCOMPARE(listLines().first(), QString(" 1. Fond 1"));
+    QCOMPARE(listLines().last(), QString("11. Elva"));
+    QCOMPARE(w->st.LastKontoId, 11);
+    // Left upwards, the cursor stays on the row it went to.
+    QCOMPARE(grid(*w)->currentIndex().row(), 9);
+}
+
+void TestGridBookkeeping::editingAnOlderRowKeepsEveryRange() {
+    w = &open(*f, threeHoldings(), &path);
+    goTo(*w, 1, 4);
+    type(*w, "40");
+    press(*w, Qt::Key_Down);
+    QCOMPARE(field(3, "KursKr").toDouble(), 40.0);
+    QCOMPARE(field(1, "PlottSkala").toString(), QString(" 1. 3. 7./45/-30"));
+    QCOMPARE(field(3, "PlottSkala").toString(), QString("30/-20"));
+    QCOMPARE(field(7, "PlottSkala").toString(), QString("60/-40"));
+    // The edited holding's stored start value follows; the dates of the latest prices stay.
+    QCOMPARE(field(3, "VärdeKr").toDouble(), 40.0);
+    QCOMPARE(field(3, "SenasteDatum").toInt(), 38700);
+    QCOMPARE(field(7, "SenasteDatum").toInt(), 38700);
+    QCOMPARE(f->sqlValue(path, "SELECT count(*) FROM PLOTTDATA").toInt(), 6);
+    QCOMPARE(grid(*w)->currentIndex().row(), 2);
+}
+
+void TestGridBookkeeping::aRowWithoutDateIsNeverStored() {
+    w = &open(*f, threeHoldings(), &path);
+    const QString before = everything(*f, path);
+    f->dialogs.expectMsgBox("Datum Felaktigt ifyllt", Dialogs::Ok);
+    typeRow(*w, {"Utan datum", "111222", "", "10", "12"});
+    press(*w, Qt::Key_Down);
+    QCOMPARE(everything(*f, path), before);
+    QCOMPARE(listLines().size(), 3);
+    QCOMPARE(model(*w)->blankRow(), 3);
+}
+
+void TestGridBookkeeping::deleteRow_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("kontoId");
+    QTest::addColumn<int>("firstId");
+    QTest::addColumn<QString>("firstScale");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("the first row hands on the selection")
+        << 0 << 1 << 3 << " 3. 7./30/-20" << QStringList{" 3. Fond 3", " 7. Fond 7"};
+    QTest::newRow("the second row") << 1 << 3 << 1 << " 1. 7./45/-30" << QStringList{" 1. Fond 1", " 7. Fond 7"};
+    QTest::newRow("the last row") << 2 << 7 << 1 << " 1. 3./45/-30" << QStringList{" 1. Fond 1", " 3. Fond 3"};
+}
+
+void TestGridBookkeeping::deleteRow() {
+    QFETCH(int, row);
+    QFETCH(int, kontoId);
+    QFETCH(int, firstId);
+    QFETCH(QString, firstScale);
+    QFETCH(QStringList, lines);
+    w = &open(*f, threeHoldings(), &path);
+    QCOMPARE(w->st.CurveIds, (QVector<int>{0, 1, 3, 7}));
+
+    markRow(*w, row);
+    f->dialogs.expectMsgBox("Du håller på att ta bort en post !", Dialogs::Yes);
+    pressDelete();
+    QCOMPARE(f->dialogs.shown.size(), 1);
+    QCOMPARE(f->dialogs.shown[0].text, QString("Du håller på att ta bort en post !\r\n\r\nÄr detta riktigt ?"));
+    QCOMPARE(f->dialogs.shown[0].code, int(Dialogs::YesNoQuestionNoDefault));
+
+    QVERIFY(field(kontoId, "Fond").isNull());
+    QCOMPARE(f->sqlValue(path, "SELECT count(*) FROM PLOTTDATA WHERE KontoId = ?", {kontoId}).toInt(), 0);
+    QCOMPARE(f->sqlValue(path, "SELECT count(*) FROM PLOTTDATA").toInt(), 4);
+    QCOMPARE(f->sqlValue(path, "SELECT KontoId FROM FR_FONDDATA ORDER BY KontoId LIMIT 1").toInt(), firstId);
+    QCOMPARE(field(firstId, "PlottSkala").toString(), firstScale);
+    QCOMPARE(listLines(), lines);
+    QVERIFY(!w->st.CurveIds.contains(kontoId));
+    // The holding chosen for prices stays chosen; when it is the one deleted, none is.
+    QCOMPARE(w->staBar->text(StatusBar::FundName), QString(row == 0 ? "Fond" : "Fond 1"));
+    QVERIFY(log().contains("Raderades : Anna Fond " + QString::number(kontoId)) ||
+            log().contains("Raderades : Bertil Fond " + QString::number(kontoId)));
+    QCOMPARE(model(*w)->blankRow(), 2);
+}
+
+void TestGridBookkeeping::declinedOrRefusedDeletionChangesNothing() {
+    w = &open(*f, threeHoldings(), &path);
+    const QString before = everything(*f, path);
+    markRow(*w, 1);
+    f->dialogs.expectMsgBox("Du håller på att ta bort en post !", Dialogs::No);
+    pressDelete();
+    QCOMPARE(everything(*f, path), before);
+    QCOMPARE(log(), QString());
+    // Delete without a row marked at its selector does nothing.
+    goTo(*w, 1, 1);
+    pressDelete();
+    QCOMPARE(everything(*f, path), before);
+
+    // The only row is never deleted.
+    f.reset();
+    f = std::make_unique<WindowFixture>(Today);
+    w = &open(*f, {Holding()}, &path);
+    const QString one = everything(*f, path);
+    markRow(*w, 0);
+    f->dialogs.expectMsgBox("Du håller på att ta bort en post !", Dialogs::Yes);
+    f->dialogs.expectMsgBox("Du får inte radera sista posten", Dialogs::Ok);
+    pressDelete();
+    QCOMPARE(f->dialogs.shown.size(), 2);
+    QCOMPARE(f->dialogs.shown[1].text, "Du får inte radera sista posten\r\n\r\nLösning: Öppna någon annan Fil\r\n"
+                                       "Eventuellt     Radera denna\r\n\r\n" +
+                                           path);
+    QCOMPARE(f->dialogs.shown[1].code, int(Dialogs::OkOnly));
+    QCOMPARE(everything(*f, path), one);
+    QCOMPARE(log(), QString());
+}
+
+void TestGridBookkeeping::logEntryOfADeletion() {
+    QVector<Holding> holdings = threeHoldings();
+    holdings[1].price = 85.3;
+    holdings[1].shares = 100.5 / 85.3;
+    w = &open(*f, holdings, &path);
+    markRow(*w, 1);
+    f->dialogs.expectMsgBox(Dialogs::Yes);
+    pressDelete();
+    const QStringList lines = log().split("\r\n");
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines[0], QString("06-02-10"));
+    QCOMPARE(lines[1], QString("Fredag 10 Februari 2006"));
+    QCOMPARE(lines[2], QString("Raderades : Bertil Fond 3"));
+    QCOMPARE(lines[3], QString("123 456       2005-03-01  "));
+    QVERIFY2(lines[4].startsWith("1,178194607") && lines[4].endsWith("  a'  85.3  kr     100,50  kr"),
+             qPrintable(lines[4]));
+    QCOMPARE(lines[5], QString());
+}
+
+QTEST_MAIN(TestGridBookkeeping)
+#include "tst_gridbookkeeping.moc"

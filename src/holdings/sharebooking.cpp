@@ -18,7 +18,8 @@ QString startDataText(const QVariant& date, const QVariant& shares, const QVaria
                       const QVariant& value) {
     const QChar sep = FundFile::StartDataSeparator;
     const QString priceText = price.isNull() ? QString() : HoldingText::numberText(price);
-    const QString valueText = value.isNull() ? QString() : Conv::wholeText(Conv::roundHalfEven(value.toDouble()));
+    const QString valueText =
+        value.isNull() ? QString() : Conv::wholeText(Conv::roundHalfEven(value.toDouble()));
     return HoldingText::dateText(date) + sep + HoldingRules::decimalText(shares) + sep + priceText + sep +
            valueText + sep;
 }
@@ -38,7 +39,8 @@ std::optional<Values> read(const QString& date, const QString& shares, const QSt
     if (!Conv::toSingle(shares, &s) || !Conv::toNumber(Conv::formatFixed(double(s), 4), &rounded))
         return refuse(Shares);
     v.shares = rounded;
-    if (!Conv::toSingle(price, &p) || !Conv::toNumber(Conv::shortestSingle(p), &rounded)) return refuse(Price);
+    if (!Conv::toSingle(price, &p) || !Conv::toNumber(Conv::shortestSingle(p), &rounded))
+        return refuse(Price);
     v.price = rounded;
     if (!Conv::toWhole(share, &v.share)) return refuse(Share);
     return v;

@@ -102,9 +102,21 @@ inline void typeRow(FrmVesk& w, const QStringList& cells) {
 /// Marks a row at its record selector.
 inline void markRow(FrmVesk& w, int row) {
     QHeaderView* selectors = grid(w)->verticalHeader();
-    const QPoint at(selectors->width() / 2, selectors->sectionViewportPosition(row) + selectors->sectionSize(row) / 2);
+    const QPoint at(selectors->width() / 2,
+                    selectors->sectionViewportPosition(row) + selectors->sectionSize(row) / 2);
     QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {}, at);
     QCoreApplication::processEvents();
+}
+
+/// One column of a holding in the fund file.
+inline QVariant field(WindowFixture& f, const QString& path, int kontoId, const QString& column) {
+    return f.sqlValue(path, "SELECT \"" + column + "\" FROM FONDDATA WHERE KontoId = ?", {kontoId});
+}
+
+/// Every box came with its answer, and every answer was asked for.
+inline void verifyDialogs(WindowFixture& f) {
+    QVERIFY2(f.dialogs.unexpected.isEmpty(), qPrintable(f.dialogs.unexpected.join(" | ")));
+    QVERIFY2(f.dialogs.unused().isEmpty(), qPrintable(f.dialogs.unused().join(" | ")));
 }
 
 /// Every row of a table as text, to tell that nothing changed.

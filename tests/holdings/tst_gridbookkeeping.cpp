@@ -27,7 +27,7 @@ private slots:
 
 private:
     QVariant field(int kontoId, const QString& column) {
-        return f->sqlValue(path, "SELECT \"" + column + "\" FROM FONDDATA WHERE KontoId = ?", {kontoId});
+        return HoldingsFixture::field(*f, path, kontoId, column);
     }
     QString log() {
         QFile file(f->appFolder() + "FonderLogg.txt");
@@ -54,8 +54,7 @@ void TestGridBookkeeping::init() {
 }
 
 void TestGridBookkeeping::cleanup() {
-    QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join(" | ")));
-    QVERIFY2(f->dialogs.unused().isEmpty(), qPrintable(f->dialogs.unused().join(" | ")));
+    verifyDialogs(*f);
     f.reset();
     w = nullptr;
 }
@@ -149,8 +148,10 @@ void TestGridBookkeeping::deleteRow_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("the first row hands on the selection")
         << 0 << 1 << 3 << " 3. 7./30/-20" << QStringList{" 3. Fond 3", " 7. Fond 7"};
-    QTest::newRow("the second row") << 1 << 3 << 1 << " 1. 7./45/-30" << QStringList{" 1. Fond 1", " 7. Fond 7"};
-    QTest::newRow("the last row") << 2 << 7 << 1 << " 1. 3./45/-30" << QStringList{" 1. Fond 1", " 3. Fond 3"};
+    QTest::newRow("the second row") << 1 << 3 << 1 << " 1. 7./45/-30"
+                                    << QStringList{" 1. Fond 1", " 7. Fond 7"};
+    QTest::newRow("the last row") << 2 << 7 << 1 << " 1. 3./45/-30"
+                                  << QStringList{" 1. Fond 1", " 3. Fond 3"};
 }
 
 void TestGridBookkeeping::deleteRow() {
@@ -166,7 +167,8 @@ void TestGridBookkeeping::deleteRow() {
     f->dialogs.expectMsgBox("Du håller på att ta bort en post !", Dialogs::Yes);
     pressDelete();
     QCOMPARE(f->dialogs.shown.size(), 1);
-    QCOMPARE(f->dialogs.shown[0].text, QString("Du håller på att ta bort en post !\r\n\r\nÄr detta riktigt ?"));
+    QCOMPARE(f->dialogs.shown[0].text,
+             QString("Du håller på att ta bort en post !\r\n\r\nÄr detta riktigt ?"));
     QCOMPARE(f->dialogs.shown[0].code, int(Dialogs::YesNoQuestionNoDefault));
 
     QVERIFY(field(kontoId, "Fond").isNull());
@@ -206,9 +208,10 @@ void TestGridBookkeeping::declinedOrRefusedDeletionChangesNothing() {
     f->dialogs.expectMsgBox("Du får inte radera sista posten", Dialogs::Ok);
     pressDelete();
     QCOMPARE(f->dialogs.shown.size(), 2);
-    QCOMPARE(f->dialogs.shown[1].text, "Du får inte radera sista posten\r\n\r\nLösning: Öppna någon annan Fil\r\n"
-                                       "Eventuellt     Radera denna\r\n\r\n" +
-                                           path);
+    QCOMPARE(f->dialogs.shown[1].text,
+             "Du får inte radera sista posten\r\n\r\nLösning: Öppna någon annan Fil\r\n"
+             "Eventuellt     Radera denna\r\n\r\n" +
+                 path);
     QCOMPARE(f->dialogs.shown[1].code, int(Dialogs::OkOnly));
     QCOMPARE(everything(*f, path), one);
     QCOMPARE(log(), QString());

@@ -43,8 +43,8 @@ void TestHoldingRules::startData_data() {
                                    << QString("2005-03-01¶10¶100¶1000¶");
     QTest::newRow("decimals, value rounded half to even")
         << QVariantList{"2005-03-01", 123.5, 12.5, 1543.5} << QString("2005-03-01¶123,5¶12,5¶1544¶");
-    QTest::newRow("price in single precision") << QVariantList{"2005-03-01", 1.0, 85.3, 2.5}
-                                               << QString("2005-03-01¶1¶85,3¶2¶");
+    QTest::newRow("price in single precision")
+        << QVariantList{"2005-03-01", 1.0, 85.3, 2.5} << QString("2005-03-01¶1¶85,3¶2¶");
     QTest::newRow("empty values") << QVariantList{QVariant(), QVariant(), QVariant(), QVariant()}
                                   << QString("¶¶¶¶");
 }
@@ -69,8 +69,8 @@ void TestHoldingRules::bookingValues_data() {
                              << qint64(0) << "1,00";
     QTest::newRow("two commas") << QStringList{"2007-01-31", "1,2,3", "1", "1"} << int(ShareBooking::Shares)
                                 << 0.0 << qint64(0) << "-";
-    QTest::newRow("lone minus price") << QStringList{"2007-01-31", "1", "-", "1"} << int(ShareBooking::Price)
-                                      << 0.0 << qint64(0) << "-";
+    QTest::newRow("lone minus price")
+        << QStringList{"2007-01-31", "1", "-", "1"} << int(ShareBooking::Price) << 0.0 << qint64(0) << "-";
 }
 
 void TestHoldingRules::bookingValues() {

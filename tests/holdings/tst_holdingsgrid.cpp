@@ -31,7 +31,7 @@ private slots:
 
 private:
     QVariant field(int kontoId, const QString& column) {
-        return f->sqlValue(path, "SELECT \"" + column + "\" FROM FONDDATA WHERE KontoId = ?", {kontoId});
+        return HoldingsFixture::field(*f, path, kontoId, column);
     }
     std::unique_ptr<WindowFixture> f;
     QString path;
@@ -44,8 +44,7 @@ void TestHoldingsGrid::init() {
 }
 
 void TestHoldingsGrid::cleanup() {
-    QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join(" | ")));
-    QVERIFY2(f->dialogs.unused().isEmpty(), qPrintable(f->dialogs.unused().join(" | ")));
+    verifyDialogs(*f);
     f.reset();
     w = nullptr;
 }
@@ -67,8 +66,9 @@ void TestHoldingsGrid::newHoldingTypedOnTheLastRow() {
     QCOMPARE(field(id, "StartData").toString(), QString("x"));
     QCOMPARE(field(id, "VärdeKr").toDouble(), 125.0);
     QCOMPARE(field(id, "SenasteDatum").toInt(), TodayX);
-    QCOMPARE(f->sqlValue(path, "SELECT count(*) || ' ' || XCord || ' ' || YCord || ' ' || FondNr FROM PLOTTDATA "
-                               "WHERE KontoId = ?",
+    QCOMPARE(f->sqlValue(path,
+                         "SELECT count(*) || ' ' || XCord || ' ' || YCord || ' ' || FondNr FROM PLOTTDATA "
+                         "WHERE KontoId = ?",
                          {id})
                  .toString(),
              QString("1 38749 0 249 995"));
@@ -92,10 +92,10 @@ void TestHoldingsGrid::cellChecks_data() {
     const QVariant none;
     const QString badDate = "Felaktigt Datum\r\nSkall skrivas typ\r\n2000-12-31";
     const QString unreadable = "Datum Felaktigt ifyllt";
-    QTest::newRow("24 character name stays") << 0 << QString(24, 'a') << "Fond" << QVariant(QString(24, 'a'))
-                                             << QStringList();
-    QTest::newRow("25 character name cut") << 0 << QString(25, 'b') << "Fond"
-                                           << QVariant(QString(23, 'b') + "..") << QStringList();
+    QTest::newRow("24 character name stays")
+        << 0 << QString(24, 'a') << "Fond" << QVariant(QString(24, 'a')) << QStringList();
+    QTest::newRow("25 character name cut")
+        << 0 << QString(25, 'b') << "Fond" << QVariant(QString(23, 'b') + "..") << QStringList();
     QTest::newRow("6 digit fund number") << 1 << "249995"
                                          << "FondNr" << QVariant("249 995") << QStringList();
     QTest::newRow("7 characters") << 1 << "12 34 5"
@@ -106,10 +106,12 @@ void TestHoldingsGrid::cellChecks_data() {
                                        << "FondNr" << QVariant("999 999") << QStringList();
     QTest::newRow("two-digit year") << 2 << "01-12-31"
                                     << "BokförtDatum" << QVariant("2001-12-31") << QStringList();
-    QTest::newRow("slash never reaches the date") << 2 << "2006/02/01"
-                                                  << "BokförtDatum" << none << QStringList{badDate, unreadable};
-    QTest::newRow("letters never reach the date") << 2 << "2006-02-01x"
-                                                  << "BokförtDatum" << QVariant("2006-02-01") << QStringList();
+    QTest::newRow("slash never reaches the date")
+        << 2 << "2006/02/01"
+        << "BokförtDatum" << none << QStringList{badDate, unreadable};
+    QTest::newRow("letters never reach the date")
+        << 2 << "2006-02-01x"
+        << "BokförtDatum" << QVariant("2006-02-01") << QStringList();
     QTest::newRow("month 13") << 2 << "2006-13-01"
                               << "BokförtDatum" << none << QStringList{badDate, unreadable};
 }

@@ -28,7 +28,7 @@ private:
     QPushButton* book() { return control<QPushButton>(*w, "cmdNyOk"); }
     QPushButton* newShares() { return control<QPushButton>(*w, "cmdNyAndel"); }
     QVariant field(int kontoId, const QString& column) {
-        return f->sqlValue(path, "SELECT \"" + column + "\" FROM FONDDATA WHERE KontoId = ?", {kontoId});
+        return HoldingsFixture::field(*f, path, kontoId, column);
     }
     void openEntryRow(int row) {
         goTo(*w, row, 0);
@@ -36,7 +36,8 @@ private:
         QTest::mouseClick(newShares(), Qt::LeftButton);
     }
     // Types the boxes 2 to 6 in turn, Enter after each; the value box is passed by Enter.
-    void typeStatement(const QString& date, const QString& shares, const QString& price, const QString& share) {
+    void typeStatement(const QString& date, const QString& shares, const QString& price,
+                       const QString& share) {
         for (const QString& text : {date, shares, price, QString(), share}) {
             type(*w, text);
             if (!text.isNull() || focused(*w) == item(5)) press(*w, Qt::Key_Return);
@@ -55,8 +56,7 @@ void TestNewShares::init() {
 }
 
 void TestNewShares::cleanup() {
-    QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join(" | ")));
-    QVERIFY2(f->dialogs.unused().isEmpty(), qPrintable(f->dialogs.unused().join(" | ")));
+    verifyDialogs(*f);
     f.reset();
     w = nullptr;
 }

@@ -60,11 +60,12 @@ void GridBookkeeping::DBGrid_AfterUpdate(const QVariant& kontoId, bool isNew) {
             if (q.value(0).toInt() == id) savedPos = int(ids.size());
             ids.append(q.value(0).toInt());
         }
-    if (savedPos < 0 || !execute(q,
-                                 QStringLiteral("SELECT PlottSkala, KursKr, SenasteKurs, FondNr, "
-                                                "\"BokförtDatum\", StartData, \"VärdeKr\" "
-                                                "FROM FR_FONDDATA WHERE KontoId = ?"),
-                                 {id}) ||
+    if (savedPos < 0 ||
+        !execute(q,
+                 QStringLiteral("SELECT PlottSkala, KursKr, SenasteKurs, FondNr, "
+                                "\"BokförtDatum\", StartData, \"VärdeKr\" "
+                                "FROM FR_FONDDATA WHERE KontoId = ?"),
+                 {id}) ||
         !q.next()) {
         rebuildFundList();
         return;
@@ -86,7 +87,8 @@ void GridBookkeeping::DBGrid_AfterUpdate(const QVariant& kontoId, bool isNew) {
         execute(q, QStringLiteral("UPDATE FONDDATA SET PlottSkala = ? WHERE KontoId = ?"), {text, id});
         // Until a price is typed the latest price is the start price.
         if (isNew || latest.isEmpty() || latest == QLatin1String("0")) {
-            execute(q, QStringLiteral("UPDATE FONDDATA SET SenasteDatum = ?, SenasteKurs = ? WHERE KontoId = ?"),
+            execute(q,
+                    QStringLiteral("UPDATE FONDDATA SET SenasteDatum = ?, SenasteKurs = ? WHERE KontoId = ?"),
                     {w.st.TodayX, QStringLiteral("Senaste : ") + priceText, id});
             w.staBar->setText(StatusBar::LatestPrice, QStringLiteral("Senaste : ") + priceText);
             w.staBar->setText(StatusBar::StartPrice, QStringLiteral("Startkurs : ") + priceText);
@@ -103,15 +105,18 @@ void GridBookkeeping::DBGrid_AfterUpdate(const QVariant& kontoId, bool isNew) {
     // The first price point of a holding that has none: its booking day, no change.
     if (booked && execute(q, QStringLiteral("SELECT FondNr FROM PLOTTDATA WHERE KontoId = ?"), {id}) &&
         !q.next()) {
-        if (execute(q, QStringLiteral("INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES (?, ?, 0, ?)"),
-                    {fondNr, Conv::dayNumber(*booked), id}))
+        if (execute(
+                q,
+                QStringLiteral("INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES (?, ?, 0, ?)"),
+                {fondNr, Conv::dayNumber(*booked), id}))
             w.dtaPlott.refresh();
     }
 
     // While the row is its own start data, its stored value is the start value.
     if (startData == QLatin1String("x")) {
         if (isNew)
-            execute(q, QStringLiteral("UPDATE FONDDATA SET \"VärdeKr\" = ?, SenasteDatum = ? WHERE KontoId = ?"),
+            execute(q,
+                    QStringLiteral("UPDATE FONDDATA SET \"VärdeKr\" = ?, SenasteDatum = ? WHERE KontoId = ?"),
                     {value, w.st.TodayX, id});
         else
             execute(q, QStringLiteral("UPDATE FONDDATA SET \"VärdeKr\" = ? WHERE KontoId = ?"), {value, id});
@@ -122,9 +127,8 @@ void GridBookkeeping::DBGrid_AfterUpdate(const QVariant& kontoId, bool isNew) {
 bool GridBookkeeping::DBGrid_BeforeDelete(int row) {
     HoldingsModel* model = grid.model();
     w.st.deletedKontoId = model->rawValue(row, Col::KontoId).toInt();
-    const int answer =
-        MsgBox(QStringLiteral("Du håller på att ta bort en post !\r\n\r\nÄr detta riktigt ?"),
-               Dialogs::YesNoQuestionNoDefault);
+    const int answer = MsgBox(QStringLiteral("Du håller på att ta bort en post !\r\n\r\nÄr detta riktigt ?"),
+                              Dialogs::YesNoQuestionNoDefault);
     if (answer == Dialogs::No) return true;
     if (model->blankRow() == 1) {
         MsgBox(QStringLiteral("Du får inte radera sista posten\r\n\r\nLösning: Öppna någon annan Fil\r\n"
@@ -179,7 +183,8 @@ bool GridBookkeeping::DBGrid_AfterDelete() {
     QSqlQuery q(w.fundDb.db());
     if (!execute(q, QStringLiteral("DELETE FROM PLOTTDATA WHERE KontoId = ?"), {w.st.deletedKontoId}))
         return false;
-    if (!execute(q, QStringLiteral("SELECT KontoId, PlottSkala FROM FR_FONDDATA ORDER BY KontoId LIMIT 1"), {}))
+    if (!execute(q, QStringLiteral("SELECT KontoId, PlottSkala FROM FR_FONDDATA ORDER BY KontoId LIMIT 1"),
+                 {}))
         return false;
     if (!q.next()) return true;
     const QVariant first = q.value(0);

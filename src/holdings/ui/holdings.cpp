@@ -6,6 +6,7 @@
 #include "holdingsgrid.h"
 #include "model/fundfile.h"
 #include "newshares.h"
+#include "numberkeys.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/focuscolours.h"
 #include "platform/ui/focusfilter.h"
@@ -30,7 +31,8 @@ namespace {
 // Hides the info box when it is clicked anywhere.
 class ClickFilter : public QObject {
 public:
-    ClickFilter(QWidget* widget, std::function<void()> clicked) : QObject(widget), m_clicked(std::move(clicked)) {
+    ClickFilter(QWidget* widget, std::function<void()> clicked)
+        : QObject(widget), m_clicked(std::move(clicked)) {
         widget->installEventFilter(this);
     }
 
@@ -43,20 +45,6 @@ protected:
 private:
     std::function<void()> m_clicked;
 };
-
-// The keys of the personal and account number boxes: digits, comma, minus and full stop.
-bool numberBoxKey(int keyAscii) {
-    switch (keyAscii) {
-    case KeyAscii::Backspace:
-    case KeyAscii::Enter:
-    case KeyAscii::Comma:
-    case '-':
-    case KeyAscii::FullStop:
-        return true;
-    default:
-        return keyAscii >= '0' && keyAscii <= '9';
-    }
-}
 
 } // namespace
 
@@ -181,23 +169,20 @@ void Holdings::txtNamn_KeyPress(int& keyAscii) {
     pressTab(txtNamn);
 }
 
-void Holdings::txtPnr_KeyPress(int& keyAscii) {
-    if (!numberBoxKey(keyAscii)) {
-        keyAscii = KeyAscii::None;
-        return;
-    }
-    if (keyAscii != KeyAscii::Enter) return;
+bool Holdings::numberBoxEnter(int& keyAscii) {
+    // A full stop stays a full stop here; a blank is no part of a number.
+    if (!isNumberKey(keyAscii)) keyAscii = KeyAscii::None;
+    if (keyAscii != KeyAscii::Enter) return false;
     keyAscii = KeyAscii::None;
-    pressTab(txtPnr);
+    return true;
+}
+
+void Holdings::txtPnr_KeyPress(int& keyAscii) {
+    if (numberBoxEnter(keyAscii)) pressTab(txtPnr);
 }
 
 void Holdings::txtKontoNr_KeyPress(int& keyAscii) {
-    if (!numberBoxKey(keyAscii)) {
-        keyAscii = KeyAscii::None;
-        return;
-    }
-    if (keyAscii != KeyAscii::Enter) return;
-    keyAscii = KeyAscii::None;
+    if (!numberBoxEnter(keyAscii)) return;
     // The row is stored when the cursor leaves it.
     grid->commitBoxes();
     grid->moveDown();

@@ -23,7 +23,8 @@ public:
 
     /// The window switched to holdings mode; an empty register puts the cursor in the grid.
     void enterMode(bool emptyRegister);
-    /// The window goes back to the diagram: what is typed is stored, the new-shares row gives way to its button.
+    /// The window goes back to the diagram: what is typed is stored, the new-shares row gives way to its
+    /// button.
     void leaveMode();
     /// The window closes: what is typed in the grid is stored, and the register lets go of the fund file.
     void closeRegister();
@@ -38,6 +39,8 @@ public:
 private:
     void buildPanel();
     void connectBoxes();
+    /// The number boxes' key filter; true when Enter was pressed.
+    bool numberBoxEnter(int& keyAscii);
     FrmVesk& w;
     QTableView* DBGrid = nullptr;
     QPlainTextEdit* txtGrid = nullptr;

@@ -5,6 +5,7 @@
 #include "holdings/holdingrules.h"
 #include "holdings/holdingsmodel.h"
 #include "model/fundfile.h"
+#include "numberkeys.h"
 #include "platform/dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/keyfilter.h"
@@ -12,8 +13,8 @@
 #include <QDataWidgetMapper>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -51,14 +52,15 @@ public:
         if (editor->property("gridKeys").toBool()) return;
         editor->setProperty("gridKeys", true);
         const int colIndex = colIndexOf(index.column());
-        KeyPressFilter::install(editor,
-                                [this, colIndex](int& keyAscii) { m_grid.DBGrid_KeyPress(colIndex, keyAscii); });
+        KeyPressFilter::install(
+            editor, [this, colIndex](int& keyAscii) { m_grid.DBGrid_KeyPress(colIndex, keyAscii); });
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         const QString typed = static_cast<QLineEdit*>(editor)->text();
         if (typed == model->data(index, Qt::EditRole).toString()) return; // nothing typed
-        if (const std::optional<QVariant> value = m_grid.DBGrid_BeforeColUpdate(colIndexOf(index.column()), typed))
+        if (const std::optional<QVariant> value =
+                m_grid.DBGrid_BeforeColUpdate(colIndexOf(index.column()), typed))
             model->setData(index, *value, Qt::EditRole);
     }
 
@@ -281,19 +283,9 @@ void HoldingsGrid::moveDown() {
 
 void HoldingsGrid::DBGrid_KeyPress(int colIndex, int& keyAscii) {
     if (colIndex == 0) return; // the name takes every key
-    switch (keyAscii) {
-    case KeyAscii::Backspace:
-    case KeyAscii::Enter:
-    case ' ':
-    case KeyAscii::Comma:
-    case '-':
-    case KeyAscii::FullStop:
-        break;
-    default:
-        if (keyAscii < '0' || keyAscii > '9') {
-            keyAscii = KeyAscii::None;
-            return;
-        }
+    if (!isNumberKey(keyAscii, {' '})) {
+        keyAscii = KeyAscii::None;
+        return;
     }
     if (keyAscii == KeyAscii::FullStop) keyAscii = KeyAscii::Comma;
     if (keyAscii == KeyAscii::Enter) {

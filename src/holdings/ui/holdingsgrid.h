@@ -35,7 +35,8 @@ public:
     QTableView* view() const { return DBGrid; }
     /// The holding of the current row; null on the empty last row.
     QVariant currentKontoId() const;
-    /// Writes what is typed in the current row and not yet written (cell, boxes), with the checks of a row left.
+    /// Writes what is typed in the current row and not yet written (cell, boxes), with the checks of a row
+    /// left.
     void saveTypedRow();
     /// Hands what is typed in the bound boxes to the current row.
     void commitBoxes();

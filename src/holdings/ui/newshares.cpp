@@ -4,12 +4,13 @@
 #include "holdings/holdingsmodel.h"
 #include "holdings/sharebooking.h"
 #include "holdingsgrid.h"
-#include "tabkey.h"
 #include "model/fundfile.h"
+#include "numberkeys.h"
 #include "platform/dialogs.h"
 #include "platform/ui/focuscolours.h"
 #include "platform/ui/focusfilter.h"
 #include "platform/ui/keyfilter.h"
+#include "tabkey.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,11 +18,12 @@
 #include <QSqlQuery>
 #include <QTableView>
 
-NewShares::NewShares(FrmVesk& w, HoldingsGrid& grid, const QVector<QLineEdit*>& txtNyAndel, QPushButton* cmdNyOk,
-                     QPushButton* cmdNyAndel)
+NewShares::NewShares(FrmVesk& w, HoldingsGrid& grid, const QVector<QLineEdit*>& txtNyAndel,
+                     QPushButton* cmdNyOk, QPushButton* cmdNyAndel)
     : w(w), grid(grid), txtNyAndel(txtNyAndel), cmdNyOk(cmdNyOk), cmdNyAndel(cmdNyAndel) {
     for (int i = 0; i < txtNyAndel.size(); ++i) {
-        KeyPressFilter::install(txtNyAndel[i], [this, i](int& keyAscii) { txtNyAndel_KeyPress(i, keyAscii); });
+        KeyPressFilter::install(txtNyAndel[i],
+                                [this, i](int& keyAscii) { txtNyAndel_KeyPress(i, keyAscii); });
         FocusFilter::install(
             txtNyAndel[i], [this, i] { txtNyAndel_GotFocus(i); }, [this, i] { txtNyAndel_LostFocus(i); });
         if (i > 0) QWidget::setTabOrder(txtNyAndel[i - 1], txtNyAndel[i]);
@@ -51,20 +53,9 @@ void NewShares::cmdNyAndel_Click() {
 }
 
 void NewShares::txtNyAndel_KeyPress(int index, int& keyAscii) {
-    switch (keyAscii) {
-    case KeyAscii::Backspace:
-    case KeyAscii::Tab:
-    case KeyAscii::CtrlV:
-    case KeyAscii::Enter:
-    case KeyAscii::Comma:
-    case '-':
-    case KeyAscii::FullStop:
-        break;
-    default:
-        if (keyAscii < '0' || keyAscii > '9') {
-            keyAscii = KeyAscii::None;
-            return;
-        }
+    if (!isNumberKey(keyAscii, {KeyAscii::Tab, KeyAscii::CtrlV})) {
+        keyAscii = KeyAscii::None;
+        return;
     }
     if (keyAscii == KeyAscii::FullStop) keyAscii = KeyAscii::Comma;
     if (keyAscii == KeyAscii::Enter) {
@@ -131,9 +122,9 @@ bool NewShares::book() {
     }
     // The first statement saves the initial start data; a later one keeps it.
     const bool firstStatement = q.value(0).isNull() || q.value(0).toString() == QLatin1String("x");
-    const QString startData = firstStatement
-                                  ? ShareBooking::startDataText(q.value(1), q.value(2), q.value(3), q.value(4))
-                                  : q.value(0).toString();
+    const QString startData =
+        firstStatement ? ShareBooking::startDataText(q.value(1), q.value(2), q.value(3), q.value(4))
+                       : q.value(0).toString();
     // Start data and new values in one statement: a failure leaves the row as it was.
     q.prepare(QStringLiteral("UPDATE FR_FONDDATA SET StartData = ?, \"BokförtDatum\" = ?, Fondandelar = ?, "
                              "KursKr = ?, \"Andel%\" = ? WHERE KontoId = ?"));

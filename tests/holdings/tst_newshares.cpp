@@ -20,6 +20,7 @@ private slots:
     void refusedBooking_data();
     void refusedBooking();
     void aFailedBookingLeavesTheRow();
+    void bookingNeedsAStoredHolding();
     void noToTheQuestion();
     void leavingThePanelEndsTheBooking();
 
@@ -158,6 +159,16 @@ void TestNewShares::aFailedBookingLeavesTheRow() {
     QTest::mouseClick(book(), Qt::LeftButton);
     QCOMPARE(everything(*f, path), before);
     QCOMPARE(field(3, "StartData").toString(), QString("x"));
+    QVERIFY(book()->isVisible());
+}
+
+void TestNewShares::bookingNeedsAStoredHolding() {
+    const QString before = everything(*f, path);
+    openEntryRow(model(*w)->blankRow());
+    typeStatement("2007-01-31", "12", "90", "5");
+    f->dialogs.expectMsgBox("Markera först den Fond i listan ovan som har fått nya andelar", Dialogs::Ok);
+    QTest::mouseClick(book(), Qt::LeftButton);
+    QCOMPARE(everything(*f, path), before);
     QVERIFY(book()->isVisible());
 }
 

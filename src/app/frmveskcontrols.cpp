@@ -128,7 +128,7 @@ void FrmVesk::buildControlPanel() {
         lblFraData.append(label(fraStartData, QStringLiteral("lblFraData_%1").arg(k), "", colLeft[col],
                                 700 + row * 500, colWidth[col], 420));
         lblFraData[k]->setWordWrap(true);
-        lblFraData[k]->setFont(QFont("Liberation Sans", 7));
+        lblFraData[k]->setFont(QFont("Liberation Sans", 6.5));
     }
     lblFraData[FundInfo::NyttVesk]->setText("Nytt Vesk");
     lblFraData[FundInfo::NyttVesk]->setWordWrap(false);

@@ -83,11 +83,7 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     BenchHome home;
     const QString& path = home.path;
-    QString error;
-    if (!home.makeFile(HoldingCount, Days, &error)) {
-        out << "fund file: " << error << Qt::endl;
-        return 1;
-    }
+    if (!home.makeFile(out, HoldingCount, Days)) return 1;
 
     const auto window = home.startWindow();
     FrmVesk& w = *window;

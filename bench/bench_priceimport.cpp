@@ -70,11 +70,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTextStream out(stdout);
     BenchHome home;
-    QString error;
-    if (!home.makeFile(HoldingCount, Days, &error)) {
-        out << "fund file: " << error << Qt::endl;
-        return 1;
-    }
+    if (!home.makeFile(out, HoldingCount, Days)) return 1;
     const QString csv = home.path + ".csv";
     if (!writeHistory(csv)) return 1;
     YesDialogs dialogs;

@@ -114,11 +114,7 @@ int main(int argc, char** argv) {
     const QString& path = home.path;
     QElapsedTimer timer;
     timer.start();
-    QString error;
-    if (!home.makeFile(HoldingCount, Days, &error)) {
-        out << "fund file: " << error << Qt::endl;
-        return 1;
-    }
+    if (!home.makeFile(out, HoldingCount, Days)) return 1;
     out << "fund file: " << HoldingCount << " holdings x " << Days << " points in " << timer.elapsed()
         << " ms" << Qt::endl;
 

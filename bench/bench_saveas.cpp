@@ -31,11 +31,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTextStream out(stdout);
     BenchHome home;
-    QString error;
-    if (!home.makeFile(HoldingCount, Days, &error)) {
-        out << "fund file: " << error << Qt::endl;
-        return 1;
-    }
+    if (!home.makeFile(out, HoldingCount, Days)) return 1;
     const auto window = home.startWindow();
     SaveAsDialogs dialogs;
     const QString folder = QFileInfo(home.path).absolutePath() + QLatin1Char('/');

@@ -85,11 +85,7 @@ int main(int argc, char** argv) {
 
     QTextStream out(stdout);
     BenchHome home;
-    QString error;
-    if (!home.makeFile(HoldingCount, Days, &error)) {
-        out << "fund file: " << error << Qt::endl;
-        return 1;
-    }
+    if (!home.makeFile(out, HoldingCount, Days)) return 1;
     // A copy whose ranges are all to be fitted: the first row keeps only its curve selection.
     const QString unfitted = home.path + QStringLiteral(".unfitted");
     QFile::copy(home.path, unfitted);

@@ -52,6 +52,14 @@ public:
         return true;
     }
 
+    /// The same, saying on out why the file could not be written.
+    bool makeFile(QTextStream& out, int holdings, int days) {
+        QString error;
+        if (makeFile(holdings, days, &error)) return true;
+        out << "fund file: " << error << Qt::endl;
+        return false;
+    }
+
     /// The window after start-up, activation and the welcome phase.
     std::unique_ptr<FrmVesk> startWindow() {
         auto w = std::make_unique<FrmVesk>(nullptr, QSize(800, 600));

@@ -29,12 +29,6 @@ private slots:
     void noFundFileIsRefused_data();
     void noFundFileIsRefused();
     void qtDialogsSpeakSwedish();
-
-private:
-    void expectNoOpenDialogs(WindowFixture& f) {
-        QVERIFY2(f.dialogs.unexpected.isEmpty(), qPrintable(f.dialogs.unexpected.join("; ")));
-        QVERIFY2(f.dialogs.unused().isEmpty(), qPrintable(f.dialogs.unused().join("; ")));
-    }
 };
 
 void TestCommandLine::initTestCase() {
@@ -86,7 +80,7 @@ void TestCommandLine::fundFileOpensForThisRun() {
     // The settings keep their start file, and the next start opens it again.
     QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), startFile);
     QVERIFY(CommandLine::takeFundFile().isEmpty());
-    expectNoOpenDialogs(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestCommandLine::noFundFileIsRefused_data() {
@@ -122,7 +116,7 @@ void TestCommandLine::noFundFileIsRefused() {
     QFile in(given);
     QVERIFY(in.open(QIODevice::ReadOnly));
     QCOMPARE(in.readAll(), bytes);
-    expectNoOpenDialogs(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestCommandLine::qtDialogsSpeakSwedish() {

@@ -51,6 +51,12 @@ public:
     /// Ends the welcome phase now (the timer's tick).
     void endWelcome();
 
+    /// Every box and dialog so far came with an answer, and every queued answer was asked for.
+    void expectNoOpenDialogs() {
+        QVERIFY2(dialogs.unexpected.isEmpty(), qPrintable(dialogs.unexpected.join("; ")));
+        QVERIFY2(dialogs.unused().isEmpty(), qPrintable(dialogs.unused().join("; ")));
+    }
+
     /// A plain SQL connection to a file, for checking what the program stored.
     QSqlDatabase sql(const QString& path);
     /// One value of a query on a file.

@@ -80,10 +80,6 @@ private:
         return PriceFixture::field(*f, path, kontoId, column);
     }
     QString tables() const { return PriceFixture::tables(*f, path); }
-    void expectNoOpenDialogs() {
-        QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join("; ")));
-        QVERIFY2(f->dialogs.unused().isEmpty(), qPrintable(f->dialogs.unused().join("; ")));
-    }
 
     std::unique_ptr<WindowFixture> f;
     QString path;
@@ -148,7 +144,7 @@ void TestPriceImport::acceptedForms() {
         drawn = drawn || segment.line.p2().y() == 46;
     QVERIFY2(drawn, "the curve does not reach the newest point");
     QCOMPARE(points(3), QString("38700:0 38740:20"));
-    expectNoOpenDialogs();
+    f->expectNoOpenDialogs();
 }
 
 void TestPriceImport::olderHistoryKeepsTheLatestFigures() {
@@ -162,7 +158,7 @@ void TestPriceImport::olderHistoryKeepsTheLatestFigures() {
     QCOMPARE(field(7, "SenasteDatum").toInt(), 38740);
     QCOMPARE(field(7, "SenasteKurs").toString(), QString("Senaste : 55,00"));
     QCOMPARE(field(7, "KursVärde").toString(), QString("550"));
-    expectNoOpenDialogs();
+    f->expectNoOpenDialogs();
 }
 
 void TestPriceImport::declinedImportChangesNothing() {
@@ -170,7 +166,7 @@ void TestPriceImport::declinedImportChangesNothing() {
     f->dialogs.expectMsgBox(Dialogs::No, "Vill du läsa in kurserna ?");
     runImport(writeFile("2006-01-09;112,5\n2006-02-09;145,5\n"));
     QCOMPARE(tables(), before);
-    expectNoOpenDialogs();
+    f->expectNoOpenDialogs();
 }
 
 void TestPriceImport::noHoldingChosen() {
@@ -180,7 +176,7 @@ void TestPriceImport::noHoldingChosen() {
     f->dialogs.expectMsgBox(Dialogs::Ok, "Välj först ett innehav i fondlistan");
     w->findChild<QAction*>("mnuImport")->trigger();
     QVERIFY(f->dialogs.fileDialogs.isEmpty());
-    expectNoOpenDialogs();
+    f->expectNoOpenDialogs();
 }
 
 void TestPriceImport::wholeFileRefused_data() {
@@ -210,7 +206,7 @@ void TestPriceImport::wholeFileRefused() {
     f->dialogs.expectMsgBox(Dialogs::Ok, message);
     runImport(writeFile(bytes));
     QCOMPARE(tables(), before);
-    expectNoOpenDialogs();
+    f->expectNoOpenDialogs();
 }
 
 void TestPriceImport::unreadableLinesAreCountedAndSkipped() {
@@ -239,7 +235,7 @@ void TestPriceImport::unreadableLinesAreCountedAndSkipped() {
     QCOMPARE(points(1), QString("38700:0 38726:12 38736:1000 38740:5"));
     QCOMPARE(field(1, "SenasteDatum").toInt(), 38736);
     QCOMPARE(field(1, "PlottSkala").toString(), QString(" 1. 3./1005/-670"));
-    expectNoOpenDialogs();
+    f->expectNoOpenDialogs();
 }
 
 void TestPriceImport::failedStoreLeavesNothingHalfDone() {
@@ -252,7 +248,7 @@ void TestPriceImport::failedStoreLeavesNothingHalfDone() {
     runImport(writeFile("2006-01-09;112,5\n2006-01-20;115\n2006-01-23;130\n"));
     QCOMPARE(tables(), before);
     QVERIFY(QFile::exists(f->appFolder() + "FonderLogg.txt"));
-    expectNoOpenDialogs();
+    f->expectNoOpenDialogs();
 }
 
 QTEST_MAIN(TestPriceImport)

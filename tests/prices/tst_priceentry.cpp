@@ -49,10 +49,6 @@ private:
         return PriceFixture::field(*f, path, kontoId, column);
     }
     QString tables() const { return PriceFixture::tables(*f, path); }
-    void expectNoOpenDialogs() {
-        QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join("; ")));
-        QVERIFY2(f->dialogs.unused().isEmpty(), qPrintable(f->dialogs.unused().join("; ")));
-    }
 
     std::unique_ptr<WindowFixture> f;
     QString path;
@@ -174,7 +170,7 @@ void TestPriceEntry::change() {
     QCOMPARE(w->txtValue->text(), shown);
     QTest::keyClick(w->txtValue, Qt::Key_Return);
 
-    expectNoOpenDialogs();
+    f->expectNoOpenDialogs();
     // Each box whole, with its buttons and icon.
     const QMap<QString, QPair<QString, int>> whole{
         {"Felaktig inmatning", {"Felaktig inmatning", Dialogs::OkOnly}},
@@ -205,7 +201,7 @@ void TestPriceEntry::secondPriceSameDayReplaces() {
     chooseForEntry(*w, 7);
     enterPrice(*w, "55");
     enterPrice(*w, "60");
-    expectNoOpenDialogs();
+    f->expectNoOpenDialogs();
     QCOMPARE(
         f->sqlValue(path, "SELECT COUNT(*) FROM PLOTTDATA WHERE KontoId = 7 AND XCord = ?", {TodayX}).toInt(),
         1);
@@ -219,7 +215,7 @@ void TestPriceEntry::priceRightAfterStartReachesTheChosenHolding() {
     // The start chose the first line and then drew the remembered curves " 1. 3.".
     QCOMPARE(w->lstFonder->currentRow(), 0);
     enterPrice(*w, "110");
-    expectNoOpenDialogs();
+    f->expectNoOpenDialogs();
     QCOMPARE(field(1, "SenasteKurs").toString(), QString("Senaste : 110,00"));
     QCOMPARE(today(1).toInt(), 10);
     QVERIFY(field(3, "SenasteKurs").isNull());
@@ -264,7 +260,7 @@ void TestPriceEntry::scaleWidening() {
     if (typed == "43,75") f->dialogs.expectMsgBox("mer än 200 % ökning ?", Dialogs::Ok);
     enterPrice(*w, typed);
 
-    expectNoOpenDialogs();
+    f->expectNoOpenDialogs();
     QCOMPARE(field(kontoId, "PlottSkala").toString(), scale);
     QCOMPARE(w->st.FundScaleTop, top);
     QCOMPARE(w->st.FundScaleBottom, bottom);
@@ -300,7 +296,7 @@ void TestPriceEntry::latestFiguresInRow() {
 
     chooseForEntry(*w, kontoId);
     enterPrice(*w, typed);
-    expectNoOpenDialogs();
+    f->expectNoOpenDialogs();
 
     const QString latest = "Senaste : " + typed + ",00";
     QCOMPARE(w->staBar->text(4), latest);
@@ -325,7 +321,7 @@ void TestPriceEntry::noHoldingChosenTakesNoKeys() {
     QTest::keyClicks(w->txtValue, "55");
     QTest::keyClick(w->txtValue, Qt::Key_Return);
     QCOMPARE(w->txtValue->text(), QString());
-    expectNoOpenDialogs();
+    f->expectNoOpenDialogs();
     QVERIFY(today(1).isNull());
 }
 
@@ -338,7 +334,7 @@ void TestPriceEntry::failedSaveKeepsTheDaysPoint() {
     chooseForEntry(*w, 20);
     f->dialogs.expectMsgBox("Fel i SQLPlott", Dialogs::Ok);
     enterPrice(*w, "12");
-    expectNoOpenDialogs();
+    f->expectNoOpenDialogs();
 
     QCOMPARE(today(20).toInt(), 5);
     QCOMPARE(f->sqlValue(path, "SELECT COUNT(*) FROM PLOTTDATA WHERE KontoId = 20").toInt(), 3);
@@ -358,7 +354,7 @@ void TestPriceEntry::failedRowKeepsNoPoint() {
     chooseForEntry(*w, 7);
     f->dialogs.expectMsgBox("senaste kurs kunde inte sparas", Dialogs::Ok);
     enterPrice(*w, "60");
-    expectNoOpenDialogs();
+    f->expectNoOpenDialogs();
     QCOMPARE(tables(), before);
     QFile log(f->appFolder() + "FonderLogg.txt");
     QVERIFY(log.open(QIODevice::ReadOnly));

@@ -1,5 +1,6 @@
 #include "app/frmvesk.h"
 #include "platform/commandline.h"
+#include "platform/launcher.h"
 #include "platform/qtswedish.h"
 #include "platform/ui/widgetdialogs.h"
 
@@ -43,9 +44,12 @@ int main(int argc, char** argv) {
     CommandLine::setFundFile(args.fundFile);
     WidgetDialogs dialogs;
     Dialogs::setInstance(&dialogs);
+    DesktopLauncher launcher;
+    Launcher::setInstance(&launcher);
     auto* window = new FrmVesk();
     window->setAttribute(Qt::WA_DeleteOnClose);
     const int rc = QApplication::exec();
+    Launcher::setInstance(nullptr);
     Dialogs::setInstance(nullptr);
     return rc;
 }

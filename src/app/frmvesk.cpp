@@ -2,6 +2,7 @@
 
 #include "diagram/ui/curveplotter.h"
 #include "diagram/ui/diagramscale.h"
+#include "diagram/ui/measuring.h"
 #include "holdings/ui/holdings.h"
 #include "import/ui/priceimport.h"
 #include "keyboard.h"
@@ -28,6 +29,7 @@ FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(paren
     keyboard = std::make_unique<Keyboard>(*this);
     diagramScale = std::make_unique<DiagramScale>(*this);
     plotter = std::make_unique<CurvePlotter>(*this);
+    measuring = std::make_unique<Measuring>(*this);
     fundList = std::make_unique<FundList>(*this);
     priceEntry = std::make_unique<PriceEntry>(*this);
     curveSelection = std::make_unique<CurveSelection>(*this);

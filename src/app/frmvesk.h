@@ -24,6 +24,7 @@ class Panels;
 class Keyboard;
 class DiagramScale;
 class CurvePlotter;
+class Measuring;
 class FundList;
 class PriceEntry;
 class CurveSelection;
@@ -122,6 +123,7 @@ public:
     std::unique_ptr<Keyboard> keyboard;
     std::unique_ptr<DiagramScale> diagramScale;
     std::unique_ptr<CurvePlotter> plotter;
+    std::unique_ptr<Measuring> measuring;
     std::unique_ptr<FundList> fundList;
     std::unique_ptr<PriceEntry> priceEntry;
     std::unique_ptr<CurveSelection> curveSelection;

@@ -322,8 +322,8 @@ void TestWindow::plusZoomsFromAToolBoxAndMinusReachesIt() {
     const int top = w.st.ScaleTop;
     QTest::keyClick(control<QLineEdit>(w, "txtprcStart"), '-');
     QCOMPARE(w.st.ScaleTop, top);
-    QCOMPARE(control<QLineEdit>(w, "txtprcStart")->text(),
-             QString("-")); // no filter of its own yet: the box gets it
+    // The box's own filter has it, and a minus sign cannot be typed there.
+    QCOMPARE(control<QLineEdit>(w, "txtprcStart")->text(), QString());
     QTest::keyClick(control<QLineEdit>(w, "txtprcStart"), '+');
     QVERIFY(!control<QLineEdit>(w, "txtprcStart")->text().contains('+'));
     QCOMPARE(w.st.ScaleTop, top - 15);

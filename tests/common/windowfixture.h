@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "presetdialogs.h"
+#include "presetlauncher.h"
 
 #include <QDate>
 #include <QSize>
@@ -32,6 +33,7 @@ public:
     QString configFolder() const;
     MockClock clock;
     PresetDialogs dialogs;
+    PresetLauncher launcher;
 
     void setToday(const QDate& today);
     /// A fresh fund file (the template) in the program folder, with the statements run on it.

@@ -1,33 +1,31 @@
 #pragma once
 
 #include <QtGlobal>
+#include <memory>
 
 class FrmVesk;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
+class Calculator;
+class PricePointEditor;
+class ToolCommands;
 
-/// The tools panel: the percent calculator, the date / day-number translator and the
-/// price point editor.
+/// The tools: the panel with the percent calculator, the date / day-number translator and
+/// the price point editor, and the commands for the notes, the log and the help.
 class Tools {
 public:
     explicit Tools(FrmVesk& w);
+    ~Tools();
 
     /// The price point editor reads the stored points again, after a price was stored.
     void requeryPricePoints();
     /// The price point counter: "Listan innehåller " count " poster".
     void showPointCount(qint64 count);
 
+    Calculator& calculator() const { return *m_calculator; }
+    PricePointEditor& editor() const { return *m_editor; }
+    ToolCommands& commands() const { return *m_commands; }
+
 private:
-    void buildPanel();
-    FrmVesk& w;
-    QLineEdit* txtprcStart = nullptr;
-    QLineEdit* txtprcNy = nullptr;
-    QPushButton* cmdPrc = nullptr;
-    QLabel* lblprcSvar = nullptr;
-    QLineEdit* txtTranslate = nullptr;
-    QPushButton* cmdTranslate = nullptr;
-    QTableView* GridPlott = nullptr;
-    QLabel* lblRecCount = nullptr;
+    std::unique_ptr<Calculator> m_calculator;
+    std::unique_ptr<PricePointEditor> m_editor;
+    std::unique_ptr<ToolCommands> m_commands;
 };

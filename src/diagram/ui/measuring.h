@@ -1,0 +1,24 @@
+#pragma once
+
+class FrmVesk;
+
+/// Reading dates, levels and prices off the diagram: while a mouse button is held on
+/// picDiagram a dotted crosshair follows the pointer and lblXCord / lblYCord show where it
+/// stands. Nothing of it is drawn into the kept picture and no data changes.
+class Measuring {
+public:
+    explicit Measuring(FrmVesk& w);
+
+    /// button: 1 left, 2 right, 4 middle; x and y in the diagram's own scale.
+    void picDiagram_MouseDown(int button, double x, double y);
+    void picDiagram_MouseMove(int button, double x, double y);
+    void picDiagram_MouseUp(int button, double x, double y);
+
+private:
+    /// The date, and the level or (right button, a holding chosen) the price, at (x, y).
+    void showReadout(int button, double x, double y);
+    /// The numbers the bottom and top per-cent labels show.
+    double labelLevel(int item) const;
+    void setLabelsOpaque(bool opaque);
+    FrmVesk& w;
+};

@@ -1,0 +1,21 @@
+#include "helpwindow.h"
+
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName("frmHelp");
+    setWindowTitle("Kurvix  Hjälp");
+    m_browser = new QTextBrowser(this);
+    m_browser->setObjectName("txtHelp");
+    // Only the help's own pages: nothing from the text is opened outside the program.
+    m_browser->setOpenLinks(true);
+    m_browser->setOpenExternalLinks(false);
+    m_browser->setSearchPaths({QStringLiteral(":/help")});
+    m_browser->setSource(QUrl(QStringLiteral("qrc:/help/kurvix.html")));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_browser);
+    resize(720, 600);
+}

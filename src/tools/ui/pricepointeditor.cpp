@@ -1,0 +1,182 @@
+#include "pricepointeditor.h"
+
+#include "app/frmvesk.h"
+#include "diagram/ui/curveplotter.h"
+#include "diagram/ui/diagramview.h"
+#include "platform/conversions.h"
+#include "platform/dialogs.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/panel.h"
+#include "tools/pricepointmodel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+
+using Controls::label;
+using Controls::make;
+
+/// Every cell is edited as text, so that what the rules refuse can be typed and refused.
+class PricePointDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        auto* editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        m_editor = editor;
+        return editor;
+    }
+    /// Stores the open cell's text and closes it, as leaving the row does.
+    void finish() {
+        if (!m_editor) return;
+        QWidget* editor = m_editor;
+        m_editor = nullptr;
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+    }
+
+private:
+    mutable QPointer<QWidget> m_editor;
+};
+
+PricePointEditor::PricePointEditor(FrmVesk& w, QLineEdit* txtTranslate)
+    : w(w), txtTranslate(txtTranslate) {
+    buildControls();
+    QObject::connect(w.mnuPEdit, &QAction::triggered, this, [this] { mnuPEdit_Click(); });
+    // Leaving the grid for another control writes the row, so that it is stored and drawn first.
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now && inGrid(old) && !inGrid(now)) finishEditing();
+    });
+    w.panPlottData->installEventFilter(this);
+}
+
+PricePointEditor::~PricePointEditor() {
+    dropModel();
+}
+
+void PricePointEditor::buildControls() {
+    Panel* pan = w.panPlottData;
+    label(pan, "lblGridPlott", "X och Y koordinater för plotting", 2760, 120, 5160, 300);
+    GridPlott = make<QTableView>(pan, "GridPlott", 2760, 420, 5160, 5040);
+    GridPlott->setProperty("caption", "X och Y koordinater för plotting");
+    GridPlott->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridPlott->verticalHeader()->setDefaultSectionSize(Controls::px(255));
+    delegate = new PricePointDelegate(GridPlott);
+    GridPlott->setItemDelegate(delegate);
+    lblRecCount = label(pan, "lblRecCount", "", 2760, 5520, 5160, 300);
+}
+
+bool PricePointEditor::inGrid(const QWidget* widget) const {
+    return widget && (widget == GridPlott || GridPlott->isAncestorOf(widget));
+}
+
+bool PricePointEditor::eventFilter(QObject*, QEvent* event) {
+    // A closed panel keeps no edit under way and holds no rows of the fund file.
+    if (event->type() == QEvent::Hide) {
+        finishEditing();
+        dropModel();
+    }
+    return false;
+}
+
+void PricePointEditor::mnuPEdit_Click() {
+    w.dtaPlott.refresh();
+    const bool selected = selectPoints();
+    w.panPlottData->show();
+    w.panPlottData->raise();
+    GridPlott->setFocus();
+    if (selected && model->rowCount() > 0) GridPlott->setCurrentIndex(model->index(0, 1));
+    showRecordCount();
+}
+
+bool PricePointEditor::selectPoints() {
+    dropModel();
+    if (!w.fundDb.isOpen()) return false;
+    model = std::make_unique<PricePointModel>(w.fundDb.db());
+    if (!model->select()) {
+        MsgBox(DataControl::errorText(model->lastError(), w.dtaPlott.name()));
+        dropModel();
+        return false;
+    }
+    GridPlott->setModel(model.get());
+    GridPlott->setColumnHidden(PricePointModel::RowIdColumn, true);
+    connect(GridPlott->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &PricePointEditor::GridPlott_RowColChange);
+    connect(model.get(), &PricePointModel::rowWritten, this, [this](int, bool orderChanged) {
+        GridPlott_AfterUpdate();
+        if (orderChanged) QTimer::singleShot(0, this, [this] { reselectKeepingCursor(); });
+    });
+    // The messages wait until the grid has closed its cell.
+    connect(
+        model.get(), &PricePointModel::refused, this,
+        [](const QString& message) { MsgBox(message, Dialogs::OkExclamation); }, Qt::QueuedConnection);
+    connect(
+        model.get(), &PricePointModel::writeFailed, this,
+        [this](const QSqlError& error) { MsgBox(DataControl::errorText(error, w.dtaPlott.name())); },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void PricePointEditor::dropModel() {
+    if (!model) return;
+    QItemSelectionModel* selection = GridPlott->selectionModel();
+    GridPlott->setModel(nullptr);
+    delete selection;
+    model.reset();
+}
+
+void PricePointEditor::finishEditing() {
+    delegate->finish();
+    if (model && model->isDirty()) model->submit();
+}
+
+void PricePointEditor::GridPlott_AfterUpdate() {
+    if (w.st.storingPrice) return;
+    w.picDiagram->cls();
+    w.plotter->PlotCurves();
+}
+
+void PricePointEditor::GridPlott_RowColChange(const QModelIndex& current, const QModelIndex& previous) {
+    // The cursor leaving a changed row writes it.
+    if (model && previous.isValid() && current.row() != previous.row() && model->isDirty()) model->submit();
+    if (!current.isValid() || current.column() != 1) return;
+    qint64 day = 0;
+    if (!Conv::toWhole(current.data(Qt::EditRole).toString(), &day)) return;
+    const QDate date = Conv::dateOfDayNumber(day);
+    if (date.isValid()) txtTranslate->setText(Conv::isoDate(date));
+}
+
+void PricePointEditor::reselectKeepingCursor() {
+    if (!model) return;
+    const QModelIndex at = GridPlott->currentIndex();
+    if (!model->select()) return;
+    const int row = at.isValid() ? at.row() : 0;
+    while (model->rowCount() <= row && model->canFetchMore())
+        model->fetchMore();
+    if (model->rowCount() == 0) return;
+    const QModelIndex back = model->index(qMin(row, model->rowCount() - 1), at.isValid() ? at.column() : 1);
+    GridPlott->setCurrentIndex(back);
+    GridPlott->scrollTo(back);
+}
+
+void PricePointEditor::requery() {
+    if (!model || !w.panPlottData->isVisible()) return;
+    w.dtaPlott.refresh();
+    model->select();
+    showRecordCount();
+}
+
+void PricePointEditor::showRecordCount() {
+    showPointCount(w.dtaPlott->recordCount());
+}
+
+void PricePointEditor::showPointCount(qint64 count) {
+    lblRecCount->setText(QStringLiteral("Listan innehåller ") + QString::number(count) + QStringLiteral(" poster"));
+}

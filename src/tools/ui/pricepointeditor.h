@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QtGlobal>
+#include <memory>
+
+class FrmVesk;
+class PricePointModel;
+class PricePointDelegate;
+class QLabel;
+class QLineEdit;
+class QModelIndex;
+class QTableView;
+class QWidget;
+
+/// The price point editor on the tools panel: every stored price point in the grid
+/// GridPlott, each changed row written back and drawn at once. Builds the grid and its
+/// counter; writes the date under the cursor into the translator's box.
+class PricePointEditor : public QObject {
+    Q_OBJECT
+public:
+    PricePointEditor(FrmVesk& w, QLineEdit* txtTranslate);
+    ~PricePointEditor() override;
+
+    void mnuPEdit_Click();
+    /// A changed row was written: the curves are drawn again unless a typed price is being stored.
+    void GridPlott_AfterUpdate();
+    void GridPlott_RowColChange(const QModelIndex& current, const QModelIndex& previous);
+    /// Reads the stored points again (after a price was stored) while the editor shows.
+    void requery();
+    /// The counter: "Listan innehåller " count " poster".
+    void showPointCount(qint64 count);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    /// A model over the open fund file's points, read anew.
+    bool selectPoints();
+    void dropModel();
+    /// Writes an edit under way: the open cell and the changed row.
+    void finishEditing();
+    /// After a row changed its holding or day: read in order again, the cursor where it was.
+    void reselectKeepingCursor();
+    void showRecordCount();
+    bool inGrid(const QWidget* widget) const;
+    FrmVesk& w;
+    QLineEdit* txtTranslate;
+    QTableView* GridPlott = nullptr;
+    QLabel* lblRecCount = nullptr;
+    PricePointDelegate* delegate = nullptr;
+    std::unique_ptr<PricePointModel> model;
+};

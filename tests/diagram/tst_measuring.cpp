@@ -1,0 +1,215 @@
+// Measuring in the diagram: the readout labels and the crosshair while a mouse button is held.
+#include "../prices/pricefixture.h"
+#include "app/panels.h"
+#include "diagram/ui/diagramview.h"
+#include "platform/ui/panel.h"
+#include "prices/fundlist.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <memory>
+
+using namespace PriceFixture;
+
+namespace {
+const QColor DarkGreen(0, 128, 0);
+
+// The dark green pixels of the column nearest to x, or of its neighbours.
+int greenPixelsInColumn(const QImage& image, double x) {
+    int most = 0;
+    for (int c = qFloor(x) - 1; c <= qFloor(x) + 1; ++c) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            n += image.pixelColor(c, y) == DarkGreen;
+        most = qMax(most, n);
+    }
+    return most;
+}
+} // namespace
+
+class TestMeasuring : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void dragLeavesThePictureAsItWas_data();
+    void dragLeavesThePictureAsItWas();
+    void readout_data();
+    void readout();
+    void limitsEmptyTheLabelsWhileTheCrosshairFollows_data();
+    void limitsEmptyTheLabelsWhileTheCrosshairFollows();
+    void movesOutsideThePictureStillArrive();
+    void middleButtonMovesNoCrosshair();
+    void pressAndReleaseWithoutMoving();
+
+private:
+    // A mouse event on the diagram at a point of its own scale.
+    void mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, const QPointF& user) {
+        const QPointF pixel = pic->toPixel(user);
+        QMouseEvent event(type, pixel, pic->mapToGlobal(pixel), button, held, Qt::NoModifier);
+        QApplication::sendEvent(pic, &event);
+    }
+    void press(Qt::MouseButton b, const QPointF& at) { mouse(QEvent::MouseButtonPress, b, b, at); }
+    void move(Qt::MouseButtons held, const QPointF& at) { mouse(QEvent::MouseMove, Qt::NoButton, held, at); }
+    void release(Qt::MouseButton b, const QPointF& at) { mouse(QEvent::MouseButtonRelease, b, Qt::NoButton, at); }
+    QString xText() const { return w->lblXCord->text(); }
+    QString yText() const { return w->lblYCord->text(); }
+    void expectNoOpenDialogs() {
+        QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join("; ")));
+        QVERIFY2(f->dialogs.unused().isEmpty(), qPrintable(f->dialogs.unused().join("; ")));
+    }
+
+    std::unique_ptr<WindowFixture> f;
+    FrmVesk* w = nullptr;
+    DiagramView* pic = nullptr;
+};
+
+void TestMeasuring::init() {
+    f = std::make_unique<WindowFixture>(Today);
+    w = &start(*f, holdings());
+    pic = w->picDiagram;
+    // Holding 1 (start price 100) chosen and shown alone on its scale 30 over -20; the window
+    // starts on 1 March 2005.
+    w->fundList->chooseLine(rowOf(*w, 1));
+    QCOMPARE(pic->scaleTop(), 30.0);
+    QCOMPARE(w->st.LeftEdgeX, 38412);
+}
+
+void TestMeasuring::cleanup() {
+    expectNoOpenDialogs();
+    f.reset();
+    w = nullptr;
+}
+
+void TestMeasuring::dragLeavesThePictureAsItWas_data() {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::newRow("left") << Qt::LeftButton;
+    QTest::newRow("right") << Qt::RightButton;
+}
+
+void TestMeasuring::dragLeavesThePictureAsItWas() {
+    QFETCH(Qt::MouseButton, button);
+    w->panListFonder->show();
+    const QImage kept = pic->image().copy();
+    const QImage screen = pic->grab().toImage();
+    QVERIFY(!pic->segments().isEmpty());
+
+    // Across the curve of holding 1, from its first point (38700, 0) to beyond its second.
+    press(button, QPointF(280, 0));
+    QVERIFY(w->lblXCord->autoFillBackground());
+    QVERIFY(w->lblYCord->autoFillBackground());
+    for (double x = 285; x <= 340; x += 5)
+        move(button, QPointF(x, 4));
+    QVERIFY(pic->crosshairShown());
+    QCOMPARE(pic->crosshair(), QPointF(340, 4));
+    const QImage during = pic->grab().toImage();
+    const double column = pic->toPixel(QPointF(340, 4)).x();
+    QVERIFY2(greenPixelsInColumn(during, column) > during.height() / 4, "a dotted line over the whole height");
+    QCOMPARE(greenPixelsInColumn(screen, column), 0);
+    QVERIFY(pic->image() == kept); // the kept picture never gets the crosshair
+
+    release(button, QPointF(340, 4));
+    QVERIFY(!pic->crosshairShown());
+    QVERIFY(pic->image() == kept);
+    QVERIFY(pic->grab().toImage() == screen); // every pixel it crossed comes back
+    QCOMPARE(xText(), QString());
+    QCOMPARE(yText(), QString());
+    QVERIFY(!w->lblXCord->autoFillBackground());
+    QVERIFY(!w->lblYCord->autoFillBackground());
+    QVERIFY(!w->panListFonder->isVisible()); // the floating panels close
+}
+
+void TestMeasuring::readout_data() {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("holdingChosen");
+    QTest::addColumn<QPointF>("at");
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("y");
+    QTest::newRow("left: level") << Qt::LeftButton << true << QPointF(2, 25) << "3  mars 2005" << "25 %";
+    QTest::newRow("right: price of the level")
+        << Qt::RightButton << true << QPointF(2, 25) << "3  mars 2005" << "125,00 kr";
+    QTest::newRow("right below the start")
+        << Qt::RightButton << true << QPointF(300, -12.5) << "26  december 2005" << "87,50 kr";
+    QTest::newRow("right without a holding: level")
+        << Qt::RightButton << false << QPointF(2, 25) << "3  mars 2005" << "25 %";
+}
+
+void TestMeasuring::readout() {
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, holdingChosen);
+    QFETCH(QPointF, at);
+    if (!holdingChosen) w->panels->ClearFundInfo();
+    QFETCH(QString, x);
+    QFETCH(QString, y);
+    press(button, at);
+    QCOMPARE(xText(), x);
+    QCOMPARE(yText(), y);
+    // Moving on with the button held reads the new point the same way.
+    move(button, at + QPointF(29, 0));
+    QVERIFY(xText() != x && !xText().isEmpty());
+    QCOMPARE(yText(), y);
+    release(button, at + QPointF(29, 0));
+}
+
+void TestMeasuring::limitsEmptyTheLabelsWhileTheCrosshairFollows_data() {
+    QTest::addColumn<QPointF>("at");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("last day, top label's level") << QPointF(365, 30) << true;
+    QTest::newRow("first day, bottom label's level") << QPointF(0, -20) << true;
+    QTest::newRow("just beyond the last day") << QPointF(365.2, 0) << false;
+    QTest::newRow("just before the first day") << QPointF(-0.2, 0) << false;
+    QTest::newRow("just above the top") << QPointF(100, 30.2) << false;
+    QTest::newRow("just below the bottom") << QPointF(100, -20.2) << false;
+}
+
+void TestMeasuring::limitsEmptyTheLabelsWhileTheCrosshairFollows() {
+    QFETCH(QPointF, at);
+    QFETCH(bool, shown);
+    // The points in the diagram's own scale exactly, as the mouse events carry them.
+    emit pic->mouseDown(1, 100, 0);
+    emit pic->mouseMove(1, at.x(), at.y());
+    QCOMPARE(pic->crosshair(), at);
+    QCOMPARE(xText().isEmpty(), !shown);
+    QCOMPARE(yText().isEmpty(), !shown);
+    emit pic->mouseUp(1, at.x(), at.y());
+    QVERIFY(!pic->crosshairShown());
+}
+
+void TestMeasuring::movesOutsideThePictureStillArrive() {
+    press(Qt::LeftButton, QPointF(100, 0));
+    // Far right of the picture and above it: the readout goes, the crosshair stays with the pointer.
+    const QPointF outside = pic->toUser(QPointF(pic->width() + 40, -30));
+    move(Qt::LeftButton, outside);
+    QVERIFY(pic->crosshairShown());
+    QVERIFY(pic->crosshair().x() > 365);
+    QCOMPARE(xText(), QString());
+    QCOMPARE(yText(), QString());
+    move(Qt::LeftButton, QPointF(100, 10));
+    QCOMPARE(yText(), QString("10 %"));
+    release(Qt::LeftButton, QPointF(100, 10));
+}
+
+void TestMeasuring::middleButtonMovesNoCrosshair() {
+    const QImage screen = pic->grab().toImage();
+    press(Qt::MiddleButton, QPointF(100, 10));
+    QCOMPARE(yText(), QString("10 %"));
+    move(Qt::MiddleButton, QPointF(200, 5));
+    QVERIFY(!pic->crosshairShown());
+    QCOMPARE(yText(), QString("10 %")); // nothing follows the pointer
+    release(Qt::MiddleButton, QPointF(200, 5));
+    QVERIFY(pic->grab().toImage() == screen);
+}
+
+void TestMeasuring::pressAndReleaseWithoutMoving() {
+    const QImage kept = pic->image().copy();
+    press(Qt::LeftButton, QPointF(2, 25));
+    QCOMPARE(xText(), QString("3  mars 2005"));
+    QVERIFY(!pic->crosshairShown()); // no line before the first move
+    release(Qt::LeftButton, QPointF(2, 25));
+    QCOMPARE(xText(), QString());
+    QVERIFY(pic->image() == kept);
+}
+
+QTEST_MAIN(TestMeasuring)
+#include "tst_measuring.moc"

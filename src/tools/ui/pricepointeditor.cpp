@@ -33,6 +33,10 @@ public:
         m_editor = editor;
         return editor;
     }
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+        if (editor == m_editor) m_editor = nullptr;
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
     /// Stores the open cell's text and closes it, as leaving the row does.
     void finish() {
         if (!m_editor) return;
@@ -55,6 +59,7 @@ PricePointEditor::PricePointEditor(FrmVesk& w, QLineEdit* txtTranslate)
         if (now && inGrid(old) && !inGrid(now)) finishEditing();
     });
     w.panPlottData->installEventFilter(this);
+    w.installEventFilter(this);
 }
 
 PricePointEditor::~PricePointEditor() {
@@ -77,9 +82,12 @@ bool PricePointEditor::inGrid(const QWidget* widget) const {
     return widget && (widget == GridPlott || GridPlott->isAncestorOf(widget));
 }
 
-bool PricePointEditor::eventFilter(QObject*, QEvent* event) {
-    // A closed panel keeps no edit under way and holds no rows of the fund file.
-    if (event->type() == QEvent::Hide) {
+bool PricePointEditor::eventFilter(QObject* watched, QEvent* event) {
+    // A closed panel keeps no edit under way and holds no rows of the fund file; closing the
+    // window writes the edit before the fund file closes.
+    const bool panelHidden = watched == w.panPlottData && event->type() == QEvent::Hide;
+    const bool windowClosing = watched == &w && event->type() == QEvent::Close;
+    if (panelHidden || windowClosing) {
         finishEditing();
         dropModel();
     }

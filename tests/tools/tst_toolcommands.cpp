@@ -1,0 +1,107 @@
+// The notes, log and help commands of the menus, with the desktop's launcher stubbed.
+#include "app/frmvesk.h"
+#include "tools/ui/helpwindow.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QTextBrowser>
+#include <memory>
+
+class TestToolCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void textFilesOpenInTheEditor_data();
+    void textFilesOpenInTheEditor();
+    void editorThatCannotStart();
+    void helpCoversEveryMenuItemAndKey();
+
+private:
+    QByteArray contents(const QString& path) const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    std::unique_ptr<WindowFixture> f;
+    FrmVesk* w = nullptr;
+};
+
+void TestToolCommands::init() {
+    f = std::make_unique<WindowFixture>();
+    w = &f->start();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+}
+
+void TestToolCommands::cleanup() {
+    QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join("; ")));
+    QVERIFY2(f->dialogs.unused().isEmpty(), qPrintable(f->dialogs.unused().join("; ")));
+    f.reset();
+    w = nullptr;
+}
+
+void TestToolCommands::textFilesOpenInTheEditor_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("before"); // null: the file does not exist yet
+    QTest::newRow("notes, none yet") << int(Qt::Key_I) << "Anteckningar.txt" << QByteArray();
+    QTest::newRow("notes kept as they are") << int(Qt::Key_I) << "Anteckningar.txt" << QByteArray("Sälj Beta\r\n");
+    QTest::newRow("log, none yet") << int(Qt::Key_L) << "FonderLogg.txt" << QByteArray();
+    QTest::newRow("log kept as it is") << int(Qt::Key_L) << "FonderLogg.txt" << QByteArray("06-02-10\r\nA\r\n");
+}
+
+void TestToolCommands::textFilesOpenInTheEditor() {
+    QFETCH(int, key);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, before);
+    const QString path = f->appFolder() + file;
+    QFile::remove(path);
+    if (!before.isNull()) {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(before);
+    }
+    QTest::keyClick(w, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(f->launcher.opened, QStringList{path});
+    // The editor gets a file: an empty new one, or the old one untouched.
+    QCOMPARE(contents(path), before.isNull() ? QByteArray("") : before);
+}
+
+void TestToolCommands::editorThatCannotStart() {
+    f->launcher.canStart = false;
+    f->dialogs.expectMsgBox(Dialogs::Ok);
+    w->mnuFLogg->trigger();
+    QCOMPARE(f->dialogs.shown.size(), 1);
+    QCOMPARE(f->dialogs.shown[0].text, QString("Kunde inte hitta fil NotePad.exe"));
+    QCOMPARE(f->dialogs.shown[0].code, int(Dialogs::OkOnly));
+}
+
+void TestToolCommands::helpCoversEveryMenuItemAndKey() {
+    QTest::keyClick(w, Qt::Key_H, Qt::ControlModifier);
+    auto* help = w->findChild<HelpWindow*>("frmHelp");
+    QVERIFY(help && help->isVisible());
+    QVERIFY(f->launcher.opened.isEmpty()); // the program's own window, no outside viewer
+    const QString text = help->browser()->toPlainText().simplified();
+    QVERIFY(text.startsWith("Vesk Fonder – Hjälp"));
+    QStringList missing;
+    for (const QMenu* menu : {w->mnuArkiv, w->mnuShow, w->mnuHjelp}) {
+        if (!text.contains(menu->title().trimmed())) missing << menu->title();
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator()) continue;
+            if (!text.contains(action->text().simplified())) missing << action->text();
+            const QString keys = action->shortcut().toString();
+            if (!keys.isEmpty() && !text.contains(action->text().simplified() + " " + keys)) missing << keys;
+        }
+    }
+    for (const char* key : {"F8", "F9", "F11", "F12", "Esc", "Enter", "Pil vänster", "ProcentRäknare",
+                            "Översätt XCord", "Vesk Data", "Kurs Idag", "StartData", "Visa Fonder Välj.."})
+        if (!text.contains(QString::fromUtf8(key))) missing << QString::fromUtf8(key);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+}
+
+QTEST_MAIN(TestToolCommands)
+#include "tst_toolcommands.moc"

@@ -23,6 +23,13 @@ PricePointModel::PricePointModel(const QSqlDatabase& db, QObject* parent) : QSql
     setPrimaryKey(key);
 }
 
+int PricePointModel::pointCount() const {
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM PLOTTDATA")) || !q.next()) return 0;
+    return q.value(0).toInt();
+}
+
 QString PricePointModel::selectStatement() const {
     QString sql = QStringLiteral("SELECT FondNr, XCord, YCord, KontoId, rowid FROM PLOTTDATA");
     // Refreshing one row after it was written filters on its rowid.

@@ -16,6 +16,9 @@ public:
 
     explicit PricePointModel(const QSqlDatabase& db, QObject* parent = nullptr);
 
+    /// The number of price points stored, however few of them are read yet.
+    int pointCount() const;
+
     QString selectStatement() const override;
     /// Takes only whole numbers in XCord, YCord and KontoId, a KontoId that a holding carries,
     /// and a day the holding has no other point on.

@@ -176,13 +176,13 @@ void PricePointEditor::reselectKeepingCursor() {
 
 void PricePointEditor::requery() {
     if (!model || !w.panPlottData->isVisible()) return;
-    w.dtaPlott.refresh();
     model->select();
     showRecordCount();
 }
 
 void PricePointEditor::showRecordCount() {
-    showPointCount(w.dtaPlott->recordCount());
+    // The same number the price point data control reports, counted without reading its rows.
+    showPointCount(model ? model->pointCount() : 0);
 }
 
 void PricePointEditor::showPointCount(qint64 count) {

@@ -9,10 +9,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
-#include <QKeyEvent>
 #include <QTextStream>
 
 namespace {
@@ -68,9 +68,10 @@ int main(int argc, char** argv) {
         QSqlQuery count(floorDb);
         count.exec(QStringLiteral("SELECT count(*) FROM PLOTTDATA"));
         count.next();
-        floorModel.setQuery(QSqlQuery(QStringLiteral("SELECT FondNr, XCord, YCord, KontoId, rowid FROM PLOTTDATA "
-                                                     "ORDER BY KontoId,XCord"),
-                                      floorDb));
+        floorModel.setQuery(
+            QSqlQuery(QStringLiteral("SELECT FondNr, XCord, YCord, KontoId, rowid FROM PLOTTDATA "
+                                     "ORDER BY KontoId,XCord"),
+                      floorDb));
         floorView.setModel(&floorModel);
         floorView.setFocus();
         floorView.setCurrentIndex(floorModel.index(0, 1));
@@ -88,8 +89,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double mp = median(program), mf = median(floor);
-    out << QString::asprintf("fund file: %d holdings x %d points; %d pages down to row %d", HoldingCount, Days,
-                             Pages, rowsShown)
+    out << QString::asprintf("fund file: %d holdings x %d points; %d pages down to row %d", HoldingCount,
+                             Days, Pages, rowsShown)
         << Qt::endl;
     out << QString::asprintf("program, Ctrl+E and paging: %.2f ms (median of %d)", mp, Runs) << Qt::endl;
     out << QString::asprintf("floor, count + query model on plain Qt: %.2f ms (median of %d)", mf, Runs)

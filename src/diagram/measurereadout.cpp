@@ -2,7 +2,6 @@
 
 #include "platform/conversions.h"
 
-
 namespace MeasureReadout {
 
 QString dateText(int leftEdgeX, double x) {

@@ -72,8 +72,7 @@ bool PricePointModel::setData(const QModelIndex& index, const QVariant& value, i
         const int row = index.row();
         const QVariant kontoId = column == KontoId ? stored : pendingValue(row, KontoId);
         const QVariant xcord = column == XCord ? stored : pendingValue(row, XCord);
-        const QString refusal =
-            refusalOf(kontoId, xcord, pendingValue(row, RowIdColumn), column == KontoId);
+        const QString refusal = refusalOf(kontoId, xcord, pendingValue(row, RowIdColumn), column == KontoId);
         if (!refusal.isEmpty()) {
             emit refused(refusal);
             return false;
@@ -87,8 +86,8 @@ bool PricePointModel::updateRowInTable(int row, const QSqlRecord& values) {
     const bool orderChanged = holdingChanged || values.isGenerated(XCord);
     // The rules once more as the row goes to the file: a price may have been stored meanwhile.
     if (orderChanged) {
-        m_refusal = refusalOf(values.value(KontoId), values.value(XCord), values.value(RowIdColumn),
-                              holdingChanged);
+        m_refusal =
+            refusalOf(values.value(KontoId), values.value(XCord), values.value(RowIdColumn), holdingChanged);
         if (!m_refusal.isEmpty()) {
             setLastError(QSqlError(QString(), m_refusal, QSqlError::StatementError));
             return false;

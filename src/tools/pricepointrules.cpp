@@ -32,12 +32,14 @@ std::optional<int> wholeNumber(const QVariant& value) {
         if (text[i] < u'0' || text[i] > u'9') return std::nullopt;
     bool ok = false;
     const qint64 n = text.toLongLong(&ok);
-    if (!ok || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return std::nullopt;
+    if (!ok || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        return std::nullopt;
     return int(n);
 }
 
 QString notWholeMessage(int column) {
-    const QString name = column >= 0 && column <= KontoId ? QString::fromLatin1(ColumnNames[column]) : QString();
+    const QString name =
+        column >= 0 && column <= KontoId ? QString::fromLatin1(ColumnNames[column]) : QString();
     return QStringLiteral("Felaktig inmatning\r\n") + name + QStringLiteral(" skall vara ett heltal");
 }
 

@@ -18,6 +18,6 @@ public:
         return canStart;
     }
 
-    QStringList opened; // every path asked for, in order
+    QStringList opened;   // every path asked for, in order
     bool canStart = true; // false: as on a machine without a program for the file
 };

@@ -52,7 +52,9 @@ private:
     }
     void press(Qt::MouseButton b, const QPointF& at) { mouse(QEvent::MouseButtonPress, b, b, at); }
     void move(Qt::MouseButtons held, const QPointF& at) { mouse(QEvent::MouseMove, Qt::NoButton, held, at); }
-    void release(Qt::MouseButton b, const QPointF& at) { mouse(QEvent::MouseButtonRelease, b, Qt::NoButton, at); }
+    void release(Qt::MouseButton b, const QPointF& at) {
+        mouse(QEvent::MouseButtonRelease, b, Qt::NoButton, at);
+    }
     QString xText() const { return w->lblXCord->text(); }
     QString yText() const { return w->lblYCord->text(); }
     void expectNoOpenDialogs() {
@@ -105,7 +107,8 @@ void TestMeasuring::dragLeavesThePictureAsItWas() {
     QCOMPARE(pic->crosshair(), QPointF(340, 4));
     const QImage during = pic->grab().toImage();
     const double column = pic->toPixel(QPointF(340, 4)).x();
-    QVERIFY2(greenPixelsInColumn(during, column) > during.height() / 4, "a dotted line over the whole height");
+    QVERIFY2(greenPixelsInColumn(during, column) > during.height() / 4,
+             "a dotted line over the whole height");
     QCOMPARE(greenPixelsInColumn(screen, column), 0);
     QVERIFY(pic->image() == kept); // the kept picture never gets the crosshair
 
@@ -126,13 +129,16 @@ void TestMeasuring::readout_data() {
     QTest::addColumn<QPointF>("at");
     QTest::addColumn<QString>("x");
     QTest::addColumn<QString>("y");
-    QTest::newRow("left: level") << Qt::LeftButton << true << QPointF(2, 25) << "3  mars 2005" << "25 %";
-    QTest::newRow("right: price of the level")
-        << Qt::RightButton << true << QPointF(2, 25) << "3  mars 2005" << "125,00 kr";
+    QTest::newRow("left: level") << Qt::LeftButton << true << QPointF(2, 25) << "3  mars 2005"
+                                 << "25 %";
+    QTest::newRow("right: price of the level") << Qt::RightButton << true << QPointF(2, 25) << "3  mars 2005"
+                                               << "125,00 kr";
     QTest::newRow("right below the start")
-        << Qt::RightButton << true << QPointF(300, -12.5) << "26  december 2005" << "87,50 kr";
+        << Qt::RightButton << true << QPointF(300, -12.5) << "26  december 2005"
+        << "87,50 kr";
     QTest::newRow("right without a holding: level")
-        << Qt::RightButton << false << QPointF(2, 25) << "3  mars 2005" << "25 %";
+        << Qt::RightButton << false << QPointF(2, 25) << "3  mars 2005"
+        << "25 %";
 }
 
 void TestMeasuring::readout() {

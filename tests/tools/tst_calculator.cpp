@@ -55,9 +55,15 @@ void TestCalculator::percentWithTheKeyboard_data() {
     QTest::addColumn<QString>("startTyped");
     QTest::addColumn<QString>("newTyped");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("12,5 goes to the even 12") << "100" << "112.5" << "12  %";
-    QTest::newRow("13,5 goes to the even 14") << "100" << "113,5" << "14  %";
-    QTest::newRow("a fall") << "80" << "60" << "-25  %";
+    QTest::newRow("12,5 goes to the even 12") << "100"
+                                              << "112.5"
+                                              << "12  %";
+    QTest::newRow("13,5 goes to the even 14") << "100"
+                                              << "113,5"
+                                              << "14  %";
+    QTest::newRow("a fall") << "80"
+                            << "60"
+                            << "-25  %";
 }
 
 void TestCalculator::percentWithTheKeyboard() {

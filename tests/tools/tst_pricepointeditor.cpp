@@ -20,7 +20,8 @@ QStringList editorFile() {
     QStringList sql = holdings();
     QString points;
     for (int d = 38701; d <= 38726; ++d)
-        points += QStringLiteral("%1('222 333', %2, %3, 7)").arg(points.isEmpty() ? "" : ", ").arg(d).arg(d % 7);
+        points +=
+            QStringLiteral("%1('222 333', %2, %3, 7)").arg(points.isEmpty() ? "" : ", ").arg(d).arg(d % 7);
     sql << "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES " + points
         << "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES ('123 456', 38718, 2, 1)";
     return sql;
@@ -73,7 +74,8 @@ private:
     }
     QVariant cell(int row, int column) const { return model->index(row, column).data(); }
     QVariant stored(int kontoId, int xcord) const {
-        return f->sqlValue(path, "SELECT YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord = ?", {kontoId, xcord});
+        return f->sqlValue(path, "SELECT YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord = ?",
+                           {kontoId, xcord});
     }
     QString allPoints() const {
         QSqlQuery q(f->sql(path));
@@ -198,14 +200,20 @@ void TestPricePointEditor::refusedEditsStoreNothing_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("text in YCord") << RowLast << ColY << "tjugo" << "YCord skall vara ett heltal";
-    QTest::newRow("empty YCord") << RowLast << ColY << "" << "YCord skall vara ett heltal";
-    QTest::newRow("decimal in XCord") << RowLast << ColX << "38741,5" << "XCord skall vara ett heltal";
-    QTest::newRow("text in KontoId") << RowLast << ColKonto << "ett" << "KontoId skall vara ett heltal";
-    QTest::newRow("a second point on a day") << RowLast << ColX << "38718" << "Fond 1 har redan en punkt den 2006-01-01";
-    QTest::newRow("moved to a holding with a point that day")
-        << RowFirst << ColKonto << "3" << "Fond 3 har redan en punkt den 2005-12-14";
-    QTest::newRow("a holding that does not exist") << RowLast << ColKonto << "55" << "ingen fond med KontoId 55";
+    QTest::newRow("text in YCord") << RowLast << ColY << "tjugo"
+                                   << "YCord skall vara ett heltal";
+    QTest::newRow("empty YCord") << RowLast << ColY << ""
+                                 << "YCord skall vara ett heltal";
+    QTest::newRow("decimal in XCord") << RowLast << ColX << "38741,5"
+                                      << "XCord skall vara ett heltal";
+    QTest::newRow("text in KontoId") << RowLast << ColKonto << "ett"
+                                     << "KontoId skall vara ett heltal";
+    QTest::newRow("a second point on a day") << RowLast << ColX << "38718"
+                                             << "Fond 1 har redan en punkt den 2006-01-01";
+    QTest::newRow("moved to a holding with a point that day") << RowFirst << ColKonto << "3"
+                                                              << "Fond 3 har redan en punkt den 2005-12-14";
+    QTest::newRow("a holding that does not exist") << RowLast << ColKonto << "55"
+                                                   << "ingen fond med KontoId 55";
 }
 
 void TestPricePointEditor::refusedEditsStoreNothing() {

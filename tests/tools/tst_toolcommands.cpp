@@ -49,9 +49,11 @@ void TestToolCommands::textFilesOpenInTheEditor_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("before"); // null: the file does not exist yet
     QTest::newRow("notes, none yet") << int(Qt::Key_I) << "Anteckningar.txt" << QByteArray();
-    QTest::newRow("notes kept as they are") << int(Qt::Key_I) << "Anteckningar.txt" << QByteArray("Sälj Beta\r\n");
+    QTest::newRow("notes kept as they are")
+        << int(Qt::Key_I) << "Anteckningar.txt" << QByteArray("Sälj Beta\r\n");
     QTest::newRow("log, none yet") << int(Qt::Key_L) << "FonderLogg.txt" << QByteArray();
-    QTest::newRow("log kept as it is") << int(Qt::Key_L) << "FonderLogg.txt" << QByteArray("06-02-10\r\nA\r\n");
+    QTest::newRow("log kept as it is")
+        << int(Qt::Key_L) << "FonderLogg.txt" << QByteArray("06-02-10\r\nA\r\n");
 }
 
 void TestToolCommands::textFilesOpenInTheEditor() {

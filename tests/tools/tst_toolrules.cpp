@@ -45,12 +45,18 @@ void TestToolRules::percent() {
 void TestToolRules::translate_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected"); // null: not translated
-    QTest::newRow("date to day number") << "2006-01-01" << "38718";
-    QTest::newRow("short year") << "06-01-01" << "38718";
-    QTest::newRow("slashes") << "06/01/01" << "38718";
-    QTest::newRow("day number to date") << "38718" << "2006-01-01";
-    QTest::newRow("day 0") << "0" << "1899-12-30";
-    QTest::newRow("a decimal rounds to the nearest day") << "38718,6" << "2006-01-02";
+    QTest::newRow("date to day number") << "2006-01-01"
+                                        << "38718";
+    QTest::newRow("short year") << "06-01-01"
+                                << "38718";
+    QTest::newRow("slashes") << "06/01/01"
+                             << "38718";
+    QTest::newRow("day number to date") << "38718"
+                                        << "2006-01-01";
+    QTest::newRow("day 0") << "0"
+                           << "1899-12-30";
+    QTest::newRow("a decimal rounds to the nearest day") << "38718,6"
+                                                         << "2006-01-02";
     QTest::newRow("no such date") << "2006-02-30" << QString();
     QTest::newRow("text") << "igår" << QString();
     QTest::newRow("beyond the calendar") << "999999999999" << QString();
@@ -71,10 +77,18 @@ void TestToolRules::readout_data() {
     QTest::addColumn<QString>("level");
     QTest::addColumn<QString>("price"); // for a start price of 100
     // Left edge 1 March 2006, day 38777.
-    QTest::newRow("third of March") << 2.0 << 25.0 << "3  mars 2006" << "25 %" << "125,00 kr";
-    QTest::newRow("halves go to even") << 2.5 << 24.5 << "3  mars 2006" << "24 %" << "124,50 kr";
-    QTest::newRow("last day of the window") << 365.0 << -10.0 << "1  mars 2007" << "-10 %" << "90,00 kr";
-    QTest::newRow("fraction of a per cent") << 0.4 << 0.125 << "1  mars 2006" << "0 %" << "100,12 kr";
+    QTest::newRow("third of March") << 2.0 << 25.0 << "3  mars 2006"
+                                    << "25 %"
+                                    << "125,00 kr";
+    QTest::newRow("halves go to even") << 2.5 << 24.5 << "3  mars 2006"
+                                       << "24 %"
+                                       << "124,50 kr";
+    QTest::newRow("last day of the window") << 365.0 << -10.0 << "1  mars 2007"
+                                            << "-10 %"
+                                            << "90,00 kr";
+    QTest::newRow("fraction of a per cent") << 0.4 << 0.125 << "1  mars 2006"
+                                            << "0 %"
+                                            << "100,12 kr";
 }
 
 void TestToolRules::readout() {

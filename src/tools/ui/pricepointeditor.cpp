@@ -50,8 +50,7 @@ private:
     mutable QPointer<QWidget> m_editor;
 };
 
-PricePointEditor::PricePointEditor(FrmVesk& w, QLineEdit* txtTranslate)
-    : w(w), txtTranslate(txtTranslate) {
+PricePointEditor::PricePointEditor(FrmVesk& w, QLineEdit* txtTranslate) : w(w), txtTranslate(txtTranslate) {
     buildControls();
     QObject::connect(w.mnuPEdit, &QAction::triggered, this, [this] { mnuPEdit_Click(); });
     // Leaving the grid for another control writes the row, so that it is stored and drawn first.
@@ -186,5 +185,6 @@ void PricePointEditor::showRecordCount() {
 }
 
 void PricePointEditor::showPointCount(qint64 count) {
-    lblRecCount->setText(QStringLiteral("Listan innehåller ") + QString::number(count) + QStringLiteral(" poster"));
+    lblRecCount->setText(QStringLiteral("Listan innehåller ") + QString::number(count) +
+                         QStringLiteral(" poster"));
 }

@@ -35,12 +35,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTextStream out(stdout);
     BenchHome home;
-    QString error;
-    if (!home.makeFile(HoldingCount, Days, &error)) {
-        out << "fund file: " << error << Qt::endl;
-        return 1;
-    }
-    const auto window = home.startWindow();
+    const auto window = home.startOnBigFile(HoldingCount, Days, out);
+    if (!window) return 1;
     FrmVesk& w = *window;
     auto* grid = w.findChild<QTableView*>(QStringLiteral("GridPlott"));
 

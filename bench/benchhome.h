@@ -70,6 +70,17 @@ public:
         return w;
     }
 
+    /// The window on a large fund file of its own; nothing, with the reason written to out, when
+    /// the file cannot be made.
+    std::unique_ptr<FrmVesk> startOnBigFile(int holdings, int days, QTextStream& out) {
+        QString error;
+        if (!makeFile(holdings, days, &error)) {
+            out << "fund file: " << error << Qt::endl;
+            return nullptr;
+        }
+        return startWindow();
+    }
+
     QString path;
 
 private:

@@ -22,6 +22,15 @@ template <typename T = QWidget> T* control(QObject& parent, const QString& name)
     return found;
 }
 
+/// Fails the running test when a message box came that nobody expected, or an answer was
+/// queued that no box asked for.
+#define EXPECT_NO_OPEN_DIALOGS(fixture)                                                                      \
+    do {                                                                                                     \
+        QVERIFY2((fixture).dialogs.unexpected.isEmpty(),                                                     \
+                 qPrintable((fixture).dialogs.unexpected.join("; ")));                                       \
+        QVERIFY2((fixture).dialogs.unused().isEmpty(), qPrintable((fixture).dialogs.unused().join("; ")));   \
+    } while (false)
+
 /// A program folder, settings folder and clock of a test's own, with preset dialog
 /// answers, and the main window started on them.
 class WindowFixture {

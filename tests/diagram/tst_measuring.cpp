@@ -57,10 +57,6 @@ private:
     }
     QString xText() const { return w->lblXCord->text(); }
     QString yText() const { return w->lblYCord->text(); }
-    void expectNoOpenDialogs() {
-        QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join("; ")));
-        QVERIFY2(f->dialogs.unused().isEmpty(), qPrintable(f->dialogs.unused().join("; ")));
-    }
 
     std::unique_ptr<WindowFixture> f;
     FrmVesk* w = nullptr;
@@ -79,7 +75,7 @@ void TestMeasuring::init() {
 }
 
 void TestMeasuring::cleanup() {
-    expectNoOpenDialogs();
+    EXPECT_NO_OPEN_DIALOGS(*f);
     f.reset();
     w = nullptr;
 }

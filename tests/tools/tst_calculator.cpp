@@ -45,8 +45,7 @@ void TestCalculator::init() {
 }
 
 void TestCalculator::cleanup() {
-    QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join("; ")));
-    QVERIFY2(f->dialogs.unused().isEmpty(), qPrintable(f->dialogs.unused().join("; ")));
+    EXPECT_NO_OPEN_DIALOGS(*f);
     f.reset();
     w = nullptr;
 }

@@ -87,10 +87,6 @@ private:
                             q.value(3).toString());
         return all;
     }
-    void expectNoOpenDialogs() {
-        QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join("; ")));
-        QVERIFY2(f->dialogs.unused().isEmpty(), qPrintable(f->dialogs.unused().join("; ")));
-    }
 
     std::unique_ptr<WindowFixture> f;
     QString path;
@@ -108,7 +104,7 @@ void TestPricePointEditor::init() {
 }
 
 void TestPricePointEditor::cleanup() {
-    expectNoOpenDialogs();
+    EXPECT_NO_OPEN_DIALOGS(*f);
     f.reset();
     w = nullptr;
 }

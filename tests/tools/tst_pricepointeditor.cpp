@@ -3,6 +3,7 @@
 #include "diagram/ui/diagramview.h"
 #include "platform/ui/panel.h"
 #include "prices/fundlist.h"
+#include "tools/ui/tools.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -53,6 +54,7 @@ private slots:
     void refusedEditsStoreNothing_data();
     void refusedEditsStoreNothing();
     void changedDayKeepsTheGridInOrder();
+    void requeryAfterAnotherFundFileOpened();
 
 private:
     void openEditor() {
@@ -147,19 +149,22 @@ void TestPricePointEditor::translatorFollowsTheXCordCell() {
 }
 
 void TestPricePointEditor::changedRowIsStoredAndDrawn_data() {
-    QTest::addColumn<int>("leave"); // how the edit ends
-    QTest::newRow("Enter") << int(Qt::Key_Return);
-    QTest::newRow("arrow to the next row") << int(Qt::Key_Down);
-    QTest::newRow("Esc closes the panel") << int(Qt::Key_Escape);
+    QTest::addColumn<int>("leave"); // the key that ends the edit
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("arrow to the next row") << int(Qt::Key_Down) << int(Qt::NoModifier);
+    QTest::newRow("Esc closes the panel") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+    QTest::newRow("Ctrl+E reads the points anew") << int(Qt::Key_E) << int(Qt::ControlModifier);
 }
 
 void TestPricePointEditor::changedRowIsStoredAndDrawn() {
     QFETCH(int, leave);
+    QFETCH(int, modifiers);
     openEditor();
     QVERIFY(drawnThrough(*w->picDiagram, QPointF(38740 - L, 5)));
     QLineEdit* editor = typeInto(RowLast, ColY, "20");
     QVERIFY(editor);
-    QTest::keyClick(editor, Qt::Key(leave));
+    QTest::keyClick(editor, Qt::Key(leave), Qt::KeyboardModifiers(modifiers));
     QTRY_COMPARE(stored(1, 38740), QVariant(20));
     QVERIFY(drawnThrough(*w->picDiagram, QPointF(38740 - L, 20)));
     QVERIFY(!drawnThrough(*w->picDiagram, QPointF(38740 - L, 5)));
@@ -247,6 +252,15 @@ void TestPricePointEditor::changedDayKeepsTheGridInOrder() {
         const auto key = [&](int i) { return qMakePair(cell(i, ColKonto).toInt(), cell(i, ColX).toInt()); };
         QVERIFY2(key(r - 1) < key(r), qPrintable(QString::number(r)));
     }
+}
+
+void TestPricePointEditor::requeryAfterAnotherFundFileOpened() {
+    openEditor();
+    const QString other = f->makeFundFile("Annan.mdb", holdings());
+    QVERIFY(w->fundDb.open(other));
+    w->tools->requeryPricePoints();
+    QCOMPARE(grid->model()->rowCount(), 10);
+    QCOMPARE(control<QLabel>(*w, "lblRecCount")->text(), QString("Listan innehåller 10 poster"));
 }
 
 QTEST_MAIN(TestPricePointEditor)

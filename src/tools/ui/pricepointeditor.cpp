@@ -94,6 +94,7 @@ bool PricePointEditor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PricePointEditor::mnuPEdit_Click() {
+    finishEditing();
     w.dtaPlott.refresh();
     const bool selected = selectPoints();
     w.panPlottData->show();
@@ -175,7 +176,12 @@ void PricePointEditor::reselectKeepingCursor() {
 
 void PricePointEditor::requery() {
     if (!model || !w.panPlottData->isVisible()) return;
-    model->select();
+    finishEditing();
+    // Another fund file opened meanwhile: the grid shows its points.
+    if (model->database().connectionName() != w.fundDb.db().connectionName())
+        selectPoints();
+    else
+        model->select();
     showRecordCount();
 }
 

@@ -257,10 +257,17 @@ void TestPricePointEditor::changedDayKeepsTheGridInOrder() {
 void TestPricePointEditor::requeryAfterAnotherFundFileOpened() {
     openEditor();
     const QString other = f->makeFundFile("Annan.mdb", holdings());
-    QVERIFY(w->fundDb.open(other));
-    w->tools->requeryPricePoints();
+    f->dialogs.setNextFileName(other);
+    QTest::keyClick(keyTarget(*w), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(w->fundDb.path(), other);
+    QVERIFY(w->panPlottData->isVisible());
     QCOMPARE(grid->model()->rowCount(), 10);
     QCOMPARE(control<QLabel>(*w, "lblRecCount")->text(), QString("Listan innehåller 10 poster"));
+    // Back on the first file, the grid reads it again after a stored price.
+    QVERIFY(w->fundDb.open(path));
+    w->tools->requeryPricePoints();
+    QCOMPARE(grid->model()->rowCount(), 37);
+    QCOMPARE(control<QLabel>(*w, "lblRecCount")->text(), QString("Listan innehåller 37 poster"));
 }
 
 QTEST_MAIN(TestPricePointEditor)

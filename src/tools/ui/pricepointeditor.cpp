@@ -177,12 +177,15 @@ void PricePointEditor::reselectKeepingCursor() {
 void PricePointEditor::requery() {
     if (!model || !w.panPlottData->isVisible()) return;
     finishEditing();
-    // Another fund file opened meanwhile: the grid shows its points.
-    if (model->database().connectionName() != w.fundDb.db().connectionName())
+    if (onClosedFile())
         selectPoints();
     else
         model->select();
     showRecordCount();
+}
+
+bool PricePointEditor::onClosedFile() const {
+    return model && model->database().connectionName() != w.fundDb.db().connectionName();
 }
 
 void PricePointEditor::showRecordCount() {
@@ -191,6 +194,7 @@ void PricePointEditor::showRecordCount() {
 }
 
 void PricePointEditor::showPointCount(qint64 count) {
+    if (onClosedFile()) selectPoints();
     lblRecCount->setText(QStringLiteral("Listan innehåller ") + QString::number(count) +
                          QStringLiteral(" poster"));
 }

@@ -28,7 +28,8 @@ public:
     void GridPlott_RowColChange(const QModelIndex& current, const QModelIndex& previous);
     /// Reads the stored points again (after a price was stored) while the editor shows.
     void requery();
-    /// The counter: "Listan innehåller " count " poster".
+    /// The counter: "Listan innehåller " count " poster". A grid still on a fund file that
+    /// another one replaced shows the open one's points.
     void showPointCount(qint64 count);
 
 protected:
@@ -44,6 +45,8 @@ private:
     /// After a row changed its holding or day: read in order again, the cursor where it was.
     void reselectKeepingCursor();
     void showRecordCount();
+    /// Another fund file was opened since the grid read its points.
+    bool onClosedFile() const;
     bool inGrid(const QWidget* widget) const;
     FrmVesk& w;
     QLineEdit* txtTranslate;

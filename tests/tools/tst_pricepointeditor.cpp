@@ -55,6 +55,7 @@ private slots:
     void refusedEditsStoreNothing();
     void changedDayKeepsTheGridInOrder();
     void requeryAfterAnotherFundFileOpened();
+    void unreadablePointsAreReported();
 
 private:
     void openEditor() {
@@ -268,6 +269,18 @@ void TestPricePointEditor::requeryAfterAnotherFundFileOpened() {
     w->tools->requeryPricePoints();
     QCOMPARE(grid->model()->rowCount(), 37);
     QCOMPARE(control<QLabel>(*w, "lblRecCount")->text(), QString("Listan innehåller 37 poster"));
+}
+
+void TestPricePointEditor::unreadablePointsAreReported() {
+    f->runSql(path, {"ALTER TABLE PLOTTDATA RENAME TO GAMLA"});
+    for (int round = 0; round < 2; ++round) {
+        f->dialogs.expectMsgBox("  i dtaPlott", Dialogs::Ok);
+        QTest::keyClick(keyTarget(*w), Qt::Key_E, Qt::ControlModifier);
+        QVERIFY(w->panPlottData->isVisible());
+        QVERIFY(!grid->model() || grid->model()->rowCount() == 0);
+        QCOMPARE(control<QLabel>(*w, "lblRecCount")->text(), QString("Listan innehåller 0 poster"));
+        QTest::keyClick(grid, Qt::Key_Down); // the empty grid still takes keys
+    }
 }
 
 QTEST_MAIN(TestPricePointEditor)

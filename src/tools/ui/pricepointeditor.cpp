@@ -134,9 +134,12 @@ bool PricePointEditor::selectPoints() {
 
 void PricePointEditor::dropModel() {
     if (!model) return;
-    QItemSelectionModel* selection = GridPlott->selectionModel();
-    GridPlott->setModel(nullptr);
-    delete selection;
+    if (GridPlott->model() == model.get()) {
+        // The view gives up the selection of these rows but leaves it to its owner.
+        QItemSelectionModel* selection = GridPlott->selectionModel();
+        GridPlott->setModel(nullptr);
+        delete selection;
+    }
     model.reset();
 }
 

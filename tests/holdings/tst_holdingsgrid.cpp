@@ -20,6 +20,7 @@ private slots:
     void init();
     void cleanup();
     void newHoldingTypedOnTheLastRow();
+    void aClickOnTheEmptyRowTypesThere();
     void cellChecks_data();
     void cellChecks();
     void enterMovesRightButInTheNameColumn();
@@ -80,6 +81,26 @@ void TestHoldingsGrid::newHoldingTypedOnTheLastRow() {
     QCOMPARE(m->data(m->index(3, 6)).toString(), QString("125,00"));
     QCOMPARE(m->data(m->index(3, 4)).toString(), QString("10,0000"));
     QCOMPARE(grid(*w)->currentIndex().row(), 4);
+}
+
+void TestHoldingsGrid::aClickOnTheEmptyRowTypesThere() {
+    // As a user does it: a click into the empty last row's name cell, then the keys.
+    QTableView* g = grid(*w);
+    const int blank = model(*w)->blankRow();
+    goTo(*w, 0, 0);
+    const QRect cell = g->visualRect(g->model()->index(blank, 1)); // the name column
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+    QCoreApplication::processEvents();
+    QCOMPARE(g->currentIndex().row(), blank);
+    type(*w, "Klickad");
+    press(*w, Qt::Key_Return);
+    press(*w, Qt::Key_Right);
+    type(*w, "249995");
+    press(*w, Qt::Key_Return);
+    type(*w, "2006-02-01");
+    press(*w, Qt::Key_Down);
+    QCOMPARE(f->sqlValue(path, "SELECT count(*) FROM FONDDATA WHERE Fond = 'Klickad'").toInt(), 1);
+    QCOMPARE(f->sqlValue(path, "SELECT Fond FROM FONDDATA WHERE KontoId = 1").toString() == "Klickad", false);
 }
 
 void TestHoldingsGrid::cellChecks_data() {

@@ -120,9 +120,11 @@ void HoldingsGrid::bind() {
     DBGrid->setModel(m_model);
     for (int c = 0; c < m_model->columnCount(); ++c)
         DBGrid->setColumnHidden(c, c < Col::Fond || c > Col::AndelPct);
+    // The columns in twips, scaled with the window as the grid itself was (8160 twips wide).
     const int widths[] = {2160, 900, 1020, 1140, 900, 1020, 780};
+    const double scale = DBGrid->width() / double(Controls::px(8160));
     for (int k = 0; k <= LastCol; ++k)
-        DBGrid->setColumnWidth(columnOf(k), Controls::px(widths[k]));
+        DBGrid->setColumnWidth(columnOf(k), qRound(Controls::px(widths[k]) * scale));
     connect(DBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &HoldingsGrid::currentRowChanged);
     m_mapper->setModel(m_model);

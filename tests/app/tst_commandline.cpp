@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
@@ -148,6 +149,10 @@ void TestCommandLine::qtDialogsSpeakSwedish() {
         texts << button->text();
     for (const char* swedish : {"&Namn:", "Kopior:", "&Skriv ut", "Avbryt", "&Alternativ >>"})
         QVERIFY2(texts.contains(QString::fromUtf8(swedish)), qPrintable(texts.join(", ")));
+
+    printer.setDocName("Tarka_exempel");
+    QPrintPreviewDialog preview(&printer);
+    QCOMPARE(preview.windowTitle(), QString("Förhandsgranskning: Tarka_exempel"));
 }
 
 QTEST_MAIN(TestCommandLine)

@@ -57,7 +57,8 @@ void Calculator::buildControls() {
     cmdPrc->setToolTip("Procenräknare  ");
     // Enter on the focused button presses it, also outside a dialog.
     cmdPrc->setAutoDefault(true);
-    label(pan, "lblPrcSvarHeading", "Svar   i   Procent", 1380, 1260, 1200, 240);
+    // As wide as the room beside the grid, so that the heading is never cut off.
+    label(pan, "lblPrcSvarHeading", "Svar   i   Procent", 1380, 1260, 1360, 240);
     lblprcSvar = label(pan, "lblprcSvar", "", 1380, 1500, 1200, 300);
     label(pan, "lblPrcYCord", "YCord %", 120, 1800, 1200, 300);
 

@@ -1,6 +1,6 @@
 // The rules of the tools and of measuring, without a window.
 #include "diagram/measurereadout.h"
-#include "tools/percentchange.h"
+#include "model/pricerules.h"
 #include "tools/pricepointrules.h"
 #include "tools/translatexcord.h"
 
@@ -37,7 +37,7 @@ void TestToolRules::percent() {
     QFETCH(float, start);
     QFETCH(float, now);
     QFETCH(QVariant, expected);
-    const auto p = percentChange(start, now);
+    const auto p = PriceRules::changeSince(start, now);
     QCOMPARE(p.has_value(), expected.isValid());
     if (p) QCOMPARE(*p, expected.toLongLong());
 }

@@ -1,13 +1,13 @@
 #include "calculator.h"
 
 #include "app/frmvesk.h"
+#include "model/pricerules.h"
 #include "platform/conversions.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/focuscolours.h"
 #include "platform/ui/focusfilter.h"
 #include "platform/ui/keyfilter.h"
 #include "platform/ui/panel.h"
-#include "tools/percentchange.h"
 #include "tools/translatexcord.h"
 
 #include <QLabel>
@@ -114,7 +114,7 @@ void Calculator::cmdPrc_Click() {
     float start = 0;
     float now = 0;
     if (!Conv::toSingle(txtprcStart->text(), &start) || !Conv::toSingle(txtprcNy->text(), &now)) return;
-    if (const auto p = percentChange(start, now))
+    if (const auto p = PriceRules::changeSince(start, now))
         lblprcSvar->setText(Conv::wholeText(*p) + QStringLiteral("  %"));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"
+#include "windowcontrols.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,9 +72,9 @@ void floorEntry(QSqlDatabase& db, int kontoId, int todayX, int ycord, int leftEd
 }
 
 void pressEnter(FrmVesk& w, const QString& price) {
-    w.txtValue->setText(price);
+    ui(w).txtValue->setText(price);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QCoreApplication::sendEvent(w.txtValue, &press);
+    QCoreApplication::sendEvent(ui(w).txtValue, &press);
 }
 
 } // namespace
@@ -89,8 +90,8 @@ int main(int argc, char** argv) {
     FrmVesk& w = *window;
 
     // The holding is chosen in the list, as before typing its price.
-    w.lstFonder->setCurrentRow(Chosen - 1);
-    if (w.st.CurveIds != QVector<int>{0, Chosen}) {
+    ui(w).lstFonder->setCurrentRow(Chosen - 1);
+    if (w.document().curveIds() != QVector<int>{0, Chosen}) {
         out << "holding " << Chosen << " was not chosen" << Qt::endl;
         return 1;
     }
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
     QSqlDatabase floorDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor"));
     floorDb.setDatabaseName(path);
     floorDb.open();
-    QImage floorImage(w.picDiagram->size(), QImage::Format_RGB32);
+    QImage floorImage(ui(w).picDiagram->size(), QImage::Format_RGB32);
     const int todayX = Conv::dayNumber(Clock::today());
 
     QVector<double> program, floor;
@@ -110,23 +111,23 @@ int main(int argc, char** argv) {
         pressEnter(w, price);
         const double p = timer.nsecsElapsed() / 1e6;
         timer.start();
-        floorEntry(floorDb, Chosen, todayX, 5 + run, w.st.LeftEdgeX, floorImage, w.st.ScaleTop,
-                   w.st.ScaleBottom);
+        floorEntry(floorDb, Chosen, todayX, 5 + run, w.state().LeftEdgeX, floorImage, w.state().ScaleTop,
+                   w.state().ScaleBottom);
         const double f = timer.nsecsElapsed() / 1e6;
         if (run > 0) { // the first run warms the caches
             program.append(p);
             floor.append(f);
         }
     }
-    if (!w.txtValue->text().isEmpty() || w.picDiagram->segments().isEmpty()) {
+    if (!ui(w).txtValue->text().isEmpty() || ui(w).picDiagram->segments().isEmpty()) {
         out << "the entry did not complete" << Qt::endl;
         return 1;
     }
 
     const double mp = median(program), mf = median(floor);
     out << QString::asprintf("fund file: %d holdings x %d points; diagram %d x %d px, %lld segments",
-                             HoldingCount, Days, w.picDiagram->width(), w.picDiagram->height(),
-                             static_cast<long long>(w.picDiagram->segments().size()))
+                             HoldingCount, Days, ui(w).picDiagram->width(), ui(w).picDiagram->height(),
+                             static_cast<long long>(ui(w).picDiagram->segments().size()))
         << Qt::endl;
     out << QString::asprintf("program, Enter to redrawn diagram: %.2f ms (median of %d)", mp, Runs)
         << Qt::endl;

@@ -9,6 +9,7 @@
 #include "import/pricehistory.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
+#include "windowcontrols.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,8 +80,8 @@ int main(int argc, char** argv) {
 
     const auto window = home.startWindow();
     FrmVesk& w = *window;
-    w.lstFonder->setCurrentRow(Chosen - 1);
-    Recordset& rs = w.dtaBasData.recordset();
+    ui(w).lstFonder->setCurrentRow(Chosen - 1);
+    Recordset& rs = w.document().basData().recordset();
     rs.setAbsolutePosition(Chosen - 1);
     PriceHistory::Holding holding;
     holding.kontoId = Chosen;
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
         const PriceHistory::Plan plan = PriceHistory::plan(CsvTable::read(csv), holding, Clock::today());
         const double r = timer.nsecsElapsed() / 1e6;
         timer.start();
-        const bool stored = PriceHistory::store(w.fundDb.db(), holding, plan);
+        const bool stored = PriceHistory::store(w.document().db().db(), holding, plan);
         const double s = timer.nsecsElapsed() / 1e6;
         if (!stored || plan.days.size() != Days) {
             out << "the import did not complete" << Qt::endl;
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
         floorStore(floorDb, plan);
         const double f = timer.nsecsElapsed() / 1e6;
         timer.start();
-        w.mnuImport->trigger();
+        ui(w).mnuImport->trigger();
         const double c = timer.nsecsElapsed() / 1e6;
         if (run > 0) { // the first run warms the caches
             reading.append(r);

@@ -5,6 +5,7 @@
 #include "app/frmvesk.h"
 #include "benchhome.h"
 #include "platform/ui/panel.h"
+#include "windowcontrols.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,9 +52,9 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     int rowsShown = 0;
     for (int run = 0; run <= Runs; ++run) {
-        w.panPlottData->hide();
+        ui(w).panPlottData->hide();
         timer.start();
-        w.mnuPEdit->trigger();
+        ui(w).mnuPEdit->trigger();
         pageDown(grid);
         QCoreApplication::processEvents();
         const double p = timer.nsecsElapsed() / 1e6;

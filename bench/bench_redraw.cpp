@@ -12,6 +12,7 @@
 #include "platform/appsettings.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "windowcontrols.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -121,13 +122,13 @@ int main(int argc, char** argv) {
     const auto window = home.startWindow();
     FrmVesk& w = *window;
 
-    const QVector<int> ids = w.st.CurveIds.mid(1);
+    const QVector<int> ids = w.document().curveIds().mid(1);
     if (ids.size() != HoldingCount) {
         out << "the window chose " << ids.size() << " curves, not " << HoldingCount << Qt::endl;
         return 1;
     }
     QVector<int> colors;
-    Recordset& rs = w.dtaBasData.recordset();
+    Recordset& rs = w.document().basData().recordset();
     for (int id : ids) {
         rs.findFirst(QStringLiteral("KontoId"), id);
         colors.append(rs.value(11).toInt());
@@ -136,19 +137,19 @@ int main(int argc, char** argv) {
     QSqlDatabase floorDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor"));
     floorDb.setDatabaseName(path);
     floorDb.open();
-    QImage floorImage(w.picDiagram->size(), QImage::Format_RGB32);
+    QImage floorImage(ui(w).picDiagram->size(), QImage::Format_RGB32);
 
     // A full redraw in each view.
     for (int mode : {1, 7, 30}) {
-        w.st.ViewMode = mode;
+        w.state().ViewMode = mode;
         QVector<double> program, floor;
         for (int run = 0; run <= Runs; ++run) {
             timer.start();
-            w.diagramScale->SetPlotScale(w.st.ScaleBottom, w.st.ScaleTop);
+            w.diagramScale().SetPlotScale(w.state().ScaleBottom, w.state().ScaleTop);
             const double p = timer.nsecsElapsed() / 1e6;
             timer.start();
-            limitRedraw(floorDb, ids, colors, w.st.LeftEdgeX, mode, floorImage, w.st.ScaleTop,
-                        w.st.ScaleBottom);
+            limitRedraw(floorDb, ids, colors, w.state().LeftEdgeX, mode, floorImage, w.state().ScaleTop,
+                        w.state().ScaleBottom);
             const double f = timer.nsecsElapsed() / 1e6;
             if (run > 0) { // the first run warms the caches
                 program.append(p);
@@ -159,22 +160,23 @@ int main(int argc, char** argv) {
             << (mode == 1   ? "day"
                 : mode == 7 ? "week"
                             : "month")
-            << " view, " << w.picDiagram->segments().size() << " segments drawn" << Qt::endl;
+            << " view, " << ui(w).picDiagram->segments().size() << " segments drawn" << Qt::endl;
         printRatio(out, "SetPlotScale of 99 curves", "the limit", program, floor);
     }
 
     // A scroll: the right arrow to the repainted diagram, beside the limit's redraw.
-    w.st.ViewMode = 1;
+    w.state().ViewMode = 1;
     QVector<double> program, floor;
     for (int run = 0; run <= Runs; ++run) {
         const bool right = run % 2 == 0;
         timer.start();
         // What the arrow key's release runs.
-        w.keyboard->Form_KeyUp(right ? Qt::Key_Right : Qt::Key_Left);
-        w.picDiagram->repaint();
+        w.keyboard().Form_KeyUp(right ? Qt::Key_Right : Qt::Key_Left);
+        ui(w).picDiagram->repaint();
         const double p = timer.nsecsElapsed() / 1e6;
         timer.start();
-        limitRedraw(floorDb, ids, colors, w.st.LeftEdgeX, 1, floorImage, w.st.ScaleTop, w.st.ScaleBottom);
+        limitRedraw(floorDb, ids, colors, w.state().LeftEdgeX, 1, floorImage, w.state().ScaleTop,
+                    w.state().ScaleBottom);
         const double f = timer.nsecsElapsed() / 1e6;
         if (run > 0) {
             program.append(p);

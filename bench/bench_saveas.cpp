@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     for (int run = 0; run <= Runs; ++run) {
         QFile::remove(dialogs.target);
         timer.start();
-        window->mnuSaveAs->trigger();
+        ui(*window).mnuSaveAs->trigger();
         const double p = timer.nsecsElapsed() / 1e6;
 
         QFile::remove(floorCopy);

@@ -52,7 +52,8 @@ int child(const QString& source, bool later) {
     const double ms = timer.nsecsElapsed() / 1e6;
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
-    QTextStream(stdout) << ms << ' ' << residentKb() << ' ' << window->st.CurveIds.size() - 1 << Qt::endl;
+    QTextStream(stdout) << ms << ' ' << residentKb() << ' ' << window->document().curveIds().size() - 1
+                        << Qt::endl;
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/appsettings.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "windowcontrols.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,7 +66,7 @@ public:
         auto w = std::make_unique<FrmVesk>(nullptr, QSize(800, 600));
         w->triggerActivate();
         QCoreApplication::processEvents();
-        w->startUp->Timer1_Timer();
+        w->startUp().Timer1_Timer();
         QCoreApplication::processEvents();
         return w;
     }

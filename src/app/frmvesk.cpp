@@ -7,6 +7,7 @@
 #include "import/ui/priceimport.h"
 #include "keyboard.h"
 #include "panels.h"
+#include "platform/ui/windowparts.h"
 #include "prices/curveselection.h"
 #include "prices/fundlist.h"
 #include "prices/priceentry.h"
@@ -17,30 +18,32 @@
 #include "ui/fundfiles.h"
 
 #include <QCloseEvent>
+#include <QMenu>
 #include <QTimer>
 
 FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(parent) {
     setObjectName("frmVesk");
     buildControls();
+    // Each subsystem builds the controls of its own panel and its actions, and connects them.
+    const WindowParts parts{m_doc, m_st, m_c, *this};
+    m_plotter = std::make_unique<CurvePlotter>(parts);
+    m_diagramScale = std::make_unique<DiagramScale>(parts, *m_plotter);
+    m_measuring = std::make_unique<Measuring>(parts);
+    m_curveSelection = std::make_unique<CurveSelection>(parts, *m_plotter, *m_diagramScale);
+    m_fundList = std::make_unique<FundList>(parts, *m_curveSelection, *m_diagramScale);
+    m_priceEntry = std::make_unique<PriceEntry>(parts, *m_fundList, *m_diagramScale);
+    m_holdings = std::make_unique<Holdings>(parts);
+    m_tools = std::make_unique<Tools>(parts, *m_plotter);
+    m_totals = std::make_unique<Totals>(parts);
+    m_printing = std::make_unique<Printing>(parts, *m_totals);
+    m_fundFiles = std::make_unique<FundFiles>(parts);
+    m_priceImport = std::make_unique<PriceImport>(parts, *m_fundList);
+    m_panels = std::make_unique<Panels>(parts, *m_curveSelection, *m_holdings, *m_totals, *m_printing);
+    m_keyboard = std::make_unique<Keyboard>(parts, *m_diagramScale, *m_curveSelection, *m_fundList);
+    m_startUp = std::make_unique<StartUp>(parts, *m_diagramScale, *m_fundList, *m_holdings, *m_fundFiles);
     buildMenus();
-    // Each handler class builds the controls of its own panel and connects what it handles.
-    startUp = std::make_unique<StartUp>(*this);
-    panels = std::make_unique<Panels>(*this);
-    keyboard = std::make_unique<Keyboard>(*this);
-    diagramScale = std::make_unique<DiagramScale>(*this);
-    plotter = std::make_unique<CurvePlotter>(*this);
-    measuring = std::make_unique<Measuring>(*this);
-    fundList = std::make_unique<FundList>(*this);
-    priceEntry = std::make_unique<PriceEntry>(*this);
-    curveSelection = std::make_unique<CurveSelection>(*this);
-    holdings = std::make_unique<Holdings>(*this);
-    tools = std::make_unique<Tools>(*this);
-    totals = std::make_unique<Totals>(*this);
-    printing = std::make_unique<Printing>(*this);
-    fundFiles = std::make_unique<FundFiles>(*this);
-    priceImport = std::make_unique<PriceImport>(*this);
 
-    startUp->Form_Load(screenPixels);
+    m_startUp->Form_Load(screenPixels);
     // The window's first activation comes once the start-up sequence has returned.
     QTimer::singleShot(0, this, [this] { triggerActivate(); });
 }
@@ -51,16 +54,50 @@ FrmVesk::~FrmVesk() {
 }
 
 void FrmVesk::triggerActivate() {
-    startUp->Form_Activate();
+    m_startUp->Form_Activate();
+}
+
+void FrmVesk::endWelcome() {
+    auto* timer = findChild<QTimer*>("Timer1");
+    if (timer && timer->isActive()) m_startUp->Timer1_Timer();
 }
 
 void FrmVesk::paintEvent(QPaintEvent* event) {
     QMainWindow::paintEvent(event);
-    startUp->Form_Paint();
+    m_startUp->Form_Paint();
 }
 
 void FrmVesk::closeEvent(QCloseEvent* event) {
-    holdings->closeRegister();
-    startUp->Form_Unload();
+    m_holdings->closeRegister();
+    m_startUp->Form_Unload();
+    m_panels->closeAbout();
     event->accept();
+}
+
+void FrmVesk::HidePanels() {
+    m_panels->HidePanels();
+}
+
+void FrmVesk::ClearFundInfo() {
+    m_panels->ClearFundInfo();
+}
+
+void FrmVesk::cmdVeskData_Click() {
+    m_panels->cmdVeskData_Click();
+}
+
+void FrmVesk::reloadFundData() {
+    m_st.ActivateDone = false;
+    m_startUp->Form_Activate();
+}
+
+void FrmVesk::setMenusEnabled(bool enabled) {
+    for (QMenu* menu : {mnuArkiv, mnuShow}) {
+        menu->setEnabled(enabled);
+        menu->menuAction()->setEnabled(enabled);
+    }
+}
+
+void FrmVesk::closeWindow() {
+    close();
 }

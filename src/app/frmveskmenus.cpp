@@ -1,16 +1,15 @@
-// The menu bar of the main window.
+// The menu bar of the main window: each subsystem makes its own actions, the window places them.
 #include "frmvesk.h"
 
+#include <QAction>
 #include <QMenuBar>
 
 namespace {
 
-QAction* item(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut = {}) {
-    auto* action = menu->addAction(caption);
-    action->setObjectName(name);
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WindowShortcut);
-    return action;
+// Places the window's action of that name in the menu.
+void place(QMainWindow* window, QMenu* menu, const char* name) {
+    if (auto* action = window->findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly))
+        menu->addAction(action);
 }
 
 } // namespace
@@ -19,39 +18,28 @@ void FrmVesk::buildMenus() {
     QMenuBar* bar = menuBar();
     mnuArkiv = bar->addMenu("Arkiv");
     mnuArkiv->setObjectName("mnuArkiv");
-    mnuNew = item(mnuArkiv, "mnuNew", "Ny Fondfil", QKeySequence("Ctrl+N"));
-    mnuOpen = item(mnuArkiv, "mnuOpen", "Öppna", QKeySequence("Ctrl+O"));
-    mnuSaveAs = item(mnuArkiv, "mnuSaveAs", "Spara som..", QKeySequence("Ctrl+S"));
-    mnuRadera = item(mnuArkiv, "mnuRadera", "Radera Fondfil", QKeySequence("Ctrl+R"));
-    mnuImport = item(mnuArkiv, "mnuImport", "Importera kurser...");
+    for (const char* name : {"mnuNew", "mnuOpen", "mnuSaveAs", "mnuRadera", "mnuImport"})
+        place(this, mnuArkiv, name);
     mnuArkiv->addSeparator();
-    mnuPrint = item(mnuArkiv, "mnuPrint", "Skriv Ut", QKeySequence("Ctrl+P"));
-    mnuPreview = item(mnuArkiv, "mnuPreview", "Förhandsgranska...");
+    for (const char* name : {"mnuPrint", "mnuPreview"})
+        place(this, mnuArkiv, name);
     mnuArkiv->addSeparator();
-    mnuStartFile = item(mnuArkiv, "mnuStartFile", "Starta Med...");
-    mnuAvbryt = item(mnuArkiv, "mnuAvbryt", "Avbryt", QKeySequence("Ctrl+Q"));
+    for (const char* name : {"mnuStartFile", "mnuAvbryt"})
+        place(this, mnuArkiv, name);
 
     mnuShow = bar->addMenu("Visa");
     mnuShow->setObjectName("mnuShow");
-    mnuAll = item(mnuShow, "mnuAll", "Visa Alla", QKeySequence("Ctrl+A"));
-    mnuTotal = item(mnuShow, "mnuTotal", "Visa total för...", QKeySequence("Ctrl+T"));
-    mnuVeckor = item(mnuShow, "mnuVeckor", "Visa Vecka för Vecka", QKeySequence("Ctrl+W"));
-    mnuMonth = item(mnuShow, "mnuMonth", "Visa Månad för Månad", QKeySequence("Ctrl+M"));
-    mnuNotePad = item(mnuShow, "mnuNotePad", "Minnes Anteckningar", QKeySequence("Ctrl+I"));
-    mnuFLogg = item(mnuShow, "mnuFLogg", "FonderLogg", QKeySequence("Ctrl+L"));
+    for (const char* name : {"mnuAll", "mnuTotal", "mnuVeckor", "mnuMonth", "mnuNotePad", "mnuFLogg"})
+        place(this, mnuShow, name);
     mnuShow->addSeparator();
-    mnuPlus = item(mnuShow, "mnuPlus", "Zoom in..   +   Procent Skala");
-    mnuMinus = item(mnuShow, "mnuMinus", "Zoom ut..   --   Procent Skala");
-    mnuPEdit = item(mnuShow, "mnuPEdit", "Plott Editera", QKeySequence("Ctrl+E"));
+    for (const char* name : {"mnuPlus", "mnuMinus", "mnuPEdit"})
+        place(this, mnuShow, name);
 
     mnuHjelp = bar->addMenu(QStringLiteral("Hjälp") + QString(12, ' '));
     mnuHjelp->setObjectName("mnuHjelp");
-    mnuHelp = item(mnuHjelp, "mnuHelp", "Innehåll", QKeySequence("Ctrl+H"));
-    mnuAbout = item(mnuHjelp, "mnuAbout", "Om");
+    for (const char* name : {"mnuHelp", "mnuAbout"})
+        place(this, mnuHjelp, name);
 
     // Disabled until the welcome phase ends.
-    mnuArkiv->setEnabled(false);
-    mnuShow->setEnabled(false);
-    mnuArkiv->menuAction()->setEnabled(false);
-    mnuShow->menuAction()->setEnabled(false);
+    setMenusEnabled(false);
 }

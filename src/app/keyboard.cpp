@@ -1,5 +1,11 @@
 #include "keyboard.h"
 
+#include "document/funddocument.h"
+#include "document/windowstate.h"
+#include "platform/ui/sharedcontrols.h"
+#include "platform/ui/windowparts.h"
+#include "platform/ui/windowroutines.h"
+
 #include "diagram/ui/diagramscale.h"
 #include "frmvesk.h"
 #include "panels.h"
@@ -13,8 +19,12 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 
-Keyboard::Keyboard(FrmVesk& w) : QObject(&w), w(w) {
+Keyboard::Keyboard(const WindowParts& p, DiagramScale& diagramScale, CurveSelection& curveSelection,
+                   FundList& fundList)
+    : QObject(p.c.window), doc(p.doc), st(p.st), c(p.c), routines(p.routines), diagramScale(diagramScale),
+      curveSelection(curveSelection), fundList(fundList) {
     qApp->installEventFilter(this);
 }
 
@@ -24,9 +34,9 @@ bool Keyboard::eventFilter(QObject* watched, QEvent* event) {
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     // Each key once: at the widget it is sent to, inside this window.
-    if (!widget || widget->window() != &w) return false;
+    if (!widget || widget->window() != c.window) return false;
     QWidget* focus = QApplication::focusWidget();
-    if (focus ? widget != focus : widget != &w) return false;
+    if (focus ? widget != focus : widget != c.window) return false;
 
     auto* key = static_cast<QKeyEvent*>(event);
     // The menus' Ctrl keys come before a box's own use of them (Ctrl+A is "Visa Alla", not select all):
@@ -43,7 +53,8 @@ bool Keyboard::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool Keyboard::isMenuShortcut(const QKeySequence& keys) const {
-    for (const QMenu* menu : {w.mnuArkiv, w.mnuShow, w.mnuHjelp}) {
+    for (const QMenu* menu :
+         c.window->menuBar()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (!menu->isEnabled()) continue; // while the welcome panel shows, the box keeps its keys
         for (const QAction* action : menu->actions())
             if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == keys)
@@ -53,29 +64,29 @@ bool Keyboard::isMenuShortcut(const QKeySequence& keys) const {
 }
 
 bool Keyboard::diagramKeysAllowed() const {
-    return !w.panBasData->isVisible() && !w.panPlottData->isVisible();
+    return !c.panBasData->isVisible() && !c.panPlottData->isVisible();
 }
 
 void Keyboard::Form_KeyUp(Qt::Key key) {
     if (!diagramKeysAllowed()) return;
     switch (key) {
     case Qt::Key_Left:
-        w.diagramScale->Image4_MouseUp(Qt::LeftButton);
+        diagramScale.Image4_MouseUp(Qt::LeftButton);
         break;
     case Qt::Key_Right:
-        w.diagramScale->Image5_MouseUp(Qt::LeftButton);
+        diagramScale.Image5_MouseUp(Qt::LeftButton);
         break;
     case Qt::Key_F8:
-        w.curveSelection->imgScreen_Click();
+        curveSelection.imgScreen_Click();
         break;
     case Qt::Key_F9:
-        if (w.imgColor->isVisible()) w.curveSelection->imgColor_Click();
+        if (c.imgColor->isVisible()) curveSelection.imgColor_Click();
         break;
     case Qt::Key_F11:
-        w.fundList->cmdFondList_Click();
+        fundList.cmdFondList_Click();
         break;
     case Qt::Key_F12:
-        if (w.imgGrafNr->isVisible()) w.curveSelection->imgGrafNr_Click();
+        if (c.imgGrafNr->isVisible()) curveSelection.imgGrafNr_Click();
         break;
     default:
         break;
@@ -86,17 +97,17 @@ void Keyboard::Form_KeyPress(int& keyAscii) {
     switch (keyAscii) {
     case KeyAscii::Esc:
         keyAscii = KeyAscii::None;
-        w.panels->HidePanels();
-        if (w.panBasData->isVisible()) w.panels->cmdVeskData_Click();
+        routines.HidePanels();
+        if (c.panBasData->isVisible()) routines.cmdVeskData_Click();
         break;
     case '+':
         keyAscii = KeyAscii::None;
-        w.diagramScale->mnuPlus_Click();
+        diagramScale.mnuPlus_Click();
         break;
     case '-':
         if (!diagramKeysAllowed()) break;
         keyAscii = KeyAscii::None;
-        w.diagramScale->mnuMinus_Click();
+        diagramScale.mnuMinus_Click();
         break;
     default:
         break;

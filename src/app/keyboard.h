@@ -3,13 +3,21 @@
 #include <QKeySequence>
 #include <QObject>
 
-class FrmVesk;
+class CurveSelection;
+class DiagramScale;
+class FundList;
+class FundDocument;
+class WindowRoutines;
+struct SharedControls;
+struct WindowParts;
+struct WindowState;
 
 /// The window-wide keys: the window sees every key before the control with the focus.
 class Keyboard : public QObject {
     Q_OBJECT
 public:
-    explicit Keyboard(FrmVesk& w);
+    Keyboard(const WindowParts& p, DiagramScale& diagramScale, CurveSelection& curveSelection,
+             FundList& fundList);
     void Form_KeyUp(Qt::Key key);
     void Form_KeyPress(int& keyAscii);
 
@@ -19,5 +27,11 @@ protected:
 private:
     bool diagramKeysAllowed() const;
     bool isMenuShortcut(const QKeySequence& keys) const;
-    FrmVesk& w;
+    FundDocument& doc;
+    WindowState& st;
+    SharedControls& c;
+    WindowRoutines& routines;
+    DiagramScale& diagramScale;
+    CurveSelection& curveSelection;
+    FundList& fundList;
 };

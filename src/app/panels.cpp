@@ -1,15 +1,21 @@
 #include "panels.h"
 
 #include "diagram/ui/diagramview.h"
+#include "document/funddocument.h"
+#include "document/windowstate.h"
 #include "frmom.h"
-#include "frmvesk.h"
-#include "fundinfo.h"
 #include "holdings/ui/holdings.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/fundinfo.h"
 #include "platform/ui/imagebutton.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/sharedcontrols.h"
 #include "platform/ui/statusbar.h"
+#include "platform/ui/windowparts.h"
+#include "platform/ui/windowroutines.h"
 #include "prices/curveselection.h"
 #include "prices/listcolours.h"
+#include "report/ui/printing.h"
 #include "report/ui/totals.h"
 
 #include <QAction>
@@ -20,73 +26,77 @@
 #include <QListWidget>
 #include <QPushButton>
 
-Panels::Panels(FrmVesk& w) : w(w) {
-    QObject::connect(w.mnuAbout, &QAction::triggered, &w, [this] { mnuAbout_Click(); });
-    QObject::connect(w.cmdVeskData, &QPushButton::clicked, &w, [this] { cmdVeskData_Click(); });
+Panels::Panels(const WindowParts& p, CurveSelection& curveSelection, Holdings& holdings, Totals& totals,
+               Printing& printing)
+    : doc(p.doc), st(p.st), c(p.c), routines(p.routines), curveSelection(curveSelection), holdings(holdings),
+      totals(totals), printing(printing) {
+    mnuAbout = Controls::action(c.window, "mnuAbout", "Om");
+    QObject::connect(mnuAbout, &QAction::triggered, c.window, [this] { mnuAbout_Click(); });
+    QObject::connect(c.cmdVeskData, &QPushButton::clicked, c.window, [this] { cmdVeskData_Click(); });
 }
 
 Panels::~Panels() = default;
 
 void Panels::HidePanels() {
-    w.panListFonder->hide();
-    w.curveSelection->listClosed();
-    w.imgColor->show();
-    w.imgGrafNr->show();
-    w.totals->lblTotal_Click();
-    w.panPlottData->hide();
-    w.cmdFondList->setEnabled(true);
-    if (w.panDiagram->isVisible()) w.picDiagram->setFocus();
+    c.panListFonder->hide();
+    curveSelection.listClosed();
+    c.imgColor->show();
+    c.imgGrafNr->show();
+    totals.lblTotal_Click();
+    c.panPlottData->hide();
+    c.cmdFondList->setEnabled(true);
+    if (c.panDiagram->isVisible()) c.picDiagram->setFocus();
 }
 
 void Panels::ClearFundInfo() {
-    w.staBar->setText(StatusBar::FundName, "Fond");
-    w.staBar->setText(StatusBar::StartPrice, "Startkurs : ");
-    w.staBar->setText(StatusBar::LatestPrice, "Senaste : ");
-    w.staBar->setText(StatusBar::Change, "%");
-    w.staBar->setText(StatusBar::Value, "-");
-    w.lblXCord->setText("");
-    w.lblYCord->setText("");
-    w.holdings->hideInfo();
-    w.fraStartData->setTitle("StartData ");
-    w.totals->lblTotal_Click();
+    c.staBar->setText(StatusBar::FundName, "Fond");
+    c.staBar->setText(StatusBar::StartPrice, "Startkurs : ");
+    c.staBar->setText(StatusBar::LatestPrice, "Senaste : ");
+    c.staBar->setText(StatusBar::Change, "%");
+    c.staBar->setText(StatusBar::Value, "-");
+    c.lblXCord->setText("");
+    c.lblYCord->setText("");
+    holdings.hideInfo();
+    c.fraStartData->setTitle("StartData ");
+    totals.lblTotal_Click();
     // A curve selection under way is forgotten, and so is the holding shown alone.
-    if (w.st.listMode == ListMode::SelectingCurves) w.st.listMode = ListMode::Prices;
-    w.lblGrafNr->setText("");
-    w.st.oneHoldingShown = false;
-    w.lblGrafNr->hide();
-    w.lblPlottInfo->hide();
-    w.lblColorNr->hide();
+    if (st.listMode == ListMode::SelectingCurves) st.listMode = ListMode::Prices;
+    c.lblGrafNr->setText("");
+    st.oneHoldingShown = false;
+    c.lblGrafNr->hide();
+    c.lblPlottInfo->hide();
+    c.lblColorNr->hide();
     for (int k = 0; k < FundInfo::Count; ++k)
-        if (k != FundInfo::NyttVesk) w.lblFraData[k]->setText("");
-    ListColours::setSwatch(w.shaPlottColor, QColor(192, 192, 192));
+        if (k != FundInfo::NyttVesk) c.lblFraData[k]->setText("");
+    ListColours::setSwatch(c.shaPlottColor, QColor(192, 192, 192));
     QCoreApplication::processEvents();
 }
 
 void Panels::cmdVeskData_Click() {
-    if (w.panBasData->isVisible()) {
+    if (c.panBasData->isVisible()) {
         // Holdings mode -> diagram mode
-        w.cmdVeskData->setText("&Vesk Data");
-        w.cmdFondList->setEnabled(true);
-        w.txtValue->clear();
-        HidePanels();
-        w.holdings->leaveMode();
-        w.mnuPrint->setEnabled(true);
-        w.panBasData->hide();
+        c.cmdVeskData->setText("&Vesk Data");
+        c.cmdFondList->setEnabled(true);
+        c.txtValue->clear();
+        routines.HidePanels();
+        holdings.leaveMode();
+        printing.setEnabled(true);
+        c.panBasData->hide();
         return;
     }
     // Diagram mode -> holdings mode
-    const bool empty = w.dtaBasData->isEmpty();
-    w.holdings->setNewSharesEnabled(!empty);
-    w.panBasData->show();
-    w.panBasData->raise();
-    w.cmdVeskData->setText("&Diagram");
-    w.holdings->enterMode(empty);
-    w.cmdFondList->setEnabled(false);
-    w.txtValue->clear();
-    w.panListFonder->hide();
-    w.imgColor->hide();
-    w.imgGrafNr->hide();
-    w.mnuPrint->setEnabled(false);
+    const bool empty = doc.basData()->isEmpty();
+    holdings.setNewSharesEnabled(!empty);
+    c.panBasData->show();
+    c.panBasData->raise();
+    c.cmdVeskData->setText("&Diagram");
+    holdings.enterMode(empty);
+    c.cmdFondList->setEnabled(false);
+    c.txtValue->clear();
+    c.panListFonder->hide();
+    c.imgColor->hide();
+    c.imgGrafNr->hide();
+    printing.setEnabled(false);
 }
 
 void Panels::mnuAbout_Click() {

@@ -2,14 +2,24 @@
 
 #include <memory>
 
-class FrmVesk;
+class CurveSelection;
+class Holdings;
+class Printing;
+class QAction;
+class Totals;
+class FundDocument;
+class WindowRoutines;
+struct SharedControls;
+struct WindowParts;
+struct WindowState;
 class FrmOm;
 
 /// The window's reset routines, the switch between diagram and holdings mode, and
 /// the About window.
 class Panels {
 public:
-    explicit Panels(FrmVesk& w);
+    Panels(const WindowParts& p, CurveSelection& curveSelection, Holdings& holdings, Totals& totals,
+           Printing& printing);
     ~Panels();
     void HidePanels();
     void ClearFundInfo();
@@ -20,6 +30,14 @@ public:
     void closeAbout();
 
 private:
-    FrmVesk& w;
+    FundDocument& doc;
+    WindowState& st;
+    SharedControls& c;
+    WindowRoutines& routines;
+    CurveSelection& curveSelection;
+    Holdings& holdings;
+    Totals& totals;
+    Printing& printing;
+    QAction* mnuAbout = nullptr;
     std::unique_ptr<FrmOm> m_about;
 };

@@ -1,9 +1,11 @@
 #include "resizeform.h"
 
-#include "frmvesk.h"
+#include "platform/ui/sharedcontrols.h"
+
 #include "platform/ui/controls.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/statusbar.h"
+#include <QMainWindow>
 
 #include <QHeaderView>
 #include <QLabel>
@@ -30,7 +32,9 @@ static void setFontSize(QWidget* widget, double points) {
     widget->setFont(font);
 }
 
-void ResizeForm(FrmVesk& form, float ratio, const QSize& screenPixels) {
+void ResizeForm(const SharedControls& controls, float ratio, const QSize& screenPixels) {
+    QMainWindow& form = *controls.window;
+    QListWidget* lstFonder = controls.lstFonder;
     const float f = fontFactor(ratio);
     const QRect g = form.geometry();
     form.setGeometry(qRound(g.left() * ratio), qRound(g.top() * ratio), qRound(g.width() * ratio),
@@ -52,12 +56,12 @@ void ResizeForm(FrmVesk& form, float ratio, const QSize& screenPixels) {
                        qRound(r.height() * ratio));
     }
 
-    form.lstFonder->resize(form.lstFonder->width(), qRound(form.lstFonder->height() * 1.2));
+    lstFonder->resize(lstFonder->width(), qRound(lstFonder->height() * 1.2));
     if (ratio > 1.2f)
-        setFontSize(form.lstFonder, 12);
+        setFontSize(lstFonder, 12);
     else if (ratio >= 0.5f && ratio <= 1.02f)
-        setFontSize(form.lstFonder, 9);
-    form.panControl->move(form.panControl->x(), form.panControl->y() - Controls::px(6));
+        setFontSize(lstFonder, 9);
+    controls.panControl->move(controls.panControl->x(), controls.panControl->y() - Controls::px(6));
 
     const auto scaleGrid = [&](QTableView* grid, int columns, double big, double small) {
         for (int c = 0; c < columns; ++c)
@@ -73,11 +77,11 @@ void ResizeForm(FrmVesk& form, float ratio, const QSize& screenPixels) {
     if (auto* grid = form.findChild<QTableView*>("DBGrid")) scaleGrid(grid, 7, 11, 8);
 
     for (int k = StatusBar::ProgramName; k <= StatusBar::Value; ++k) {
-        QLabel* panel = form.staBar->panel(k);
+        QLabel* panel = controls.staBar->panel(k);
         panel->setMinimumWidth(qRound(panel->minimumWidth() * ratio));
     }
     if (ratio > 1.2f)
-        setFontSize(form.staBar, 11);
+        setFontSize(controls.staBar, 11);
     else if (ratio >= 0.5f && ratio <= 1.02f)
-        scaleFont(form.staBar, 1.0); // already scaled by f above
+        scaleFont(controls.staBar, 1.0); // already scaled by f above
 }

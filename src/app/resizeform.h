@@ -1,9 +1,10 @@
 #pragma once
 
 class QSize;
-class FrmVesk;
+struct SharedControls;
 
 /// Scales the window and all its controls by ratio (fonts by the font factor of that ratio).
-void ResizeForm(FrmVesk& form, float ratio, const QSize& screenPixels);
+/// The fund list grows a little more than the rest, in a larger font.
+void ResizeForm(const SharedControls& controls, float ratio, const QSize& screenPixels);
 /// The factor fonts are scaled by for a ratio.
 float fontFactor(float ratio);

@@ -1,7 +1,8 @@
 #include "startup.h"
 
 #include "diagram/ui/diagramscale.h"
-#include "frmvesk.h"
+#include "document/funddocument.h"
+#include "document/windowstate.h"
 #include "holdings/ui/holdings.h"
 #include "model/fundfile.h"
 #include "model/plottskala.h"
@@ -14,6 +15,9 @@
 #include "platform/dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/sharedcontrols.h"
+#include "platform/ui/windowparts.h"
+#include "platform/ui/windowroutines.h"
 #include "prices/fundlist.h"
 #include "prices/listcolours.h"
 #include "resizeform.h"
@@ -24,6 +28,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -45,18 +50,22 @@ void StartUp::setWelcomeDuration(int ms) {
     welcomeMs = ms;
 }
 
-StartUp::StartUp(FrmVesk& w) : w(w) {
+StartUp::StartUp(const WindowParts& p, DiagramScale& diagramScale, FundList& fundList, Holdings& holdings,
+                 FundFiles& fundFiles)
+    : doc(p.doc), st(p.st), c(p.c), routines(p.routines), diagramScale(diagramScale), fundList(fundList),
+      holdings(holdings), fundFiles(fundFiles) {
+    mnuAvbryt = Controls::action(c.window, "mnuAvbryt", "Avbryt", QKeySequence("Ctrl+Q"));
     buildWelcomePanel();
-    Timer1 = new QTimer(&w);
+    Timer1 = new QTimer(c.window);
     Timer1->setObjectName("Timer1");
     Timer1->setSingleShot(true);
-    QObject::connect(Timer1, &QTimer::timeout, &w, [this] { Timer1_Timer(); });
-    QObject::connect(w.mnuAvbryt, &QAction::triggered, &w, [this] { mnuAvbryt_Click(); });
+    QObject::connect(Timer1, &QTimer::timeout, c.window, [this] { Timer1_Timer(); });
+    QObject::connect(mnuAvbryt, &QAction::triggered, c.window, [this] { mnuAvbryt_Click(); });
 }
 
 void StartUp::buildWelcomePanel() {
     using Controls::label;
-    Panel* pan = w.panFirstShow;
+    Panel* pan = c.panFirstShow;
     QLabel* title = label(pan, "lblFirstTitle", "Vesk Fonder", 600, 600, 8280, 1000);
     title->setAlignment(Qt::AlignCenter);
     title->setFont(QFont("Liberation Sans", 28, QFont::Bold));
@@ -94,44 +103,44 @@ bool StartUp::FileExists(const QString& path) {
 
 void StartUp::Form_Load(const QSize& screenPixels) {
     // Place the window and scale it to the screen.
-    w.move(0, 0);
-    w.resize(Controls::px(12000), Controls::px(8580));
+    c.window->move(0, 0);
+    c.window->resize(Controls::px(12000), Controls::px(8580));
     QSize screen = screenPixels;
     if (screen.isEmpty() && QGuiApplication::primaryScreen())
         screen = QGuiApplication::primaryScreen()->availableGeometry().size();
     const float ratio = screen.isEmpty() ? 1.0f : screenRatio(screen);
-    if (ratio != 1.0f) ResizeForm(w, ratio, screen);
+    if (ratio != 1.0f) ResizeForm(c, ratio, screen);
 
     // Show the welcome panel while the fund file opens.
-    w.show();
+    c.window->show();
     QCoreApplication::processEvents();
 
     // Today, the month names and the program folder with the files it writes there.
     const QDate today = Clock::today();
-    w.st.TodayX = Conv::dayNumber(today);
-    w.st.CurMonth = today.month();
-    w.st.MonthNames = w.diagramScale->monthNames();
-    w.st.AppFolder = AppFolder::path();
-    if (!w.st.AppFolder.endsWith('/')) w.st.AppFolder += '/';
+    st.TodayX = Conv::dayNumber(today);
+    st.CurMonth = today.month();
+    st.MonthNames = diagramScale.monthNames();
+    st.AppFolder = AppFolder::path();
+    if (!st.AppFolder.endsWith('/')) st.AppFolder += '/';
     AppFolder::install();
-    w.st.ViewMode = 1;
+    st.ViewMode = 1;
 
     // The start file, or the example.
-    const QString example = w.st.AppFolder + "Tarka_exempel.mdb";
-    w.st.StartPath = AppSettings::value(AppSettings::StartPathKey).toString();
-    if (w.st.StartPath.isEmpty()) w.st.StartPath = example;
-    if (!FileExists(w.st.StartPath)) {
-        w.st.StartPath = example;
-        AppSettings::setValue(AppSettings::StartPathKey, w.st.StartPath);
+    const QString example = st.AppFolder + "Tarka_exempel.mdb";
+    st.StartPath = AppSettings::value(AppSettings::StartPathKey).toString();
+    if (st.StartPath.isEmpty()) st.StartPath = example;
+    if (!FileExists(st.StartPath)) {
+        st.StartPath = example;
+        AppSettings::setValue(AppSettings::StartPathKey, st.StartPath);
         AppSettings::setValue(AppSettings::StartXKey, "1");
     }
     // A fund file named on the command line is used for this run only; the settings keep theirs.
     const QString given = CommandLine::takeFundFile();
     if (!given.isEmpty()) {
         if (FundDb::isFundFile(given))
-            w.st.StartPath = given;
+            st.StartPath = given;
         else
-            MsgBox(CommandLine::refusalText(given, w.st.StartPath), Dialogs::OkExclamation);
+            MsgBox(CommandLine::refusalText(given, st.StartPath), Dialogs::OkExclamation);
     }
 
     // The view mode to start with.
@@ -139,61 +148,43 @@ void StartUp::Form_Load(const QSize& screenPixels) {
     if (!Conv::toWhole(AppSettings::value(AppSettings::StartXKey).toString(), &mode) || mode <= 0)
         mode = 1; // a mode below 1 would never advance through the points
     if (mode > std::numeric_limits<int>::max()) mode = 1; // too large for a view mode: the step fails
-    w.st.ViewMode = static_cast<int>(mode);
-    if (w.st.ViewMode == 7 || w.st.ViewMode == 30) {
-        w.mnuVeckor->setText("Visa Dag för Dag");
-        w.mnuMonth->setText("Visa Dag för Dag");
-    }
+    st.ViewMode = static_cast<int>(mode);
+    diagramScale.showViewMode();
 
     openStartFile();
 
     // The fund data loads at the first activation; the welcome panel shows for a while.
-    w.st.ActivateDone = false;
+    st.ActivateDone = false;
     Timer1->start(welcomeMs);
 }
 
 void StartUp::openStartFile() {
     auto open = [this](const QString& path) {
-        if (!w.fundFiles->prepareToOpen(path)) return false;
-        if (!w.fundDb.open(path)) return w.fundFiles->refuse(path, w.fundDb.lastError().text());
-        bindDataControls();
-        return true;
+        if (!fundFiles.prepareToOpen(path)) return false;
+        QString why;
+        return doc.open(path, &why) || fundFiles.refuse(path, why);
     };
-    if (open(w.st.StartPath)) return;
+    if (open(st.StartPath)) return;
     // The start file stays in the settings for the next start; this one goes on with the example.
-    const QString example = w.st.AppFolder + QStringLiteral("Tarka_exempel.mdb");
-    if (w.st.StartPath == example) return;
-    w.st.StartPath = example;
+    const QString example = st.AppFolder + QStringLiteral("Tarka_exempel.mdb");
+    if (st.StartPath == example) return;
+    st.StartPath = example;
     open(example);
-}
-
-void StartUp::bindDataControls() {
-    if (!w.fundDb.isOpen()) return;
-    w.dtaBasData.open(w.fundDb.db(), {"FR_FONDDATA", "KontoId", "*", "ORDER BY KontoId", {}});
-    // All price points are read only once something asks for them (the price point editor).
-    w.dtaPlott.openLater(w.fundDb.db(), {"PLOTTDATA", "rowid", "*", "ORDER BY KontoId,XCord", {}});
 }
 
 void StartUp::Timer1_Timer() {
     Timer1->stop();
-    setMenusEnabled(true);
-    w.panFirstShow->hide();
-    w.panControl->show();
-    w.panRubrik->show();
-    w.panDiagram->show();
-    w.panListFonder->show();
-    w.panListFonder->raise();
-}
-
-void StartUp::setMenusEnabled(bool enabled) {
-    for (QMenu* menu : {w.mnuArkiv, w.mnuShow}) {
-        menu->setEnabled(enabled);
-        menu->menuAction()->setEnabled(enabled);
-    }
+    routines.setMenusEnabled(true);
+    c.panFirstShow->hide();
+    c.panControl->show();
+    c.panRubrik->show();
+    c.panDiagram->show();
+    c.panListFonder->show();
+    c.panListFonder->raise();
 }
 
 void StartUp::Form_Activate() {
-    if (w.st.ActivateDone) return;
+    if (st.ActivateDone) return;
 
     // The time window comes first, so that every drawing of the activation shows the
     // window that the month and year labels show.
@@ -201,23 +192,23 @@ void StartUp::Form_Activate() {
     fillFundData();
 
     // The title names the fund file without its extension.
-    const QString fileName = QFileInfo(w.st.StartPath).fileName();
-    w.lblRubrik->setText("Du arbetar med " + fileName.left(std::max<int>(0, fileName.size() - 4)));
-    w.setWindowTitle("  Kurvix  ");
-    w.st.ActivateDone = true;
+    const QString fileName = QFileInfo(st.StartPath).fileName();
+    c.lblRubrik->setText("Du arbetar med " + fileName.left(std::max<int>(0, fileName.size() - 4)));
+    c.window->setWindowTitle("  Kurvix  ");
+    st.ActivateDone = true;
 }
 
 void StartUp::writeDateLabels() {
     const QDate today = Clock::today();
-    w.lblPanDatum->setText(FormatLongDate(today));
+    c.lblPanDatum->setText(FormatLongDate(today));
     // The year that ends with this month; after the 15th it ends with the next one.
     const QDate start = QDate(today.year(), today.month(), 1).addMonths(-11);
-    w.diagramScale->applyTimeAxis(start);
-    if (today.day() > 15) w.diagramScale->AdvanceMonthWindow();
+    diagramScale.applyTimeAxis(start);
+    if (today.day() > 15) diagramScale.AdvanceMonthWindow();
 }
 
 void StartUp::fillFundData() {
-    Recordset& rs = w.dtaBasData.recordset();
+    Recordset& rs = doc.basData().recordset();
     if (!rs.isOpen() || rs.isEmpty()) return;
 
     // The number of rows.
@@ -230,7 +221,7 @@ void StartUp::fillFundData() {
     const bool fitAll = !rs.value(Col::PlottSkala).toString().contains('/');
     bool fitted = false;
     // All ranges reach the file in one write.
-    QSqlDatabase db = w.fundDb.db();
+    QSqlDatabase db = doc.db().db();
     const bool together = db.transaction();
     for (int i = 0; i < n; ++i) {
         rs.setAbsolutePosition(i);
@@ -244,7 +235,7 @@ void StartUp::fillFundData() {
             rs.update();
             rs.setAbsolutePosition(0);
         }
-        w.diagramScale->FitPlotRange(rs.value(Col::KontoId).toInt(), i);
+        diagramScale.FitPlotRange(rs.value(Col::KontoId).toInt(), i);
         fitted = true;
     }
     if (together && !db.commit()) db.rollback();
@@ -259,8 +250,8 @@ void StartUp::fillFundData() {
     }
     if (allTop < 15) allTop = 15; // a zero scale cannot be labelled
     const PlotRange all = PlotRange::ofTop(allTop);
-    w.st.AllScaleTop = all.top;
-    w.st.AllScaleBottom = all.bottom;
+    st.AllScaleTop = all.top;
+    st.AllScaleBottom = all.bottom;
 
     // The scale of the chosen curves; with none chosen (or none found) that of all holdings.
     rs.moveFirst();
@@ -272,52 +263,48 @@ void StartUp::fillFundData() {
                 PlottSkala::range(rs.value(Col::PlottSkala).toString(), rs.absolutePosition() == 0))
             top = std::max(top, r->top);
     }
-    if (top < 15) top = w.st.AllScaleTop;
+    if (top < 15) top = st.AllScaleTop;
     const PlotRange selection = PlotRange::ofTop(top);
-    w.st.ScaleTop = selection.top;
-    w.st.ScaleBottom = selection.bottom;
+    st.ScaleTop = selection.top;
+    st.ScaleBottom = selection.bottom;
 
     // The fund list.
     rs.moveFirst();
-    w.holdings->setNewSharesEnabled(true);
-    w.lstFonder->clear();
+    holdings.setNewSharesEnabled(true);
+    c.lstFonder->clear();
     for (int i = 0; i < n; ++i) {
         rs.setAbsolutePosition(i);
-        w.lstFonder->addItem(PlottSkala::token(rs.value(Col::KontoId).toInt()) + " " +
+        c.lstFonder->addItem(PlottSkala::token(rs.value(Col::KontoId).toInt()) + " " +
                              rs.value(Col::Fond).toString());
     }
 
     // Choose the first line.
-    w.panListFonder->setCaption("Ny DagsKurs för...");
-    ListColours::setListText(w.lstFonder, ListColours::PricesText);
-    w.fundList->chooseLine(0);
+    c.panListFonder->setCaption("Ny DagsKurs för...");
+    ListColours::setListText(c.lstFonder, ListColours::PricesText);
+    fundList.chooseLine(0);
 
     // The chosen curves on their own scale (choosing the line showed the first holding alone).
     rs.moveFirst();
-    w.st.CurveIds = QVector<int>{0} + ids;
-    w.st.ScaleTop = selection.top;
-    w.st.ScaleBottom = selection.bottom;
-    w.diagramScale->SetPlotScale(w.st.ScaleBottom, w.st.ScaleTop);
+    doc.setCurveIds(QVector<int>{0} + ids);
+    st.ScaleTop = selection.top;
+    st.ScaleBottom = selection.bottom;
+    diagramScale.SetPlotScale(st.ScaleBottom, st.ScaleTop);
 
     // A single holding is shown as chosen, with its own figures.
-    if (n == 1) w.fundList->chooseLine(0);
+    if (n == 1) fundList.chooseLine(0);
 }
 
 void StartUp::Form_Paint() {
     static const QPixmap strip(QStringLiteral(":/art/strip.png"));
     if (strip.isNull()) return;
-    QPainter painter(&w);
-    painter.drawTiledPixmap(w.rect(), strip);
+    QPainter painter(c.window);
+    painter.drawTiledPixmap(c.window->rect(), strip);
 }
 
 void StartUp::Form_Unload() {
-    w.dtaPlott.clear();
-    w.dtaBasData.clear();
-    w.dtaSQL.clear();
-    w.fundDb.close();
-    w.panels->closeAbout();
+    doc.close();
 }
 
 void StartUp::mnuAvbryt_Click() {
-    w.close();
+    routines.closeWindow();
 }

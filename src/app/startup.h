@@ -3,14 +3,24 @@
 #include <QSize>
 #include <QString>
 
-class FrmVesk;
+class DiagramScale;
+class FundFiles;
+class FundList;
+class Holdings;
+class QAction;
 class QTimer;
+class FundDocument;
+class WindowRoutines;
+struct SharedControls;
+struct WindowParts;
+struct WindowState;
 
 /// Bringing the window up, the welcome phase, loading the fund data, and shutdown.
 /// Builds the welcome panel's contents and the timer that ends the welcome phase.
 class StartUp {
 public:
-    explicit StartUp(FrmVesk& w);
+    StartUp(const WindowParts& p, DiagramScale& diagramScale, FundList& fundList, Holdings& holdings,
+            FundFiles& fundFiles);
 
     /// The start-up sequence; screenPixels stands in for the screen's size when not empty.
     void Form_Load(const QSize& screenPixels);
@@ -20,10 +30,8 @@ public:
     void Form_Paint();
     void Form_Unload();
     void mnuAvbryt_Click();
-    /// Opens the fund file at StartPath and gives the data controls their recordsets.
+    /// Opens the fund file at StartPath, else the example.
     void openStartFile();
-    /// Gives the data controls their recordsets on the open fund file.
-    void bindDataControls();
 
     static bool FileExists(const QString& path);
     /// The scale ratio for a screen: the window keeps its shape and fits the screen in both directions.
@@ -36,7 +44,14 @@ private:
     void buildWelcomePanel();
     void fillFundData();
     void writeDateLabels();
-    void setMenusEnabled(bool enabled);
-    FrmVesk& w;
+    FundDocument& doc;
+    WindowState& st;
+    SharedControls& c;
+    WindowRoutines& routines;
+    DiagramScale& diagramScale;
+    FundList& fundList;
+    Holdings& holdings;
+    FundFiles& fundFiles;
+    QAction* mnuAvbryt = nullptr;
     QTimer* Timer1 = nullptr;
 };

@@ -1,11 +1,18 @@
 #pragma once
 
-class FrmVesk;
+class CurvePlotter;
+class DiagramScale;
+class QAction;
+class FundDocument;
+class WindowRoutines;
+struct SharedControls;
+struct WindowParts;
+struct WindowState;
 
 /// Choosing the curves the diagram shows, and their colours.
 class CurveSelection {
 public:
-    explicit CurveSelection(FrmVesk& w);
+    CurveSelection(const WindowParts& p, CurvePlotter& plotter, DiagramScale& diagramScale);
     void imgGrafNr_Click();
     void imgColor_Click();
     /// The colour step of Enter in the fund list; false when a step failed.
@@ -19,5 +26,11 @@ public:
 
 private:
     bool holdingsMode() const;
-    FrmVesk& w;
+    FundDocument& doc;
+    WindowState& st;
+    SharedControls& c;
+    WindowRoutines& routines;
+    CurvePlotter& plotter;
+    DiagramScale& diagramScale;
+    QAction* mnuAll = nullptr;
 };

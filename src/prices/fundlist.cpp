@@ -1,10 +1,9 @@
 #include "fundlist.h"
 
-#include "app/frmvesk.h"
-#include "app/fundinfo.h"
-#include "app/panels.h"
 #include "curveselection.h"
 #include "diagram/ui/diagramscale.h"
+#include "document/funddocument.h"
+#include "document/windowstate.h"
 #include "listcolours.h"
 #include "model/fundfile.h"
 #include "model/holdingtext.h"
@@ -12,10 +11,14 @@
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"
+#include "platform/ui/fundinfo.h"
 #include "platform/ui/imagebutton.h"
 #include "platform/ui/keyfilter.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/sharedcontrols.h"
 #include "platform/ui/statusbar.h"
+#include "platform/ui/windowparts.h"
+#include "platform/ui/windowroutines.h"
 #include "tools/formatlongdate.h"
 #include "tools/writelog.h"
 
@@ -53,133 +56,135 @@ private:
 
 } // namespace
 
-FundList::FundList(FrmVesk& w) : w(w) {
-    QObject::connect(w.cmdFondList, &QPushButton::clicked, &w, [this] { cmdFondList_Click(); });
+FundList::FundList(const WindowParts& p, CurveSelection& curveSelection, DiagramScale& diagramScale)
+    : doc(p.doc), st(p.st), c(p.c), routines(p.routines), curveSelection(curveSelection),
+      diagramScale(diagramScale) {
+    QObject::connect(c.cmdFondList, &QPushButton::clicked, c.window, [this] { cmdFondList_Click(); });
     // A line is chosen by the mouse or the up and down keys; a click on the line already
     // chosen chooses it again.
-    QObject::connect(w.lstFonder, &QListWidget::currentRowChanged, &w, [this](int row) {
+    QObject::connect(c.lstFonder, &QListWidget::currentRowChanged, c.window, [this](int row) {
         if (row < 0) return;
         m_rowChangedByPress = QGuiApplication::mouseButtons() != Qt::NoButton;
         lstFonder_Click();
     });
-    QObject::connect(w.lstFonder, &QListWidget::itemClicked, &w, [this](QListWidgetItem*) {
+    QObject::connect(c.lstFonder, &QListWidget::itemClicked, c.window, [this](QListWidgetItem*) {
         if (m_rowChangedByPress)
             m_rowChangedByPress = false;
         else
             lstFonder_Click();
     });
-    new ListKeyDownFilter(w.lstFonder, *this);
-    KeyPressFilter::install(w.lstFonder, [this](int& keyAscii) { lstFonder_KeyPress(keyAscii); });
+    new ListKeyDownFilter(c.lstFonder, *this);
+    KeyPressFilter::install(c.lstFonder, [this](int& keyAscii) { lstFonder_KeyPress(keyAscii); });
 }
 
 void FundList::chooseLine(int index) {
-    if (w.lstFonder->currentRow() == index) {
+    if (c.lstFonder->currentRow() == index) {
         lstFonder_Click();
         return;
     }
-    w.lstFonder->setCurrentRow(index);
+    c.lstFonder->setCurrentRow(index);
 }
 
 void FundList::cmdFondList_Click() {
-    if (w.panListFonder->isVisibleTo(&w)) {
-        w.panListFonder->hide();
-        w.lblGrafNr->hide();
-        w.lblPlottInfo->hide();
-        w.imgGrafNr->show();
-        w.imgColor->show();
-        w.curveSelection->listClosed();
+    if (c.panListFonder->isVisibleTo(c.window)) {
+        c.panListFonder->hide();
+        c.lblGrafNr->hide();
+        c.lblPlottInfo->hide();
+        c.imgGrafNr->show();
+        c.imgColor->show();
+        curveSelection.listClosed();
         return;
     }
-    w.panListFonder->setCaption(QStringLiteral("Ny DagsKurs för..."));
-    w.panListFonder->show();
-    w.panListFonder->raise();
-    ListColours::setListText(w.lstFonder, ListColours::PricesText);
-    w.lstFonder->setFocus();
-    w.txtValue->clear();
-    w.panels->ClearFundInfo();
-    w.imgColor->hide();
-    w.imgGrafNr->hide();
+    c.panListFonder->setCaption(QStringLiteral("Ny DagsKurs för..."));
+    c.panListFonder->show();
+    c.panListFonder->raise();
+    ListColours::setListText(c.lstFonder, ListColours::PricesText);
+    c.lstFonder->setFocus();
+    c.txtValue->clear();
+    routines.ClearFundInfo();
+    c.imgColor->hide();
+    c.imgGrafNr->hide();
 }
 
 void FundList::lstFonder_Click() {
-    const int index = w.lstFonder->currentRow();
+    const int index = c.lstFonder->currentRow();
     if (index < 0) return;
-    const QString line = w.lstFonder->item(index)->text();
+    const QString line = c.lstFonder->item(index)->text();
 
-    w.st.oneHoldingShown = true;
-    if (w.st.listMode == ListMode::SelectingCurves) {
+    st.oneHoldingShown = true;
+    if (st.listMode == ListMode::SelectingCurves) {
         const QString token = line.left(3);
-        if (!w.lblGrafNr->text().contains(token)) w.lblGrafNr->setText(w.lblGrafNr->text() + token);
-        w.lblGrafNr->show();
-        w.lblPlottInfo->hide();
+        if (!c.lblGrafNr->text().contains(token)) c.lblGrafNr->setText(c.lblGrafNr->text() + token);
+        c.lblGrafNr->show();
+        c.lblPlottInfo->hide();
     }
     if (const std::optional<QString> damage = showHolding(index, line)) damagedFile(*damage);
 }
 
 std::optional<QString> FundList::showHolding(int index, const QString& line) {
-    if (!w.dtaBasData.refresh()) return QStringLiteral("Ingen databas");
-    Recordset& rs = w.dtaBasData.recordset();
+    if (!doc.basData().refresh()) return QStringLiteral("Ingen databas");
+    Recordset& rs = doc.basData().recordset();
     if (!rs.isOpen()) return rs.lastError().text();
     rs.moveFirst();
     rs.move(index);
     if (rs.eof()) return QStringLiteral("Ingen aktuell post");
 
-    w.staBar->setText(StatusBar::FundName, rs.value(Col::Fond).toString());
-    w.fraStartData->setTitle(QStringLiteral("StartData ") + line + QStringLiteral("  ") +
+    c.staBar->setText(StatusBar::FundName, rs.value(Col::Fond).toString());
+    c.fraStartData->setTitle(QStringLiteral("StartData ") + line + QStringLiteral("  ") +
                              rs.value(Col::Namn).toString());
 
     rs.moveFirst();
     rs.move(index);
-    ListColours::setSwatch(w.shaPlottColor, HoldingText::colourOf(rs.value(Col::PlottFarg).toInt()));
-    w.lblColorNr->setText(rs.value(Col::KontoId).toString());
-    w.lblColorNr->show();
+    ListColours::setSwatch(c.shaPlottColor, HoldingText::colourOf(rs.value(Col::PlottFarg).toInt()));
+    c.lblColorNr->setText(rs.value(Col::KontoId).toString());
+    c.lblColorNr->show();
 
     // The first row carries the curve selection in front of its scale.
     const auto range = PlottSkala::range(rs.value(Col::PlottSkala).toString(), index == 0);
     if (!range || range->top <= 0) return QStringLiteral("Felaktig PlottSkala");
-    w.st.FundScaleTop = range->top;
-    w.st.FundScaleBottom = range->bottom;
+    st.FundScaleTop = range->top;
+    st.FundScaleBottom = range->bottom;
 
     if (const std::optional<QString> damage = showStartData()) return damage;
 
     const QString fund = rs.value(Col::Fond).toString();
     const QDate latest = Conv::dateOfDayNumber(rs.value(Col::SenasteDatum).toLongLong());
-    w.setWindowTitle(QStringLiteral("   Kurvix  ") + fund + QStringLiteral(" Senaste uppdatering    ") +
-                     FormatLongDate(latest));
+    c.window->setWindowTitle(QStringLiteral("   Kurvix  ") + fund +
+                             QStringLiteral(" Senaste uppdatering    ") + FormatLongDate(latest));
 
     const QVariant latestPrice = rs.value(Col::SenasteKurs);
     if (!latestPrice.isNull() && !latestPrice.toString().isEmpty() && latestPrice.toString() != "0") {
-        w.staBar->setText(StatusBar::LatestPrice, latestPrice.toString());
-        w.staBar->setText(StatusBar::Change, rs.value(Col::Procent).toString());
-        w.staBar->setText(StatusBar::Value, rs.value(Col::KursVarde).toString());
+        c.staBar->setText(StatusBar::LatestPrice, latestPrice.toString());
+        c.staBar->setText(StatusBar::Change, rs.value(Col::Procent).toString());
+        c.staBar->setText(StatusBar::Value, rs.value(Col::KursVarde).toString());
     } else {
-        w.staBar->setText(StatusBar::LatestPrice, QStringLiteral("Senaste :"));
-        w.staBar->setText(StatusBar::Change, QStringLiteral("%"));
-        w.staBar->setText(StatusBar::Value, QStringLiteral("-"));
+        c.staBar->setText(StatusBar::LatestPrice, QStringLiteral("Senaste :"));
+        c.staBar->setText(StatusBar::Change, QStringLiteral("%"));
+        c.staBar->setText(StatusBar::Value, QStringLiteral("-"));
     }
 
     // Only this holding's curve is drawn.
     bool idRead = false;
     const int id = line.left(2).trimmed().toInt(&idRead);
     if (!idRead) return QStringLiteral("Typmatchningsfel");
-    w.st.CurveIds = {0, id};
-    w.diagramScale->SetPlotScale(w.st.FundScaleBottom, w.st.FundScaleTop);
-    w.st.ScaleTop = w.st.FundScaleTop;
-    w.st.ScaleBottom = w.st.FundScaleBottom;
+    doc.setCurveIds({0, id});
+    diagramScale.SetPlotScale(st.FundScaleBottom, st.FundScaleTop);
+    st.ScaleTop = st.FundScaleTop;
+    st.ScaleBottom = st.FundScaleBottom;
     return std::nullopt;
 }
 
 std::optional<QString> FundList::showStartData() {
-    Recordset& rs = w.dtaBasData.recordset();
-    QVector<QLabel*>& item = w.lblFraData;
+    Recordset& rs = doc.basData().recordset();
+    QVector<QLabel*>& item = c.lblFraData;
     const QString startData = rs.value(Col::StartData).toString();
     const QString shares = Conv::formatFixed(rs.value(Col::Fondandelar).toDouble(), 4);
     const QString value = Conv::formatFixed(rs.value(Col::VardeKr).toDouble(), 0);
 
     if (startData == QLatin1String("x")) {
         const QString startPrice = HoldingText::numberText(rs.value(Col::KursKr));
-        w.staBar->setTag(StatusBar::StartPrice, startPrice);
-        w.staBar->setText(StatusBar::StartPrice, QStringLiteral("Startkurs : ") + startPrice);
+        c.staBar->setTag(StatusBar::StartPrice, startPrice);
+        c.staBar->setText(StatusBar::StartPrice, QStringLiteral("Startkurs : ") + startPrice);
         item[FundInfo::FondNr]->setText(rs.value(Col::FondNr).toString());
         item[FundInfo::StartDatum]->setText(HoldingText::dateText(rs.value(Col::BokfortDatum)));
         item[FundInfo::Andelar]->setText(shares);
@@ -197,8 +202,8 @@ std::optional<QString> FundList::showStartData() {
     if (parts.size() != 5) return QStringLiteral("Felaktig StartData");
     float startPrice = 0;
     if (!Conv::toSingle(parts[2], &startPrice)) return QStringLiteral("Typmatchningsfel");
-    w.staBar->setTag(StatusBar::StartPrice, parts[2]);
-    w.staBar->setText(StatusBar::StartPrice,
+    c.staBar->setTag(StatusBar::StartPrice, parts[2]);
+    c.staBar->setText(StatusBar::StartPrice,
                       QStringLiteral("Startkurs : ") + Conv::shortestSingle(startPrice));
     item[FundInfo::StartDatum]->setText(parts[0]);
     item[FundInfo::Andelar]->setText(parts[1]);
@@ -213,15 +218,15 @@ std::optional<QString> FundList::showStartData() {
 }
 
 void FundList::damagedFile(const QString& error) {
-    if (w.lstFonder->count() == 0) return;
+    if (c.lstFonder->count() == 0) return;
     {
-        const QSignalBlocker blocker(w.lstFonder);
-        w.lstFonder->setCurrentRow(0);
+        const QSignalBlocker blocker(c.lstFonder);
+        c.lstFonder->setCurrentRow(0);
     }
     MsgBox(QStringLiteral("Allvarligt DataBasFel i ListFonder index"));
-    WriteLog(w.st.AppFolder, error + QStringLiteral(" ListFonder_Click") + Conv::isoDate(Clock::today()));
+    WriteLog(st.AppFolder, error + QStringLiteral(" ListFonder_Click") + Conv::isoDate(Clock::today()));
     // A damaged fund file ends the program.
-    w.close();
+    routines.closeWindow();
     QCoreApplication::exit(1);
 }
 
@@ -232,15 +237,15 @@ void FundList::lstFonder_KeyDown(int& key) {
 
 void FundList::lstFonder_KeyPress(int& keyAscii) {
     if (keyAscii != KeyAscii::Enter) return;
-    if (w.st.listMode == ListMode::ChoosingColour) w.curveSelection->colourStep();
-    if (w.st.listMode == ListMode::SelectingCurves) {
-        w.curveSelection->imgGrafNr_Click();
+    if (st.listMode == ListMode::ChoosingColour) curveSelection.colourStep();
+    if (st.listMode == ListMode::SelectingCurves) {
+        curveSelection.imgGrafNr_Click();
     } else {
         lstFonder_Click();
-        w.txtValue->setFocus();
+        c.txtValue->setFocus();
     }
-    if (w.st.listMode == ListMode::ChoosingColour) w.st.listMode = ListMode::Prices;
-    w.lblPlottInfo->hide();
-    w.panListFonder->setCaption(QString());
-    w.cmdFondList->setEnabled(true);
+    if (st.listMode == ListMode::ChoosingColour) st.listMode = ListMode::Prices;
+    c.lblPlottInfo->hide();
+    c.panListFonder->setCaption(QString());
+    c.cmdFondList->setEnabled(true);
 }

@@ -2,13 +2,19 @@
 
 #include <optional>
 
-class FrmVesk;
+class CurveSelection;
+class DiagramScale;
+class FundDocument;
+class WindowRoutines;
+struct SharedControls;
+struct WindowParts;
+struct WindowState;
 class QString;
 
 /// The fund list and the information of the chosen holding.
 class FundList {
 public:
-    explicit FundList(FrmVesk& w);
+    FundList(const WindowParts& p, CurveSelection& curveSelection, DiagramScale& diagramScale);
     void cmdFondList_Click();
     void lstFonder_Click();
     /// key is a Qt::Key; set to 0 the key is discarded.
@@ -23,6 +29,11 @@ private:
     std::optional<QString> showStartData();
     /// The damaged-file ending: message, log line, and the program closes.
     void damagedFile(const QString& error);
-    FrmVesk& w;
+    FundDocument& doc;
+    WindowState& st;
+    SharedControls& c;
+    WindowRoutines& routines;
+    CurveSelection& curveSelection;
+    DiagramScale& diagramScale;
     bool m_rowChangedByPress = false;
 };

@@ -1,9 +1,9 @@
 #include "priceentry.h"
 
-#include "app/frmvesk.h"
-#include "app/fundinfo.h"
 #include "diagram/scalerules.h"
 #include "diagram/ui/diagramscale.h"
+#include "document/funddocument.h"
+#include "document/windowstate.h"
 #include "model/daypoints.h"
 #include "model/errornumbers.h"
 #include "model/fundfile.h"
@@ -14,13 +14,16 @@
 #include "platform/dialogs.h"
 #include "platform/ui/focuscolours.h"
 #include "platform/ui/focusfilter.h"
+#include "platform/ui/fundinfo.h"
 #include "platform/ui/imagebutton.h"
 #include "platform/ui/keyfilter.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/sharedcontrols.h"
 #include "platform/ui/statusbar.h"
+#include "platform/ui/windowparts.h"
+#include "platform/ui/windowroutines.h"
 #include "prices/fundlist.h"
 #include "tools/formatlongdate.h"
-#include "tools/ui/tools.h"
 #include "tools/writelog.h"
 
 #include <QLabel>
@@ -31,15 +34,16 @@
 
 #include <optional>
 
-PriceEntry::PriceEntry(FrmVesk& w) : w(w) {
-    KeyPressFilter::install(w.txtValue, [this](int& keyAscii) { txtValue_KeyPress(keyAscii); });
+PriceEntry::PriceEntry(const WindowParts& p, FundList& fundList, DiagramScale& diagramScale)
+    : doc(p.doc), st(p.st), c(p.c), routines(p.routines), fundList(fundList), diagramScale(diagramScale) {
+    KeyPressFilter::install(c.txtValue, [this](int& keyAscii) { txtValue_KeyPress(keyAscii); });
     FocusFilter::install(
-        w.txtValue, [this] { txtValue_GotFocus(); }, [this] { txtValue_LostFocus(); });
+        c.txtValue, [this] { txtValue_GotFocus(); }, [this] { txtValue_LostFocus(); });
 }
 
 void PriceEntry::txtValue_KeyPress(int& keyAscii) {
     // Without a chosen holding there is no start price to type against.
-    if (w.lblFraData[FundInfo::StartDatum]->text().isEmpty()) {
+    if (c.lblFraData[FundInfo::StartDatum]->text().isEmpty()) {
         keyAscii = KeyAscii::None;
         return;
     }
@@ -67,29 +71,29 @@ void PriceEntry::txtValue_KeyPress(int& keyAscii) {
 
 void PriceEntry::enterPressed() {
     // Nothing typed, nothing to do.
-    if (w.txtValue->text().isEmpty()) return;
+    if (c.txtValue->text().isEmpty()) return;
 
     // A price that is not a positive number is refused.
     float price = 0;
-    if (!Conv::toSingle(w.txtValue->text(), &price) || !(price > 0)) return refuse();
+    if (!Conv::toSingle(c.txtValue->text(), &price) || !(price > 0)) return refuse();
 
     // The price is booked on the day of entry.
-    w.st.TodayX = Conv::dayNumber(Clock::today());
+    st.TodayX = Conv::dayNumber(Clock::today());
 
     // Two decimals in the box.
-    QString text = w.txtValue->text();
+    QString text = c.txtValue->text();
     const int stop = text.indexOf(QLatin1Char('.'));
     if (stop >= 0) text[stop] = QLatin1Char(',');
     double typed = 0;
     if (!Conv::toNumber(text, &typed)) return refuse();
-    w.txtValue->setText(PriceRules::priceText(typed));
+    c.txtValue->setText(PriceRules::priceText(typed));
 
     // The change since the start price.
     float startPrice = 0;
     float newPrice = 0;
     // The price booked is the one in the box, which may have rounded to zero.
-    if (!Conv::toSingle(w.staBar->tag(StatusBar::StartPrice), &startPrice) || startPrice == 0 ||
-        !Conv::toSingle(w.txtValue->text(), &newPrice) || !(newPrice > 0))
+    if (!Conv::toSingle(c.staBar->tag(StatusBar::StartPrice), &startPrice) || startPrice == 0 ||
+        !Conv::toSingle(c.txtValue->text(), &newPrice) || !(newPrice > 0))
         return refuse();
     const std::optional<qint64> change = PriceRules::changeSince(startPrice, newPrice);
     if (!change) return refuse();
@@ -100,13 +104,13 @@ void PriceEntry::enterPressed() {
         const int answer = MsgBox(QStringLiteral("Kontrollera din inmatning !\r\nmer än 200 % ökning ?"),
                                   Dialogs::OkCancelQuestion);
         if (answer == Dialogs::Cancel) {
-            w.txtValue->clear();
+            c.txtValue->clear();
             return;
         }
     }
     if (p > 1000) {
         MsgBox(QStringLiteral("Mer än 1000 % ökning\r\nEj tillåtet"), Dialogs::OkExclamation);
-        w.txtValue->clear();
+        c.txtValue->clear();
         return;
     }
 
@@ -114,39 +118,36 @@ void PriceEntry::enterPressed() {
     const bool scaleChanged = widenScale(int(p));
 
     // The row's figures and the day's point reach the disk together, or neither does.
-    QSqlDatabase db = w.fundDb.db();
-    const bool together = db.transaction();
+    FundDocument::Change write(doc);
+    const bool together = write.isTogether();
 
     // The latest figures.
-    w.staBar->setText(StatusBar::LatestPrice, PriceRules::latestText(w.txtValue->text()));
+    c.staBar->setText(StatusBar::LatestPrice, PriceRules::latestText(c.txtValue->text()));
     const bool rowStored = UpdateLatestPrice(startPrice, newPrice);
-    if (!rowStored) rowFailed(w.dtaBasData.recordset().lastError());
+    if (!rowStored) rowFailed(doc.basData().recordset().lastError());
 
     // Store the point.
-    w.st.storingPrice = true;
+    st.storingPrice = true;
     bool stored = rowStored && SavePlotPoint();
-    if (together) {
-        if (stored && !db.commit()) {
-            saveFailed(db.lastError());
-            stored = false;
-        }
-        if (!stored) db.rollback();
+    if (QSqlError error; stored && !write.commit(&error)) {
+        saveFailed(error);
+        stored = false;
     }
+    if (!stored) write.rollback();
     if (together && !stored) {
         // Nothing of the price was kept: the holding is shown again as the fund file has it.
-        w.st.storingPrice = false;
-        w.txtValue->clear();
-        w.fundList->lstFonder_Click();
+        st.storingPrice = false;
+        c.txtValue->clear();
+        fundList.lstFonder_Click();
         return;
     }
 
     // Redraw on the holding's own scale.
-    w.diagramScale->SetPlotScale(w.st.FundScaleBottom, w.st.FundScaleTop);
-    w.st.ScaleTop = w.st.FundScaleTop;
-    w.st.ScaleBottom = w.st.FundScaleBottom;
-    w.txtValue->clear();
-    w.st.storingPrice = false;
-    w.tools->requeryPricePoints();
+    diagramScale.SetPlotScale(st.FundScaleBottom, st.FundScaleTop);
+    st.ScaleTop = st.FundScaleTop;
+    st.ScaleBottom = st.FundScaleBottom;
+    c.txtValue->clear();
+    st.storingPrice = false;
 
     // A widened scale is remembered in the holding's row.
     if (scaleChanged && !storeScale()) return refuse();
@@ -154,11 +155,10 @@ void PriceEntry::enterPressed() {
 
 void PriceEntry::refuse() {
     MsgBox(QStringLiteral("Felaktig inmatning"));
-    w.txtValue->clear();
+    c.txtValue->clear();
 }
 
 bool PriceEntry::widenScale(int p) {
-    WindowState& st = w.st;
     // The diagram is redrawn on the holding's own scale, so that is the scale the point must fit.
     PlotRange range{st.FundScaleTop, st.FundScaleBottom};
     if (!ScaleRules::widenToFit(range, p)) return false;
@@ -168,9 +168,9 @@ bool PriceEntry::widenScale(int p) {
 }
 
 bool PriceEntry::storeScale() {
-    Recordset& rs = w.dtaBasData.recordset();
+    Recordset& rs = doc.basData().recordset();
     if (rs.eof() || rs.bof()) return false;
-    const QString range = PlottSkala::rangeText(w.st.ScaleTop, w.st.ScaleBottom);
+    const QString range = PlottSkala::rangeText(st.ScaleTop, st.ScaleBottom);
     // The first row keeps its curve selection in front of the scale.
     const QString text = rs.absolutePosition() == 0
                              ? PlottSkala::selectionPrefix(rs.value(Col::PlottSkala).toString()) + range
@@ -181,84 +181,65 @@ bool PriceEntry::storeScale() {
 }
 
 bool PriceEntry::UpdateLatestPrice(float startPrice, float newPrice) {
-    Recordset& rs = w.dtaBasData.recordset();
+    Recordset& rs = doc.basData().recordset();
 
     if (const std::optional<qint64> change = PriceRules::changeSince(startPrice, newPrice))
-        w.st.ChangePct = int(*change);
-    w.staBar->setText(StatusBar::Change, PriceRules::changeText(w.st.ChangePct));
+        st.ChangePct = int(*change);
+    c.staBar->setText(StatusBar::Change, PriceRules::changeText(st.ChangePct));
 
     // The shares of the latest annual statement when one is booked, else the start shares.
-    const QString sharesText = w.lblFraData[FundInfo::NyaAndelar]->text().isEmpty()
-                                   ? w.lblFraData[FundInfo::Andelar]->text()
-                                   : w.lblFraData[FundInfo::NyaAndelar]->text();
+    const QString sharesText = c.lblFraData[FundInfo::NyaAndelar]->text().isEmpty()
+                                   ? c.lblFraData[FundInfo::Andelar]->text()
+                                   : c.lblFraData[FundInfo::NyaAndelar]->text();
     if (const auto value = PriceRules::valueText(rs.value(Col::FondNr).toString(), sharesText, newPrice))
-        w.staBar->setText(StatusBar::Value, *value);
+        c.staBar->setText(StatusBar::Value, *value);
 
     bool stored = false;
     if (!rs.eof() && !rs.bof()) {
         rs.edit();
-        rs.setValue(Col::SenasteDatum, w.st.TodayX);
-        rs.setValue(Col::SenasteKurs, w.staBar->text(StatusBar::LatestPrice));
-        rs.setValue(Col::Procent, w.staBar->text(StatusBar::Change));
-        rs.setValue(Col::KursVarde, w.staBar->text(StatusBar::Value));
+        rs.setValue(Col::SenasteDatum, st.TodayX);
+        rs.setValue(Col::SenasteKurs, c.staBar->text(StatusBar::LatestPrice));
+        rs.setValue(Col::Procent, c.staBar->text(StatusBar::Change));
+        rs.setValue(Col::KursVarde, c.staBar->text(StatusBar::Value));
         stored = rs.update();
         if (!stored) rs.cancelUpdate();
     }
 
-    w.setWindowTitle(QStringLiteral("  Kurvix  ") + rs.value(Col::Fond).toString() +
-                     QStringLiteral(" Senaste uppdatering    ") +
-                     FormatLongDate(Conv::dateOfDayNumber(rs.value(Col::SenasteDatum).toLongLong())));
+    c.window->setWindowTitle(QStringLiteral("  Kurvix  ") + rs.value(Col::Fond).toString() +
+                             QStringLiteral(" Senaste uppdatering    ") +
+                             FormatLongDate(Conv::dateOfDayNumber(rs.value(Col::SenasteDatum).toLongLong())));
     return stored;
 }
 
 bool PriceEntry::SavePlotPoint() {
-    Recordset& holding = w.dtaBasData.recordset();
-    const QVariant kontoId = holding.value(Col::KontoId);
-    QSqlQuery query(w.fundDb.db());
-
-    // The day's old point and the new one change together or not at all; on its own
-    // the savepoint is a transaction of its own, inside an Enter a part of the Enter's.
-    bool ok = query.exec(QStringLiteral("SAVEPOINT plotpoint"));
-    QSqlError error = query.lastError();
-    if (ok) {
-        DayPoints points(w.fundDb.db(), w.lblFraData[FundInfo::FondNr]->text(), kontoId);
-        ok = points.replace(w.st.TodayX, w.st.ChangePct);
-        error = points.lastError();
-    }
-    if (ok) {
-        ok = query.exec(QStringLiteral("RELEASE plotpoint"));
-    } else {
-        query.exec(QStringLiteral("ROLLBACK TO plotpoint"));
-        query.exec(QStringLiteral("RELEASE plotpoint"));
-    }
-    if (!ok) {
-        saveFailed(error.isValid() ? error : query.lastError());
-        return false;
-    }
-    w.dtaPlott.refresh();
-    return true;
+    const int kontoId = doc.basData().recordset().value(Col::KontoId).toInt();
+    QSqlError error;
+    if (doc.storeDayPoint(kontoId, c.lblFraData[FundInfo::FondNr]->text(), st.TodayX, st.ChangePct, &error))
+        return true;
+    saveFailed(error);
+    return false;
 }
 
 void PriceEntry::rowFailed(const QSqlError& error) {
     MsgBox(QStringLiteral("Fondens senaste kurs kunde inte sparas i fondfilen"));
-    WriteLog(w.st.AppFolder, QStringLiteral("Fel i SenasteKurs  ") + Conv::signBlank(ErrorNumber::of(error)));
+    WriteLog(st.AppFolder, QStringLiteral("Fel i SenasteKurs  ") + Conv::signBlank(ErrorNumber::of(error)));
 }
 
 void PriceEntry::saveFailed(const QSqlError& error) {
     MsgBox(QStringLiteral("Fel i SQLPlott"));
-    WriteLog(w.st.AppFolder,
+    WriteLog(st.AppFolder,
              QStringLiteral("Fel i SQLPlott  ") + Conv::signBlank(error.nativeErrorCode().toInt()));
 }
 
 void PriceEntry::txtValue_GotFocus() {
-    FocusColours::setBase(w.txtValue, FocusColours::With);
+    FocusColours::setBase(c.txtValue, FocusColours::With);
     // In holdings mode the diagram's buttons stay away.
-    if (w.imgGrafNr->isHidden() && !w.panBasData->isVisible()) {
-        w.imgGrafNr->show();
-        w.imgColor->show();
+    if (c.imgGrafNr->isHidden() && !c.panBasData->isVisible()) {
+        c.imgGrafNr->show();
+        c.imgColor->show();
     }
 }
 
 void PriceEntry::txtValue_LostFocus() {
-    FocusColours::setBase(w.txtValue, FocusColours::Without);
+    FocusColours::setBase(c.txtValue, FocusColours::Without);
 }

@@ -1,12 +1,18 @@
 #pragma once
 
-class FrmVesk;
+class DiagramScale;
+class FundList;
+class FundDocument;
+class WindowRoutines;
+struct SharedControls;
+struct WindowParts;
+struct WindowState;
 class QSqlError;
 
 /// Typing the day's price of the chosen holding.
 class PriceEntry {
 public:
-    explicit PriceEntry(FrmVesk& w);
+    PriceEntry(const WindowParts& p, FundList& fundList, DiagramScale& diagramScale);
     void txtValue_KeyPress(int& keyAscii);
     void txtValue_GotFocus();
     void txtValue_LostFocus();
@@ -27,5 +33,10 @@ private:
     void saveFailed(const QSqlError& error);
     /// The row's message and its log line.
     void rowFailed(const QSqlError& error);
-    FrmVesk& w;
+    FundDocument& doc;
+    WindowState& st;
+    SharedControls& c;
+    WindowRoutines& routines;
+    FundList& fundList;
+    DiagramScale& diagramScale;
 };

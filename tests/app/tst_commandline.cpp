@@ -76,7 +76,7 @@ void TestCommandLine::fundFileOpensForThisRun() {
     f.setStartSettings(startFile, "1");
     CommandLine::setFundFile(other);
     FrmVesk& w = f.start();
-    QCOMPARE(w.fundDb.path(), other);
+    QCOMPARE(w.document().db().path(), other);
     QCOMPARE(w.findChild<QLabel*>("lblRubrik")->text(), QString("Du arbetar med Annan"));
     // The settings keep their start file, and the next start opens it again.
     QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), startFile);
@@ -112,7 +112,7 @@ void TestCommandLine::noFundFileIsRefused() {
     f.dialogs.expectMsgBox(Dialogs::Ok,
                            "är ingen Fondfil och öppnas inte.\r\nProgrammet startar med Start.mdb");
     FrmVesk& w = f.start();
-    QCOMPARE(w.fundDb.path(), startFile);
+    QCOMPARE(w.document().db().path(), startFile);
     QCOMPARE(f.dialogs.shown.value(0).code, int(Dialogs::OkExclamation));
     QFile in(given);
     QVERIFY(in.open(QIODevice::ReadOnly));

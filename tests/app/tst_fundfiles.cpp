@@ -6,6 +6,7 @@
 #include "model/dailybackup.h"
 #include "platform/appsettings.h"
 #include "platform/ui/panel.h"
+#include "windowcontrols.h"
 #include "windowfixture.h"
 
 #include <QAction>
@@ -114,11 +115,11 @@ private slots:
 void TestFundFiles::newThenNoLeavesACopyOfTheTemplate() {
     WindowFixture f;
     FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings());
-    const QString in = w.fundDb.path();
+    const QString in = w.document().db().path();
     const QString path = f.appFolder() + "Ny.mdb";
     f.dialogs.setNextFileName(path);
     f.dialogs.expectMsgBox("Vill du Öppna med den Nya filen  ?", Dialogs::No);
-    w.mnuNew->trigger();
+    ui(w).mnuNew->trigger();
 
     QCOMPARE(bytes(path), bytes(f.appFolder() + "Db0.dat"));
     QCOMPARE(f.dialogs.shown.last().code, int(Dialogs::YesNoQuestion));
@@ -130,30 +131,30 @@ void TestFundFiles::newThenNoLeavesACopyOfTheTemplate() {
     QCOMPARE(o.defaultSuffix, QString("mdb"));
     QVERIFY(o.confirmOverwrite);
     QVERIFY(o.fileName.isEmpty());
-    QCOMPARE(w.fundDb.path(), in);
-    QCOMPARE(w.lblRubrik->text(), QString("Du arbetar med Prov"));
+    QCOMPARE(w.document().db().path(), in);
+    QCOMPARE(ui(w).lblRubrik->text(), QString("Du arbetar med Prov"));
     checkNoSurprises(f);
 }
 
 void TestFundFiles::newThenYesOpensTheEmptyFile() {
     WindowFixture f;
     FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings());
-    QVERIFY(!w.picDiagram->segments().isEmpty());
+    QVERIFY(!ui(w).picDiagram->segments().isEmpty());
     const QString path = f.appFolder() + "Ny.mdb";
     f.dialogs.setNextFileName(path);
     f.dialogs.expectMsgBox(Dialogs::Yes);
     f.dialogs.setNextFileName(path);
-    w.mnuNew->trigger();
+    ui(w).mnuNew->trigger();
 
     QCOMPARE(f.dialogs.fileDialogs.size(), 2);
     QCOMPARE(f.dialogs.fileDialogs[1].title, QString("      Öppna FondFil"));
     QVERIFY(f.dialogs.fileDialogs[1].mustExist);
-    QCOMPARE(w.fundDb.path(), path);
-    QVERIFY(w.panBasData->isVisible());
+    QCOMPARE(w.document().db().path(), path);
+    QVERIFY(ui(w).panBasData->isVisible());
     QCOMPARE(QApplication::focusWidget(), w.findChild<QTableView*>("DBGrid"));
-    QCOMPARE(w.lstFonder->count(), 0);
-    QVERIFY(w.picDiagram->segments().isEmpty());
-    QCOMPARE(w.lblRubrik->text(), QString("Du arbetar med Ny"));
+    QCOMPARE(ui(w).lstFonder->count(), 0);
+    QVERIFY(ui(w).picDiagram->segments().isEmpty());
+    QCOMPARE(ui(w).lblRubrik->text(), QString("Du arbetar med Ny"));
     QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), f.appFolder() + "Prov.mdb");
     checkNoSurprises(f);
 }
@@ -174,12 +175,12 @@ void TestFundFiles::copiesOntoTheFileInUseAreRefused() {
     FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings(), &in);
     const QByteArray before = bytes(in);
     f.dialogs.setNextFileName(nameOfFileInUse(f, in, form));
-    (saveAs ? w.mnuSaveAs : w.mnuNew)->trigger();
+    (saveAs ? ui(w).mnuSaveAs : ui(w).mnuNew)->trigger();
 
     QCOMPARE(bytes(in), before);
     QVERIFY(QFileInfo(f.appFolder() + "Länk.mdb").isSymLink());
     QVERIFY(f.dialogs.shown.isEmpty());
-    QCOMPARE(w.lstFonder->count(), 5);
+    QCOMPARE(ui(w).lstFonder->count(), 5);
     checkNoSurprises(f);
 }
 
@@ -193,16 +194,16 @@ void TestFundFiles::openShowsTheChosenFile() {
          "INSERT INTO PLOTTDATA VALUES ('999 999', 38719, 0, 4), ('999 999', 38740, 5, 4), "
          "('999 999', 38719, 0, 9)"});
     f.dialogs.setNextFileName(other);
-    w.mnuOpen->trigger();
+    ui(w).mnuOpen->trigger();
 
-    QCOMPARE(w.fundDb.path(), other);
-    QCOMPARE(w.st.StartPath, other);
-    QCOMPARE(w.lstFonder->count(), 2);
-    QCOMPARE(w.lstFonder->item(1)->text(), QString(" 9. Två"));
-    QCOMPARE(w.lblRubrik->text(), QString("Du arbetar med Andra"));
+    QCOMPARE(w.document().db().path(), other);
+    QCOMPARE(w.state().StartPath, other);
+    QCOMPARE(ui(w).lstFonder->count(), 2);
+    QCOMPARE(ui(w).lstFonder->item(1)->text(), QString(" 9. Två"));
+    QCOMPARE(ui(w).lblRubrik->text(), QString("Du arbetar med Andra"));
     QCOMPARE(w.findChild<QLabel*>("lblRecCount")->text(), QString("Listan innehåller 3 poster"));
-    QVERIFY(w.panListFonder->isVisible());
-    QCOMPARE(w.st.CurveIds, QVector<int>({0, 4}));
+    QVERIFY(ui(w).panListFonder->isVisible());
+    QCOMPARE(w.document().curveIds(), QVector<int>({0, 4}));
     // The settings still name the start file.
     QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), f.appFolder() + "Prov.mdb");
     checkNoSurprises(f);
@@ -237,15 +238,15 @@ void TestFundFiles::failedOpenKeepsTheFileInUse() {
     f.dialogs.setNextFileName(path);
     // The refusal says which file and why, no longer in silence.
     f.dialogs.expectMsgBox("Fondfilen kunde inte öppnas", Dialogs::Ok);
-    w.mnuOpen->trigger();
+    ui(w).mnuOpen->trigger();
     QVERIFY(f.dialogs.shown.last().text.contains(path));
     QVERIFY(f.dialogs.shown.last().text.contains("ingen Fondfil"));
 
     QCOMPARE(bytes(path), before);
-    QCOMPARE(w.fundDb.path(), in);
-    QCOMPARE(w.lblRubrik->text(), QString("Du arbetar med Prov"));
-    QCOMPARE(w.lstFonder->count(), 5);
-    QCOMPARE(w.dtaBasData->recordCount(), 5);
+    QCOMPARE(w.document().db().path(), in);
+    QCOMPARE(ui(w).lblRubrik->text(), QString("Du arbetar med Prov"));
+    QCOMPARE(ui(w).lstFonder->count(), 5);
+    QCOMPARE(w.document().basData()->recordCount(), 5);
     QCOMPARE(QDir(f.appFolder()).entryList({"Fel*"}), QStringList{"Fel.mdb"});
     checkNoSurprises(f);
 }
@@ -255,28 +256,28 @@ void TestFundFiles::startFileWritesOnlyTheSettings() {
     QString in;
     FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings(), &in);
     AppSettings::setValue(AppSettings::StartXKey, "7");
-    w.st.ViewMode = 30;
+    w.state().ViewMode = 30;
     const QString other = f.makeFundFile("Andra.mdb");
     QSqlDatabase::database("check-Andra.mdb").close();
     const QByteArray before = bytes(other);
     f.dialogs.setNextFileName(other);
-    w.mnuStartFile->trigger();
+    ui(w).mnuStartFile->trigger();
 
     QCOMPARE(f.dialogs.fileDialogs.last().title, QString("      StartFil skall vara.."));
     QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), other);
     QCOMPARE(AppSettings::value(AppSettings::StartXKey).toString(), QString("30"));
-    QCOMPARE(w.fundDb.path(), in);
-    QCOMPARE(w.lblRubrik->text(), QString("Du arbetar med Prov"));
-    QCOMPARE(w.lstFonder->count(), 5);
+    QCOMPARE(w.document().db().path(), in);
+    QCOMPARE(ui(w).lblRubrik->text(), QString("Du arbetar med Prov"));
+    QCOMPARE(ui(w).lstFonder->count(), 5);
     QCOMPARE(bytes(other), before);
 
     // A cancelled start-file dialog ends the start mode: the next Open opens.
     f.dialogs.setNextFileName(QString());
-    w.mnuStartFile->trigger();
+    ui(w).mnuStartFile->trigger();
     f.dialogs.setNextFileName(other);
-    w.mnuOpen->trigger();
+    ui(w).mnuOpen->trigger();
     QCOMPARE(f.dialogs.fileDialogs.last().title, QString("      Öppna FondFil"));
-    QCOMPARE(w.fundDb.path(), other);
+    QCOMPARE(w.document().db().path(), other);
     QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), other);
     checkNoSurprises(f);
 }
@@ -293,7 +294,7 @@ void TestFundFiles::saveAsCopiesEveryRow() {
     old.write("det som fanns där förut");
     old.close();
     f.dialogs.setNextFileName(copy);
-    w.mnuSaveAs->trigger();
+    ui(w).mnuSaveAs->trigger();
 
     const FileDialogOptions o = f.dialogs.fileDialogs.first();
     QCOMPARE(o.title, QString("    Spara som..."));
@@ -304,7 +305,7 @@ void TestFundFiles::saveAsCopiesEveryRow() {
     QCOMPARE(tableRows(copy, "PLOTTDATA"), tableRows(in, "PLOTTDATA"));
     QVERIFY(tableRows(copy, "FONDDATA")[3].contains("2004-01-10¶100,0000¶80¶8000¶"));
     QCOMPARE(bytes(in), before);
-    QCOMPARE(w.fundDb.path(), in);
+    QCOMPARE(w.document().db().path(), in);
     QVERIFY(f.dialogs.shown.isEmpty());
     QVERIFY(hiddenAndPartFiles(f.appFolder()).isEmpty());
     checkNoSurprises(f);
@@ -331,7 +332,7 @@ void TestFundFiles::failedSaveAsSaysSoAndLeavesNoHalfFile() {
     f.dialogs.expectMsgBox("Filen Sparades Inte" + CrLf + CrLf + target, Dialogs::Ok);
     {
         FileSizeLimit limit(diskFull ? 8 * 1024 : RLIM_INFINITY);
-        w.mnuSaveAs->trigger();
+        ui(w).mnuSaveAs->trigger();
     }
     QCOMPARE(f.dialogs.shown.last().code, int(Dialogs::OkExclamation));
     QCOMPARE(bytes(target), before);
@@ -360,14 +361,14 @@ void TestFundFiles::deleteAsksTwice() {
     const QByteArray before = bytes(path);
     // The dialog holds the name chosen last, as the common dialog does.
     f.dialogs.setNextFileName(QString());
-    w.mnuOpen->trigger();
+    ui(w).mnuOpen->trigger();
     f.dialogs.setNextFileName(path);
     f.dialogs.expectMsgBox("Du håller på att ta bort en Fondfil !" + CrLf + CrLf + "Är detta riktigt ?",
                            first);
     if (second)
         f.dialogs.expectMsgBox("Fil  " + path + "  kommer att raderas !" + CrLf + CrLf + "Är detta riktigt ?",
                                second);
-    w.mnuRadera->trigger();
+    ui(w).mnuRadera->trigger();
 
     const FileDialogOptions o = f.dialogs.fileDialogs.last();
     QCOMPARE(o.title, QString("        Raderar denna fil"));
@@ -399,12 +400,12 @@ void TestFundFiles::deleteOfTheFileInUseIsRefused() {
     f.dialogs.expectMsgBox("Du håller på att ta bort en Fondfil !", Dialogs::Yes);
     f.dialogs.expectMsgBox("kommer att raderas !", Dialogs::Yes);
     f.dialogs.expectMsgBox("Filen Raderades Inte" + CrLf + CrLf + "Filen är Öppen", Dialogs::Ok);
-    w.mnuRadera->trigger();
+    ui(w).mnuRadera->trigger();
 
     QCOMPARE(f.dialogs.shown.last().code, int(Dialogs::OkOnly));
     QVERIFY(QFileInfo(in).isFile());
     QVERIFY(QFileInfo(f.appFolder() + "Länk.mdb").isSymLink());
-    QCOMPARE(w.lstFonder->count(), 5);
+    QCOMPARE(ui(w).lstFonder->count(), 5);
     checkNoSurprises(f);
 }
 
@@ -428,22 +429,22 @@ void TestFundFiles::openedJetFundFileIsConverted() {
                                "Gammal (Access-original).mdb." +
                                CrLf + CrLf + "Vill du göra om filen ?",
                            yes ? Dialogs::Yes : Dialogs::No);
-    w.mnuOpen->trigger();
+    ui(w).mnuOpen->trigger();
 
     QCOMPARE(f.dialogs.shown.first().code, int(Dialogs::YesNoQuestion));
     if (yes) {
         QCOMPARE(bytes(kept), bytes(jetFixture("fund-small.mdb")));
-        QCOMPARE(w.fundDb.path(), path);
-        QCOMPARE(w.lstFonder->count(), 3);
-        QCOMPARE(w.lstFonder->item(2)->text(), QString("12. Globalfond Öst & Väst"));
-        QCOMPARE(w.lblRubrik->text(), QString("Du arbetar med Gammal"));
+        QCOMPARE(w.document().db().path(), path);
+        QCOMPARE(ui(w).lstFonder->count(), 3);
+        QCOMPARE(ui(w).lstFonder->item(2)->text(), QString("12. Globalfond Öst & Väst"));
+        QCOMPARE(ui(w).lblRubrik->text(), QString("Du arbetar med Gammal"));
         QCOMPARE(w.findChild<QLabel*>("lblRecCount")->text(), QString("Listan innehåller 40 poster"));
-        QCOMPARE(w.st.CurveIds, QVector<int>({0, 1, 3, 12}));
+        QCOMPARE(w.document().curveIds(), QVector<int>({0, 1, 3, 12}));
     } else {
         QCOMPARE(bytes(path), bytes(jetFixture("fund-small.mdb")));
         QVERIFY(!QFileInfo::exists(kept));
-        QCOMPARE(w.fundDb.path(), in);
-        QCOMPARE(w.lstFonder->count(), 5);
+        QCOMPARE(w.document().db().path(), in);
+        QCOMPARE(ui(w).lstFonder->count(), 5);
     }
     checkNoSurprises(f);
 }
@@ -455,8 +456,8 @@ void TestFundFiles::jetStartFileIsConvertedAtStart() {
     f.dialogs.expectMsgBox("Vill du göra om filen ?", Dialogs::Yes);
     FrmVesk& w = f.start();
 
-    QCOMPARE(w.fundDb.path(), path);
-    QCOMPARE(w.lstFonder->count(), 3);
+    QCOMPARE(w.document().db().path(), path);
+    QCOMPARE(ui(w).lstFonder->count(), 3);
     QCOMPARE(bytes(f.appFolder() + "Gammal (Access-original).mdb"), bytes(jetFixture("fund-small.mdb")));
     QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), path);
     checkNoSurprises(f);
@@ -477,11 +478,11 @@ void TestFundFiles::firstOpeningOfTheDayIsCopied() {
 
     // Opened again the same day: no second copy; the next day: one more.
     f.dialogs.setNextFileName(in);
-    w.mnuOpen->trigger();
+    ui(w).mnuOpen->trigger();
     QCOMPARE(DailyBackup::copiesOf(in, f.appFolder()).size(), 1);
     f.setToday(QDate(2006, 2, 11));
     f.dialogs.setNextFileName(in);
-    w.mnuOpen->trigger();
+    ui(w).mnuOpen->trigger();
     copies = DailyBackup::copiesOf(in, f.appFolder());
     QCOMPARE(copies.size(), 2);
     QVERIFY(copies[1].endsWith("/Prov 2006-02-11.mdb"));

@@ -5,6 +5,7 @@
 #include "platform/appsettings.h"
 #include "platform/conversions.h"
 #include "platform/ui/panel.h"
+#include "windowcontrols.h"
 #include "windowfixture.h"
 
 #include <QAction>
@@ -82,14 +83,14 @@ private slots:
 void TestStartUp::noSettingOpensExample() {
     WindowFixture f(QDate(2006, 2, 10));
     FrmVesk& w = f.start();
-    QCOMPARE(w.st.StartPath, f.appFolder() + "Tarka_exempel.mdb");
+    QCOMPARE(w.state().StartPath, f.appFolder() + "Tarka_exempel.mdb");
     QVERIFY(QFile::exists(f.appFolder() + "Db0.dat"));
-    QVERIFY(w.fundDb.isOpen());
-    QVERIFY(w.lstFonder->count() >= 5);
+    QVERIFY(w.document().db().isOpen());
+    QVERIFY(ui(w).lstFonder->count() >= 5);
     QVERIFY(!AppSettings::value(AppSettings::StartPathKey).isValid());
     QVERIFY(!AppSettings::value(AppSettings::StartXKey).isValid());
     // The example's curves are on screen at once.
-    QVERIFY(!w.picDiagram->segments().isEmpty());
+    QVERIFY(!ui(w).picDiagram->segments().isEmpty());
     QVERIFY(f.dialogs.unexpected.isEmpty());
 }
 
@@ -98,10 +99,10 @@ void TestStartUp::deletedStartFileFallsBackToExample() {
     f.setStartSettings(f.appFolder() + "Borta.mdb", "7");
     FrmVesk& w = f.start();
     const QString example = f.appFolder() + "Tarka_exempel.mdb";
-    QCOMPARE(w.st.StartPath, example);
+    QCOMPARE(w.state().StartPath, example);
     QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), example);
     QCOMPARE(AppSettings::value(AppSettings::StartXKey).toString(), QString("1"));
-    QCOMPARE(w.st.ViewMode, 1);
+    QCOMPARE(w.state().ViewMode, 1);
 }
 
 void TestStartUp::startXSetsViewMode_data() {
@@ -125,9 +126,9 @@ void TestStartUp::startXSetsViewMode() {
     const QString path = f.makeFundFile("Mina.mdb", {holding("A", " 1./15/-10")});
     f.setStartSettings(path, startX);
     FrmVesk& w = f.start();
-    QCOMPARE(w.st.ViewMode, mode);
-    QCOMPARE(w.mnuVeckor->text(), caption);
-    QCOMPARE(w.mnuMonth->text(), mode == 1 ? QString("Visa Månad för Månad") : caption);
+    QCOMPARE(w.state().ViewMode, mode);
+    QCOMPARE(ui(w).mnuVeckor->text(), caption);
+    QCOMPARE(ui(w).mnuMonth->text(), mode == 1 ? QString("Visa Månad för Månad") : caption);
 }
 
 void TestStartUp::monthWindowFollowsToday_data() {
@@ -181,12 +182,12 @@ void TestStartUp::monthWindowFollowsToday() {
     QCOMPARE(months.last(), last);
     QCOMPARE(control<QLabel>(w, "lbLeftYear")->text(), leftYear);
     QCOMPARE(control<QLabel>(w, "lblRightYear")->text(), rightYear);
-    QCOMPARE(w.st.LeftEdgeX, Conv::dayNumber(leftEdge));
+    QCOMPARE(w.state().LeftEdgeX, Conv::dayNumber(leftEdge));
     // The curve on screen is drawn at the left edge the labels show.
-    const auto& segs = w.picDiagram->segments();
+    const auto& segs = ui(w).picDiagram->segments();
     QVERIFY(!segs.isEmpty());
-    QCOMPARE(segs.last().line.p2().x(), double(Conv::dayNumber(today.addDays(-1)) - w.st.LeftEdgeX));
-    QCOMPARE(w.lblPanDatum->text().split(' ').value(1), QString::number(today.day()));
+    QCOMPARE(segs.last().line.p2().x(), double(Conv::dayNumber(today.addDays(-1)) - w.state().LeftEdgeX));
+    QCOMPARE(ui(w).lblPanDatum->text().split(' ').value(1), QString::number(today.day()));
 }
 
 void TestStartUp::screenRatio_data() {
@@ -211,29 +212,29 @@ void TestStartUp::screenRatio() {
     QVERIFY2(qAbs(w.width() - width) <= 2, qPrintable(QString::number(w.width())));
     QVERIFY2(qAbs(w.height() - height) <= 2, qPrintable(QString::number(w.height())));
     QVERIFY(w.width() <= screen.width() && w.height() <= screen.height());
-    QVERIFY(qAbs(w.txtValue->font().pointSizeF() - 8.25 * fontFactor) < 0.05);
-    if (screen.width() <= 800) QCOMPARE(w.lstFonder->font().pointSizeF(), 9.0);
+    QVERIFY(qAbs(ui(w).txtValue->font().pointSizeF() - 8.25 * fontFactor) < 0.05);
+    if (screen.width() <= 800) QCOMPARE(ui(w).lstFonder->font().pointSizeF(), 9.0);
 }
 
 void TestStartUp::welcomePhase() {
     WindowFixture f;
     StartUp::setWelcomeDuration(3000); // the one test that lives through the real welcome phase
     FrmVesk& w = f.start(false);
-    QVERIFY(w.panFirstShow->isVisible());
-    QVERIFY(!w.panDiagram->isVisible());
-    QVERIFY(!w.mnuArkiv->isEnabled());
-    QVERIFY(!w.mnuShow->isEnabled());
+    QVERIFY(ui(w).panFirstShow->isVisible());
+    QVERIFY(!ui(w).panDiagram->isVisible());
+    QVERIFY(!ui(w).mnuArkiv->isEnabled());
+    QVERIFY(!ui(w).mnuShow->isEnabled());
     QVERIFY(control<QTimer>(w, "Timer1")->isActive());
     QCOMPARE(control<QTimer>(w, "Timer1")->interval(), 3000);
     // Esc in the welcome phase does no harm.
     QTest::keyClick(&w, Qt::Key_Escape);
     QVERIFY(QTest::qWaitFor([&] { return !control<QTimer>(w, "Timer1")->isActive(); }, 5000));
-    QVERIFY(!w.panFirstShow->isVisible());
-    for (Panel* p : {w.panControl, w.panRubrik, w.panDiagram, w.panListFonder})
+    QVERIFY(!ui(w).panFirstShow->isVisible());
+    for (Panel* p : {ui(w).panControl, ui(w).panRubrik, ui(w).panDiagram, ui(w).panListFonder})
         QVERIFY(p->isVisible());
-    QVERIFY(!w.panBasData->isVisible());
-    QVERIFY(w.mnuArkiv->isEnabled());
-    QVERIFY(w.mnuShow->isEnabled());
+    QVERIFY(!ui(w).panBasData->isVisible());
+    QVERIFY(ui(w).mnuArkiv->isEnabled());
+    QVERIFY(ui(w).mnuShow->isEnabled());
 }
 
 void TestStartUp::titleNamesTheFile() {
@@ -241,7 +242,7 @@ void TestStartUp::titleNamesTheFile() {
     const QString path = f.makeFundFile("Mina.mdb", {holding("A", " 1./15/-10")});
     f.setStartSettings(path);
     FrmVesk& w = f.start();
-    QCOMPARE(w.lblRubrik->text(), QString("Du arbetar med Mina"));
+    QCOMPARE(ui(w).lblRubrik->text(), QString("Du arbetar med Mina"));
     QCOMPARE(w.windowTitle(), QString("  Kurvix  "));
 }
 
@@ -250,12 +251,12 @@ void TestStartUp::fileWithoutHoldings() {
     const QString path = f.makeFundFile("Tom.mdb");
     f.setStartSettings(path);
     FrmVesk& w = f.start();
-    QCOMPARE(w.lstFonder->count(), 0);
-    QCOMPARE(w.lblPanDatum->text(), QString("Fredag 24 Februari 2006"));
+    QCOMPARE(ui(w).lstFonder->count(), 0);
+    QCOMPARE(ui(w).lblPanDatum->text(), QString("Fredag 24 Februari 2006"));
     QCOMPARE(control<QLabel>(w, QStringLiteral("lblMonth_%1").arg(12))->text(), QString("Mars"));
-    QCOMPARE(w.lblRubrik->text(), QString("Du arbetar med Tom"));
+    QCOMPARE(ui(w).lblRubrik->text(), QString("Du arbetar med Tom"));
     QCOMPARE(w.windowTitle(), QString("  Kurvix  "));
-    QVERIFY(w.st.ActivateDone);
+    QVERIFY(w.state().ActivateDone);
 }
 
 void TestStartUp::oneHolding() {
@@ -265,12 +266,12 @@ void TestStartUp::oneHolding() {
                                   point(1, QDate(2006, 2, 1), 5)});
     f.setStartSettings(path);
     FrmVesk& w = f.start();
-    QCOMPARE(w.lstFonder->count(), 1);
-    QCOMPARE(w.lstFonder->item(0)->text(), QString(" 1. Ensam"));
-    QCOMPARE(w.lstFonder->currentRow(), 0);
-    QCOMPARE(w.st.CurveIds, (QVector<int>{0, 1}));
-    QCOMPARE(w.st.ScaleTop, 15);
-    QCOMPARE(w.st.ScaleBottom, -10);
+    QCOMPARE(ui(w).lstFonder->count(), 1);
+    QCOMPARE(ui(w).lstFonder->item(0)->text(), QString(" 1. Ensam"));
+    QCOMPARE(ui(w).lstFonder->currentRow(), 0);
+    QCOMPARE(w.document().curveIds(), (QVector<int>{0, 1}));
+    QCOMPARE(w.state().ScaleTop, 15);
+    QCOMPARE(w.state().ScaleBottom, -10);
 }
 
 void TestStartUp::firstRowWithoutSlashFitsAllRanges() {
@@ -286,11 +287,11 @@ void TestStartUp::firstRowWithoutSlashFitsAllRanges() {
     QCOMPARE(skala(1), QString(" 1. 2./45/-30"));
     QCOMPARE(skala(2), QString("75/-50"));
     QCOMPARE(skala(3), QString("15/-10"));
-    QCOMPARE(w.st.AllScaleTop, 75);
-    QCOMPARE(w.st.AllScaleBottom, -50);
-    QCOMPARE(w.st.CurveIds, (QVector<int>{0, 1, 2}));
-    QCOMPARE(w.st.ScaleTop, 75);
-    QCOMPARE(w.st.ScaleBottom, -50);
+    QCOMPARE(w.state().AllScaleTop, 75);
+    QCOMPARE(w.state().AllScaleBottom, -50);
+    QCOMPARE(w.document().curveIds(), (QVector<int>{0, 1, 2}));
+    QCOMPARE(w.state().ScaleTop, 75);
+    QCOMPARE(w.state().ScaleBottom, -50);
     QCOMPARE(control<QLabel>(w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString("75"));
     QCOMPARE(control<QLabel>(w, QStringLiteral("lblVertical_%1").arg(1))->text(), QString("-50"));
     // A stored range is kept at the next start.
@@ -298,7 +299,7 @@ void TestStartUp::firstRowWithoutSlashFitsAllRanges() {
     w.close();
     FrmVesk& again = f.start();
     QCOMPARE(skala(3), QString("90/-60"));
-    QCOMPARE(again.st.AllScaleTop, 90);
+    QCOMPARE(again.state().AllScaleTop, 90);
 }
 
 void TestStartUp::damagedRangesDoNotEndTheProgram() {
@@ -307,7 +308,7 @@ void TestStartUp::damagedRangesDoNotEndTheProgram() {
         "Trasig.mdb", {holding("A", " 1. 2./abc/x"), holding("B", "45/-30"), holding("C", "nonsens")});
     f.setStartSettings(path);
     FrmVesk& w = f.start();
-    QVERIFY(w.st.ActivateDone);
+    QVERIFY(w.state().ActivateDone);
     QVERIFY(w.isVisible());
     QVERIFY(f.dialogs.shown.isEmpty());
     // The damaged ranges are fitted again from the points; the first row keeps its selection.
@@ -315,10 +316,10 @@ void TestStartUp::damagedRangesDoNotEndTheProgram() {
     QCOMPARE(skala(1), QString(" 1. 2./15/-10"));
     QCOMPARE(skala(2), QString("45/-30"));
     QCOMPARE(skala(3), QString("15/-10"));
-    QCOMPARE(w.st.ScaleTop, 45);
-    QCOMPARE(w.st.ScaleBottom, -30);
-    QCOMPARE(w.lstFonder->currentRow(), 0);
-    QCOMPARE(w.lblRubrik->text(), QString("Du arbetar med Trasig"));
+    QCOMPARE(w.state().ScaleTop, 45);
+    QCOMPARE(w.state().ScaleBottom, -30);
+    QCOMPARE(ui(w).lstFonder->currentRow(), 0);
+    QCOMPARE(ui(w).lblRubrik->text(), QString("Du arbetar med Trasig"));
 }
 
 void TestStartUp::selectionNamingNoHoldingUsesAllScale() {
@@ -326,9 +327,9 @@ void TestStartUp::selectionNamingNoHoldingUsesAllScale() {
     const QString path = f.makeFundFile("Urval.mdb", {holding("A", "/30/-20"), holding("B", "60/-40")});
     f.setStartSettings(path);
     FrmVesk& w = f.start();
-    QCOMPARE(w.st.CurveIds, (QVector<int>{0}));
-    QCOMPARE(w.st.ScaleTop, 60);
-    QCOMPARE(w.st.ScaleBottom, -40);
+    QCOMPARE(w.document().curveIds(), (QVector<int>{0}));
+    QCOMPARE(w.state().ScaleTop, 60);
+    QCOMPARE(w.state().ScaleBottom, -40);
     QCOMPARE(control<QLabel>(w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString("60"));
 }
 
@@ -346,9 +347,9 @@ void TestStartUp::noFundFileIsRefusedUnchanged() {
     f.dialogs.expectMsgBox("Fondfilen kunde inte öppnas", Dialogs::Ok);
     FrmVesk& w = f.start();
     QVERIFY(f.dialogs.shown.last().text.contains(text));
-    QCOMPARE(w.fundDb.path(), f.appFolder() + "Tarka_exempel.mdb");
-    QVERIFY(w.lstFonder->count() >= 5);
-    QVERIFY(w.st.ActivateDone);
+    QCOMPARE(w.document().db().path(), f.appFolder() + "Tarka_exempel.mdb");
+    QVERIFY(ui(w).lstFonder->count() >= 5);
+    QVERIFY(w.state().ActivateDone);
     QCOMPARE(fileBytes(text), before);
     QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), text);
 }
@@ -356,9 +357,9 @@ void TestStartUp::noFundFileIsRefusedUnchanged() {
 void TestStartUp::closingClosesTheFundFile() {
     WindowFixture f;
     FrmVesk& w = f.start();
-    QVERIFY(w.fundDb.isOpen());
-    w.mnuAvbryt->trigger();
-    QVERIFY(!w.fundDb.isOpen());
+    QVERIFY(w.document().db().isOpen());
+    ui(w).mnuAvbryt->trigger();
+    QVERIFY(!w.document().db().isOpen());
     QVERIFY(!w.isVisible());
 }
 
@@ -366,11 +367,11 @@ void TestStartUp::closingWithTheFocusInTheBox() {
     WindowFixture f;
     auto w = std::make_unique<FrmVesk>(nullptr, f.screen);
     w->triggerActivate();
-    w->startUp->Timer1_Timer();
+    w->startUp().Timer1_Timer();
     QApplication::setActiveWindow(w.get());
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    w->txtValue->setFocus();
-    QVERIFY(w->txtValue->hasFocus());
+    ui(*w).txtValue->setFocus();
+    QVERIFY(ui(*w).txtValue->hasFocus());
     w.reset(); // the box loses its focus while the window goes: its handler must still be there
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/imagebutton.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/statusbar.h"
+#include "windowcontrols.h"
 #include "windowfixture.h"
 
 #include <QAction>
@@ -230,15 +231,15 @@ void TestWindow::menuItems() {
     QVERIFY(action);
     QCOMPARE(action->text(), caption);
     QCOMPARE(action->shortcut().toString(), shortcut);
-    QCOMPARE(w.mnuHjelp->title(), QString("Hjälp            "));
+    QCOMPARE(ui(w).mnuHjelp->title(), QString("Hjälp            "));
 }
 
 void TestWindow::menuShortcutComesBeforeTheBox() {
     WindowFixture f;
     FrmVesk& w = f.start();
     int shown = 0;
-    connect(w.mnuAll, &QAction::triggered, this, [&] { ++shown; });
-    for (QLineEdit* box : {w.txtValue, control<QLineEdit>(w, "txtprcStart")}) {
+    connect(ui(w).mnuAll, &QAction::triggered, this, [&] { ++shown; });
+    for (QLineEdit* box : {ui(w).txtValue, control<QLineEdit>(w, "txtprcStart")}) {
         box->parentWidget()->show();
         box->setFocus();
         box->setText("12,5");
@@ -251,82 +252,82 @@ void TestWindow::menuShortcutComesBeforeTheBox() {
 void TestWindow::escInHoldingsModeReturnsToDiagram() {
     WindowFixture f;
     FrmVesk& w = f.start();
-    QTest::mouseClick(w.cmdVeskData, Qt::LeftButton);
-    QVERIFY(w.panBasData->isVisible());
-    QCOMPARE(w.cmdVeskData->text(), QString("&Diagram"));
-    QVERIFY(!w.mnuPrint->isEnabled());
-    QVERIFY(!w.cmdFondList->isEnabled());
-    QVERIFY(!w.panListFonder->isVisible());
-    QVERIFY(!w.imgColor->isVisible());
+    QTest::mouseClick(ui(w).cmdVeskData, Qt::LeftButton);
+    QVERIFY(ui(w).panBasData->isVisible());
+    QCOMPARE(ui(w).cmdVeskData->text(), QString("&Diagram"));
+    QVERIFY(!ui(w).mnuPrint->isEnabled());
+    QVERIFY(!ui(w).cmdFondList->isEnabled());
+    QVERIFY(!ui(w).panListFonder->isVisible());
+    QVERIFY(!ui(w).imgColor->isVisible());
 
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Escape);
-    QVERIFY(!w.panBasData->isVisible());
-    QCOMPARE(w.cmdVeskData->text(), QString("&Vesk Data"));
-    QVERIFY(w.mnuPrint->isEnabled());
-    QVERIFY(!w.panListFonder->isVisible());
-    QVERIFY(control<QPushButton>(w, "cmdNyAndel")->isVisibleTo(w.panBasData));
-    QVERIFY(w.imgColor->isVisible());
+    QVERIFY(!ui(w).panBasData->isVisible());
+    QCOMPARE(ui(w).cmdVeskData->text(), QString("&Vesk Data"));
+    QVERIFY(ui(w).mnuPrint->isEnabled());
+    QVERIFY(!ui(w).panListFonder->isVisible());
+    QVERIFY(control<QPushButton>(w, "cmdNyAndel")->isVisibleTo(ui(w).panBasData));
+    QVERIFY(ui(w).imgColor->isVisible());
 }
 
 void TestWindow::escInDiagramModeClosesFloatingPanels() {
     WindowFixture f;
     FrmVesk& w = f.start();
-    w.panTotal->show();
-    w.panPlottData->show();
+    ui(w).panTotal->show();
+    ui(w).panPlottData->show();
     auto* lblTotal = w.findChild<QLabel*>("lblTotal");
     lblTotal->setText("Anna");
-    QVERIFY(w.panListFonder->isVisible());
+    QVERIFY(ui(w).panListFonder->isVisible());
     QTest::keyClick(&w, Qt::Key_Escape);
-    QVERIFY(!w.panListFonder->isVisible());
-    QVERIFY(!w.panTotal->isVisible());
-    QVERIFY(!w.panPlottData->isVisible());
+    QVERIFY(!ui(w).panListFonder->isVisible());
+    QVERIFY(!ui(w).panTotal->isVisible());
+    QVERIFY(!ui(w).panPlottData->isVisible());
     QCOMPARE(lblTotal->text(), QString());
-    QVERIFY(!w.panBasData->isVisible());
-    QCOMPARE(w.cmdVeskData->text(), QString("&Vesk Data"));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.picDiagram));
+    QVERIFY(!ui(w).panBasData->isVisible());
+    QCOMPARE(ui(w).cmdVeskData->text(), QString("&Vesk Data"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui(w).picDiagram));
 }
 
 void TestWindow::f11OpensAndClosesTheList() {
     WindowFixture f;
     FrmVesk& w = f.start();
     QTest::keyClick(&w, Qt::Key_Escape);
-    QVERIFY(!w.panListFonder->isVisible());
-    QTest::keyClick(w.picDiagram, Qt::Key_F11);
-    QVERIFY(w.panListFonder->isVisible());
+    QVERIFY(!ui(w).panListFonder->isVisible());
+    QTest::keyClick(ui(w).picDiagram, Qt::Key_F11);
+    QVERIFY(ui(w).panListFonder->isVisible());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
-    QVERIFY(!w.panListFonder->isVisible());
+    QVERIFY(!ui(w).panListFonder->isVisible());
 }
 
 void TestWindow::diagramKeysDoNothingInHoldingsMode() {
     WindowFixture f;
     FrmVesk& w = f.start();
     QTest::keyClick(&w, Qt::Key_Escape);
-    QTest::mouseClick(w.cmdVeskData, Qt::LeftButton);
-    const int left = w.st.LeftEdgeX;
+    QTest::mouseClick(ui(w).cmdVeskData, Qt::LeftButton);
+    const int left = w.state().LeftEdgeX;
     QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
     QTest::keyClick(focus, Qt::Key_F11);
-    QVERIFY(!w.panListFonder->isVisible());
+    QVERIFY(!ui(w).panListFonder->isVisible());
     QTest::keyClick(focus, Qt::Key_Left);
     QTest::keyClick(focus, Qt::Key_F9);
-    QCOMPARE(w.st.LeftEdgeX, left);
-    QCOMPARE(w.st.listMode, ListMode::Prices);
+    QCOMPARE(w.state().LeftEdgeX, left);
+    QCOMPARE(w.state().listMode, ListMode::Prices);
 }
 
 void TestWindow::plusZoomsFromAToolBoxAndMinusReachesIt() {
     WindowFixture f;
     FrmVesk& w = f.start();
     QTest::keyClick(&w, Qt::Key_Escape);
-    w.diagramScale->mnuMinus_Click(); // one step above the floor, so that "+" has room
-    w.panPlottData->show();
+    w.diagramScale().mnuMinus_Click(); // one step above the floor, so that "+" has room
+    ui(w).panPlottData->show();
     control<QLineEdit>(w, "txtprcStart")->setFocus();
-    const int top = w.st.ScaleTop;
+    const int top = w.state().ScaleTop;
     QTest::keyClick(control<QLineEdit>(w, "txtprcStart"), '-');
-    QCOMPARE(w.st.ScaleTop, top);
+    QCOMPARE(w.state().ScaleTop, top);
     // The box's own filter has it, and a minus sign cannot be typed there.
     QCOMPARE(control<QLineEdit>(w, "txtprcStart")->text(), QString());
     QTest::keyClick(control<QLineEdit>(w, "txtprcStart"), '+');
     QVERIFY(!control<QLineEdit>(w, "txtprcStart")->text().contains('+'));
-    QCOMPARE(w.st.ScaleTop, top - 15);
+    QCOMPARE(w.state().ScaleTop, top - 15);
     QCOMPARE(control<QLabel>(w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString::number(top - 15));
 }
 
@@ -335,8 +336,8 @@ void TestWindow::holdingsPanelOnEmptyFile() {
     const QString path = f.makeFundFile("Tom.mdb");
     f.setStartSettings(path);
     FrmVesk& w = f.start();
-    QTest::mouseClick(w.cmdVeskData, Qt::LeftButton);
-    QVERIFY(w.panBasData->isVisible());
+    QTest::mouseClick(ui(w).cmdVeskData, Qt::LeftButton);
+    QVERIFY(ui(w).panBasData->isVisible());
     QVERIFY(!control<QPushButton>(w, "cmdNyAndel")->isEnabled());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(control<QTableView>(w, "DBGrid")));
 }
@@ -354,30 +355,30 @@ void TestWindow::clearFundInfoResetsTheHolding() {
     QFETCH(ListMode, after);
     WindowFixture f;
     FrmVesk& w = f.start();
-    w.lblFraData[0]->setText("123 456");
-    w.lblFraData[5]->setText("Nytt Vesk");
-    w.st.oneHoldingShown = true;
-    w.staBar->setText(4, "Senaste : 12,50");
-    QTest::mouseClick(w.cmdFondList, Qt::LeftButton); // closes the open list
-    w.st.listMode = before;
-    QTest::mouseClick(w.cmdFondList, Qt::LeftButton); // opens it: clears the holding shown
-    QCOMPARE(w.staBar->text(2), QString("Fond"));
-    QCOMPARE(w.staBar->text(3), QString("Startkurs : "));
-    QCOMPARE(w.staBar->text(4), QString("Senaste : "));
-    QCOMPARE(w.staBar->text(5), QString("%"));
-    QCOMPARE(w.staBar->text(6), QString("-"));
-    QCOMPARE(w.fraStartData->title(), QString("StartData "));
-    QCOMPARE(w.lblFraData[0]->text(), QString());
-    QCOMPARE(w.lblFraData[5]->text(), QString("Nytt Vesk"));
-    QVERIFY(!w.st.oneHoldingShown);
-    QCOMPARE(w.st.listMode, after);
-    QCOMPARE(w.shaPlottColor->palette().color(QPalette::Window), QColor(192, 192, 192));
+    ui(w).lblFraData[0]->setText("123 456");
+    ui(w).lblFraData[5]->setText("Nytt Vesk");
+    w.state().oneHoldingShown = true;
+    ui(w).staBar->setText(4, "Senaste : 12,50");
+    QTest::mouseClick(ui(w).cmdFondList, Qt::LeftButton); // closes the open list
+    w.state().listMode = before;
+    QTest::mouseClick(ui(w).cmdFondList, Qt::LeftButton); // opens it: clears the holding shown
+    QCOMPARE(ui(w).staBar->text(2), QString("Fond"));
+    QCOMPARE(ui(w).staBar->text(3), QString("Startkurs : "));
+    QCOMPARE(ui(w).staBar->text(4), QString("Senaste : "));
+    QCOMPARE(ui(w).staBar->text(5), QString("%"));
+    QCOMPARE(ui(w).staBar->text(6), QString("-"));
+    QCOMPARE(ui(w).fraStartData->title(), QString("StartData "));
+    QCOMPARE(ui(w).lblFraData[0]->text(), QString());
+    QCOMPARE(ui(w).lblFraData[5]->text(), QString("Nytt Vesk"));
+    QVERIFY(!w.state().oneHoldingShown);
+    QCOMPARE(w.state().listMode, after);
+    QCOMPARE(ui(w).shaPlottColor->palette().color(QPalette::Window), QColor(192, 192, 192));
 }
 
 void TestWindow::infoSymbolTogglesTheInfoBox() {
     WindowFixture f;
     FrmVesk& w = f.start();
-    QTest::mouseClick(w.cmdVeskData, Qt::LeftButton);
+    QTest::mouseClick(ui(w).cmdVeskData, Qt::LeftButton);
     QVERIFY(!control<QPlainTextEdit>(w, "txtGrid")->isVisible());
     QTest::mouseClick(control<QWidget>(w, "Image3"), Qt::LeftButton);
     QVERIFY(control<QPlainTextEdit>(w, "txtGrid")->isVisible());
@@ -391,11 +392,11 @@ void TestWindow::infoSymbolTogglesTheInfoBox() {
 void TestWindow::aboutWindow() {
     WindowFixture f;
     FrmVesk& w = f.start();
-    w.mnuAbout->trigger();
-    QVERIFY(w.panels->about());
-    QVERIFY(w.panels->about()->isVisible());
-    QVERIFY(!w.panels->about()->isModal());
-    QCOMPARE(w.panels->about()->windowTitle(), QString("Om"));
+    ui(w).mnuAbout->trigger();
+    QVERIFY(w.panels().about());
+    QVERIFY(w.panels().about()->isVisible());
+    QVERIFY(!w.panels().about()->isModal());
+    QCOMPARE(w.panels().about()->windowTitle(), QString("Om"));
 }
 
 void TestWindow::startDataTextsFitTheirColumns_data() {
@@ -417,14 +418,14 @@ void TestWindow::startDataTextsFitTheirColumns() {
                          control<QLabel>(w, "lblFra_4")};
     for (int k = 0; k < 5; ++k) {
         QLabel* heading = row[k];
-        QLabel* item = w.lblFraData[k];
+        QLabel* item = ui(w).lblFraData[k];
         QVERIFY2(heading->fontMetrics().horizontalAdvance(heading->text()) <= heading->width(),
                  qPrintable(heading->text()));
         QVERIFY2(item->fontMetrics().horizontalAdvance(samples[k]) <= item->width(), qPrintable(samples[k]));
         // A gap to the next column.
         if (k < 4) QVERIFY2(heading->geometry().right() < row[k + 1]->x(), qPrintable(heading->text()));
     }
-    QLabel* caption = w.lblFraData[5];
+    QLabel* caption = ui(w).lblFraData[5];
     QCOMPARE(caption->text(), QString("Nytt Vesk"));
     QVERIFY(caption->fontMetrics().horizontalAdvance(caption->text()) <= caption->width());
     QVERIFY(!caption->wordWrap());

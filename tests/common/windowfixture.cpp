@@ -85,7 +85,7 @@ FrmVesk& WindowFixture::start(bool welcomeEnds) {
 
 void WindowFixture::endWelcome() {
     auto* timer = m_window->findChild<QTimer*>("Timer1");
-    if (timer && timer->isActive()) m_window->startUp->Timer1_Timer();
+    if (timer && timer->isActive()) m_window->startUp().Timer1_Timer();
     QCoreApplication::processEvents();
 }
 

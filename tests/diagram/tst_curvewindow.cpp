@@ -6,6 +6,7 @@
 #include "diagram/ui/diagramscale.h"
 #include "diagram/ui/diagramview.h"
 #include "platform/conversions.h"
+#include "windowcontrols.h"
 #include "windowfixture.h"
 
 #include <QRandomGenerator>
@@ -43,22 +44,23 @@ QStringList walkOf(int id, int from, int days, int step, quint32 seed) {
 }
 
 // The picture as a walk from each holding's first point draws it.
-QImage reference(const FrmVesk& w, const QSqlDatabase& db) {
-    const DiagramView& pic = *w.picDiagram;
+QImage reference(FrmVesk& w, const QSqlDatabase& db) {
+    const DiagramView& pic = *ui(w).picDiagram;
     DiagramView ref;
     ref.setFont(pic.font());
     ref.resize(pic.size());
-    ref.setScale(0, w.st.ScaleTop, 365, w.st.ScaleBottom);
+    ref.setScale(0, w.state().ScaleTop, 365, w.state().ScaleBottom);
     ref.cls();
     QSqlQuery points(db), colour(db);
-    for (int i = 1; i < w.st.CurveIds.size(); ++i) {
-        const int id = w.st.CurveIds[i];
+    for (int i = 1; i < w.document().curveIds().size(); ++i) {
+        const int id = w.document().curveIds()[i];
         points.prepare("SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ? ORDER BY XCord, rowid");
         points.addBindValue(id);
         points.exec();
-        CurveWalk walk(w.st.ViewMode);
+        CurveWalk walk(w.state().ViewMode);
         while (points.next())
-            if (!walk.feed(QPoint(points.value(0).toInt() - w.st.LeftEdgeX, points.value(1).toInt()))) break;
+            if (!walk.feed(QPoint(points.value(0).toInt() - w.state().LeftEdgeX, points.value(1).toInt())))
+                break;
         if (walk.isEmpty()) break;
         walk.finish();
         colour.prepare("SELECT \"PlottFärg\" FROM FONDDATA WHERE KontoId = ?");
@@ -116,17 +118,18 @@ void TestCurveWindow::picturesEqualAWalkFromTheFirstPoint() {
     const QString path = f.makeFundFile("Kurvor.mdb", statements + points);
     f.setStartSettings(path, "1");
     FrmVesk& w = f.start();
-    QCOMPARE(w.st.CurveIds, (QVector<int>{0, 1, 2, 3, 4, 5, 6}));
+    QCOMPARE(w.document().curveIds(), (QVector<int>{0, 1, 2, 3, 4, 5, 6}));
     const QSqlDatabase db = f.sql(path);
     for (int mode : {1, 7, 30}) {
-        w.st.ViewMode = mode;
+        w.state().ViewMode = mode;
         // Windows from before the first point to after the last, a month apart.
         for (int months = -30; months <= 6; ++months) {
-            w.diagramScale->applyTimeAxis(QDate(2005, 3, 1).addMonths(months));
-            w.diagramScale->SetPlotScale(w.st.ScaleBottom, w.st.ScaleTop);
-            const QImage drawn = w.picDiagram->image().copy();
-            QVERIFY2(drawn == reference(w, db),
-                     qPrintable(QStringLiteral("view %1, window from %2").arg(mode).arg(w.st.LeftEdgeX)));
+            w.diagramScale().applyTimeAxis(QDate(2005, 3, 1).addMonths(months));
+            w.diagramScale().SetPlotScale(w.state().ScaleBottom, w.state().ScaleTop);
+            const QImage drawn = ui(w).picDiagram->image().copy();
+            QVERIFY2(
+                drawn == reference(w, db),
+                qPrintable(QStringLiteral("view %1, window from %2").arg(mode).arg(w.state().LeftEdgeX)));
         }
     }
 }

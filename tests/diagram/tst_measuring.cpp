@@ -55,8 +55,8 @@ private:
     void release(Qt::MouseButton b, const QPointF& at) {
         mouse(QEvent::MouseButtonRelease, b, Qt::NoButton, at);
     }
-    QString xText() const { return w->lblXCord->text(); }
-    QString yText() const { return w->lblYCord->text(); }
+    QString xText() const { return ui(*w).lblXCord->text(); }
+    QString yText() const { return ui(*w).lblYCord->text(); }
 
     std::unique_ptr<WindowFixture> f;
     FrmVesk* w = nullptr;
@@ -66,12 +66,12 @@ private:
 void TestMeasuring::init() {
     f = std::make_unique<WindowFixture>(Today);
     w = &start(*f, holdings());
-    pic = w->picDiagram;
+    pic = ui(*w).picDiagram;
     // Holding 1 (start price 100) chosen and shown alone on its scale 30 over -20; the window
     // starts on 1 March 2005.
-    w->fundList->chooseLine(rowOf(*w, 1));
+    w->fundList().chooseLine(rowOf(*w, 1));
     QCOMPARE(pic->scaleTop(), 30.0);
-    QCOMPARE(w->st.LeftEdgeX, 38412);
+    QCOMPARE(w->state().LeftEdgeX, 38412);
 }
 
 void TestMeasuring::cleanup() {
@@ -88,15 +88,15 @@ void TestMeasuring::dragLeavesThePictureAsItWas_data() {
 
 void TestMeasuring::dragLeavesThePictureAsItWas() {
     QFETCH(Qt::MouseButton, button);
-    w->panListFonder->show();
+    ui(*w).panListFonder->show();
     const QImage kept = pic->image().copy();
     const QImage screen = pic->grab().toImage();
     QVERIFY(!pic->segments().isEmpty());
 
     // Across the curve of holding 1, from its first point (38700, 0) to beyond its second.
     press(button, QPointF(280, 0));
-    QVERIFY(w->lblXCord->autoFillBackground());
-    QVERIFY(w->lblYCord->autoFillBackground());
+    QVERIFY(ui(*w).lblXCord->autoFillBackground());
+    QVERIFY(ui(*w).lblYCord->autoFillBackground());
     for (double x = 285; x <= 340; x += 5)
         move(button, QPointF(x, 4));
     QVERIFY(pic->crosshairShown());
@@ -114,9 +114,9 @@ void TestMeasuring::dragLeavesThePictureAsItWas() {
     QVERIFY(pic->grab().toImage() == screen); // every pixel it crossed comes back
     QCOMPARE(xText(), QString());
     QCOMPARE(yText(), QString());
-    QVERIFY(!w->lblXCord->autoFillBackground());
-    QVERIFY(!w->lblYCord->autoFillBackground());
-    QVERIFY(!w->panListFonder->isVisible()); // the floating panels close
+    QVERIFY(!ui(*w).lblXCord->autoFillBackground());
+    QVERIFY(!ui(*w).lblYCord->autoFillBackground());
+    QVERIFY(!ui(*w).panListFonder->isVisible()); // the floating panels close
 }
 
 void TestMeasuring::readout_data() {
@@ -141,7 +141,7 @@ void TestMeasuring::readout() {
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, holdingChosen);
     QFETCH(QPointF, at);
-    if (!holdingChosen) w->panels->ClearFundInfo();
+    if (!holdingChosen) w->panels().ClearFundInfo();
     QFETCH(QString, x);
     QFETCH(QString, y);
     press(button, at);

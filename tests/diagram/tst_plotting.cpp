@@ -4,6 +4,7 @@
 #include "platform/conversions.h"
 #include "platform/ui/imagebutton.h"
 #include "platform/ui/panel.h"
+#include "windowcontrols.h"
 #include "windowfixture.h"
 
 #include <QAction>
@@ -121,14 +122,14 @@ FrmVesk& TestPlotting::start(const QString& firstScale, const QStringList& more)
     FrmVesk& w = f->start();
     w.activateWindow();
     if (!QTest::qWaitForWindowActive(&w)) qWarning("window not active");
-    w.picDiagram->setFocus();
+    ui(w).picDiagram->setFocus();
     return w;
 }
 
 void TestPlotting::chosenCurvesAreDrawnThroughTheirPoints() {
     FrmVesk& w = start(QStringLiteral(" 1. 3./30/-20"));
-    DiagramView& pic = *w.picDiagram;
-    QCOMPARE(w.st.LeftEdgeX, L);
+    DiagramView& pic = *ui(w).picDiagram;
+    QCOMPARE(w.state().LeftEdgeX, L);
     QCOMPARE(verticalLabels(w), QString("-20 -10 0 10 20 30"));
 
     // Enters from the left edge, ends with the first point beyond the right edge.
@@ -149,27 +150,27 @@ void TestPlotting::chosenCurvesAreDrawnThroughTheirPoints() {
 
 void TestPlotting::holdingWithoutPointsStopsTheDrawing() {
     FrmVesk& w = start(QStringLiteral(" 1. 2. 3./30/-20"));
-    QCOMPARE(w.st.CurveIds, (QVector<int>{0, 1, 2, 3}));
-    QCOMPARE(linesOf(*w.picDiagram, Red).size(), 3);
-    QCOMPARE(textsOf(*w.picDiagram), QStringList{" 1 @400,22"});
+    QCOMPARE(w.document().curveIds(), (QVector<int>{0, 1, 2, 3}));
+    QCOMPARE(linesOf(*ui(w).picDiagram, Red).size(), 3);
+    QCOMPARE(textsOf(*ui(w).picDiagram), QStringList{" 1 @400,22"});
     QVERIFY(f->dialogs.shown.isEmpty());
 }
 
 void TestPlotting::repaintShowsTheKeptPictureAndClickDrawsOver() {
     FrmVesk& w = start(QStringLiteral(" 1. 3./30/-20"));
-    DiagramView& pic = *w.picDiagram;
+    DiagramView& pic = *ui(w).picDiagram;
     const int drawn = pic.segments().size();
     pic.repaint();
     w.repaint();
     QCoreApplication::processEvents();
     QCOMPARE(pic.segments().size(), drawn);
 
-    w.lblGrafNr->show();
-    w.lblPlottInfo->show();
+    ui(w).lblGrafNr->show();
+    ui(w).lblPlottInfo->show();
     const QImage before = pic.image().copy();
     QTest::mouseClick(&pic, Qt::LeftButton, {}, QPoint(40, 40));
-    QVERIFY(w.lblGrafNr->isHidden());
-    QVERIFY(w.lblPlottInfo->isHidden());
+    QVERIFY(ui(w).lblGrafNr->isHidden());
+    QVERIFY(ui(w).lblPlottInfo->isHidden());
     // The curves are drawn again: the same picture, and the record of it does not grow.
     QCOMPARE(pic.image(), before);
     QCOMPARE(pic.segments().size(), drawn);
@@ -177,64 +178,64 @@ void TestPlotting::repaintShowsTheKeptPictureAndClickDrawsOver() {
 
 void TestPlotting::viewModesThinTheCurvesAndSwitchCaptions() {
     FrmVesk& w = start(QStringLiteral(" 1./30/-20"));
-    DiagramView& pic = *w.picDiagram;
+    DiagramView& pic = *ui(w).picDiagram;
 
-    w.mnuVeckor->trigger();
-    QCOMPARE(w.st.ViewMode, 7);
-    QCOMPARE(w.mnuVeckor->text(), QString("Visa Dag för Dag"));
-    QCOMPARE(w.mnuMonth->text(), QString("Visa Dag för Dag"));
+    ui(w).mnuVeckor->trigger();
+    QCOMPARE(w.state().ViewMode, 7);
+    QCOMPARE(ui(w).mnuVeckor->text(), QString("Visa Dag för Dag"));
+    QCOMPARE(ui(w).mnuMonth->text(), QString("Visa Dag för Dag"));
     // Five points, none a seventh: one line from the first to the last.
     QCOMPARE(linesOf(pic, Red), QVector<QLineF>{QLineF(-30, 0, 420, 25)});
     QCOMPARE(textsOf(pic), QStringList{" 1 @420,27"});
 
-    w.mnuMonth->trigger();
-    QCOMPARE(w.st.ViewMode, 1);
-    QCOMPARE(w.mnuVeckor->text(), QString("Visa Vecka för Vecka"));
-    QCOMPARE(w.mnuMonth->text(), QString("Visa Månad för Månad"));
+    ui(w).mnuMonth->trigger();
+    QCOMPARE(w.state().ViewMode, 1);
+    QCOMPARE(ui(w).mnuVeckor->text(), QString("Visa Vecka för Vecka"));
+    QCOMPARE(ui(w).mnuMonth->text(), QString("Visa Månad för Månad"));
     QCOMPARE(linesOf(pic, Red).size(), 3);
 
-    w.mnuMonth->trigger();
-    QCOMPARE(w.st.ViewMode, 30);
-    w.mnuVeckor->trigger();
-    QCOMPARE(w.st.ViewMode, 1);
+    ui(w).mnuMonth->trigger();
+    QCOMPARE(w.state().ViewMode, 30);
+    ui(w).mnuVeckor->trigger();
+    QCOMPARE(w.state().ViewMode, 1);
 }
 
 void TestPlotting::zoomKeysStepTheScale() {
     FrmVesk& w = start(QStringLiteral(" 1. 3./30/-20"));
-    DiagramView& pic = *w.picDiagram;
-    QCOMPARE(w.st.ScaleTop, 30);
+    DiagramView& pic = *ui(w).picDiagram;
+    QCOMPARE(w.state().ScaleTop, 30);
 
     mark(pic);
     QTest::keyClick(QApplication::focusWidget(), '-');
-    QCOMPARE(w.st.ScaleTop, 45);
-    QCOMPARE(w.st.ScaleBottom, -30);
+    QCOMPARE(w.state().ScaleTop, 45);
+    QCOMPARE(w.state().ScaleBottom, -30);
     QCOMPARE(verticalLabels(w), QString("-30 -15 0 15 30 45"));
     QCOMPARE(pic.scaleTop(), 45.0);
     QVERIFY(!marked(pic));
     QCOMPARE(linesOf(pic, Red).size(), 3);
 
     QTest::keyClick(QApplication::focusWidget(), '+');
-    QCOMPARE(w.st.ScaleTop, 30);
+    QCOMPARE(w.state().ScaleTop, 30);
     QCOMPARE(verticalLabels(w), QString("-20 -10 0 10 20 30"));
 
     // At the floor: nothing changes and nothing is redrawn.
     mark(pic);
     QTest::keyClick(QApplication::focusWidget(), '+');
-    QCOMPARE(w.st.ScaleTop, 30);
-    QCOMPARE(w.st.ScaleBottom, -20);
+    QCOMPARE(w.state().ScaleTop, 30);
+    QCOMPARE(w.state().ScaleBottom, -20);
     QVERIFY(marked(pic));
 }
 
 void TestPlotting::plusNeverShowsMoreThanBefore() {
     // The example's remembered curves, several of them: their scale lies below that of all holdings.
     FrmVesk& w = f->start();
-    w.picDiagram->setFocus();
+    ui(w).picDiagram->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
-    const int top = w.st.ScaleTop, bottom = w.st.ScaleBottom;
-    QVERIFY(top < w.st.AllScaleTop);
+    const int top = w.state().ScaleTop, bottom = w.state().ScaleBottom;
+    QVERIFY(top < w.state().AllScaleTop);
     QTest::keyClick(QApplication::focusWidget(), '+');
-    QCOMPARE(w.st.ScaleTop, top);
-    QCOMPARE(w.st.ScaleBottom, bottom);
+    QCOMPARE(w.state().ScaleTop, top);
+    QCOMPARE(w.state().ScaleBottom, bottom);
     QCOMPARE(control<QLabel>(w, "lblVertical_6")->text(), QString::number(top));
 }
 
@@ -242,48 +243,48 @@ void TestPlotting::oneHoldingZoomsDownToItsOwnRange() {
     // All holdings need 30 / -20; holding 2 alone needs only 15 / -10.
     FrmVesk& w = start(QStringLiteral(" 1. 3./30/-20"),
                        {QStringLiteral("UPDATE FONDDATA SET PlottSkala = '15/-10' WHERE KontoId = 2")});
-    DiagramView& pic = *w.picDiagram;
-    QCOMPARE(w.st.AllScaleTop, 30);
-    w.lstFonder->setCurrentRow(0);
-    w.lstFonder->setCurrentRow(1);
-    QVERIFY(w.st.oneHoldingShown);
-    QCOMPARE(w.st.ScaleTop, 15);
-    w.picDiagram->setFocus();
+    DiagramView& pic = *ui(w).picDiagram;
+    QCOMPARE(w.state().AllScaleTop, 30);
+    ui(w).lstFonder->setCurrentRow(0);
+    ui(w).lstFonder->setCurrentRow(1);
+    QVERIFY(w.state().oneHoldingShown);
+    QCOMPARE(w.state().ScaleTop, 15);
+    ui(w).picDiagram->setFocus();
 
     QTest::keyClick(QApplication::focusWidget(), '-');
-    QCOMPARE(w.st.ScaleTop, 30);
+    QCOMPARE(w.state().ScaleTop, 30);
     QTest::keyClick(QApplication::focusWidget(), '+');
-    QCOMPARE(w.st.ScaleTop, 15);
-    QCOMPARE(w.st.ScaleBottom, -10);
+    QCOMPARE(w.state().ScaleTop, 15);
+    QCOMPARE(w.state().ScaleBottom, -10);
     QCOMPARE(verticalLabels(w), QString("-10 -5 0 5 10 15"));
 
     // 15 / -10 is as far in as the diagram goes.
     mark(pic);
     QTest::keyClick(QApplication::focusWidget(), '+');
-    QCOMPARE(w.st.ScaleTop, 15);
-    QCOMPARE(w.st.ScaleBottom, -10);
+    QCOMPARE(w.state().ScaleTop, 15);
+    QCOMPARE(w.state().ScaleBottom, -10);
     QVERIFY(marked(pic));
 
     // Back to several curves the floor is that of all holdings again, but "+" never shows
     // more than before: below the floor the scale stays.
-    w.panels->ClearFundInfo();
+    w.panels().ClearFundInfo();
     QTest::keyClick(QApplication::focusWidget(), '+');
-    QCOMPARE(w.st.ScaleTop, 15);
-    QCOMPARE(w.st.ScaleBottom, -10);
+    QCOMPARE(w.state().ScaleTop, 15);
+    QCOMPARE(w.state().ScaleBottom, -10);
 }
 
 void TestPlotting::arrowKeysAndArrowImagesScroll() {
     FrmVesk& w = start(QStringLiteral(" 1./30/-20"));
-    DiagramView& pic = *w.picDiagram;
-    QVERIFY(w.panListFonder->isVisible());
+    DiagramView& pic = *ui(w).picDiagram;
+    QVERIFY(ui(w).panListFonder->isVisible());
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     const QDate june(2005, 6, 1);
-    QCOMPARE(w.st.LeftEdgeX, Conv::dayNumber(june));
+    QCOMPARE(w.state().LeftEdgeX, Conv::dayNumber(june));
     QCOMPARE(monthLabels(w), QString("Juni Juli Aug Sep Okt Nov Dec Jan Feb Mars April Maj"));
     QCOMPARE(control<QLabel>(w, "lbLeftYear")->text(), QString("2005"));
     QCOMPARE(control<QLabel>(w, "lblRightYear")->text(), QString("2006"));
-    QVERIFY(!w.panListFonder->isVisible());
+    QVERIFY(!ui(w).panListFonder->isVisible());
     const int shift = Conv::dayNumber(june) - L;
     // The points move left with the window; the line enters from the last point before the
     // left edge, and the first beyond the right edge is now day 420.
@@ -291,15 +292,15 @@ void TestPlotting::arrowKeysAndArrowImagesScroll() {
     QCOMPARE(linesOf(pic, Red).last().p2(), QPointF(420 - shift, 25));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
-    QCOMPARE(w.st.LeftEdgeX, L);
+    QCOMPARE(w.state().LeftEdgeX, L);
 
     // The right mouse button moves a year.
     QTest::mouseClick(control(w, "Image5"), Qt::RightButton);
-    QCOMPARE(w.st.LeftEdgeX, Conv::dayNumber(QDate(2006, 3, 1)));
+    QCOMPARE(w.state().LeftEdgeX, Conv::dayNumber(QDate(2006, 3, 1)));
     QCOMPARE(control<QLabel>(w, "lbLeftYear")->text(), QString("2006"));
     QCOMPARE(control<QLabel>(w, "lblRightYear")->text(), QString("2007"));
     QTest::mouseClick(control(w, "Image4"), Qt::LeftButton);
-    QCOMPARE(w.st.LeftEdgeX, Conv::dayNumber(QDate(2005, 12, 1)));
+    QCOMPARE(w.state().LeftEdgeX, Conv::dayNumber(QDate(2005, 12, 1)));
 }
 
 void TestPlotting::rangesAreFittedOnceForAFileWithout() {
@@ -313,15 +314,15 @@ void TestPlotting::rangesAreFittedOnceForAFileWithout() {
 
 void TestPlotting::databaseErrorIsReportedAndLogged() {
     FrmVesk& w = start(QStringLiteral(" 1. 3./30/-20"));
-    QVERIFY(w.fundDb.execute(QStringLiteral("ALTER TABLE PLOTTDATA RENAME TO PLOTTGONE")));
+    QVERIFY(w.document().db().execute(QStringLiteral("ALTER TABLE PLOTTDATA RENAME TO PLOTTGONE")));
     f->dialogs.expectMsgBox(QStringLiteral("Fel i Plottingrutinen"), Dialogs::Ok);
-    w.mnuMinus->trigger();
+    ui(w).mnuMinus->trigger();
 
     QCOMPARE(f->dialogs.shown.size(), 1);
     QCOMPARE(f->dialogs.shown[0].text, QString("Fel i Plottingrutinen\r\nGör omstart på programmet"));
     QCOMPARE(f->dialogs.shown[0].code, 0);
     QCOMPARE(f->dialogs.shown[0].title, QString("Kurvix"));
-    QVERIFY(w.picDiagram->segments().isEmpty());
+    QVERIFY(ui(w).picDiagram->segments().isEmpty());
 
     QFile log(f->appFolder() + "FonderLogg.txt");
     QVERIFY(log.open(QIODevice::ReadOnly));

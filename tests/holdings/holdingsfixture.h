@@ -6,6 +6,7 @@
 #include "../report/reportfixture.h"
 #include "app/frmvesk.h"
 #include "holdings/holdingsmodel.h"
+#include "windowcontrols.h"
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -48,7 +49,7 @@ inline QStringList statementsOf(const QVector<Holding>& holdings) {
 /// The window on these holdings, in holdings mode.
 inline FrmVesk& open(WindowFixture& f, const QVector<Holding>& holdings, QString* path) {
     FrmVesk& w = ReportFixture::start(f, statementsOf(holdings), path);
-    QTest::mouseClick(w.cmdVeskData, Qt::LeftButton);
+    QTest::mouseClick(ui(w).cmdVeskData, Qt::LeftButton);
     QCoreApplication::processEvents();
     return w;
 }

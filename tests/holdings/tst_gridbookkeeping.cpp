@@ -35,8 +35,8 @@ private:
     }
     QStringList listLines() {
         QStringList lines;
-        for (int i = 0; i < w->lstFonder->count(); ++i)
-            lines << w->lstFonder->item(i)->text();
+        for (int i = 0; i < ui(*w).lstFonder->count(); ++i)
+            lines << ui(*w).lstFonder->item(i)->text();
         return lines;
     }
     void pressDelete() {
@@ -71,8 +71,8 @@ void TestGridBookkeeping::theOnlyRow() {
     QCOMPARE(field(1, "SenasteDatum").toInt(), TodayX);
     QCOMPARE(field(1, "SenasteKurs").toString(), QString("Senaste : 100"));
     QCOMPARE(field(1, "VärdeKr").toDouble(), 1000.0);
-    QCOMPARE(w->staBar->text(StatusBar::LatestPrice), QString("Senaste : 100"));
-    QCOMPARE(w->staBar->text(StatusBar::StartPrice), QString("Startkurs : 100"));
+    QCOMPARE(ui(*w).staBar->text(StatusBar::LatestPrice), QString("Senaste : 100"));
+    QCOMPARE(ui(*w).staBar->text(StatusBar::StartPrice), QString("Startkurs : 100"));
     QCOMPARE(f->sqlValue(path, "SELECT XCord || ' ' || YCord FROM PLOTTDATA WHERE KontoId = 1").toString(),
              QString("38719 0"));
     QCOMPARE(listLines(), QStringList{" 1. Solo"});
@@ -107,7 +107,7 @@ void TestGridBookkeeping::theEleventhRow() {
     QCOMPARE(listLines().size(), 11);
     QCOMPARE(listLines().first(), QString(" 1. Fond 1"));
     QCOMPARE(listLines().last(), QString("11. Elva"));
-    QCOMPARE(w->st.LastKontoId, 11);
+    QCOMPARE(w->state().LastKontoId, 11);
     // Left upwards, the cursor stays on the row it went to.
     QCOMPARE(grid(*w)->currentIndex().row(), 9);
 }
@@ -161,7 +161,7 @@ void TestGridBookkeeping::deleteRow() {
     QFETCH(QString, firstScale);
     QFETCH(QStringList, lines);
     w = &open(*f, threeHoldings(), &path);
-    QCOMPARE(w->st.CurveIds, (QVector<int>{0, 1, 3, 7}));
+    QCOMPARE(w->document().curveIds(), (QVector<int>{0, 1, 3, 7}));
 
     markRow(*w, row);
     f->dialogs.expectMsgBox("Du håller på att ta bort en post !", Dialogs::Yes);
@@ -177,9 +177,9 @@ void TestGridBookkeeping::deleteRow() {
     QCOMPARE(f->sqlValue(path, "SELECT KontoId FROM FR_FONDDATA ORDER BY KontoId LIMIT 1").toInt(), firstId);
     QCOMPARE(field(firstId, "PlottSkala").toString(), firstScale);
     QCOMPARE(listLines(), lines);
-    QVERIFY(!w->st.CurveIds.contains(kontoId));
+    QVERIFY(!w->document().curveIds().contains(kontoId));
     // The holding chosen for prices stays chosen; when it is the one deleted, none is.
-    QCOMPARE(w->staBar->text(StatusBar::FundName), QString(row == 0 ? "Fond" : "Fond 1"));
+    QCOMPARE(ui(*w).staBar->text(StatusBar::FundName), QString(row == 0 ? "Fond" : "Fond 1"));
     QVERIFY(log().contains("Raderades : Anna Fond " + QString::number(kontoId)) ||
             log().contains("Raderades : Bertil Fond " + QString::number(kontoId)));
     QCOMPARE(model(*w)->blankRow(), 2);

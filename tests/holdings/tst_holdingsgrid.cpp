@@ -73,8 +73,8 @@ void TestHoldingsGrid::newHoldingTypedOnTheLastRow() {
                          {id})
                  .toString(),
              QString("1 38749 0 249 995"));
-    QCOMPARE(w->lstFonder->item(3)->text(), QString(" 8. Ny Fond"));
-    QCOMPARE(w->st.LastKontoId, 8);
+    QCOMPARE(ui(*w).lstFonder->item(3)->text(), QString(" 8. Ny Fond"));
+    QCOMPARE(w->state().LastKontoId, 8);
     // The grid shows the new row with its value, and an empty row below for the next.
     HoldingsModel* m = model(*w);
     QCOMPARE(m->blankRow(), 4);
@@ -160,7 +160,7 @@ void TestHoldingsGrid::cellChecks() {
     if (stored.isNull()) {
         // Refused: the file is as it was, and the fund list knows nothing of the row.
         QCOMPARE(everything(*f, path), before);
-        QCOMPARE(w->lstFonder->count(), 3);
+        QCOMPARE(ui(*w).lstFonder->count(), 3);
         QCOMPARE(model(*w)->blankRow(), 3);
     } else {
         QCOMPARE(field(8, column).toString(), stored.toString());
@@ -251,12 +251,12 @@ void TestHoldingsGrid::typedRowStoredWhenThePanelIsLeftOrTheWindowCloses() {
     goTo(*w, 0, 0);
     type(*w, "Om");
     press(*w, Qt::Key_Escape);
-    QVERIFY(!w->panBasData->isVisible());
-    QCOMPARE(w->cmdVeskData->text(), QString("&Vesk Data"));
+    QVERIFY(!ui(*w).panBasData->isVisible());
+    QCOMPARE(ui(*w).cmdVeskData->text(), QString("&Vesk Data"));
     QCOMPARE(field(1, "Fond").toString(), QString("Om"));
 
-    QTest::mouseClick(w->cmdVeskData, Qt::LeftButton);
-    QCOMPARE(w->cmdVeskData->text(), QString("&Diagram"));
+    QTest::mouseClick(ui(*w).cmdVeskData, Qt::LeftButton);
+    QCOMPARE(ui(*w).cmdVeskData->text(), QString("&Diagram"));
     goTo(*w, 2, 0);
     type(*w, "Sist");
     w->close();
@@ -274,7 +274,7 @@ void TestHoldingsGrid::infoBoxAndTexts() {
     QCOMPARE(lines.last(), QString(" eller trycka <Esc>"));
     QTest::mouseClick(info->viewport(), Qt::LeftButton);
     QVERIFY(!info->isVisible());
-    QCOMPARE(w->panBasData->caption(),
+    QCOMPARE(ui(*w).panBasData->caption(),
              QString("Nya Data skivs in på sista tomma rad  <Värde Kr> är låst räknas ut automatiskt  "));
     QStringList captions;
     for (int c = 1; c <= 7; ++c)

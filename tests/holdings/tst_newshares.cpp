@@ -186,8 +186,8 @@ void TestNewShares::leavingThePanelEndsTheBooking() {
     openEntryRow(1);
     type(*w, "2007-01-31");
     press(*w, Qt::Key_Escape);
-    QVERIFY(!w->panBasData->isVisible());
-    QTest::mouseClick(w->cmdVeskData, Qt::LeftButton);
+    QVERIFY(!ui(*w).panBasData->isVisible());
+    QTest::mouseClick(ui(*w).cmdVeskData, Qt::LeftButton);
     QVERIFY(newShares()->isVisible());
     QVERIFY(!book()->isVisible());
     QVERIFY(!item(2)->isVisible());

@@ -89,7 +89,7 @@ private:
 void TestPriceImport::init() {
     f = std::make_unique<WindowFixture>(Today);
     w = &start(*f, holdings(), &path);
-    w->fundList->chooseLine(0);
+    w->fundList().chooseLine(0);
 }
 
 void TestPriceImport::cleanup() {
@@ -137,10 +137,10 @@ void TestPriceImport::acceptedForms() {
     // The first row keeps its curve selection in front of the widened range.
     QCOMPARE(field(1, "PlottSkala").toString(), QString(" 1. 3./60/-40"));
     // The holding is shown again on its widened scale, with its new figures.
-    QCOMPARE(w->st.FundScaleTop, 60);
-    QCOMPARE(w->staBar->text(StatusBar::LatestPrice), QString("Senaste : 145,50"));
+    QCOMPARE(w->state().FundScaleTop, 60);
+    QCOMPARE(ui(*w).staBar->text(StatusBar::LatestPrice), QString("Senaste : 145,50"));
     bool drawn = false;
-    for (const DiagramView::Segment& segment : w->picDiagram->segments())
+    for (const DiagramView::Segment& segment : ui(*w).picDiagram->segments())
         drawn = drawn || segment.line.p2().y() == 46;
     QVERIFY2(drawn, "the curve does not reach the newest point");
     QCOMPARE(points(3), QString("38700:0 38740:20"));
@@ -171,8 +171,8 @@ void TestPriceImport::declinedImportChangesNothing() {
 
 void TestPriceImport::noHoldingChosen() {
     // Opening the fund list clears the chosen holding's information.
-    w->panListFonder->hide();
-    w->fundList->cmdFondList_Click();
+    ui(*w).panListFonder->hide();
+    w->fundList().cmdFondList_Click();
     f->dialogs.expectMsgBox(Dialogs::Ok, "Välj först ett innehav i fondlistan");
     w->findChild<QAction*>("mnuImport")->trigger();
     QVERIFY(f->dialogs.fileDialogs.isEmpty());

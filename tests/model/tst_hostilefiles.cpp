@@ -7,6 +7,7 @@
 #include "model/fundfile.h"
 #include "model/recordset.h"
 #include "platform/dialogs.h"
+#include "windowcontrols.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -67,8 +68,8 @@ void TestHostileFiles::hotJournalIsRolledBackAndTheFileUsed() {
     QSqlDatabase::removeDatabase("crash");
     f.setStartSettings(crashed, "1");
     FrmVesk& w = f.start();
-    QCOMPARE(w.fundDb.path(), crashed);
-    QCOMPARE(w.lstFonder->count(), 5);
+    QCOMPARE(w.document().db().path(), crashed);
+    QCOMPARE(ui(w).lstFonder->count(), 5);
     QVERIFY(!QFile::exists(crashed + "-journal"));
     QCOMPARE(f.sqlValue(crashed, "SELECT max(YCord) FROM PLOTTDATA").toInt(), 39);
     QCOMPARE(f.sqlValue(crashed, "SELECT count(*) FROM FONDDATA WHERE Fond = 'halvsparad'").toInt(), 0);
@@ -100,8 +101,8 @@ void TestHostileFiles::ownViewStandsInForTheFiles() {
     const QString path = f.makeFundFile("Vy.mdb", holdings() + damage);
     f.setStartSettings(path, "1");
     FrmVesk& w = f.start();
-    QCOMPARE(w.fundDb.path(), path);
-    QCOMPARE(w.lstFonder->count(), 5);
+    QCOMPARE(w.document().db().path(), path);
+    QCOMPARE(ui(w).lstFonder->count(), 5);
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     chooseForEntry(w, 7);
@@ -142,7 +143,7 @@ void TestHostileFiles::foreignSqlAndHugeValuesAreRefused() {
     FrmVesk& w = f.start();
     QVERIFY(f.dialogs.shown.last().text.contains(reason));
     // The example is used for this run; the refused file is as it was.
-    QCOMPARE(w.fundDb.path(), f.appFolder() + "Tarka_exempel.mdb");
+    QCOMPARE(w.document().db().path(), f.appFolder() + "Tarka_exempel.mdb");
     w.close();
     QCOMPARE(bytes(path), before);
 }
@@ -218,7 +219,7 @@ void TestHostileFiles::fileLockedByAnotherProgramIsNamed() {
         QVERIFY(waited.elapsed() >= FundDb::LockWaitMs);
         QVERIFY(f.dialogs.shown.last().text.contains(path));
         QVERIFY(f.dialogs.shown.last().text.contains("annat program"));
-        QCOMPARE(w.fundDb.path(), f.appFolder() + "Tarka_exempel.mdb");
+        QCOMPARE(w.document().db().path(), f.appFolder() + "Tarka_exempel.mdb");
         q.exec("ROLLBACK");
         other.close();
     }

@@ -5,6 +5,7 @@
 
 #include "app/frmvesk.h"
 #include "platform/ui/statusbar.h"
+#include "windowcontrols.h"
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -82,8 +83,8 @@ inline QString tables(WindowFixture& f, const QString& path) {
 
 /// The list row of a holding.
 inline int rowOf(FrmVesk& w, int kontoId) {
-    for (int i = 0; i < w.lstFonder->count(); ++i)
-        if (w.lstFonder->item(i)->text().left(2).trimmed().toInt() == kontoId) return i;
+    for (int i = 0; i < ui(w).lstFonder->count(); ++i)
+        if (ui(w).lstFonder->item(i)->text().left(2).trimmed().toInt() == kontoId) return i;
     return -1;
 }
 
@@ -95,16 +96,16 @@ inline QWidget* keyTarget(FrmVesk& w) {
 
 /// Chooses a holding in the list and presses Enter there, as the user does before typing a price.
 inline void chooseForEntry(FrmVesk& w, int kontoId) {
-    w.lstFonder->setCurrentRow(rowOf(w, kontoId));
-    w.lstFonder->setFocus();
-    QTest::keyClick(w.lstFonder, Qt::Key_Return);
+    ui(w).lstFonder->setCurrentRow(rowOf(w, kontoId));
+    ui(w).lstFonder->setFocus();
+    QTest::keyClick(ui(w).lstFonder, Qt::Key_Return);
 }
 
 /// Types a price into the price box and presses Enter.
 inline void enterPrice(FrmVesk& w, const QString& typed) {
-    w.txtValue->setFocus();
-    QTest::keyClicks(w.txtValue, typed);
-    QTest::keyClick(w.txtValue, Qt::Key_Return);
+    ui(w).txtValue->setFocus();
+    QTest::keyClicks(ui(w).txtValue, typed);
+    QTest::keyClick(ui(w).txtValue, Qt::Key_Return);
 }
 
 } // namespace PriceFixture

@@ -53,13 +53,13 @@ private:
     // The holdings whose curves were drawn, in drawing order, told by their colours.
     QVector<int> drawnColours() const {
         QVector<int> colours;
-        for (const DiagramView::Segment& segment : w->picDiagram->segments())
+        for (const DiagramView::Segment& segment : ui(*w).picDiagram->segments())
             if (colours.isEmpty() || colours.last() != segment.rgb) colours << segment.rgb;
         return colours;
     }
     void closeList() {
-        if (w->panListFonder->isVisible()) QTest::mouseClick(w->cmdFondList, Qt::LeftButton);
-        QVERIFY(!w->panListFonder->isVisible());
+        if (ui(*w).panListFonder->isVisible()) QTest::mouseClick(ui(*w).cmdFondList, Qt::LeftButton);
+        QVERIFY(!ui(*w).panListFonder->isVisible());
     }
 
     std::unique_ptr<WindowFixture> f;
@@ -72,14 +72,14 @@ void TestCurveSelection::closingTheListEndsAColourChoice() {
     QTest::keyClick(keyTarget(*w), Qt::Key_F11); // the list of the start closes
     QTest::keyClick(keyTarget(*w), Qt::Key_F9);  // a colour choice starts
     QTest::keyClick(keyTarget(*w), Qt::Key_F11); // and ends with the list
-    QVERIFY(!w->panListFonder->isVisible());
-    QVERIFY(w->cmdFondList->isEnabled());
+    QVERIFY(!ui(*w).panListFonder->isVisible());
+    QVERIFY(ui(*w).cmdFondList->isEnabled());
     QTest::keyClick(keyTarget(*w), Qt::Key_F11);
-    QCOMPARE(w->panListFonder->caption(), QString("Ny DagsKurs för..."));
+    QCOMPARE(ui(*w).panListFonder->caption(), QString("Ny DagsKurs för..."));
     QTest::keyClick(keyTarget(*w), Qt::Key_Down);
     QTest::keyClick(keyTarget(*w), Qt::Key_Return); // no colour dialog: the price box takes the focus
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtValue));
-    QCOMPARE(w->st.listMode, ListMode::Prices);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui(*w).txtValue));
+    QCOMPARE(w->state().listMode, ListMode::Prices);
     QVERIFY(f->dialogs.colorTitles.isEmpty());
 }
 
@@ -94,11 +94,11 @@ void TestCurveSelection::leavingASelectionRestoresTheCurves() {
     startOn();
     QTest::keyClick(keyTarget(*w), Qt::Key_F11);
     QTest::keyClick(keyTarget(*w), Qt::Key_F12); // a selection starts on an empty diagram
-    QVERIFY(w->picDiagram->segments().isEmpty());
+    QVERIFY(ui(*w).picDiagram->segments().isEmpty());
     QTest::keyClick(keyTarget(*w), Qt::Key(key));
-    QVERIFY(!w->panListFonder->isVisible());
-    QVERIFY(w->cmdFondList->isEnabled());
-    QCOMPARE(w->st.listMode, ListMode::Prices);
+    QVERIFY(!ui(*w).panListFonder->isVisible());
+    QVERIFY(ui(*w).cmdFondList->isEnabled());
+    QCOMPARE(w->state().listMode, ListMode::Prices);
     // The remembered curves 1 and 3 are drawn again; nothing was stored.
     QCOMPARE(drawnColours(), (QVector<int>{255, 16711680}));
     QCOMPARE(firstScale(), QString(" 1. 3./30/-20"));
@@ -106,17 +106,17 @@ void TestCurveSelection::leavingASelectionRestoresTheCurves() {
 
 void TestCurveSelection::holdingsModeKeepsTheDiagramCommandsAway() {
     startOn();
-    QTest::mouseClick(w->cmdVeskData, Qt::LeftButton);
-    QVERIFY(w->panBasData->isVisible());
-    QTest::mouseClick(w->txtValue, Qt::LeftButton);
-    QVERIFY(w->txtValue->hasFocus());
-    QVERIFY(!w->imgGrafNr->isVisible());
-    QVERIFY(!w->imgColor->isVisible());
+    QTest::mouseClick(ui(*w).cmdVeskData, Qt::LeftButton);
+    QVERIFY(ui(*w).panBasData->isVisible());
+    QTest::mouseClick(ui(*w).txtValue, Qt::LeftButton);
+    QVERIFY(ui(*w).txtValue->hasFocus());
+    QVERIFY(!ui(*w).imgGrafNr->isVisible());
+    QVERIFY(!ui(*w).imgColor->isVisible());
     QTest::keyClick(keyTarget(*w), Qt::Key_F12);
     QTest::keyClick(keyTarget(*w), Qt::Key_A, Qt::ControlModifier);
-    QVERIFY(!w->panListFonder->isVisible());
-    QVERIFY(!w->imgGrafNr->isVisible());
-    QCOMPARE(w->st.listMode, ListMode::Prices);
+    QVERIFY(!ui(*w).panListFonder->isVisible());
+    QVERIFY(!ui(*w).imgGrafNr->isVisible());
+    QCOMPARE(w->state().listMode, ListMode::Prices);
     QCOMPARE(firstScale(), QString(" 1. 3./30/-20"));
 }
 
@@ -124,12 +124,12 @@ void TestCurveSelection::showAllFitsEveryCurveAndItsNumber() {
     // The example right after start: one of its holdings has risen far above the others.
     f = std::make_unique<WindowFixture>(Today);
     w = &f->start();
-    const int before = w->st.ScaleTop;
-    w->mnuAll->trigger();
-    QVERIFY(w->st.ScaleTop >= before + 15); // at least the one zoom step out
-    const DiagramView& pic = *w->picDiagram;
+    const int before = w->state().ScaleTop;
+    ui(*w).mnuAll->trigger();
+    QVERIFY(w->state().ScaleTop >= before + 15); // at least the one zoom step out
+    const DiagramView& pic = *ui(*w).picDiagram;
     QVERIFY(!pic.texts().isEmpty());
-    const double top = w->st.ScaleTop, bottom = w->st.ScaleBottom;
+    const double top = w->state().ScaleTop, bottom = w->state().ScaleBottom;
     for (const DiagramView::Segment& s : pic.segments()) {
         for (const QPointF& p : {s.line.p1(), s.line.p2()}) {
             if (p.x() < 0 || p.x() > 365) continue;
@@ -157,9 +157,9 @@ void TestCurveSelection::swatchNumberStandsOut() {
     QFETCH(int, kontoId);
     QFETCH(QColor, text);
     startOn();
-    w->lstFonder->setCurrentRow(rowOf(*w, kontoId));
-    QCOMPARE(w->lblColorNr->text(), QString::number(kontoId));
-    QCOMPARE(w->lblColorNr->palette().color(QPalette::WindowText), text);
+    ui(*w).lstFonder->setCurrentRow(rowOf(*w, kontoId));
+    QCOMPARE(ui(*w).lblColorNr->text(), QString::number(kontoId));
+    QCOMPARE(ui(*w).lblColorNr->palette().color(QPalette::WindowText), text);
 }
 
 void TestCurveSelection::cleanup() {
@@ -170,74 +170,74 @@ void TestCurveSelection::cleanup() {
 void TestCurveSelection::chosenCurvesAreRemembered() {
     startOn();
     closeList();
-    QTest::mouseClick(w->imgGrafNr, Qt::LeftButton);
-    QVERIFY(w->panListFonder->isVisible());
-    QCOMPARE(w->panListFonder->caption(), QString("Välj Fonder att rita"));
-    QCOMPARE(w->st.listMode, ListMode::SelectingCurves);
-    QVERIFY(!w->cmdFondList->isEnabled());
-    QCOMPARE(w->lstFonder->palette().color(QPalette::Text), QColor(255, 192, 128));
-    QCOMPARE(w->lblPlottInfo->text(), QString("Välj ovan vilka kurvor du vill plotta. "
-                                              "Tryck Diagramknappen eller F12 när du är färdig"));
+    QTest::mouseClick(ui(*w).imgGrafNr, Qt::LeftButton);
+    QVERIFY(ui(*w).panListFonder->isVisible());
+    QCOMPARE(ui(*w).panListFonder->caption(), QString("Välj Fonder att rita"));
+    QCOMPARE(w->state().listMode, ListMode::SelectingCurves);
+    QVERIFY(!ui(*w).cmdFondList->isEnabled());
+    QCOMPARE(ui(*w).lstFonder->palette().color(QPalette::Text), QColor(255, 192, 128));
+    QCOMPARE(ui(*w).lblPlottInfo->text(), QString("Välj ovan vilka kurvor du vill plotta. "
+                                                  "Tryck Diagramknappen eller F12 när du är färdig"));
 
     // 12, 3, 7, and 12 a second time.
     for (int id : {12, 3, 7, 12})
-        w->lstFonder->setCurrentRow(rowOf(*w, id));
-    QCOMPARE(w->lblGrafNr->text(), QString("12. 3. 7."));
-    QVERIFY(w->lblGrafNr->isVisible());
-    QVERIFY(!w->lblPlottInfo->isVisible());
+        ui(*w).lstFonder->setCurrentRow(rowOf(*w, id));
+    QCOMPARE(ui(*w).lblGrafNr->text(), QString("12. 3. 7."));
+    QVERIFY(ui(*w).lblGrafNr->isVisible());
+    QVERIFY(!ui(*w).lblPlottInfo->isVisible());
 
     // Enter in the list ends the selection.
-    w->lstFonder->setFocus();
-    QTest::keyClick(w->lstFonder, Qt::Key_Return);
+    ui(*w).lstFonder->setFocus();
+    QTest::keyClick(ui(*w).lstFonder, Qt::Key_Return);
 
     QCOMPARE(firstScale(), QString("12. 3. 7./30/-20"));
-    QVERIFY(w->st.listMode != ListMode::SelectingCurves);
-    QVERIFY(!w->panListFonder->isVisible());
-    QVERIFY(w->cmdFondList->isEnabled());
-    QCOMPARE(w->st.CurveIds, (QVector<int>{0, 12, 3, 7}));
+    QVERIFY(w->state().listMode != ListMode::SelectingCurves);
+    QVERIFY(!ui(*w).panListFonder->isVisible());
+    QVERIFY(ui(*w).cmdFondList->isEnabled());
+    QCOMPARE(w->document().curveIds(), (QVector<int>{0, 12, 3, 7}));
     QCOMPARE(drawnColours(), (QVector<int>{8388736, 16711680, 65280}));
 
     // "Visa Alla" afterwards draws every holding once, in list order.
-    w->mnuAll->trigger();
-    QCOMPARE(w->st.CurveIds, (QVector<int>{0, 1, 3, 7, 12, 20}));
+    ui(*w).mnuAll->trigger();
+    QCOMPARE(w->document().curveIds(), (QVector<int>{0, 1, 3, 7, 12, 20}));
 }
 
 void TestCurveSelection::endingWithNothingChosenRestores() {
     startOn();
     closeList();
     QTest::keyClick(keyTarget(*w), Qt::Key_F12);
-    QCOMPARE(w->st.listMode, ListMode::SelectingCurves);
-    QVERIFY(w->picDiagram->segments().isEmpty());
+    QCOMPARE(w->state().listMode, ListMode::SelectingCurves);
+    QVERIFY(ui(*w).picDiagram->segments().isEmpty());
     QTest::keyClick(keyTarget(*w), Qt::Key_F12);
 
     QCOMPARE(firstScale(), QString(" 1. 3./30/-20"));
-    QVERIFY(w->st.listMode != ListMode::SelectingCurves);
-    QVERIFY(!w->panListFonder->isVisible());
-    QCOMPARE(w->st.CurveIds, (QVector<int>{0, 1, 3}));
+    QVERIFY(w->state().listMode != ListMode::SelectingCurves);
+    QVERIFY(!ui(*w).panListFonder->isVisible());
+    QCOMPARE(w->document().curveIds(), (QVector<int>{0, 1, 3}));
     QCOMPARE(drawnColours(), (QVector<int>{255, 16711680}));
 }
 
 void TestCurveSelection::showAllThenRestore() {
     startOn(QStringLiteral(" 1. 3./45/-30"));
-    w->fundList->lstFonder_Click(); // holding 1 alone on 45/-30
-    QCOMPARE(w->st.ScaleTop, 45);
+    w->fundList().lstFonder_Click(); // holding 1 alone on 45/-30
+    QCOMPARE(w->state().ScaleTop, 45);
 
-    w->mnuAll->trigger();
-    QCOMPARE(w->st.CurveIds, (QVector<int>{0, 1, 3, 7, 12, 20}));
+    ui(*w).mnuAll->trigger();
+    QCOMPARE(w->document().curveIds(), (QVector<int>{0, 1, 3, 7, 12, 20}));
     QCOMPARE(drawnColours(), (QVector<int>{255, 16711680, 65280, 8388736, 8421504}));
-    QCOMPARE(w->st.ScaleTop, 60);
-    QCOMPARE(w->st.ScaleBottom, -40);
+    QCOMPARE(w->state().ScaleTop, 60);
+    QCOMPARE(w->state().ScaleBottom, -40);
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(1))->text(), QString("-40"));
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString("60"));
-    QVERIFY(!w->st.oneHoldingShown);
-    QVERIFY(!w->panListFonder->isVisible());
-    QVERIFY(w->imgColor->isVisible());
-    QVERIFY(w->imgGrafNr->isVisible());
-    QCOMPARE(w->staBar->text(2), QString("Fond"));
+    QVERIFY(!w->state().oneHoldingShown);
+    QVERIFY(!ui(*w).panListFonder->isVisible());
+    QVERIFY(ui(*w).imgColor->isVisible());
+    QVERIFY(ui(*w).imgGrafNr->isVisible());
+    QCOMPARE(ui(*w).staBar->text(2), QString("Fond"));
     QCOMPARE(firstScale(), QString(" 1. 3./45/-30")); // nothing stored
 
     QTest::keyClick(keyTarget(*w), Qt::Key_F8);
-    QCOMPARE(w->st.CurveIds, (QVector<int>{0, 1, 3}));
+    QCOMPARE(w->document().curveIds(), (QVector<int>{0, 1, 3}));
     QCOMPARE(drawnColours(), (QVector<int>{255, 16711680}));
 }
 
@@ -254,22 +254,22 @@ void TestCurveSelection::restoreScale() {
     QFETCH(bool, allScale);
 
     startOn(firstScale);
-    QCOMPARE(w->st.AllScaleTop, 45);
-    w->diagramScale->mnuMinus_Click();
-    w->diagramScale->mnuMinus_Click();
-    const int top = w->st.ScaleTop;
-    const int bottom = w->st.ScaleBottom;
+    QCOMPARE(w->state().AllScaleTop, 45);
+    w->diagramScale().mnuMinus_Click();
+    w->diagramScale().mnuMinus_Click();
+    const int top = w->state().ScaleTop;
+    const int bottom = w->state().ScaleBottom;
     QVERIFY(top > 45);
 
     QTest::keyClick(keyTarget(*w), Qt::Key_F8);
-    const int shownTop = allScale ? w->st.AllScaleTop : top;
-    const int shownBottom = allScale ? w->st.AllScaleBottom : bottom;
+    const int shownTop = allScale ? w->state().AllScaleTop : top;
+    const int shownBottom = allScale ? w->state().AllScaleBottom : bottom;
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString::number(shownTop));
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(1))->text(),
              QString::number(shownBottom));
-    QCOMPARE(w->st.CurveIds.size() - 1, allScale ? 5 : 2);
+    QCOMPARE(w->document().curveIds().size() - 1, allScale ? 5 : 2);
     // Several curves: the one-holding information is cleared.
-    QCOMPARE(w->staBar->text(2), QString("Fond"));
+    QCOMPARE(ui(*w).staBar->text(2), QString("Fond"));
 }
 
 void TestCurveSelection::restoreKeepsTheChosenHoldingForThePrice() {
@@ -278,8 +278,8 @@ void TestCurveSelection::restoreKeepsTheChosenHoldingForThePrice() {
     startOn(QStringLiteral(" 7./30/-20"));
     chooseForEntry(*w, 12);
     QTest::keyClick(keyTarget(*w), Qt::Key_F8);
-    QCOMPARE(w->st.CurveIds, (QVector<int>{0, 7}));
-    QCOMPARE(w->staBar->text(2), QString("Delta"));
+    QCOMPARE(w->document().curveIds(), (QVector<int>{0, 7}));
+    QCOMPARE(ui(*w).staBar->text(2), QString("Delta"));
 
     enterPrice(*w, "88");
     QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join("; ")));
@@ -296,22 +296,22 @@ void TestCurveSelection::restoreKeepsTheChosenHoldingForThePrice() {
 void TestCurveSelection::colourButtonTwiceCancels() {
     startOn();
     closeList();
-    QTest::mouseClick(w->imgColor, Qt::LeftButton);
-    QVERIFY(w->panListFonder->isVisible());
-    QCOMPARE(w->panListFonder->caption(), QString("Välj Färg för Fond  <Enter>"));
-    QCOMPARE(w->st.listMode, ListMode::ChoosingColour);
-    QVERIFY(!w->cmdFondList->isEnabled());
-    QCOMPARE(w->lstFonder->palette().color(QPalette::Text), QColor(255, 255, 128));
-    QCOMPARE(w->lblPlottInfo->text(),
+    QTest::mouseClick(ui(*w).imgColor, Qt::LeftButton);
+    QVERIFY(ui(*w).panListFonder->isVisible());
+    QCOMPARE(ui(*w).panListFonder->caption(), QString("Välj Färg för Fond  <Enter>"));
+    QCOMPARE(w->state().listMode, ListMode::ChoosingColour);
+    QVERIFY(!ui(*w).cmdFondList->isEnabled());
+    QCOMPARE(ui(*w).lstFonder->palette().color(QPalette::Text), QColor(255, 255, 128));
+    QCOMPARE(ui(*w).lblPlottInfo->text(),
              QString("Välj ovan vilken plottfärg du vill ändra. Tryck <Enter> när du gjort ditt val"));
 
-    QTest::mouseClick(w->imgColor, Qt::LeftButton);
-    QVERIFY(!w->panListFonder->isVisible());
-    QCOMPARE(w->panListFonder->caption(), QString());
-    QVERIFY(w->st.listMode != ListMode::ChoosingColour);
-    QVERIFY(w->st.listMode != ListMode::SelectingCurves);
-    QVERIFY(w->cmdFondList->isEnabled());
-    QVERIFY(!w->lblPlottInfo->isVisible());
+    QTest::mouseClick(ui(*w).imgColor, Qt::LeftButton);
+    QVERIFY(!ui(*w).panListFonder->isVisible());
+    QCOMPARE(ui(*w).panListFonder->caption(), QString());
+    QVERIFY(w->state().listMode != ListMode::ChoosingColour);
+    QVERIFY(w->state().listMode != ListMode::SelectingCurves);
+    QVERIFY(ui(*w).cmdFondList->isEnabled());
+    QVERIFY(!ui(*w).lblPlottInfo->isVisible());
     QVERIFY(f->dialogs.colorTitles.isEmpty());
 }
 
@@ -326,23 +326,23 @@ void TestCurveSelection::newColourIsStored() {
     startOn();
     closeList();
     QTest::keyClick(keyTarget(*w), Qt::Key_F9);
-    QCOMPARE(w->st.listMode, ListMode::ChoosingColour);
-    w->lstFonder->setCurrentRow(rowOf(*w, 7));
+    QCOMPARE(w->state().listMode, ListMode::ChoosingColour);
+    ui(*w).lstFonder->setCurrentRow(rowOf(*w, 7));
     f->dialogs.setNextColor(chosen);
-    QTest::keyClick(w->lstFonder, Qt::Key_Return);
+    QTest::keyClick(ui(*w).lstFonder, Qt::Key_Return);
 
     // Cancelled, the holding keeps its green.
     const int colour = chosen.value_or(65280);
     QCOMPARE(f->dialogs.colorTitles, QStringList{"Plottingfärger"});
     QCOMPARE(f->sqlValue(path, "SELECT \"PlottFärg\" FROM FONDDATA WHERE KontoId = 7").toInt(), colour);
-    QCOMPARE(w->shaPlottColor->palette().color(QPalette::Window),
+    QCOMPARE(ui(*w).shaPlottColor->palette().color(QPalette::Window),
              QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
-    QCOMPARE(w->st.CurveIds, (QVector<int>{0, 7}));
+    QCOMPARE(w->document().curveIds(), (QVector<int>{0, 7}));
     QCOMPARE(drawnColours(), QVector<int>{colour});
-    QVERIFY(w->st.listMode != ListMode::ChoosingColour);
-    QVERIFY(!w->panListFonder->isVisible());
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtValue));
-    QVERIFY(w->cmdFondList->isEnabled());
+    QVERIFY(w->state().listMode != ListMode::ChoosingColour);
+    QVERIFY(!ui(*w).panListFonder->isVisible());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui(*w).txtValue));
+    QVERIFY(ui(*w).cmdFondList->isEnabled());
 }
 
 QTEST_MAIN(TestCurveSelection)

@@ -88,21 +88,21 @@ void TestFundList::choosingShowsTheHolding() {
     QFETCH(int, bottom);
 
     // Another line first, so that choosing this one is a change.
-    w->lstFonder->setCurrentRow(kontoId == 20 ? 0 : rowOf(*w, 20));
-    w->lstFonder->setCurrentRow(rowOf(*w, kontoId));
+    ui(*w).lstFonder->setCurrentRow(kontoId == 20 ? 0 : rowOf(*w, 20));
+    ui(*w).lstFonder->setCurrentRow(rowOf(*w, kontoId));
 
-    QCOMPARE(w->lstFonder->currentItem()->text(), line);
-    QVERIFY(w->st.oneHoldingShown);
-    QCOMPARE(w->staBar->text(2), field(kontoId, "Fond").toString());
-    QCOMPARE(w->fraStartData->title(), "StartData " + line + "  " + field(kontoId, "Namn").toString());
-    QCOMPARE(w->staBar->tag(3), startPrice);
-    QCOMPARE(w->staBar->text(3), "Startkurs : " + startPrice);
+    QCOMPARE(ui(*w).lstFonder->currentItem()->text(), line);
+    QVERIFY(w->state().oneHoldingShown);
+    QCOMPARE(ui(*w).staBar->text(2), field(kontoId, "Fond").toString());
+    QCOMPARE(ui(*w).fraStartData->title(), "StartData " + line + "  " + field(kontoId, "Namn").toString());
+    QCOMPARE(ui(*w).staBar->tag(3), startPrice);
+    QCOMPARE(ui(*w).staBar->text(3), "Startkurs : " + startPrice);
     const QList<int> positions{0, 1, 2, 3, 4, 6, 7, 8, 9};
     for (int i = 0; i < positions.size(); ++i)
-        QCOMPARE(w->lblFraData[positions[i]]->text(), items[i]);
-    QCOMPARE(w->staBar->text(4), latest[0]);
-    QCOMPARE(w->staBar->text(5), latest[1]);
-    QCOMPARE(w->staBar->text(6), latest[2]);
+        QCOMPARE(ui(*w).lblFraData[positions[i]]->text(), items[i]);
+    QCOMPARE(ui(*w).staBar->text(4), latest[0]);
+    QCOMPARE(ui(*w).staBar->text(5), latest[1]);
+    QCOMPARE(ui(*w).staBar->text(6), latest[2]);
     QCOMPARE(w->windowTitle(),
              "   Kurvix  " + field(kontoId, "Fond").toString() + " Senaste uppdatering    " +
                  FormatLongDate(Conv::dateOfDayNumber(field(kontoId, "SenasteDatum").toInt())));
@@ -110,76 +110,76 @@ void TestFundList::choosingShowsTheHolding() {
     // The holding's colour on the swatch, and its curve alone on its own scale.
     const int rgb = field(kontoId, "PlottFärg").toInt();
     const QColor colour(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-    QCOMPARE(w->shaPlottColor->palette().color(QPalette::Window), colour);
-    QCOMPARE(w->lblColorNr->text(), QString::number(kontoId));
-    QCOMPARE(w->st.CurveIds, (QVector<int>{0, kontoId}));
-    QCOMPARE(w->st.FundScaleTop, top);
-    QCOMPARE(w->st.FundScaleBottom, bottom);
-    QCOMPARE(w->st.ScaleTop, top);
-    QCOMPARE(w->st.ScaleBottom, bottom);
+    QCOMPARE(ui(*w).shaPlottColor->palette().color(QPalette::Window), colour);
+    QCOMPARE(ui(*w).lblColorNr->text(), QString::number(kontoId));
+    QCOMPARE(w->document().curveIds(), (QVector<int>{0, kontoId}));
+    QCOMPARE(w->state().FundScaleTop, top);
+    QCOMPARE(w->state().FundScaleBottom, bottom);
+    QCOMPARE(w->state().ScaleTop, top);
+    QCOMPARE(w->state().ScaleBottom, bottom);
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString::number(top));
-    QVERIFY(!w->picDiagram->segments().isEmpty());
-    for (const DiagramView::Segment& segment : w->picDiagram->segments())
+    QVERIFY(!ui(*w).picDiagram->segments().isEmpty());
+    for (const DiagramView::Segment& segment : ui(*w).picDiagram->segments())
         QCOMPARE(segment.rgb, rgb);
 }
 
 void TestFundList::arrowKeysInTheList() {
-    w->lstFonder->setCurrentRow(rowOf(*w, 3));
-    w->lstFonder->setFocus();
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->lstFonder));
+    ui(*w).lstFonder->setCurrentRow(rowOf(*w, 3));
+    ui(*w).lstFonder->setFocus();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui(*w).lstFonder));
 
-    QTest::keyClick(w->lstFonder, Qt::Key_Down);
-    QCOMPARE(w->lstFonder->currentRow(), rowOf(*w, 7));
-    QCOMPARE(w->staBar->text(2), QString("Gamma"));
-    QCOMPARE(w->st.CurveIds, (QVector<int>{0, 7}));
+    QTest::keyClick(ui(*w).lstFonder, Qt::Key_Down);
+    QCOMPARE(ui(*w).lstFonder->currentRow(), rowOf(*w, 7));
+    QCOMPARE(ui(*w).staBar->text(2), QString("Gamma"));
+    QCOMPARE(w->document().curveIds(), (QVector<int>{0, 7}));
 
     // Left and right move the diagram's time window, not the selection.
-    const int leftEdge = w->st.LeftEdgeX;
-    QTest::keyClick(w->lstFonder, Qt::Key_Left);
-    QCOMPARE(w->lstFonder->currentRow(), rowOf(*w, 7));
-    QVERIFY(w->st.LeftEdgeX < leftEdge);
+    const int leftEdge = w->state().LeftEdgeX;
+    QTest::keyClick(ui(*w).lstFonder, Qt::Key_Left);
+    QCOMPARE(ui(*w).lstFonder->currentRow(), rowOf(*w, 7));
+    QVERIFY(w->state().LeftEdgeX < leftEdge);
 
-    QTest::mouseClick(w->cmdFondList, Qt::LeftButton); // the scroll closed the list; open it again
-    w->lstFonder->setFocus();
-    QTest::keyClick(w->lstFonder, Qt::Key_Right);
-    QCOMPARE(w->lstFonder->currentRow(), rowOf(*w, 7));
-    QCOMPARE(w->st.LeftEdgeX, leftEdge);
+    QTest::mouseClick(ui(*w).cmdFondList, Qt::LeftButton); // the scroll closed the list; open it again
+    ui(*w).lstFonder->setFocus();
+    QTest::keyClick(ui(*w).lstFonder, Qt::Key_Right);
+    QCOMPARE(ui(*w).lstFonder->currentRow(), rowOf(*w, 7));
+    QCOMPARE(w->state().LeftEdgeX, leftEdge);
 }
 
 void TestFundList::enterInTheListGoesToThePriceBox() {
-    QVERIFY(w->panListFonder->isVisible());
-    w->lstFonder->setCurrentRow(rowOf(*w, 7));
-    w->lstFonder->setFocus();
-    QTest::keyClick(w->lstFonder, Qt::Key_Return);
+    QVERIFY(ui(*w).panListFonder->isVisible());
+    ui(*w).lstFonder->setCurrentRow(rowOf(*w, 7));
+    ui(*w).lstFonder->setFocus();
+    QTest::keyClick(ui(*w).lstFonder, Qt::Key_Return);
 
-    QVERIFY(w->panListFonder->isVisible());
-    QCOMPARE(w->panListFonder->caption(), QString());
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtValue));
-    QVERIFY(w->cmdFondList->isEnabled());
-    QVERIFY(w->st.listMode != ListMode::ChoosingColour);
-    QCOMPARE(w->staBar->text(2), QString("Gamma"));
+    QVERIFY(ui(*w).panListFonder->isVisible());
+    QCOMPARE(ui(*w).panListFonder->caption(), QString());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui(*w).txtValue));
+    QVERIFY(ui(*w).cmdFondList->isEnabled());
+    QVERIFY(w->state().listMode != ListMode::ChoosingColour);
+    QCOMPARE(ui(*w).staBar->text(2), QString("Gamma"));
 }
 
 void TestFundList::listButtonOpensAndCloses() {
-    QVERIFY(w->panListFonder->isVisible());
+    QVERIFY(ui(*w).panListFonder->isVisible());
     QTest::keyClick(keyTarget(*w), Qt::Key_F11);
-    QVERIFY(!w->panListFonder->isVisible());
-    QVERIFY(w->imgColor->isVisible());
-    QVERIFY(w->imgGrafNr->isVisible());
+    QVERIFY(!ui(*w).panListFonder->isVisible());
+    QVERIFY(ui(*w).imgColor->isVisible());
+    QVERIFY(ui(*w).imgGrafNr->isVisible());
 
-    w->txtValue->setText("12");
+    ui(*w).txtValue->setText("12");
     QTest::keyClick(keyTarget(*w), Qt::Key_F11);
-    QVERIFY(w->panListFonder->isVisible());
-    QCOMPARE(w->panListFonder->caption(), QString("Ny DagsKurs för..."));
-    QCOMPARE(w->lstFonder->palette().color(QPalette::Text), QColor(128, 255, 128));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->lstFonder));
-    QCOMPARE(w->txtValue->text(), QString());
-    QCOMPARE(w->staBar->text(2), QString("Fond")); // the fund information is cleared
-    QVERIFY(!w->imgColor->isVisible());
-    QVERIFY(!w->imgGrafNr->isVisible());
+    QVERIFY(ui(*w).panListFonder->isVisible());
+    QCOMPARE(ui(*w).panListFonder->caption(), QString("Ny DagsKurs för..."));
+    QCOMPARE(ui(*w).lstFonder->palette().color(QPalette::Text), QColor(128, 255, 128));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui(*w).lstFonder));
+    QCOMPARE(ui(*w).txtValue->text(), QString());
+    QCOMPARE(ui(*w).staBar->text(2), QString("Fond")); // the fund information is cleared
+    QVERIFY(!ui(*w).imgColor->isVisible());
+    QVERIFY(!ui(*w).imgGrafNr->isVisible());
 
-    QTest::mouseClick(w->cmdFondList, Qt::LeftButton);
-    QVERIFY(!w->panListFonder->isVisible());
+    QTest::mouseClick(ui(*w).cmdFondList, Qt::LeftButton);
+    QVERIFY(!ui(*w).panListFonder->isVisible());
 }
 
 void TestFundList::markupInTheFileIsShownAsItStands() {
@@ -188,15 +188,15 @@ void TestFundList::markupInTheFileIsShownAsItStands() {
     f->runSql(path, {QStringLiteral("UPDATE FONDDATA SET Fond = '%1', FondNr = '<b>1</b>', "
                                     "\"KursVärde\" = '<h1>9</h1>' WHERE KontoId = 7")
                          .arg(fund)});
-    w->lstFonder->setCurrentRow(rowOf(*w, 7));
-    QLabel* name = w->staBar->panel(StatusBar::FundName);
+    ui(*w).lstFonder->setCurrentRow(rowOf(*w, 7));
+    QLabel* name = ui(*w).staBar->panel(StatusBar::FundName);
     QCOMPARE(name->text(), fund);
-    QCOMPARE(w->lblFraData[0]->text(), QString("<b>1</b>"));
-    QCOMPARE(w->staBar->text(StatusBar::Value), QString("<h1>9</h1>"));
+    QCOMPARE(ui(*w).lblFraData[0]->text(), QString("<b>1</b>"));
+    QCOMPARE(ui(*w).staBar->text(StatusBar::Value), QString("<h1>9</h1>"));
     QLabel plain;
     plain.setFont(name->font());
     plain.setText(QStringLiteral("Stor"));
-    for (QLabel* label : {name, w->lblFraData[0], w->staBar->panel(StatusBar::Value)})
+    for (QLabel* label : {name, ui(*w).lblFraData[0], ui(*w).staBar->panel(StatusBar::Value)})
         QVERIFY2(label->sizeHint().height() <= plain.sizeHint().height() + 2, qPrintable(label->text()));
 }
 
@@ -219,7 +219,7 @@ void TestFundList::damagedFileEndsTheProgram() {
     f->runSql(path, {"UPDATE FONDDATA SET " + damage + " WHERE KontoId = 20"});
     f->dialogs.expectMsgBox("Allvarligt DataBasFel i ListFonder index", Dialogs::Ok);
     // Chosen while the program runs: it ends, with the code of a failure.
-    QTimer::singleShot(0, w, [this] { w->lstFonder->setCurrentRow(rowOf(*w, 20)); });
+    QTimer::singleShot(0, w, [this] { ui(*w).lstFonder->setCurrentRow(rowOf(*w, 20)); });
     QTimer guard;
     guard.setSingleShot(true);
     connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
@@ -230,7 +230,7 @@ void TestFundList::damagedFileEndsTheProgram() {
     QVERIFY(f->dialogs.unused().isEmpty());
     QCOMPARE(f->dialogs.shown.last().code, int(Dialogs::OkOnly));
     QVERIFY(!w->isVisible());
-    QCOMPARE(w->lstFonder->currentRow(), 0);
+    QCOMPARE(ui(*w).lstFonder->currentRow(), 0);
     QFile log(f->appFolder() + "FonderLogg.txt");
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(log.readAll()).contains(logged + "2006-02-10"));

@@ -62,7 +62,7 @@ void TestPriceEntry::init() {
 
 void TestPriceEntry::editingKeysKeepTheirJobs() {
     chooseForEntry(*w, 1);
-    QLineEdit* box = w->txtValue;
+    QLineEdit* box = ui(*w).txtValue;
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
     QTest::keyClicks(box, "123");
     // Home and Delete take the first digit away, End and Backspace the last.
@@ -80,7 +80,7 @@ void TestPriceEntry::editingKeysKeepTheirJobs() {
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(box->text(), QString("2"));
     // Tab and Shift+Tab leave the box for the next and the last one (the tools panel's, shown for that).
-    w->panPlottData->show();
+    ui(*w).panPlottData->show();
     QTest::keyClick(box, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), control(*w, "txtprcStart"));
     box->setFocus();
@@ -159,16 +159,16 @@ void TestPriceEntry::change() {
     QFETCH(QString, latest);
 
     chooseForEntry(*w, 1);
-    QCOMPARE(w->staBar->tag(3), QString("100"));
+    QCOMPARE(ui(*w).staBar->tag(3), QString("100"));
     const QString before = tables();
     QVERIFY(before.contains("|Alfa|") && before.contains("|38740|5|1|"));
     for (int i = 0; i < boxes.size(); ++i)
         f->dialogs.expectMsgBox(boxes[i], answers[i]);
 
-    w->txtValue->setFocus();
-    QTest::keyClicks(w->txtValue, typed);
-    QCOMPARE(w->txtValue->text(), shown);
-    QTest::keyClick(w->txtValue, Qt::Key_Return);
+    ui(*w).txtValue->setFocus();
+    QTest::keyClicks(ui(*w).txtValue, typed);
+    QCOMPARE(ui(*w).txtValue->text(), shown);
+    QTest::keyClick(ui(*w).txtValue, Qt::Key_Return);
 
     f->expectNoOpenDialogs();
     // Each box whole, with its buttons and icon.
@@ -184,14 +184,14 @@ void TestPriceEntry::change() {
         QCOMPARE(box.text, whole[boxes[i]].first);
         QCOMPARE(box.code, whole[boxes[i]].second);
     }
-    QCOMPARE(w->txtValue->text(), QString());
+    QCOMPARE(ui(*w).txtValue->text(), QString());
     QCOMPARE(today(1), ycord);
-    QCOMPARE(w->staBar->text(4), latest);
+    QCOMPARE(ui(*w).staBar->text(4), latest);
     if (ycord.isNull()) {
         // Nothing reached the fund file at all.
         QCOMPARE(tables(), before);
     } else {
-        QCOMPARE(w->staBar->text(5), QString::number(ycord.toInt()) + " %");
+        QCOMPARE(ui(*w).staBar->text(5), QString::number(ycord.toInt()) + " %");
         QCOMPARE(field(1, "SenasteKurs").toString(), latest);
         QCOMPARE(field(1, "SenasteDatum").toInt(), TodayX);
     }
@@ -208,12 +208,13 @@ void TestPriceEntry::secondPriceSameDayReplaces() {
     QCOMPARE(today(7).toInt(), 20);
     QCOMPARE(f->sqlValue(path, "SELECT COUNT(*) FROM PLOTTDATA WHERE KontoId = 7").toInt(), 3);
     // The price point recordset follows what was stored.
-    QCOMPARE(w->dtaPlott->recordCount(), f->sqlValue(path, "SELECT COUNT(*) FROM PLOTTDATA").toInt());
+    QCOMPARE(w->document().plott()->recordCount(),
+             f->sqlValue(path, "SELECT COUNT(*) FROM PLOTTDATA").toInt());
 }
 
 void TestPriceEntry::priceRightAfterStartReachesTheChosenHolding() {
     // The start chose the first line and then drew the remembered curves " 1. 3.".
-    QCOMPARE(w->lstFonder->currentRow(), 0);
+    QCOMPARE(ui(*w).lstFonder->currentRow(), 0);
     enterPrice(*w, "110");
     f->expectNoOpenDialogs();
     QCOMPARE(field(1, "SenasteKurs").toString(), QString("Senaste : 110,00"));
@@ -256,16 +257,16 @@ void TestPriceEntry::scaleWidening() {
 
     chooseForEntry(*w, kontoId);
     for (int i = 0; i < zoomOuts; ++i)
-        w->diagramScale->mnuMinus_Click();
+        w->diagramScale().mnuMinus_Click();
     if (typed == "43,75") f->dialogs.expectMsgBox("mer än 200 % ökning ?", Dialogs::Ok);
     enterPrice(*w, typed);
 
     f->expectNoOpenDialogs();
     QCOMPARE(field(kontoId, "PlottSkala").toString(), scale);
-    QCOMPARE(w->st.FundScaleTop, top);
-    QCOMPARE(w->st.FundScaleBottom, bottom);
+    QCOMPARE(w->state().FundScaleTop, top);
+    QCOMPARE(w->state().FundScaleBottom, bottom);
     // The diagram is redrawn on the holding's own scale.
-    QCOMPARE(w->st.ScaleTop, top);
+    QCOMPARE(w->state().ScaleTop, top);
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(1))->text(), QString::number(bottom));
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString::number(top));
 }
@@ -299,9 +300,9 @@ void TestPriceEntry::latestFiguresInRow() {
     f->expectNoOpenDialogs();
 
     const QString latest = "Senaste : " + typed + ",00";
-    QCOMPARE(w->staBar->text(4), latest);
-    QCOMPARE(w->staBar->text(5), change);
-    QCOMPARE(w->staBar->text(6), value);
+    QCOMPARE(ui(*w).staBar->text(4), latest);
+    QCOMPARE(ui(*w).staBar->text(5), change);
+    QCOMPARE(ui(*w).staBar->text(6), value);
     QCOMPARE(field(kontoId, "SenasteDatum").toInt(), TodayX);
     QCOMPARE(field(kontoId, "SenasteKurs").toString(), latest);
     QCOMPARE(field(kontoId, "Procent").toString(), change);
@@ -316,11 +317,11 @@ void TestPriceEntry::latestFiguresInRow() {
 }
 
 void TestPriceEntry::noHoldingChosenTakesNoKeys() {
-    w->panels->ClearFundInfo();
-    w->txtValue->setFocus();
-    QTest::keyClicks(w->txtValue, "55");
-    QTest::keyClick(w->txtValue, Qt::Key_Return);
-    QCOMPARE(w->txtValue->text(), QString());
+    w->panels().ClearFundInfo();
+    ui(*w).txtValue->setFocus();
+    QTest::keyClicks(ui(*w).txtValue, "55");
+    QTest::keyClick(ui(*w).txtValue, Qt::Key_Return);
+    QCOMPARE(ui(*w).txtValue->text(), QString());
     f->expectNoOpenDialogs();
     QVERIFY(today(1).isNull());
 }
@@ -342,9 +343,9 @@ void TestPriceEntry::failedSaveKeepsTheDaysPoint() {
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(log.readAll()).contains(QRegularExpression("Fel i SQLPlott   \\d+\r\n")));
     // Nothing of the price was kept: the row's figures are those from before.
-    QCOMPARE(w->txtValue->text(), QString());
+    QCOMPARE(ui(*w).txtValue->text(), QString());
     QCOMPARE(field(20, "SenasteKurs").toString(), QString("0"));
-    QCOMPARE(w->staBar->text(StatusBar::LatestPrice), QString("Senaste :"));
+    QCOMPARE(ui(*w).staBar->text(StatusBar::LatestPrice), QString("Senaste :"));
 }
 
 void TestPriceEntry::failedRowKeepsNoPoint() {
@@ -360,16 +361,16 @@ void TestPriceEntry::failedRowKeepsNoPoint() {
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(log.readAll()).contains(QRegularExpression("Fel i SenasteKurs   \\d+\r\n")));
     // The holding still shows what the fund file holds, and the next price is taken.
-    QCOMPARE(w->staBar->text(StatusBar::LatestPrice), QString("Senaste : 55,00"));
-    QCOMPARE(w->lstFonder->currentRow(), rowOf(*w, 7));
+    QCOMPARE(ui(*w).staBar->text(StatusBar::LatestPrice), QString("Senaste : 55,00"));
+    QCOMPARE(ui(*w).lstFonder->currentRow(), rowOf(*w, 7));
 }
 
 void TestPriceEntry::focusColours() {
     chooseForEntry(*w, 7);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtValue));
-    QCOMPARE(w->txtValue->palette().color(QPalette::Base), QColor(211, 240, 254));
-    w->lstFonder->setFocus();
-    QCOMPARE(w->txtValue->palette().color(QPalette::Base), QColor(239, 239, 222));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui(*w).txtValue));
+    QCOMPARE(ui(*w).txtValue->palette().color(QPalette::Base), QColor(211, 240, 254));
+    ui(*w).lstFonder->setFocus();
+    QCOMPARE(ui(*w).txtValue->palette().color(QPalette::Base), QColor(239, 239, 222));
 }
 
 QTEST_MAIN(TestPriceEntry)

@@ -4,6 +4,7 @@
 
 #include "../prices/pricefixture.h"
 #include "app/frmvesk.h"
+#include "windowcontrols.h"
 #include "windowfixture.h"
 
 #include <QProcess>

@@ -114,13 +114,13 @@ QStringList TestPrinting::printed() {
     const QString file = pdf("rapport.pdf");
     QFile::remove(file);
     f->dialogs.setNextPrintSetup(true, file);
-    w->mnuPrint->trigger();
+    ui(*w).mnuPrint->trigger();
     return pdfLines(file);
 }
 
 void TestPrinting::reportPrintedToPdf() {
     open(sqlOf(annaAndBo()));
-    w->lstFonder->setCurrentRow(1);
+    ui(*w).lstFonder->setCurrentRow(1);
     const QStringList lines = printed();
 
     QCOMPARE(lines.value(0), QString("Fredag 10 Februari 2006"));
@@ -150,9 +150,9 @@ void TestPrinting::reportPrintedToPdf() {
                                    }));
 
     // Afterwards the panel is closed, the diagram has the focus and the chosen holding stays current.
-    QVERIFY(!w->panTotal->isVisible());
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->picDiagram));
-    QCOMPARE(w->dtaBasData.recordset().value(0).toInt(), 2);
+    QVERIFY(!ui(*w).panTotal->isVisible());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui(*w).picDiagram));
+    QCOMPARE(w->document().basData().recordset().value(0).toInt(), 2);
     QVERIFY(f->dialogs.shown.isEmpty());
 }
 
@@ -183,26 +183,26 @@ void TestPrinting::holderTotalsInPlainDigitsForNamesWithBlanks() {
 void TestPrinting::cancelledDialogPrintsNothing() {
     open(sqlOf(annaAndBo()));
     f->dialogs.setNextPrintSetup(false, pdf("inget.pdf"));
-    w->mnuPrint->trigger();
+    ui(*w).mnuPrint->trigger();
     QVERIFY(!QFile::exists(pdf("inget.pdf")));
     QVERIFY(f->dialogs.shown.isEmpty());
-    QVERIFY(!w->panTotal->isVisible());
+    QVERIFY(!ui(*w).panTotal->isVisible());
 }
 
 void TestPrinting::previewShowsThePageThatIsPrinted() {
     open(sqlOf(annaAndBo()));
-    QVERIFY(w->mnuPreview->isEnabled());
-    QCOMPARE(w->mnuPreview->text(), QString("Förhandsgranska..."));
+    QVERIFY(ui(*w).mnuPreview->isEnabled());
+    QCOMPARE(ui(*w).mnuPreview->text(), QString("Förhandsgranska..."));
     f->dialogs.setNextPreview(pdf("förhand.pdf"));
-    w->mnuPreview->trigger();
-    QVERIFY(!w->panTotal->isVisible());
+    ui(*w).mnuPreview->trigger();
+    QVERIFY(!ui(*w).panTotal->isVisible());
     const QStringList preview = pdfLines(pdf("förhand.pdf"));
     QVERIFY(preview.contains("Anna Startvärde 3500 kr"));
     QCOMPARE(preview, printed());
 
     // No preview in holdings mode, where nothing is printed either.
-    w->cmdVeskData->click();
-    QVERIFY(!w->mnuPreview->isEnabled());
+    ui(*w).cmdVeskData->click();
+    QVERIFY(!ui(*w).mnuPreview->isEnabled());
 }
 
 void TestPrinting::missingGridPictureEndsThePageWithAMessage() {
@@ -215,7 +215,7 @@ void TestPrinting::missingGridPictureEndsThePageWithAMessage() {
     // What was laid out before the picture is printed.
     QCOMPARE(lines,
              (QStringList{"Fredag 10 Februari 2006", "Prov", "Senaste UppDatering Torsdag 9 Februari 2006"}));
-    QVERIFY(!w->panTotal->isVisible());
+    QVERIFY(!ui(*w).panTotal->isVisible());
 
     QFile log(f->appFolder() + "FonderLogg.txt");
     QVERIFY(log.open(QIODevice::ReadOnly));
@@ -224,7 +224,7 @@ void TestPrinting::missingGridPictureEndsThePageWithAMessage() {
 
 void TestPrinting::curveErrorIsReportedAndThePageGoesOn() {
     open(sqlOf(annaAndBo()));
-    QVERIFY(w->fundDb.execute("ALTER TABLE PLOTTDATA RENAME TO PLOTTGONE"));
+    QVERIFY(w->document().db().execute("ALTER TABLE PLOTTDATA RENAME TO PLOTTGONE"));
     f->dialogs.expectMsgBox("Fel i PrintPlotta", Dialogs::Ok);
     const QStringList lines = printed();
     QCOMPARE(f->dialogs.shown.size(), 1);
@@ -246,7 +246,7 @@ void TestPrinting::longRegisterGoesOnToASecondPage() {
     open(sqlOf(holdings));
     const QString file = pdf("lång.pdf");
     f->dialogs.setNextPrintSetup(true, file);
-    w->mnuPrint->trigger();
+    ui(*w).mnuPrint->trigger();
     QProcess p;
     p.start("pdftotext", {"-layout", file, "-"});
     QVERIFY(p.waitForFinished(30000));
@@ -290,14 +290,14 @@ void TestPrinting::curvesOnThePage() {
     QVector<Holding> holdings = annaAndBo();
     holdings[0].plottSkala = selection + "/30/-20";
     open(sqlOf(holdings, points));
-    QCOMPARE(w->st.LeftEdgeX, L);
-    if (weekView) w->mnuVeckor->trigger();
+    QCOMPARE(w->state().LeftEdgeX, L);
+    if (weekView) ui(*w).mnuVeckor->trigger();
 
     QImage page(21 * DotsPerCm, 29 * DotsPerCm, QImage::Format_RGB32);
     page.setDotsPerMeterX(DotsPerCm * 100);
     page.setDotsPerMeterY(DotsPerCm * 100);
     page.fill(Qt::white);
-    w->printing->paintReport(page);
+    w->printing().paintReport(page);
     for (const QPointF& p : drawn)
         QVERIFY2(dark(page, p), qPrintable(QString("no line at %1, %2").arg(p.x()).arg(p.y())));
     for (const QPointF& p : undrawn)

@@ -68,22 +68,22 @@ void TestTotals::listHoldsEachHolderOnce() {
         ++h.id;
     }
     open(holdings);
-    w->lstFonder->setCurrentRow(2); // the chosen holding, id 3
-    Recordset& rs = w->dtaBasData.recordset();
+    ui(*w).lstFonder->setCurrentRow(2); // the chosen holding, id 3
+    Recordset& rs = w->document().basData().recordset();
     QCOMPARE(rs.value(0).toInt(), 3);
 
-    w->mnuTotal->trigger();
+    ui(*w).mnuTotal->trigger();
     QStringList names;
     for (int i = 0; i < list()->count(); ++i)
         names << list()->item(i)->text();
     QCOMPARE(names, (QStringList{"Anna", "anna", "Bo Tarka"}));
-    QVERIFY(w->panTotal->isVisible());
+    QVERIFY(ui(*w).panTotal->isVisible());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list()));
     // A price typed next is still stored for the chosen holding.
     QCOMPARE(rs.value(0).toInt(), 3);
 
     // The list is filled anew each time.
-    w->mnuTotal->trigger();
+    ui(*w).mnuTotal->trigger();
     QCOMPARE(list()->count(), 3);
 }
 
@@ -139,7 +139,7 @@ void TestTotals::totalsOfTheHolderClicked() {
     QFETCH(QString, start);
     QFETCH(QString, latest);
     open(holdings);
-    w->mnuTotal->trigger();
+    ui(*w).mnuTotal->trigger();
     QCOMPARE(list()->count(), 1);
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
                       list()->visualItemRect(list()->item(0)).center());
@@ -152,18 +152,18 @@ void TestTotals::clickOnTheTotalsOrEscCloses() {
     Holding bo;
     bo.namn = "<b>Bo</b>";
     open({bo});
-    w->mnuTotal->trigger();
+    ui(*w).mnuTotal->trigger();
     list()->setCurrentRow(0);
     QCOMPARE(text()->text().section('\n', 0, 0), QString("<b>Bo</b>"));
     QTest::mouseClick(text(), Qt::LeftButton);
-    QVERIFY(!w->panTotal->isVisible());
+    QVERIFY(!ui(*w).panTotal->isVisible());
     QCOMPARE(text()->text(), QString());
 
-    w->mnuTotal->trigger();
+    ui(*w).mnuTotal->trigger();
     list()->setCurrentRow(0);
     QVERIFY(!text()->text().isEmpty());
     QTest::keyClick(list(), Qt::Key_Escape);
-    QVERIFY(!w->panTotal->isVisible());
+    QVERIFY(!ui(*w).panTotal->isVisible());
     QCOMPARE(text()->text(), QString());
 }
 

@@ -2,6 +2,7 @@
 #include "app/frmvesk.h"
 #include "platform/ui/focuscolours.h"
 #include "platform/ui/panel.h"
+#include "windowcontrols.h"
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -41,7 +42,7 @@ void TestCalculator::init() {
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
     QTest::keyClick(w, Qt::Key_Escape);
-    w->panPlottData->show();
+    ui(*w).panPlottData->show();
 }
 
 void TestCalculator::cleanup() {

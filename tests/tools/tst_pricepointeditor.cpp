@@ -60,7 +60,7 @@ private slots:
 private:
     void openEditor() {
         QTest::keyClick(keyTarget(*w), Qt::Key_E, Qt::ControlModifier);
-        QVERIFY(w->panPlottData->isVisible());
+        QVERIFY(ui(*w).panPlottData->isVisible());
         model = grid->model();
         QVERIFY(model && model->rowCount() > 0);
     }
@@ -103,7 +103,7 @@ void TestPricePointEditor::init() {
     w = &start(*f, editorFile(), &path);
     grid = control<QTableView>(*w, "GridPlott");
     // The diagram shows holding 1 alone on its scale 30 over -20.
-    w->fundList->chooseLine(rowOf(*w, 1));
+    w->fundList().chooseLine(rowOf(*w, 1));
 }
 
 void TestPricePointEditor::cleanup() {
@@ -128,13 +128,13 @@ void TestPricePointEditor::opensOnEveryPointWithTheCursorOnXCord() {
     QCOMPARE(cell(3, ColKonto).toInt(), 3);
     QCOMPARE(cell(RowFirst, ColFondNr).toString(), QString("123 456"));
     // The window's diagram keys stay with the grid while the panel shows.
-    const int left = w->st.LeftEdgeX;
+    const int left = w->state().LeftEdgeX;
     QTest::keyClick(grid, Qt::Key_Right);
-    QCOMPARE(w->st.LeftEdgeX, left);
+    QCOMPARE(w->state().LeftEdgeX, left);
     QCOMPARE(grid->currentIndex(), model->index(0, ColY));
     // Esc closes the panel.
     QTest::keyClick(grid, Qt::Key_Escape);
-    QVERIFY(!w->panPlottData->isVisible());
+    QVERIFY(!ui(*w).panPlottData->isVisible());
 }
 
 void TestPricePointEditor::translatorFollowsTheXCordCell() {
@@ -162,23 +162,23 @@ void TestPricePointEditor::changedRowIsStoredAndDrawn() {
     QFETCH(int, leave);
     QFETCH(int, modifiers);
     openEditor();
-    QVERIFY(drawnThrough(*w->picDiagram, QPointF(38740 - L, 5)));
+    QVERIFY(drawnThrough(*ui(*w).picDiagram, QPointF(38740 - L, 5)));
     QLineEdit* editor = typeInto(RowLast, ColY, "20");
     QVERIFY(editor);
     QTest::keyClick(editor, Qt::Key(leave), Qt::KeyboardModifiers(modifiers));
     QTRY_COMPARE(stored(1, 38740), QVariant(20));
-    QVERIFY(drawnThrough(*w->picDiagram, QPointF(38740 - L, 20)));
-    QVERIFY(!drawnThrough(*w->picDiagram, QPointF(38740 - L, 5)));
+    QVERIFY(drawnThrough(*ui(*w).picDiagram, QPointF(38740 - L, 20)));
+    QVERIFY(!drawnThrough(*ui(*w).picDiagram, QPointF(38740 - L, 5)));
 }
 
 void TestPricePointEditor::editDuringAPriceEntryIsNotRedrawnByTheGrid() {
     openEditor();
     // While a typed price is stored the price entry draws on its own; the grid leaves the diagram be.
-    w->st.storingPrice = true;
+    w->state().storingPrice = true;
     QTest::keyClick(typeInto(RowLast, ColY, "20"), Qt::Key_Return);
     QTRY_COMPARE(stored(1, 38740), QVariant(20));
-    w->st.storingPrice = false;
-    QVERIFY(drawnThrough(*w->picDiagram, QPointF(38740 - L, 5)));
+    w->state().storingPrice = false;
+    QVERIFY(drawnThrough(*ui(*w).picDiagram, QPointF(38740 - L, 5)));
 }
 
 void TestPricePointEditor::editLeftForThePriceBoxIsStoredBeforeThePrice() {
@@ -190,8 +190,8 @@ void TestPricePointEditor::editLeftForThePriceBoxIsStoredBeforeThePrice() {
     enterPrice(*w, "110");
     QCOMPARE(stored(1, TodayX), QVariant(10));
     QCOMPARE(stored(1, 38740), QVariant(25));
-    QVERIFY(drawnThrough(*w->picDiagram, QPointF(38740 - L, 25)));
-    QVERIFY(drawnThrough(*w->picDiagram, QPointF(TodayX - L, 10)));
+    QVERIFY(drawnThrough(*ui(*w).picDiagram, QPointF(38740 - L, 25)));
+    QVERIFY(drawnThrough(*ui(*w).picDiagram, QPointF(TodayX - L, 10)));
     // The grid reads the points again: the new one stands after holding 1's others.
     QCOMPARE(cell(3, ColX).toInt(), TodayX);
     QCOMPARE(control<QLabel>(*w, "lblRecCount")->text(), QString("Listan innehåller 38 poster"));
@@ -260,13 +260,13 @@ void TestPricePointEditor::requeryAfterAnotherFundFileOpened() {
     const QString other = f->makeFundFile("Annan.mdb", holdings());
     f->dialogs.setNextFileName(other);
     QTest::keyClick(keyTarget(*w), Qt::Key_O, Qt::ControlModifier);
-    QCOMPARE(w->fundDb.path(), other);
-    QVERIFY(w->panPlottData->isVisible());
+    QCOMPARE(w->document().db().path(), other);
+    QVERIFY(ui(*w).panPlottData->isVisible());
     QCOMPARE(grid->model()->rowCount(), 10);
     QCOMPARE(control<QLabel>(*w, "lblRecCount")->text(), QString("Listan innehåller 10 poster"));
     // Back on the first file, the grid reads it again after a stored price.
-    QVERIFY(w->fundDb.open(path));
-    w->tools->requeryPricePoints();
+    QVERIFY(w->document().db().open(path));
+    w->tools().requeryPricePoints();
     QCOMPARE(grid->model()->rowCount(), 37);
     QCOMPARE(control<QLabel>(*w, "lblRecCount")->text(), QString("Listan innehåller 37 poster"));
 }
@@ -276,7 +276,7 @@ void TestPricePointEditor::unreadablePointsAreReported() {
     for (int round = 0; round < 2; ++round) {
         f->dialogs.expectMsgBox("  i dtaPlott", Dialogs::Ok);
         QTest::keyClick(keyTarget(*w), Qt::Key_E, Qt::ControlModifier);
-        QVERIFY(w->panPlottData->isVisible());
+        QVERIFY(ui(*w).panPlottData->isVisible());
         QVERIFY(!grid->model() || grid->model()->rowCount() == 0);
         QCOMPARE(control<QLabel>(*w, "lblRecCount")->text(), QString("Listan innehåller 0 poster"));
         QTest::keyClick(grid, Qt::Key_Down); // the empty grid still takes keys

@@ -1,6 +1,7 @@
 // The notes, log and help commands of the menus, with the desktop's launcher stubbed.
 #include "app/frmvesk.h"
 #include "tools/ui/helpwindow.h"
+#include "windowcontrols.h"
 #include "windowfixture.h"
 
 #include <QAction>
@@ -75,7 +76,7 @@ void TestToolCommands::textFilesOpenInTheEditor() {
 void TestToolCommands::editorThatCannotStart() {
     f->launcher.canStart = false;
     f->dialogs.expectMsgBox(Dialogs::Ok);
-    w->mnuFLogg->trigger();
+    ui(*w).mnuFLogg->trigger();
     QCOMPARE(f->dialogs.shown.size(), 1);
     QCOMPARE(f->dialogs.shown[0].text, QString("Kunde inte hitta fil NotePad.exe"));
     QCOMPARE(f->dialogs.shown[0].code, int(Dialogs::OkOnly));
@@ -89,7 +90,7 @@ void TestToolCommands::helpCoversEveryMenuItemAndKey() {
     const QString text = help->browser()->toPlainText().simplified();
     QVERIFY(text.startsWith("Vesk Fonder – Hjälp"));
     QStringList missing;
-    for (const QMenu* menu : {w->mnuArkiv, w->mnuShow, w->mnuHjelp}) {
+    for (const QMenu* menu : {ui(*w).mnuArkiv, ui(*w).mnuShow, ui(*w).mnuHjelp}) {
         if (!text.contains(menu->title().trimmed())) missing << menu->title();
         for (const QAction* action : menu->actions()) {
             if (action->isSeparator()) continue;

@@ -1,24 +1,26 @@
 #include "fundfiles.h"
 
-#include "app/frmvesk.h"
-#include "app/panels.h"
-#include "app/startup.h"
 #include "diagram/ui/diagramview.h"
-#include "holdings/ui/holdings.h"
+#include "document/funddocument.h"
+#include "document/windowstate.h"
 #include "model/dailybackup.h"
 #include "model/fundfileops.h"
 #include "model/jetfile.h"
 #include "platform/appsettings.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/imagebutton.h"
 #include "platform/ui/panel.h"
-#include "tools/ui/tools.h"
+#include "platform/ui/sharedcontrols.h"
+#include "platform/ui/windowparts.h"
+#include "platform/ui/windowroutines.h"
 #include "tools/writelog.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QSqlQuery>
@@ -30,19 +32,24 @@ const QString CrLf = QStringLiteral("\r\n");
 
 } // namespace
 
-FundFiles::FundFiles(FrmVesk& w) : w(w) {
-    QObject::connect(w.mnuNew, &QAction::triggered, &w, [this] { mnuNew_Click(); });
-    QObject::connect(w.mnuOpen, &QAction::triggered, &w, [this] { mnuOpen_Click(); });
-    QObject::connect(w.mnuStartFile, &QAction::triggered, &w, [this] { mnuStartFile_Click(); });
-    QObject::connect(w.mnuSaveAs, &QAction::triggered, &w, [this] { mnuSaveAs_Click(); });
-    QObject::connect(w.mnuRadera, &QAction::triggered, &w, [this] { mnuRadera_Click(); });
+FundFiles::FundFiles(const WindowParts& p) : doc(p.doc), st(p.st), c(p.c), routines(p.routines) {
+    mnuNew = Controls::action(c.window, "mnuNew", "Ny Fondfil", QKeySequence("Ctrl+N"));
+    mnuOpen = Controls::action(c.window, "mnuOpen", "Öppna", QKeySequence("Ctrl+O"));
+    mnuSaveAs = Controls::action(c.window, "mnuSaveAs", "Spara som..", QKeySequence("Ctrl+S"));
+    mnuRadera = Controls::action(c.window, "mnuRadera", "Radera Fondfil", QKeySequence("Ctrl+R"));
+    mnuStartFile = Controls::action(c.window, "mnuStartFile", "Starta Med...");
+    QObject::connect(mnuNew, &QAction::triggered, c.window, [this] { mnuNew_Click(); });
+    QObject::connect(mnuOpen, &QAction::triggered, c.window, [this] { mnuOpen_Click(); });
+    QObject::connect(mnuStartFile, &QAction::triggered, c.window, [this] { mnuStartFile_Click(); });
+    QObject::connect(mnuSaveAs, &QAction::triggered, c.window, [this] { mnuSaveAs_Click(); });
+    QObject::connect(mnuRadera, &QAction::triggered, c.window, [this] { mnuRadera_Click(); });
 }
 
 FileDialogOptions FundFiles::options(const QString& title) const {
     FileDialogOptions o;
     o.title = title;
     o.filter = QString::fromUtf8(Filter);
-    o.folder = w.st.AppFolder;
+    o.folder = st.AppFolder;
     o.defaultSuffix = QStringLiteral("mdb");
     return o;
 }
@@ -55,7 +62,7 @@ QString FundFiles::askFileName(bool save, FileDialogOptions o) {
 }
 
 bool FundFiles::isInUse(const QString& path) const {
-    return w.fundDb.isOpen() && FundFileOps::sameFile(path, w.fundDb.path());
+    return doc.db().isOpen() && FundFileOps::sameFile(path, doc.db().path());
 }
 
 void FundFiles::mnuNew_Click() {
@@ -65,7 +72,7 @@ void FundFiles::mnuNew_Click() {
     if (path.isEmpty()) return;
     // The file in use is never replaced, though the system would allow it.
     if (isInUse(path)) return;
-    if (!FundFileOps::copyFile(w.st.AppFolder + QStringLiteral("Db0.dat"), path)) return;
+    if (!FundFileOps::copyFile(st.AppFolder + QStringLiteral("Db0.dat"), path)) return;
     QCoreApplication::processEvents();
     if (MsgBox(QStringLiteral("Vill du Öppna med den Nya filen  ?"), Dialogs::YesNoQuestion, path) ==
         Dialogs::Yes)
@@ -87,9 +94,9 @@ void FundFiles::mnuOpen_Click() {
     if (path.isEmpty()) return;
 
     if (startMode) {
-        if (w.st.ViewMode == 0) w.st.ViewMode = 1;
+        if (st.ViewMode == 0) st.ViewMode = 1;
         AppSettings::setValue(AppSettings::StartPathKey, path);
-        AppSettings::setValue(AppSettings::StartXKey, QString::number(w.st.ViewMode));
+        AppSettings::setValue(AppSettings::StartXKey, QString::number(st.ViewMode));
         return;
     }
     if (!prepareToOpen(path) || !switchTo(path)) return;
@@ -105,8 +112,8 @@ bool FundFiles::prepareToOpen(const QString& path) {
     if (QString why; !FundDb::isFundFile(path, &why)) return refuse(path, why);
     // The day's copy is taken before anything writes to the file.
     QString error;
-    if (!DailyBackup::make(path, w.st.AppFolder, Clock::today(), &error))
-        WriteLog(w.st.AppFolder,
+    if (!DailyBackup::make(path, st.AppFolder, Clock::today(), &error))
+        WriteLog(st.AppFolder,
                  QStringLiteral("Säkerhetskopian av ") + path + QStringLiteral(" misslyckades: ") + error);
     return true;
 }
@@ -131,14 +138,14 @@ bool FundFiles::convertJet(const QString& path) {
 
 bool FundFiles::switchTo(const QString& path) {
     // The chosen file is opened before the one in use is closed, so a failure keeps the old one.
-    w.dtaBasData.clear();
-    w.dtaPlott.clear();
-    w.dtaSQL.clear();
-    const bool opened = w.fundDb.open(path);
-    if (opened) w.st.StartPath = path;
-    w.startUp->bindDataControls();
-    if (!opened) refuse(path, w.fundDb.lastError().text());
-    return opened;
+    QString why;
+    if (!doc.open(path, &why)) {
+        // A panel that could not store what was typed has said so itself.
+        if (!why.isEmpty()) refuse(path, why);
+        return false;
+    }
+    st.StartPath = path;
+    return true;
 }
 
 bool FundFiles::refuse(const QString& path, const QString& why) {
@@ -148,34 +155,26 @@ bool FundFiles::refuse(const QString& path, const QString& why) {
 }
 
 void FundFiles::showOpenedFile() {
-    const QString fileName = QFileInfo(w.st.StartPath).fileName();
-    if (w.dtaBasData->isEmpty()) {
+    const QString fileName = QFileInfo(st.StartPath).fileName();
+    if (doc.basData()->isEmpty()) {
         // A new file: the holdings panel, so that the first holding can be typed.
-        w.lstFonder->clear();
-        w.st.CurveIds = {0};
-        w.picDiagram->cls();
-        w.panels->ClearFundInfo();
-        w.lblRubrik->setText("Du arbetar med " + fileName.left(std::max<int>(0, fileName.size() - 4)));
-        if (!w.panBasData->isVisible())
-            w.panels->cmdVeskData_Click();
-        else
-            w.holdings->enterMode(true);
+        c.lstFonder->clear();
+        c.picDiagram->cls();
+        routines.ClearFundInfo();
+        c.lblRubrik->setText("Du arbetar med " + fileName.left(std::max<int>(0, fileName.size() - 4)));
+        // The holdings panel follows the file by itself when it is open already.
+        if (!c.panBasData->isVisible()) routines.cmdVeskData_Click();
         return;
     }
-    w.st.ActivateDone = false;
-    w.lstFonder->clear();
-    w.panels->ClearFundInfo();
-    w.imgColor->hide();
-    w.imgGrafNr->hide();
-    w.triggerActivate();
+    st.ActivateDone = false;
+    c.lstFonder->clear();
+    routines.ClearFundInfo();
+    c.imgColor->hide();
+    c.imgGrafNr->hide();
+    routines.reloadFundData();
     QCoreApplication::processEvents();
-    w.panListFonder->show();
-    w.panListFonder->raise();
-    QSqlQuery count(w.fundDb.db());
-    const qint64 points = count.exec(QStringLiteral("SELECT count(*) FROM PLOTTDATA")) && count.next()
-                              ? count.value(0).toLongLong()
-                              : 0;
-    w.tools->showPointCount(points);
+    c.panListFonder->show();
+    c.panListFonder->raise();
 }
 
 void FundFiles::mnuSaveAs_Click() {
@@ -185,7 +184,7 @@ void FundFiles::mnuSaveAs_Click() {
     if (path.isEmpty()) return;
     if (isInUse(path)) return; // already holds exactly what would be written
     QString error;
-    if (FundFileOps::saveAs(w.fundDb.db(), w.st.AppFolder + QStringLiteral("Db0.dat"), path, &error)) return;
+    if (FundFileOps::saveAs(doc.db().db(), st.AppFolder + QStringLiteral("Db0.dat"), path, &error)) return;
     MsgBox(QStringLiteral("Filen Sparades Inte") + CrLf + CrLf + path, Dialogs::OkExclamation);
 }
 

@@ -2,7 +2,12 @@
 
 #include <QString>
 
-class FrmVesk;
+class FundDocument;
+class QAction;
+class WindowRoutines;
+struct SharedControls;
+struct WindowParts;
+struct WindowState;
 struct FileDialogOptions;
 
 /// The "Arkiv" commands on fund files: new, open, start file, save as and delete;
@@ -10,7 +15,7 @@ struct FileDialogOptions;
 class FundFiles {
 public:
     /// Connects the commands of the "Arkiv" menu.
-    explicit FundFiles(FrmVesk& w);
+    explicit FundFiles(const WindowParts& p);
 
     void mnuNew_Click();
     void mnuOpen_Click();
@@ -33,7 +38,15 @@ private:
     bool switchTo(const QString& path);
     void showOpenedFile();
 
-    FrmVesk& w;
+    FundDocument& doc;
+    WindowState& st;
+    SharedControls& c;
+    WindowRoutines& routines;
+    QAction* mnuNew = nullptr;
+    QAction* mnuOpen = nullptr;
+    QAction* mnuSaveAs = nullptr;
+    QAction* mnuRadera = nullptr;
+    QAction* mnuStartFile = nullptr;
     bool m_startMode = false;
     QString m_fileName; // what the common dialog held last
 };

@@ -1,12 +1,16 @@
 #include "curveplotter.h"
 
-#include "app/frmvesk.h"
 #include "diagram/curvewalk.h"
 #include "diagramview.h"
+#include "document/funddocument.h"
+#include "document/windowstate.h"
 #include "model/errornumbers.h"
 #include "model/fundfile.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"
+#include "platform/ui/sharedcontrols.h"
+#include "platform/ui/windowparts.h"
+#include "platform/ui/windowroutines.h"
 #include "tools/writelog.h"
 
 #include <QLabel>
@@ -98,32 +102,29 @@ bool walkCurve(PointQueries& q, int id, int leftEdgeX, int viewMode, std::option
 
 } // namespace
 
-CurvePlotter::CurvePlotter(FrmVesk& w) : w(w) {
-    QObject::connect(w.picDiagram, &DiagramView::clicked, &w, [this] { picDiagram_Click(); });
+CurvePlotter::CurvePlotter(const WindowParts& p) : doc(p.doc), st(p.st), c(p.c), routines(p.routines) {
+    QObject::connect(c.picDiagram, &DiagramView::clicked, c.window, [this] { picDiagram_Click(); });
 }
 
 void CurvePlotter::PlotCurves() {
-    DiagramView& pic = *w.picDiagram;
+    DiagramView& pic = *c.picDiagram;
     pic.setDrawStyle(Qt::SolidLine);
-    Recordset& holdings = w.dtaBasData.recordset();
+    Recordset& holdings = doc.basData().recordset();
     if (holdings.eof() || holdings.bof()) return;
     // Finding each curve's colour moves through the holdings; the chosen holding stays the
     // current row, so that a price typed next is stored for it and no other.
     const int chosenRow = holdings.absolutePosition();
     // Without an open fund file there is nothing to read; that ends the drawing silently.
-    if (!w.fundDb.isOpen()) {
-        w.dtaSQL.clear();
-        return;
-    }
+    if (!doc.db().isOpen()) return;
 
     int error = 0;
-    PointQueries queries(w.fundDb.db());
+    PointQueries queries(doc.db().db());
     if (!queries.prepare()) error = ErrorNumber::of(queries.lastError());
 
-    for (int i = 1; i < w.st.CurveIds.size() && error == 0; ++i) {
-        const int id = w.st.CurveIds[i];
+    for (int i = 1; i < doc.curveIds().size() && error == 0; ++i) {
+        const int id = doc.curveIds()[i];
         std::optional<CurveWalk> walk;
-        if (!walkCurve(queries, id, w.st.LeftEdgeX, w.st.ViewMode, walk)) {
+        if (!walkCurve(queries, id, st.LeftEdgeX, st.ViewMode, walk)) {
             error = ErrorNumber::of(queries.lastError());
             break;
         }
@@ -148,21 +149,16 @@ void CurvePlotter::PlotCurves() {
     if (error != 0) {
         MsgBox(QStringLiteral("Fel i Plottingrutinen") + "\r\n" + QStringLiteral("Gör omstart på programmet"),
                Dialogs::OkOnly, QStringLiteral("Kurvix"));
-        WriteLog(w.st.AppFolder, QStringLiteral("Fel i Plottingrutinen ") + Conv::signBlank(error));
+        WriteLog(st.AppFolder, QStringLiteral("Fel i Plottingrutinen ") + Conv::signBlank(error));
     }
     holdings.setAbsolutePosition(chosenRow);
-    w.dtaSQL.clear();
-}
-
-void CurvePlotter::picDiagram_Paint() {
-    // The kept image is the picture: a repaint shows it and draws nothing again.
 }
 
 void CurvePlotter::picDiagram_Click() {
-    w.lblGrafNr->hide();
-    w.lblPlottInfo->hide();
+    c.lblGrafNr->hide();
+    c.lblPlottInfo->hide();
     // Drawn afresh rather than over itself: the same picture, and the record of what the
     // picture shows does not grow with every click.
-    w.picDiagram->cls();
+    c.picDiagram->cls();
     PlotCurves();
 }

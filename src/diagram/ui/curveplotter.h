@@ -1,15 +1,21 @@
 #pragma once
 
-class FrmVesk;
+class FundDocument;
+class WindowRoutines;
+struct SharedControls;
+struct WindowParts;
+struct WindowState;
 
 /// Draws the curves of CurveIds into the diagram.
 class CurvePlotter {
 public:
-    explicit CurvePlotter(FrmVesk& w);
+    explicit CurvePlotter(const WindowParts& p);
     void PlotCurves();
-    void picDiagram_Paint();
     void picDiagram_Click();
 
 private:
-    FrmVesk& w;
+    FundDocument& doc;
+    WindowState& st;
+    SharedControls& c;
+    WindowRoutines& routines;
 };

@@ -1,20 +1,24 @@
 #include "diagramscale.h"
 
-#include "app/frmvesk.h"
-#include "app/panels.h"
-#include "app/tooltips.h"
 #include "curveplotter.h"
 #include "diagram/scalerules.h"
 #include "diagram/timeaxis.h"
 #include "diagramview.h"
+#include "document/funddocument.h"
+#include "document/windowstate.h"
 #include "model/fundfile.h"
 #include "model/plottskala.h"
 #include "platform/conversions.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/imagebutton.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/sharedcontrols.h"
+#include "platform/ui/tooltips.h"
+#include "platform/ui/windowparts.h"
+#include "platform/ui/windowroutines.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QLabel>
 #include <QSqlQuery>
 
@@ -24,19 +28,26 @@ const QString MonthNames = QStringLiteral("Jan|Feb|Mars|April|Maj|Juni|Juli|Aug|
                                           "Jan|Feb|Mars|April|Maj|Juni|Juli|Aug|Sep|Okt|Nov|Dec|Jan");
 } // namespace
 
-DiagramScale::DiagramScale(FrmVesk& w) : w(w) {
+DiagramScale::DiagramScale(const WindowParts& p, CurvePlotter& plotter)
+    : doc(p.doc), st(p.st), c(p.c), routines(p.routines), plotter(plotter) {
+    mnuVeckor = Controls::action(c.window, "mnuVeckor", "Visa Vecka för Vecka", QKeySequence("Ctrl+W"));
+    mnuMonth = Controls::action(c.window, "mnuMonth", "Visa Månad för Månad", QKeySequence("Ctrl+M"));
+    mnuPlus = Controls::action(c.window, "mnuPlus", "Zoom in..   +   Procent Skala");
+    mnuMinus = Controls::action(c.window, "mnuMinus", "Zoom ut..   --   Procent Skala");
     buildPanel();
-    QObject::connect(Image4, &ImageButton::mouseUp, &w, [this](Qt::MouseButton b) { Image4_MouseUp(b); });
-    QObject::connect(Image5, &ImageButton::mouseUp, &w, [this](Qt::MouseButton b) { Image5_MouseUp(b); });
-    QObject::connect(w.mnuVeckor, &QAction::triggered, &w, [this] { mnuVeckor_Click(); });
-    QObject::connect(w.mnuMonth, &QAction::triggered, &w, [this] { mnuMonth_Click(); });
-    QObject::connect(w.mnuPlus, &QAction::triggered, &w, [this] { mnuPlus_Click(); });
-    QObject::connect(w.mnuMinus, &QAction::triggered, &w, [this] { mnuMinus_Click(); });
+    QObject::connect(Image4, &ImageButton::mouseUp, c.window,
+                     [this](Qt::MouseButton b) { Image4_MouseUp(b); });
+    QObject::connect(Image5, &ImageButton::mouseUp, c.window,
+                     [this](Qt::MouseButton b) { Image5_MouseUp(b); });
+    QObject::connect(mnuVeckor, &QAction::triggered, c.window, [this] { mnuVeckor_Click(); });
+    QObject::connect(mnuMonth, &QAction::triggered, c.window, [this] { mnuMonth_Click(); });
+    QObject::connect(mnuPlus, &QAction::triggered, c.window, [this] { mnuPlus_Click(); });
+    QObject::connect(mnuMinus, &QAction::triggered, c.window, [this] { mnuMinus_Click(); });
 }
 
 void DiagramScale::buildPanel() {
     using Controls::label;
-    Panel* pan = w.panDiagram;
+    Panel* pan = c.panDiagram;
     lblVertical.append(nullptr);
     const QStringList verticals{"-20", "-10", "0", "10", "20", "30"};
     for (int k = 1; k <= 6; ++k) {
@@ -57,8 +68,8 @@ void DiagramScale::buildPanel() {
     Image4->setToolTip(Tips::Image4);
     Image5 = Controls::imageButton(pan, "Image5", "right", 7980, 6210, 360, 360);
     Image5->setToolTip(Tips::Image5);
-    lbLeftYear = label(w.picDiagram, "lbLeftYear", "", 60, 5700, 700, 300);
-    lblRightYear = label(w.picDiagram, "lblRightYear", "", 6560, 5700, 700, 300);
+    lbLeftYear = label(c.picDiagram, "lbLeftYear", "", 60, 5700, 700, 300);
+    lblRightYear = label(c.picDiagram, "lblRightYear", "", 6560, 5700, 700, 300);
     lblRightYear->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -67,18 +78,18 @@ QStringList DiagramScale::monthNames() const {
 }
 
 void DiagramScale::SetPlotScale(int bottom, int top) {
-    w.picDiagram->setScale(0, top, 365, bottom);
+    c.picDiagram->setScale(0, top, 365, bottom);
     // A scale that cannot be stepped through keeps its old labels.
     const QVector<int> labels = ScaleRules::verticalLabels(bottom, top);
     for (int k = 1; k <= labels.size() && k < lblVertical.size(); ++k)
         lblVertical[k]->setText(Conv::wholeText(labels[k - 1]));
-    w.picDiagram->cls();
-    w.plotter->PlotCurves();
+    c.picDiagram->cls();
+    plotter.PlotCurves();
 }
 
 bool DiagramScale::FitPlotRange(int kontoId, int rowIndex) {
     // Only the highest and the lowest point decide the range: SQLite finds them.
-    QSqlQuery query(w.fundDb.db());
+    QSqlQuery query(doc.db().db());
     query.setForwardOnly(true);
     if (!query.prepare(
             QStringLiteral("SELECT MAX(CAST(YCord AS REAL)), MIN(CAST(YCord AS REAL)) FROM PLOTTDATA "
@@ -94,19 +105,19 @@ bool DiagramScale::FitPlotRange(int kontoId, int rowIndex) {
 
     const PlotRange range = ScaleRules::fitRange(ys);
     const QString text = PlottSkala::rangeText(range.top, range.bottom);
-    Recordset& rs = w.dtaBasData.recordset();
+    Recordset& rs = doc.basData().recordset();
     rs.edit();
     rs.setValue(Col::PlottSkala, rowIndex == 0 ? rs.value(Col::PlottSkala).toString() + "/" + text : text);
     return rs.update();
 }
 
 void DiagramScale::AdvanceMonthWindow() {
-    applyTimeAxis(TimeAxis::nextMonth(w.st.LeftEdgeX));
+    applyTimeAxis(TimeAxis::nextMonth(st.LeftEdgeX));
 }
 
 void DiagramScale::applyTimeAxis(const QDate& firstMonth) {
-    const TimeAxis axis = TimeAxis::of(firstMonth, w.st.MonthNames);
-    w.st.LeftEdgeX = axis.leftEdgeX;
+    const TimeAxis axis = TimeAxis::of(firstMonth, st.MonthNames);
+    st.LeftEdgeX = axis.leftEdgeX;
     for (int k = 1; k <= 12 && k < lblMonth.size(); ++k)
         lblMonth[k]->setText(axis.months[k - 1]);
     lbLeftYear->setText(axis.leftYear);
@@ -122,10 +133,10 @@ void DiagramScale::Image5_MouseUp(Qt::MouseButton button) {
 }
 
 void DiagramScale::scroll(int months) {
-    w.panels->HidePanels();
-    applyTimeAxis(TimeAxis::shifted(w.st.LeftEdgeX, months));
-    w.picDiagram->cls();
-    w.plotter->PlotCurves();
+    routines.HidePanels();
+    applyTimeAxis(TimeAxis::shifted(st.LeftEdgeX, months));
+    c.picDiagram->cls();
+    plotter.PlotCurves();
 }
 
 void DiagramScale::mnuVeckor_Click() {
@@ -137,26 +148,25 @@ void DiagramScale::mnuMonth_Click() {
 }
 
 void DiagramScale::switchViewMode(int mode) {
-    if (w.st.ViewMode == 7 || w.st.ViewMode == 30) {
-        w.st.ViewMode = 1;
-        w.mnuVeckor->setText(QStringLiteral("Visa Vecka för Vecka"));
-        w.mnuMonth->setText(QStringLiteral("Visa Månad för Månad"));
-    } else {
-        w.st.ViewMode = mode;
-        w.mnuVeckor->setText(DayByDay);
-        w.mnuMonth->setText(DayByDay);
-    }
-    w.picDiagram->cls();
-    w.plotter->PlotCurves();
+    st.ViewMode = st.ViewMode == 7 || st.ViewMode == 30 ? 1 : mode;
+    showViewMode();
+    c.picDiagram->cls();
+    plotter.PlotCurves();
+}
+
+void DiagramScale::showViewMode() {
+    const bool byDay = st.ViewMode != 7 && st.ViewMode != 30;
+    mnuVeckor->setText(byDay ? QStringLiteral("Visa Vecka för Vecka") : DayByDay);
+    mnuMonth->setText(byDay ? QStringLiteral("Visa Månad för Månad") : DayByDay);
 }
 
 void DiagramScale::mnuPlus_Click() {
-    const bool oneCurve = w.st.oneHoldingShown;
-    const PlotRange floor = oneCurve ? PlotRange{w.st.FundScaleTop, w.st.FundScaleBottom}
-                                     : PlotRange{w.st.AllScaleTop, w.st.AllScaleBottom};
-    const ScaleRules::Zoom z = ScaleRules::zoomIn({w.st.ScaleTop, w.st.ScaleBottom}, floor, oneCurve);
-    w.st.ScaleTop = z.scale.top;
-    w.st.ScaleBottom = z.scale.bottom;
+    const bool oneCurve = st.oneHoldingShown;
+    const PlotRange floor = oneCurve ? PlotRange{st.FundScaleTop, st.FundScaleBottom}
+                                     : PlotRange{st.AllScaleTop, st.AllScaleBottom};
+    const ScaleRules::Zoom z = ScaleRules::zoomIn({st.ScaleTop, st.ScaleBottom}, floor, oneCurve);
+    st.ScaleTop = z.scale.top;
+    st.ScaleBottom = z.scale.bottom;
     if (z.redraw) SetPlotScale(z.scale.bottom, z.scale.top);
 }
 
@@ -165,18 +175,18 @@ void DiagramScale::mnuMinus_Click() {
 }
 
 bool DiagramScale::zoomOut() {
-    const auto next = ScaleRules::zoomOut({w.st.ScaleTop, w.st.ScaleBottom});
+    const auto next = ScaleRules::zoomOut({st.ScaleTop, st.ScaleBottom});
     if (!next) return false;
-    w.st.ScaleTop = next->top;
-    w.st.ScaleBottom = next->bottom;
+    st.ScaleTop = next->top;
+    st.ScaleBottom = next->bottom;
     SetPlotScale(next->bottom, next->top);
     return true;
 }
 
 void DiagramScale::widenToFit() {
     auto fits = [this] {
-        const auto levels = w.picDiagram->drawnLevels();
-        return !levels || (levels->first >= w.st.ScaleBottom && levels->second <= w.st.ScaleTop);
+        const auto levels = c.picDiagram->drawnLevels();
+        return !levels || (levels->first >= st.ScaleBottom && levels->second <= st.ScaleTop);
     };
     while (!fits() && zoomOut()) {
     }

@@ -4,15 +4,21 @@
 #include <QStringList>
 #include <QVector>
 
-class FrmVesk;
+class CurvePlotter;
+class FundDocument;
 class ImageButton;
+class QAction;
 class QLabel;
+class WindowRoutines;
+struct SharedControls;
+struct WindowParts;
+struct WindowState;
 
 /// The diagram's vertical scale, time window and view modes. Builds the diagram
 /// panel's scale labels and the two scroll arrows.
 class DiagramScale {
 public:
-    explicit DiagramScale(FrmVesk& w);
+    DiagramScale(const WindowParts& p, CurvePlotter& plotter);
 
     /// Sets the scale, rewrites the six per-cent labels, clears the diagram and redraws.
     void SetPlotScale(int bottom, int top);
@@ -35,12 +41,22 @@ public:
     bool zoomOut();
     /// Zooms out step by step until everything drawn fits between the scale's bottom and top.
     void widenToFit();
+    /// The view menu's texts for the view mode in use.
+    void showViewMode();
 
 private:
     void buildPanel();
     void switchViewMode(int mode);
     void scroll(int months);
-    FrmVesk& w;
+    FundDocument& doc;
+    WindowState& st;
+    SharedControls& c;
+    WindowRoutines& routines;
+    CurvePlotter& plotter;
+    QAction* mnuVeckor = nullptr;
+    QAction* mnuMonth = nullptr;
+    QAction* mnuPlus = nullptr;
+    QAction* mnuMinus = nullptr;
     QVector<QLabel*> lblVertical; // 1..6 from the bottom up (0 unused)
     QVector<QLabel*> lblMonth;    // 1..12 (0 unused)
     QLabel* lbLeftYear = nullptr;

@@ -1,12 +1,15 @@
 #include "measuring.h"
 
-#include "app/frmvesk.h"
-#include "app/fundinfo.h"
-#include "app/panels.h"
 #include "diagram/measurereadout.h"
 #include "diagramview.h"
+#include "document/funddocument.h"
+#include "document/windowstate.h"
 #include "platform/conversions.h"
+#include "platform/ui/fundinfo.h"
+#include "platform/ui/sharedcontrols.h"
 #include "platform/ui/statusbar.h"
+#include "platform/ui/windowparts.h"
+#include "platform/ui/windowroutines.h"
 
 #include <QLabel>
 
@@ -16,69 +19,69 @@ const double NoCrosshair = -999999;
 const int Red = 0x0000FF; // red in the low byte
 } // namespace
 
-Measuring::Measuring(FrmVesk& w) : w(w) {
-    DiagramView* pic = w.picDiagram;
-    QObject::connect(pic, &DiagramView::mouseDown, &w,
+Measuring::Measuring(const WindowParts& p) : doc(p.doc), st(p.st), c(p.c), routines(p.routines) {
+    DiagramView* pic = c.picDiagram;
+    QObject::connect(pic, &DiagramView::mouseDown, c.window,
                      [this](int b, double x, double y) { picDiagram_MouseDown(b, x, y); });
-    QObject::connect(pic, &DiagramView::mouseMove, &w,
+    QObject::connect(pic, &DiagramView::mouseMove, c.window,
                      [this](int b, double x, double y) { picDiagram_MouseMove(b, x, y); });
-    QObject::connect(pic, &DiagramView::mouseUp, &w,
+    QObject::connect(pic, &DiagramView::mouseUp, c.window,
                      [this](int b, double x, double y) { picDiagram_MouseUp(b, x, y); });
 }
 
 void Measuring::setLabelsOpaque(bool opaque) {
-    for (QLabel* label : {w.lblXCord, w.lblYCord})
+    for (QLabel* label : {c.lblXCord, c.lblYCord})
         label->setAutoFillBackground(opaque);
 }
 
 double Measuring::labelLevel(int item) const {
-    const auto* label = w.findChild<QLabel*>(QStringLiteral("lblVertical_%1").arg(item));
+    const auto* label = c.window->findChild<QLabel*>(QStringLiteral("lblVertical_%1").arg(item));
     double level = 0;
     if (label && Conv::toNumber(label->text(), &level)) return level;
-    return item == 6 ? w.picDiagram->scaleTop() : w.picDiagram->scaleBottom();
+    return item == 6 ? c.picDiagram->scaleTop() : c.picDiagram->scaleBottom();
 }
 
 void Measuring::showReadout(int button, double x, double y) {
-    w.lblXCord->setText(MeasureReadout::dateText(w.st.LeftEdgeX, x));
+    c.lblXCord->setText(MeasureReadout::dateText(st.LeftEdgeX, x));
     double startPrice = 0;
-    if (!w.lblFraData[FundInfo::FondNr]->text().isEmpty() && button == Right &&
-        Conv::toNumber(w.staBar->tag(StatusBar::StartPrice), &startPrice))
-        w.lblYCord->setText(MeasureReadout::priceText(startPrice, y));
+    if (!c.lblFraData[FundInfo::FondNr]->text().isEmpty() && button == Right &&
+        Conv::toNumber(c.staBar->tag(StatusBar::StartPrice), &startPrice))
+        c.lblYCord->setText(MeasureReadout::priceText(startPrice, y));
     else
-        w.lblYCord->setText(MeasureReadout::levelText(y));
+        c.lblYCord->setText(MeasureReadout::levelText(y));
 }
 
 void Measuring::picDiagram_MouseDown(int button, double x, double y) {
     setLabelsOpaque(true);
     // A crosshair left by a button still held goes; the new one comes with the first move.
-    w.picDiagram->hideCrosshair();
-    w.st.MeasureX = w.st.MeasureY = NoCrosshair;
+    c.picDiagram->hideCrosshair();
+    st.MeasureX = st.MeasureY = NoCrosshair;
     showReadout(button, x, y);
 }
 
 void Measuring::picDiagram_MouseMove(int button, double x, double y) {
     if (button != Left && button != Right) return;
-    w.picDiagram->showCrosshair(x, y);
+    c.picDiagram->showCrosshair(x, y);
     if (MeasureReadout::inside(x, y, labelLevel(1), labelLevel(6))) {
         showReadout(button, x, y);
     } else {
-        w.lblXCord->clear();
-        w.lblYCord->clear();
+        c.lblXCord->clear();
+        c.lblYCord->clear();
     }
-    w.st.MeasureX = x;
-    w.st.MeasureY = y;
+    st.MeasureX = x;
+    st.MeasureY = y;
 }
 
 void Measuring::picDiagram_MouseUp(int, double x, double y) {
-    w.panels->HidePanels();
-    w.picDiagram->hideCrosshair();
+    routines.HidePanels();
+    c.picDiagram->hideCrosshair();
     // The drawing state measuring leaves behind: pen 1 red at the release point.
-    w.picDiagram->setDrawWidth(1);
-    w.picDiagram->setCurrentPos(x, y);
-    w.picDiagram->setForeColor(Red);
-    w.st.MeasureX = x;
-    w.st.MeasureY = y;
+    c.picDiagram->setDrawWidth(1);
+    c.picDiagram->setCurrentPos(x, y);
+    c.picDiagram->setForeColor(Red);
+    st.MeasureX = x;
+    st.MeasureY = y;
     setLabelsOpaque(false);
-    w.lblXCord->clear();
-    w.lblYCord->clear();
+    c.lblXCord->clear();
+    c.lblYCord->clear();
 }

@@ -1,13 +1,17 @@
 #pragma once
 
-class FrmVesk;
+class FundDocument;
+class WindowRoutines;
+struct SharedControls;
+struct WindowParts;
+struct WindowState;
 
 /// Reading dates, levels and prices off the diagram: while a mouse button is held on
 /// picDiagram a dotted crosshair follows the pointer and lblXCord / lblYCord show where it
 /// stands. Nothing of it is drawn into the kept picture and no data changes.
 class Measuring {
 public:
-    explicit Measuring(FrmVesk& w);
+    explicit Measuring(const WindowParts& p);
 
     /// button: 1 left, 2 right, 4 middle; x and y in the diagram's own scale.
     void picDiagram_MouseDown(int button, double x, double y);
@@ -20,5 +24,8 @@ private:
     /// The numbers the bottom and top per-cent labels show.
     double labelLevel(int item) const;
     void setLabelsOpaque(bool opaque);
-    FrmVesk& w;
+    FundDocument& doc;
+    WindowState& st;
+    SharedControls& c;
+    WindowRoutines& routines;
 };

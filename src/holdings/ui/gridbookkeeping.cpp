@@ -1,7 +1,7 @@
 #include "gridbookkeeping.h"
 
-#include "app/frmvesk.h"
-#include "app/panels.h"
+#include "document/funddocument.h"
+#include "document/windowstate.h"
 #include "holdings.h"
 #include "holdings/deletionlog.h"
 #include "holdings/holdingrules.h"
@@ -13,7 +13,10 @@
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"
+#include "platform/ui/sharedcontrols.h"
 #include "platform/ui/statusbar.h"
+#include "platform/ui/windowparts.h"
+#include "platform/ui/windowroutines.h"
 #include "tools/writelog.h"
 
 #include <QListWidget>
@@ -43,13 +46,16 @@ QString selectionWithout(const QString& firstRowText, int kontoId) {
 
 } // namespace
 
-GridBookkeeping::GridBookkeeping(FrmVesk& w, HoldingsGrid& grid) : w(w), grid(grid) {}
+GridBookkeeping::GridBookkeeping(const WindowParts& p, HoldingsGrid& grid,
+                                 std::function<void(bool)> newSharesEnabled)
+    : doc(p.doc), st(p.st), c(p.c), routines(p.routines), grid(grid),
+      newSharesEnabled(std::move(newSharesEnabled)) {}
 
 void GridBookkeeping::DBGrid_AfterUpdate(const QVariant& kontoId, bool isNew) {
-    const QVariant chosen = w.dtaBasData->value(Col::KontoId);
-    w.lstFonder->clear();
-    w.holdings->setNewSharesEnabled(true);
-    QSqlQuery q(w.fundDb.db());
+    const QVariant chosen = doc.basData()->value(Col::KontoId);
+    c.lstFonder->clear();
+    newSharesEnabled(true);
+    QSqlQuery q(doc.db().db());
     const int id = kontoId.toInt();
 
     // The rows in list order; the stored row's own values.
@@ -89,9 +95,9 @@ void GridBookkeeping::DBGrid_AfterUpdate(const QVariant& kontoId, bool isNew) {
         if (isNew || latest.isEmpty() || latest == QLatin1String("0")) {
             execute(q,
                     QStringLiteral("UPDATE FONDDATA SET SenasteDatum = ?, SenasteKurs = ? WHERE KontoId = ?"),
-                    {w.st.TodayX, QStringLiteral("Senaste : ") + priceText, id});
-            w.staBar->setText(StatusBar::LatestPrice, QStringLiteral("Senaste : ") + priceText);
-            w.staBar->setText(StatusBar::StartPrice, QStringLiteral("Startkurs : ") + priceText);
+                    {st.TodayX, QStringLiteral("Senaste : ") + priceText, id});
+            c.staBar->setText(StatusBar::LatestPrice, QStringLiteral("Senaste : ") + priceText);
+            c.staBar->setText(StatusBar::StartPrice, QStringLiteral("Startkurs : ") + priceText);
         }
     } else if (!PlottSkala::range(scale, savedPos == 0)) {
         // A row without a range gets the default; a fitted range stays.
@@ -100,7 +106,7 @@ void GridBookkeeping::DBGrid_AfterUpdate(const QVariant& kontoId, bool isNew) {
     }
 
     rebuildFundList();
-    w.st.LastKontoId = ids.isEmpty() ? 0 : ids.last();
+    st.LastKontoId = ids.isEmpty() ? 0 : ids.last();
 
     // The first price point of a holding that has none: its booking day, no change.
     if (booked && execute(q, QStringLiteral("SELECT FondNr FROM PLOTTDATA WHERE KontoId = ?"), {id}) &&
@@ -109,7 +115,7 @@ void GridBookkeeping::DBGrid_AfterUpdate(const QVariant& kontoId, bool isNew) {
                 q,
                 QStringLiteral("INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES (?, ?, 0, ?)"),
                 {fondNr, Conv::dayNumber(*booked), id}))
-            w.dtaPlott.refresh();
+            doc.plott().refresh();
     }
 
     // While the row is its own start data, its stored value is the start value.
@@ -117,7 +123,7 @@ void GridBookkeeping::DBGrid_AfterUpdate(const QVariant& kontoId, bool isNew) {
         if (isNew)
             execute(q,
                     QStringLiteral("UPDATE FONDDATA SET \"VärdeKr\" = ?, SenasteDatum = ? WHERE KontoId = ?"),
-                    {value, w.st.TodayX, id});
+                    {value, st.TodayX, id});
         else
             execute(q, QStringLiteral("UPDATE FONDDATA SET \"VärdeKr\" = ? WHERE KontoId = ?"), {value, id});
     }
@@ -126,19 +132,19 @@ void GridBookkeeping::DBGrid_AfterUpdate(const QVariant& kontoId, bool isNew) {
 
 bool GridBookkeeping::DBGrid_BeforeDelete(int row) {
     HoldingsModel* model = grid.model();
-    w.st.deletedKontoId = model->rawValue(row, Col::KontoId).toInt();
+    st.deletedKontoId = model->rawValue(row, Col::KontoId).toInt();
     const int answer = MsgBox(QStringLiteral("Du håller på att ta bort en post !\r\n\r\nÄr detta riktigt ?"),
                               Dialogs::YesNoQuestionNoDefault);
     if (answer == Dialogs::No) return true;
     if (model->blankRow() == 1) {
         MsgBox(QStringLiteral("Du får inte radera sista posten\r\n\r\nLösning: Öppna någon annan Fil\r\n"
                               "Eventuellt     Radera denna\r\n\r\n") +
-               w.st.StartPath);
+               st.StartPath);
         return true;
     }
     // The first row hands its curve selection, without the deleted holding, to the next.
-    w.st.selectionHandedOver =
-        row == 0 ? selectionWithout(model->rawValue(row, Col::PlottSkala).toString(), w.st.deletedKontoId)
+    st.selectionHandedOver =
+        row == 0 ? selectionWithout(model->rawValue(row, Col::PlottSkala).toString(), st.deletedKontoId)
                  : QString();
     DeletionLog::Holding h;
     h.namn = model->rawValue(row, Col::Namn);
@@ -154,34 +160,35 @@ bool GridBookkeeping::DBGrid_BeforeDelete(int row) {
 
 void GridBookkeeping::deleteRow(int row) {
     if (DBGrid_BeforeDelete(row)) return;
-    const QVariant chosen = w.dtaBasData->value(Col::KontoId);
-    QSqlDatabase db = w.fundDb.db();
+    const QVariant chosen = doc.basData()->value(Col::KontoId);
+    QSqlDatabase db = doc.db().db();
     // The holding, its price points and the handed-over selection go together or not at all.
     bool ok = db.transaction();
     QSqlQuery q(db);
-    ok = ok && execute(q, QStringLiteral("DELETE FROM FR_FONDDATA WHERE KontoId = ?"), {w.st.deletedKontoId});
+    ok = ok && execute(q, QStringLiteral("DELETE FROM FR_FONDDATA WHERE KontoId = ?"), {st.deletedKontoId});
     const QSqlError deleteError = q.lastError();
     ok = ok && DBGrid_AfterDelete();
     if (ok) ok = db.commit();
     if (!ok) {
         db.rollback();
-        w.holdings->setNewSharesEnabled(false);
+        newSharesEnabled(false);
         MsgBox(DataControl::errorText(deleteError.isValid() ? deleteError : db.lastError(),
-                                      w.dtaBasData.name()));
+                                      doc.basData().name()));
     } else {
-        WriteLog(w.st.AppFolder, m_logText);
-        w.st.CurveIds.removeAll(w.st.deletedKontoId);
-        if (w.st.CurveIds.isEmpty()) w.st.CurveIds = {0};
+        WriteLog(st.AppFolder, m_logText);
+        QVector<int> ids = doc.curveIds();
+        ids.removeAll(st.deletedKontoId);
+        doc.setCurveIds(ids);
     }
-    w.st.selectionHandedOver.clear();
-    w.dtaPlott.refresh();
+    st.selectionHandedOver.clear();
+    doc.plott().refresh();
     rebuildFundList();
     refreshHoldings(chosen);
 }
 
 bool GridBookkeeping::DBGrid_AfterDelete() {
-    QSqlQuery q(w.fundDb.db());
-    if (!execute(q, QStringLiteral("DELETE FROM PLOTTDATA WHERE KontoId = ?"), {w.st.deletedKontoId}))
+    QSqlQuery q(doc.db().db());
+    if (!execute(q, QStringLiteral("DELETE FROM PLOTTDATA WHERE KontoId = ?"), {st.deletedKontoId}))
         return false;
     if (!execute(q, QStringLiteral("SELECT KontoId, PlottSkala FROM FR_FONDDATA ORDER BY KontoId LIMIT 1"),
                  {}))
@@ -190,29 +197,29 @@ bool GridBookkeeping::DBGrid_AfterDelete() {
     const QVariant first = q.value(0);
     const QString old = q.value(1).toString();
     // The first row carries the selection; the deleted holding is no longer in it.
-    QString text = w.st.selectionHandedOver + old;
-    if (w.st.selectionHandedOver.isEmpty() && old.contains(u'/'))
-        text = selectionWithout(old, w.st.deletedKontoId) + old.mid(old.indexOf(u'/') + 1);
+    QString text = st.selectionHandedOver + old;
+    if (st.selectionHandedOver.isEmpty() && old.contains(u'/'))
+        text = selectionWithout(old, st.deletedKontoId) + old.mid(old.indexOf(u'/') + 1);
     if (text == old) return true;
     return execute(q, QStringLiteral("UPDATE FONDDATA SET PlottSkala = ? WHERE KontoId = ?"), {text, first});
 }
 
 void GridBookkeeping::rebuildFundList() {
-    w.lstFonder->clear();
-    QSqlQuery q(w.fundDb.db());
+    c.lstFonder->clear();
+    QSqlQuery q(doc.db().db());
     if (!execute(q, QStringLiteral("SELECT KontoId, Fond FROM FR_FONDDATA ORDER BY KontoId"), {})) return;
     while (q.next())
-        w.lstFonder->addItem(PlottSkala::token(q.value(0).toInt()) + u' ' + q.value(1).toString());
-    if (w.lstFonder->count() == 0) w.holdings->setNewSharesEnabled(false);
+        c.lstFonder->addItem(PlottSkala::token(q.value(0).toInt()) + u' ' + q.value(1).toString());
+    if (c.lstFonder->count() == 0) newSharesEnabled(false);
 }
 
 void GridBookkeeping::refreshHoldings(const QVariant& chosen) {
-    w.dtaBasData.refresh();
-    Recordset& rs = w.dtaBasData.recordset();
+    doc.basData().refresh();
+    Recordset& rs = doc.basData().recordset();
     if (chosen.isNull()) return;
     // The price typed next goes to the holding the fund information shows, or to none.
     if (!rs.findFirst(QStringLiteral("KontoId"), chosen)) {
         rs.moveFirst();
-        w.panels->ClearFundInfo();
+        routines.ClearFundInfo();
     }
 }

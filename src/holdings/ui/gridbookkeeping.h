@@ -2,8 +2,13 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 
-class FrmVesk;
+class FundDocument;
+class WindowRoutines;
+struct SharedControls;
+struct WindowParts;
+struct WindowState;
 class HoldingsGrid;
 
 /// The bookkeeping around the holdings grid: after a row is stored, the fund list, the
@@ -11,7 +16,8 @@ class HoldingsGrid;
 /// logged and done with the holding's price points and the curve selection.
 class GridBookkeeping {
 public:
-    GridBookkeeping(FrmVesk& w, HoldingsGrid& grid);
+    /// newSharesEnabled switches the new-shares button of the panel.
+    GridBookkeeping(const WindowParts& p, HoldingsGrid& grid, std::function<void(bool)> newSharesEnabled);
 
     /// A row has been stored: kontoId is its holding, isNew when it was added.
     void DBGrid_AfterUpdate(const QVariant& kontoId, bool isNew);
@@ -26,7 +32,11 @@ private:
     void rebuildFundList();
     /// Reads the register again, the holding chosen for prices still chosen (or none when it is gone).
     void refreshHoldings(const QVariant& chosen);
-    FrmVesk& w;
+    FundDocument& doc;
+    WindowState& st;
+    SharedControls& c;
+    WindowRoutines& routines;
     HoldingsGrid& grid;
+    std::function<void(bool)> newSharesEnabled;
     QString m_logText;
 };

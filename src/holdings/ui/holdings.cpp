@@ -1,7 +1,7 @@
 #include "holdings.h"
 
-#include "app/frmvesk.h"
-#include "app/tooltips.h"
+#include "document/funddocument.h"
+#include "document/windowstate.h"
 #include "gridbookkeeping.h"
 #include "holdingsgrid.h"
 #include "model/fundfile.h"
@@ -13,6 +13,10 @@
 #include "platform/ui/imagebutton.h"
 #include "platform/ui/keyfilter.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/sharedcontrols.h"
+#include "platform/ui/tooltips.h"
+#include "platform/ui/windowparts.h"
+#include "platform/ui/windowroutines.h"
 #include "tabkey.h"
 
 #include <QEvent>
@@ -48,21 +52,21 @@ private:
 
 } // namespace
 
-Holdings::Holdings(FrmVesk& w) : w(w) {
+Holdings::Holdings(const WindowParts& p) : doc(p.doc), st(p.st), c(p.c), routines(p.routines) {
     buildPanel();
-    grid = std::make_unique<HoldingsGrid>(w, DBGrid);
-    bookkeeping = std::make_unique<GridBookkeeping>(w, *grid);
+    grid = std::make_unique<HoldingsGrid>(p, DBGrid);
+    bookkeeping = std::make_unique<GridBookkeeping>(p, *grid, [this](bool on) { setNewSharesEnabled(on); });
     grid->setBookkeeping(bookkeeping.get());
-    newShares = std::make_unique<NewShares>(w, *grid, txtNyAndel, cmdNyOk, cmdNyAndel);
+    newShares = std::make_unique<NewShares>(p, *grid, txtNyAndel, cmdNyOk, cmdNyAndel);
     connectBoxes();
-    QObject::connect(Image3, &ImageButton::clicked, &w, [this] { Image3_Click(); });
+    QObject::connect(Image3, &ImageButton::clicked, c.window, [this] { Image3_Click(); });
     new ClickFilter(txtGrid->viewport(), [this] { txtGrid_Click(); });
 }
 
 Holdings::~Holdings() = default;
 
 void Holdings::buildPanel() {
-    Panel* pan = w.panBasData;
+    Panel* pan = c.panBasData;
     label(pan, "lblDBGrid", "Vesk Start Data", 120, 420, 8160, 280)->setAlignment(Qt::AlignCenter);
     DBGrid = make<QTableView>(pan, "DBGrid", 120, 700, 8160, 3020);
     DBGrid->setProperty("caption", "Vesk Start Data");

@@ -3,7 +3,11 @@
 #include <QVector>
 #include <memory>
 
-class FrmVesk;
+class FundDocument;
+class WindowRoutines;
+struct SharedControls;
+struct WindowParts;
+struct WindowState;
 class GridBookkeeping;
 class HoldingsGrid;
 class ImageButton;
@@ -18,7 +22,7 @@ class QTableView;
 /// row for the new share counts of an annual statement.
 class Holdings {
 public:
-    explicit Holdings(FrmVesk& w);
+    explicit Holdings(const WindowParts& p);
     ~Holdings();
 
     /// The window switched to holdings mode; an empty register puts the cursor in the grid.
@@ -41,7 +45,10 @@ private:
     void connectBoxes();
     /// The number boxes' key filter; true when Enter was pressed.
     bool numberBoxEnter(int& keyAscii);
-    FrmVesk& w;
+    FundDocument& doc;
+    WindowState& st;
+    SharedControls& c;
+    WindowRoutines& routines;
     QTableView* DBGrid = nullptr;
     QPlainTextEdit* txtGrid = nullptr;
     ImageButton* Image3 = nullptr;

@@ -1,6 +1,7 @@
 #include "holdingsgrid.h"
 
-#include "app/frmvesk.h"
+#include "document/funddocument.h"
+#include "document/windowstate.h"
 #include "gridbookkeeping.h"
 #include "holdings/holdingrules.h"
 #include "holdings/holdingsmodel.h"
@@ -9,6 +10,9 @@
 #include "platform/dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/keyfilter.h"
+#include "platform/ui/sharedcontrols.h"
+#include "platform/ui/windowparts.h"
+#include "platform/ui/windowroutines.h"
 
 #include <QDataWidgetMapper>
 #include <QHeaderView>
@@ -83,7 +87,8 @@ private:
     mutable QPointer<QLineEdit> m_editor;
 };
 
-HoldingsGrid::HoldingsGrid(FrmVesk& w, QTableView* grid) : w(w), DBGrid(grid) {
+HoldingsGrid::HoldingsGrid(const WindowParts& p, QTableView* grid)
+    : doc(p.doc), st(p.st), c(p.c), routines(p.routines), DBGrid(grid) {
     m_delegate = new CellDelegate(*this, this);
     DBGrid->setItemDelegate(m_delegate);
     DBGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -114,8 +119,8 @@ void HoldingsGrid::bindBox(QWidget* box, int column) {
 
 void HoldingsGrid::bind() {
     release();
-    if (!w.fundDb.isOpen()) return;
-    m_model = new HoldingsModel(this, w.fundDb.db());
+    if (!doc.db().isOpen()) return;
+    m_model = new HoldingsModel(this, doc.db().db());
     m_model->load();
     DBGrid->setModel(m_model);
     for (int c = 0; c < m_model->columnCount(); ++c)
@@ -220,7 +225,7 @@ void HoldingsGrid::saveRow(int row) {
         m_model->discardRow(row);
         m_reloading = false;
         restore(targetId, toBlank, target.row(), column);
-        MsgBox(DataControl::errorText(error, w.dtaBasData.name()));
+        MsgBox(DataControl::errorText(error, doc.basData().name()));
         return;
     }
     if (toThisRow) targetId = kontoId;

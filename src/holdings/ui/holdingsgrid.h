@@ -6,7 +6,11 @@
 #include <QVector>
 #include <optional>
 
-class FrmVesk;
+class FundDocument;
+class WindowRoutines;
+struct SharedControls;
+struct WindowParts;
+struct WindowState;
 class GridBookkeeping;
 class HoldingsModel;
 class QDataWidgetMapper;
@@ -20,7 +24,7 @@ class QWidget;
 class HoldingsGrid : public QObject {
     Q_OBJECT
 public:
-    HoldingsGrid(FrmVesk& w, QTableView* grid);
+    HoldingsGrid(const WindowParts& p, QTableView* grid);
     void setBookkeeping(GridBookkeeping* bookkeeping) { m_bookkeeping = bookkeeping; }
     /// A box that shows and edits a column of the current row.
     void bindBox(QWidget* box, int column);
@@ -59,7 +63,10 @@ private:
     void moveRight();
     void deleteMarkedRow();
 
-    FrmVesk& w;
+    FundDocument& doc;
+    WindowState& st;
+    SharedControls& c;
+    WindowRoutines& routines;
     QTableView* DBGrid;
     GridBookkeeping* m_bookkeeping = nullptr;
     HoldingsModel* m_model = nullptr;

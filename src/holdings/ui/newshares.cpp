@@ -1,6 +1,7 @@
 #include "newshares.h"
 
-#include "app/frmvesk.h"
+#include "document/funddocument.h"
+#include "document/windowstate.h"
 #include "holdings/holdingsmodel.h"
 #include "holdings/sharebooking.h"
 #include "holdingsgrid.h"
@@ -10,6 +11,9 @@
 #include "platform/ui/focuscolours.h"
 #include "platform/ui/focusfilter.h"
 #include "platform/ui/keyfilter.h"
+#include "platform/ui/sharedcontrols.h"
+#include "platform/ui/windowparts.h"
+#include "platform/ui/windowroutines.h"
 #include "tabkey.h"
 
 #include <QLineEdit>
@@ -18,9 +22,10 @@
 #include <QSqlQuery>
 #include <QTableView>
 
-NewShares::NewShares(FrmVesk& w, HoldingsGrid& grid, const QVector<QLineEdit*>& txtNyAndel,
+NewShares::NewShares(const WindowParts& p, HoldingsGrid& grid, const QVector<QLineEdit*>& txtNyAndel,
                      QPushButton* cmdNyOk, QPushButton* cmdNyAndel)
-    : w(w), grid(grid), txtNyAndel(txtNyAndel), cmdNyOk(cmdNyOk), cmdNyAndel(cmdNyAndel) {
+    : doc(p.doc), st(p.st), c(p.c), routines(p.routines), grid(grid), txtNyAndel(txtNyAndel),
+      cmdNyOk(cmdNyOk), cmdNyAndel(cmdNyAndel) {
     for (int i = 0; i < txtNyAndel.size(); ++i) {
         KeyPressFilter::install(txtNyAndel[i],
                                 [this, i](int& keyAscii) { txtNyAndel_KeyPress(i, keyAscii); });
@@ -29,8 +34,8 @@ NewShares::NewShares(FrmVesk& w, HoldingsGrid& grid, const QVector<QLineEdit*>& 
         if (i > 0) QWidget::setTabOrder(txtNyAndel[i - 1], txtNyAndel[i]);
     }
     QWidget::setTabOrder(txtNyAndel.last(), cmdNyOk);
-    QObject::connect(cmdNyAndel, &QPushButton::clicked, &w, [this] { cmdNyAndel_Click(); });
-    QObject::connect(cmdNyOk, &QPushButton::clicked, &w, [this] { cmdNyOk_Click(); });
+    QObject::connect(cmdNyAndel, &QPushButton::clicked, c.window, [this] { cmdNyAndel_Click(); });
+    QObject::connect(cmdNyOk, &QPushButton::clicked, c.window, [this] { cmdNyOk_Click(); });
 }
 
 void NewShares::cmdNyAndel_Click() {
@@ -112,12 +117,12 @@ bool NewShares::book() {
         return false;
     }
 
-    QSqlQuery q(w.fundDb.db());
+    QSqlQuery q(doc.db().db());
     q.prepare(QStringLiteral("SELECT StartData, \"BokförtDatum\", Fondandelar, KursKr, \"VärdeKr\" "
                              "FROM FR_FONDDATA WHERE KontoId = ?"));
     q.addBindValue(kontoId);
     if (!q.exec() || !q.next()) {
-        MsgBox(DataControl::errorText(q.lastError(), w.dtaBasData.name()));
+        MsgBox(DataControl::errorText(q.lastError(), doc.basData().name()));
         return false;
     }
     // The first statement saves the initial start data; a later one keeps it.
@@ -131,13 +136,13 @@ bool NewShares::book() {
     for (const QVariant& value : QVariantList{startData, v->date, v->shares, v->price, v->share, kontoId})
         q.addBindValue(value);
     if (!q.exec()) {
-        MsgBox(DataControl::errorText(q.lastError(), w.dtaBasData.name()));
+        MsgBox(DataControl::errorText(q.lastError(), doc.basData().name()));
         return false;
     }
     // The chosen holding stays chosen; the grid shows the new values.
-    const QVariant chosen = w.dtaBasData->value(Col::KontoId);
-    w.dtaBasData.refresh();
-    if (!chosen.isNull()) w.dtaBasData->findFirst(QStringLiteral("KontoId"), chosen);
+    const QVariant chosen = doc.basData()->value(Col::KontoId);
+    doc.basData().refresh();
+    if (!chosen.isNull()) doc.basData()->findFirst(QStringLiteral("KontoId"), chosen);
     grid.reload();
     return true;
 }

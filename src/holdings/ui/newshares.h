@@ -2,7 +2,11 @@
 
 #include <QVector>
 
-class FrmVesk;
+class FundDocument;
+class WindowRoutines;
+struct SharedControls;
+struct WindowParts;
+struct WindowState;
 class HoldingsGrid;
 class QLineEdit;
 class QPushButton;
@@ -11,8 +15,8 @@ class QPushButton;
 /// grid: the question, the entry row txtNyAndel 0 to 6 and the booking button cmdNyOk.
 class NewShares {
 public:
-    NewShares(FrmVesk& w, HoldingsGrid& grid, const QVector<QLineEdit*>& txtNyAndel, QPushButton* cmdNyOk,
-              QPushButton* cmdNyAndel);
+    NewShares(const WindowParts& p, HoldingsGrid& grid, const QVector<QLineEdit*>& txtNyAndel,
+              QPushButton* cmdNyOk, QPushButton* cmdNyAndel);
 
     void cmdNyAndel_Click();
     void txtNyAndel_KeyPress(int index, int& keyAscii);
@@ -24,7 +28,10 @@ public:
 
 private:
     bool book();
-    FrmVesk& w;
+    FundDocument& doc;
+    WindowState& st;
+    SharedControls& c;
+    WindowRoutines& routines;
     HoldingsGrid& grid;
     QVector<QLineEdit*> txtNyAndel;
     QPushButton* cmdNyOk;

@@ -1,21 +1,26 @@
 #include "priceimport.h"
 
-#include "app/frmvesk.h"
-#include "app/fundinfo.h"
+#include "document/funddocument.h"
+#include "document/windowstate.h"
 #include "import/csvtable.h"
 #include "import/pricehistory.h"
 #include "model/fundfile.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/fundinfo.h"
+#include "platform/ui/sharedcontrols.h"
 #include "platform/ui/statusbar.h"
+#include "platform/ui/windowparts.h"
+#include "platform/ui/windowroutines.h"
 #include "prices/fundlist.h"
-#include "tools/ui/tools.h"
 #include "tools/writelog.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 
@@ -94,14 +99,16 @@ QString dayText(int day) {
 
 } // namespace
 
-PriceImport::PriceImport(FrmVesk& w) : w(w) {
-    QObject::connect(w.mnuImport, &QAction::triggered, &w, [this] { mnuImport_Click(); });
+PriceImport::PriceImport(const WindowParts& p, FundList& fundList)
+    : doc(p.doc), st(p.st), c(p.c), routines(p.routines), fundList(fundList) {
+    mnuImport = Controls::action(c.window, "mnuImport", "Importera kurser...");
+    QObject::connect(mnuImport, &QAction::triggered, c.window, [this] { mnuImport_Click(); });
 }
 
 void PriceImport::mnuImport_Click() {
     // The holding chosen in the fund list for its prices is the one they are read for.
-    if (w.lblFraData[FundInfo::StartDatum]->text().isEmpty() || w.lstFonder->currentRow() < 0 ||
-        w.st.listMode != ListMode::Prices) {
+    if (c.lblFraData[FundInfo::StartDatum]->text().isEmpty() || c.lstFonder->currentRow() < 0 ||
+        st.listMode != ListMode::Prices) {
         MsgBox(QStringLiteral("Välj först ett innehav i fondlistan,\r\nsedan kan dess kurser importeras."),
                Dialogs::OkExclamation);
         return;
@@ -124,19 +131,19 @@ void PriceImport::importFile(const QString& path) {
         return;
     }
 
-    Recordset& rs = w.dtaBasData.recordset();
-    const int row = w.lstFonder->currentRow();
+    Recordset& rs = doc.basData().recordset();
+    const int row = c.lstFonder->currentRow();
     rs.moveFirst();
     rs.move(row);
     if (rs.eof()) return;
     PriceHistory::Holding holding;
     holding.kontoId = rs.value(Col::KontoId);
     holding.fondNr = rs.value(Col::FondNr).toString();
-    holding.startPriceText = w.staBar->tag(StatusBar::StartPrice);
-    Conv::recogniseDate(w.lblFraData[FundInfo::StartDatum]->text(), &holding.startDate);
-    holding.sharesText = w.lblFraData[FundInfo::NyaAndelar]->text().isEmpty()
-                             ? w.lblFraData[FundInfo::Andelar]->text()
-                             : w.lblFraData[FundInfo::NyaAndelar]->text();
+    holding.startPriceText = c.staBar->tag(StatusBar::StartPrice);
+    Conv::recogniseDate(c.lblFraData[FundInfo::StartDatum]->text(), &holding.startDate);
+    holding.sharesText = c.lblFraData[FundInfo::NyaAndelar]->text().isEmpty()
+                             ? c.lblFraData[FundInfo::Andelar]->text()
+                             : c.lblFraData[FundInfo::NyaAndelar]->text();
     holding.latestDay = rs.value(Col::SenasteDatum).toLongLong();
     holding.plottSkala = rs.value(Col::PlottSkala).toString();
     holding.firstRow = row == 0;
@@ -168,16 +175,15 @@ void PriceImport::importFile(const QString& path) {
     if (MsgBox(question, Dialogs::YesNoQuestion) != Dialogs::Yes) return;
 
     QSqlError error;
-    if (!PriceHistory::store(w.fundDb.db(), holding, plan, &error)) {
+    if (!PriceHistory::store(doc.db().db(), holding, plan, &error)) {
         MsgBox(QStringLiteral("Kurserna kunde inte sparas.\r\nInga kurser har lästs in."),
                Dialogs::OkExclamation);
-        WriteLog(w.st.AppFolder, QStringLiteral("Fel i Importera kurser  ") +
-                                     Conv::signBlank(error.nativeErrorCode().toInt()));
+        WriteLog(st.AppFolder, QStringLiteral("Fel i Importera kurser  ") +
+                                   Conv::signBlank(error.nativeErrorCode().toInt()));
         return;
     }
 
     // The holding is shown again as when it is chosen: its figures, its own scale, its curve.
-    w.dtaPlott.refresh();
-    w.tools->requeryPricePoints();
-    w.fundList->chooseLine(row);
+    doc.announcePointsChanged(holding.kontoId.toInt());
+    fundList.chooseLine(row);
 }

@@ -3,7 +3,9 @@
 #include "focuscolours.h"
 #include "imagebutton.h"
 
+#include <QAction>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -48,3 +50,16 @@ ImageButton* imageButton(QWidget* parent, const QString& name, const char* pictu
 }
 
 } // namespace Controls
+
+QAction* Controls::action(QWidget* window, const QString& name, const QString& caption,
+                          const QKeySequence& shortcut) {
+    auto* made = new QAction(caption, window);
+    made->setObjectName(name);
+    made->setShortcut(shortcut);
+    made->setShortcutContext(Qt::WindowShortcut);
+    return made;
+}
+
+QAction* Controls::action(QWidget* window, const QString& name, const QString& caption) {
+    return action(window, name, caption, QKeySequence());
+}

@@ -3,6 +3,8 @@
 #include <QString>
 
 class ImageButton;
+class QAction;
+class QKeySequence;
 class QLabel;
 class QLineEdit;
 class QPixmap;
@@ -35,5 +37,10 @@ QLineEdit* box(QWidget* parent, const QString& name, int left, int top, int widt
 QPixmap art(const char* name);
 ImageButton* imageButton(QWidget* parent, const QString& name, const char* picture, int left, int top,
                          int width, int height);
+
+/// A command of the window, named `name`, with its shortcut working anywhere in the window.
+/// The subsystem that carries it out makes it; the window places it in its menu.
+QAction* action(QWidget* window, const QString& name, const QString& caption, const QKeySequence& shortcut);
+QAction* action(QWidget* window, const QString& name, const QString& caption);
 
 } // namespace Controls

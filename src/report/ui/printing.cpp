@@ -1,11 +1,18 @@
 #include "report/ui/printing.h"
 
-#include "app/frmvesk.h"
+#include "diagram/scalerules.h"
+#include "diagram/timeaxis.h"
 #include "diagram/ui/diagramview.h"
+#include "document/funddocument.h"
+#include "document/windowstate.h"
 #include "model/errornumbers.h"
 #include "model/fundfile.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/sharedcontrols.h"
+#include "platform/ui/windowparts.h"
+#include "platform/ui/windowroutines.h"
 #include "report/reportpage.h"
 #include "report/ui/totals.h"
 #include "tools/formatlongdate.h"
@@ -13,6 +20,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -26,23 +34,20 @@ QString reportName(const QString& startPath) {
     return name.left(name.size() - 4);
 }
 
-// The text of one of the diagram's labels, found by its name.
-QString labelText(const FrmVesk& w, const QString& name) {
-    const auto* label = w.findChild<QLabel*>(name);
-    return label ? label->text() : QString();
-}
-
 } // namespace
 
-Printing::Printing(FrmVesk& w) : w(w) {
-    QObject::connect(w.mnuPrint, &QAction::triggered, &w, [this] { mnuPrint_Click(); });
-    QObject::connect(w.mnuPreview, &QAction::triggered, &w, [this] { mnuPreview_Click(); });
+Printing::Printing(const WindowParts& p, Totals& totals)
+    : doc(p.doc), st(p.st), c(p.c), routines(p.routines), totals(totals) {
+    mnuPrint = Controls::action(c.window, "mnuPrint", "Skriv Ut", QKeySequence("Ctrl+P"));
+    mnuPreview = Controls::action(c.window, "mnuPreview", "Förhandsgranska...");
+    QObject::connect(mnuPrint, &QAction::triggered, c.window, [this] { mnuPrint_Click(); });
+    QObject::connect(mnuPreview, &QAction::triggered, c.window, [this] { mnuPreview_Click(); });
     // The preview shows what printing would print: it is there whenever printing is.
-    QObject::connect(w.mnuPrint, &QAction::enabledChanged, w.mnuPreview, &QAction::setEnabled);
+    QObject::connect(mnuPrint, &QAction::enabledChanged, mnuPreview, &QAction::setEnabled);
 }
 
 void Printing::mnuPrint_Click() {
-    w.totals->mnuTotal_Click();
+    totals.mnuTotal_Click();
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer);
     // A cancelled dialog prints nothing and shows nothing.
@@ -51,7 +56,7 @@ void Printing::mnuPrint_Click() {
 }
 
 void Printing::mnuPreview_Click() {
-    w.totals->mnuTotal_Click();
+    totals.mnuTotal_Click();
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer);
     Dialogs::instance().printPreview(&printer, [this](QPrinter* p) { printOn(*p); });
@@ -59,7 +64,7 @@ void Printing::mnuPreview_Click() {
 }
 
 void Printing::preparePrinter(QPrinter& printer) const {
-    printer.setDocName(reportName(w.st.StartPath));
+    printer.setDocName(reportName(st.StartPath));
     printer.setCreator(QStringLiteral("Kurvix"));
     // The page is laid out for A4 upright, 18.5 cm of it wide, from the printable area's corner.
     printer.setPageSize(QPageSize(QPageSize::A4));
@@ -78,49 +83,54 @@ void Printing::paintReport(QPaintDevice& device, const std::function<bool()>& ne
         return;
     }
     ReportPage page(painter, newPage);
-    const int error = ReportLayout::layOut(page, content(), w.dtaBasData.recordset(), w.fundDb.db());
+    const int error = ReportLayout::layOut(page, content(), doc.basData().recordset(), doc.db().db());
     if (error != 0) reportError(error);
     painter.end();
 }
 
 ReportContent Printing::content() const {
-    ReportContent c;
-    c.fileName = reportName(w.st.StartPath);
-    c.dateCaption = w.lblPanDatum->text();
+    ReportContent page;
+    page.fileName = reportName(st.StartPath);
+    page.dateCaption = c.lblPanDatum->text();
 
     // The latest update: the largest day of a latest price among the listed holdings.
-    Recordset& holdings = w.dtaBasData.recordset();
+    Recordset& holdings = doc.basData().recordset();
     const int chosen = holdings.absolutePosition();
     qint64 latest = 0;
-    const int listed = qMin(w.lstFonder->count(), holdings.recordCount());
+    const int listed = qMin(c.lstFonder->count(), holdings.recordCount());
     for (int row = 0; row < listed; ++row) {
         holdings.setAbsolutePosition(row);
         latest = qMax(latest, holdings.value(Col::SenasteDatum).toLongLong());
     }
     holdings.setAbsolutePosition(chosen);
-    c.latestUpdate = FormatLongDate(Conv::dateOfDayNumber(latest));
+    page.latestUpdate = FormatLongDate(Conv::dateOfDayNumber(latest));
 
-    if (const auto* logo = w.findChild<QLabel*>(QStringLiteral("picPrinter")))
-        c.logo = logo->pixmap().toImage();
-    c.gridPicture = w.st.AppFolder + QStringLiteral("Grid.dib");
-    for (int k = 1; k <= 6; ++k)
-        c.vertical << labelText(w, QStringLiteral("lblVertical_%1").arg(k));
-    for (int k = 1; k <= 12; ++k)
-        c.months << labelText(w, QStringLiteral("lblMonth_%1").arg(k));
-    c.leftYear = labelText(w, QStringLiteral("lbLeftYear"));
-    c.rightYear = labelText(w, QStringLiteral("lblRightYear"));
-    c.curves = {w.st.LeftEdgeX, w.st.ScaleTop, w.st.ScaleBottom, w.st.ViewMode, w.st.CurveIds};
-    c.holders = w.totals->holders();
-    c.appFolder = w.st.AppFolder;
-    return c;
+    if (const auto* logo = c.window->findChild<QLabel*>(QStringLiteral("picPrinter")))
+        page.logo = logo->pixmap().toImage();
+    page.gridPicture = st.AppFolder + QStringLiteral("Grid.dib");
+    // The scale and the time window the diagram shows, from the rules that label them.
+    for (int level : ScaleRules::verticalLabels(st.ScaleBottom, st.ScaleTop))
+        page.vertical << Conv::wholeText(level);
+    const TimeAxis axis = TimeAxis::of(Conv::dateOfDayNumber(st.LeftEdgeX), st.MonthNames);
+    page.months = axis.months;
+    page.leftYear = axis.leftYear;
+    page.rightYear = axis.rightYear;
+    page.curves = {st.LeftEdgeX, st.ScaleTop, st.ScaleBottom, st.ViewMode, doc.curveIds()};
+    page.holders = totals.holders();
+    page.appFolder = st.AppFolder;
+    return page;
+}
+
+void Printing::setEnabled(bool enabled) {
+    mnuPrint->setEnabled(enabled);
 }
 
 void Printing::reportError(int error) {
     MsgBox(QStringLiteral("Fel i PrintRutinen"), Dialogs::OkOnly, QStringLiteral("Kurvix"));
-    WriteLog(w.st.AppFolder, QStringLiteral("Fel i Printrutinen mnuPrint ") + Conv::signBlank(error));
+    WriteLog(st.AppFolder, QStringLiteral("Fel i Printrutinen mnuPrint ") + Conv::signBlank(error));
 }
 
 void Printing::finish() {
-    w.totals->lblTotal_Click();
-    w.picDiagram->setFocus();
+    totals.lblTotal_Click();
+    c.picDiagram->setFocus();
 }

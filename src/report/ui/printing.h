@@ -4,7 +4,13 @@
 
 #include <functional>
 
-class FrmVesk;
+class QAction;
+class Totals;
+class FundDocument;
+class WindowRoutines;
+struct SharedControls;
+struct WindowParts;
+struct WindowState;
 class QPaintDevice;
 class QPrinter;
 
@@ -12,7 +18,9 @@ class QPrinter;
 /// PDF file), "Förhandsgranska..." shows the same page first.
 class Printing {
 public:
-    explicit Printing(FrmVesk& w);
+    Printing(const WindowParts& p, Totals& totals);
+    /// Printing and its preview are offered in diagram mode only.
+    void setEnabled(bool enabled);
     void mnuPrint_Click();
     void mnuPreview_Click();
 
@@ -28,5 +36,11 @@ private:
     void printOn(QPrinter& printer);
     void finish();
     void reportError(int error);
-    FrmVesk& w;
+    FundDocument& doc;
+    WindowState& st;
+    SharedControls& c;
+    WindowRoutines& routines;
+    Totals& totals;
+    QAction* mnuPrint = nullptr;
+    QAction* mnuPreview = nullptr;
 };

@@ -1,20 +1,26 @@
 #include "report/ui/totals.h"
 
-#include "app/frmvesk.h"
+#include "document/funddocument.h"
+#include "document/windowstate.h"
 #include "model/fundfile.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/imagebutton.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/sharedcontrols.h"
+#include "platform/ui/windowparts.h"
+#include "platform/ui/windowroutines.h"
 #include "report/accounttotals.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QListWidget>
 
 using Controls::make;
 
-Totals::Totals(FrmVesk& w) : w(w) {
+Totals::Totals(const WindowParts& p) : doc(p.doc), st(p.st), c(p.c), routines(p.routines) {
+    mnuTotal = Controls::action(c.window, "mnuTotal", "Visa total för...", QKeySequence("Ctrl+T"));
     buildPanel();
-    QObject::connect(w.mnuTotal, &QAction::triggered, &w, [this] { mnuTotal_Click(); });
+    QObject::connect(mnuTotal, &QAction::triggered, c.window, [this] { mnuTotal_Click(); });
     // A name is chosen by the mouse or the arrow keys; a click on the name already chosen shows it again.
     QObject::connect(lstTotal, &QListWidget::currentRowChanged, lstTotal, [this](int row) {
         if (row >= 0) lstTotal_Click();
@@ -24,8 +30,8 @@ Totals::Totals(FrmVesk& w) : w(w) {
 }
 
 void Totals::buildPanel() {
-    lstTotal = make<QListWidget>(w.panTotal, "lstTotal", 120, 360, 3840, 1800);
-    lblTotal = make<ImageButton>(w.panTotal, "lblTotal", 120, 2280, 3840, 3000);
+    lstTotal = make<QListWidget>(c.panTotal, "lstTotal", 120, 360, 3840, 1800);
+    lblTotal = make<ImageButton>(c.panTotal, "lblTotal", 120, 2280, 3840, 3000);
     lblTotal->unsetCursor();
     lblTotal->setScaledContents(false);
     // Holder names come from the fund file: shown as they are, never as markup.
@@ -36,7 +42,7 @@ void Totals::buildPanel() {
 
 void Totals::mnuTotal_Click() {
     lstTotal->clear();
-    Recordset& holdings = w.dtaBasData.recordset();
+    Recordset& holdings = doc.basData().recordset();
     // The chosen holding stays current, so that a price typed next is stored for it.
     const int chosen = holdings.absolutePosition();
     QStringList names;
@@ -47,8 +53,8 @@ void Totals::mnuTotal_Click() {
     }
     holdings.setAbsolutePosition(chosen);
     lstTotal->addItems(names);
-    w.panTotal->show();
-    w.panTotal->raise();
+    c.panTotal->show();
+    c.panTotal->raise();
     lstTotal->setFocus();
 }
 
@@ -58,13 +64,13 @@ void Totals::lstTotal_Click() {
     const QString name = item->text();
     QVector<AccountTotals::Row> rows;
     // A name whose rows cannot be read shows both totals as 0,00.
-    AccountTotals::read(w.fundDb.db(), name, &rows);
+    AccountTotals::read(doc.db().db(), name, &rows);
     lblTotal->setText(AccountTotals::panelText(name, AccountTotals::panelSums(rows)));
     lblTotal->show();
 }
 
 void Totals::lblTotal_Click() {
-    w.panTotal->hide();
+    c.panTotal->hide();
     lblTotal->setText(QString());
 }
 

@@ -2,7 +2,12 @@
 
 #include <QStringList>
 
-class FrmVesk;
+class QAction;
+class FundDocument;
+class WindowRoutines;
+struct SharedControls;
+struct WindowParts;
+struct WindowState;
 class ImageButton;
 class QListWidget;
 
@@ -10,7 +15,7 @@ class QListWidget;
 /// Builds the panel's list and totals text on the window's panTotal.
 class Totals {
 public:
-    explicit Totals(FrmVesk& w);
+    explicit Totals(const WindowParts& p);
 
     /// Fills the list with each holder once, in the order of their first holding, and opens the panel.
     void mnuTotal_Click();
@@ -23,7 +28,11 @@ public:
 
 private:
     void buildPanel();
-    FrmVesk& w;
+    FundDocument& doc;
+    WindowState& st;
+    SharedControls& c;
+    WindowRoutines& routines;
+    QAction* mnuTotal = nullptr;
     QListWidget* lstTotal = nullptr;
     ImageButton* lblTotal = nullptr;
 };

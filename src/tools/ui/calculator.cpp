@@ -1,6 +1,7 @@
 #include "calculator.h"
 
-#include "app/frmvesk.h"
+#include "document/funddocument.h"
+#include "document/windowstate.h"
 #include "model/pricerules.h"
 #include "platform/conversions.h"
 #include "platform/ui/controls.h"
@@ -8,6 +9,9 @@
 #include "platform/ui/focusfilter.h"
 #include "platform/ui/keyfilter.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/sharedcontrols.h"
+#include "platform/ui/windowparts.h"
+#include "platform/ui/windowroutines.h"
 #include "tools/translatexcord.h"
 
 #include <QLabel>
@@ -32,7 +36,7 @@ void colourOnFocus(QLineEdit* box, std::function<void()> left = {}) {
 
 } // namespace
 
-Calculator::Calculator(FrmVesk& w) : w(w) {
+Calculator::Calculator(const WindowParts& p) : doc(p.doc), st(p.st), c(p.c), routines(p.routines) {
     buildControls();
     KeyPressFilter::install(txtprcStart, [this](int& k) { txtprcStart_KeyPress(k); });
     KeyPressFilter::install(txtprcNy, [this](int& k) { txtprcNy_KeyPress(k); });
@@ -40,12 +44,12 @@ Calculator::Calculator(FrmVesk& w) : w(w) {
     colourOnFocus(txtprcStart, [this] { priceBoxLeft(txtprcStart); });
     colourOnFocus(txtprcNy, [this] { priceBoxLeft(txtprcNy); });
     colourOnFocus(txtTranslate);
-    QObject::connect(cmdPrc, &QPushButton::clicked, &w, [this] { cmdPrc_Click(); });
-    QObject::connect(cmdTranslate, &QPushButton::clicked, &w, [this] { cmdTranslate_Click(); });
+    QObject::connect(cmdPrc, &QPushButton::clicked, c.window, [this] { cmdPrc_Click(); });
+    QObject::connect(cmdTranslate, &QPushButton::clicked, c.window, [this] { cmdTranslate_Click(); });
 }
 
 void Calculator::buildControls() {
-    Panel* pan = w.panPlottData;
+    Panel* pan = c.panPlottData;
     // The percent calculator
     label(pan, "lblPrcHeading", "ProcentRäknare", 120, 120, 2400, 300);
     label(pan, "lblPrcStart", "StartKurs  kr", 120, 480, 1200, 300);

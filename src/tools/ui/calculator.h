@@ -1,6 +1,10 @@
 #pragma once
 
-class FrmVesk;
+class FundDocument;
+class WindowRoutines;
+struct SharedControls;
+struct WindowParts;
+struct WindowState;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -9,7 +13,7 @@ class QPushButton;
 /// panel. Builds their controls.
 class Calculator {
 public:
-    explicit Calculator(FrmVesk& w);
+    explicit Calculator(const WindowParts& p);
 
     void cmdPrc_Click();
     void cmdTranslate_Click();
@@ -25,7 +29,10 @@ private:
     static bool priceKey(int& keyAscii);
     /// Leaving a calculator box: beige, and a number shown with two decimals.
     static void priceBoxLeft(QLineEdit* box);
-    FrmVesk& w;
+    FundDocument& doc;
+    WindowState& st;
+    SharedControls& c;
+    WindowRoutines& routines;
     QLineEdit* txtprcStart = nullptr;
     QLineEdit* txtprcNy = nullptr;
     QPushButton* cmdPrc = nullptr;

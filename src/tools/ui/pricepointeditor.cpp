@@ -1,21 +1,27 @@
 #include "pricepointeditor.h"
 
-#include "app/frmvesk.h"
 #include "diagram/ui/curveplotter.h"
 #include "diagram/ui/diagramview.h"
+#include "document/funddocument.h"
+#include "document/windowstate.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/sharedcontrols.h"
+#include "platform/ui/windowparts.h"
+#include "platform/ui/windowroutines.h"
 #include "tools/pricepointmodel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSqlQuery>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -50,15 +56,25 @@ private:
     mutable QPointer<QWidget> m_editor;
 };
 
-PricePointEditor::PricePointEditor(FrmVesk& w, QLineEdit* txtTranslate) : w(w), txtTranslate(txtTranslate) {
+PricePointEditor::PricePointEditor(const WindowParts& p, CurvePlotter& plotter, QLineEdit* txtTranslate)
+    : doc(p.doc), st(p.st), c(p.c), routines(p.routines), plotter(plotter), txtTranslate(txtTranslate) {
+    mnuPEdit = Controls::action(c.window, "mnuPEdit", "Plott Editera", QKeySequence("Ctrl+E"));
     buildControls();
-    QObject::connect(w.mnuPEdit, &QAction::triggered, this, [this] { mnuPEdit_Click(); });
+    QObject::connect(mnuPEdit, &QAction::triggered, this, [this] { mnuPEdit_Click(); });
     // Leaving the grid for another control writes the row, so that it is stored and drawn first.
     QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (now && inGrid(old) && !inGrid(now)) finishEditing();
     });
-    w.panPlottData->installEventFilter(this);
-    w.installEventFilter(this);
+    c.panPlottData->installEventFilter(this);
+    c.window->installEventFilter(this);
+    // The points follow the fund file in use: a price stored, an import, another file.
+    connect(&doc, &FundDocument::pointsChanged, this, [this] { requery(); });
+    connect(&doc, &FundDocument::fileOpened, this, [this] {
+        if (model && c.panPlottData->isVisible())
+            requery();
+        else
+            showPointCount(storedPointCount());
+    });
 }
 
 PricePointEditor::~PricePointEditor() {
@@ -66,7 +82,7 @@ PricePointEditor::~PricePointEditor() {
 }
 
 void PricePointEditor::buildControls() {
-    Panel* pan = w.panPlottData;
+    Panel* pan = c.panPlottData;
     label(pan, "lblGridPlott", "X och Y koordinater för plotting", 2760, 120, 5160, 300);
     GridPlott = make<QTableView>(pan, "GridPlott", 2760, 420, 5160, 5040);
     GridPlott->setProperty("caption", "X och Y koordinater för plotting");
@@ -84,8 +100,8 @@ bool PricePointEditor::inGrid(const QWidget* widget) const {
 bool PricePointEditor::eventFilter(QObject* watched, QEvent* event) {
     // A closed panel keeps no edit under way and holds no rows of the fund file; closing the
     // window writes the edit before the fund file closes.
-    const bool panelHidden = watched == w.panPlottData && event->type() == QEvent::Hide;
-    const bool windowClosing = watched == &w && event->type() == QEvent::Close;
+    const bool panelHidden = watched == c.panPlottData && event->type() == QEvent::Hide;
+    const bool windowClosing = watched == c.window && event->type() == QEvent::Close;
     if (panelHidden || windowClosing) {
         finishEditing();
         dropModel();
@@ -95,10 +111,10 @@ bool PricePointEditor::eventFilter(QObject* watched, QEvent* event) {
 
 void PricePointEditor::mnuPEdit_Click() {
     finishEditing();
-    w.dtaPlott.refresh();
+    doc.plott().refresh();
     const bool selected = selectPoints();
-    w.panPlottData->show();
-    w.panPlottData->raise();
+    c.panPlottData->show();
+    c.panPlottData->raise();
     GridPlott->setFocus();
     if (selected && model->rowCount() > 0) GridPlott->setCurrentIndex(model->index(0, 1));
     showRecordCount();
@@ -106,10 +122,10 @@ void PricePointEditor::mnuPEdit_Click() {
 
 bool PricePointEditor::selectPoints() {
     dropModel();
-    if (!w.fundDb.isOpen()) return false;
-    model = std::make_unique<PricePointModel>(w.fundDb.db());
+    if (!doc.db().isOpen()) return false;
+    model = std::make_unique<PricePointModel>(doc.db().db());
     if (!model->select()) {
-        MsgBox(DataControl::errorText(model->lastError(), w.dtaPlott.name()));
+        MsgBox(DataControl::errorText(model->lastError(), doc.plott().name()));
         dropModel();
         return false;
     }
@@ -127,7 +143,7 @@ bool PricePointEditor::selectPoints() {
         [](const QString& message) { MsgBox(message, Dialogs::OkExclamation); }, Qt::QueuedConnection);
     connect(
         model.get(), &PricePointModel::writeFailed, this,
-        [this](const QSqlError& error) { MsgBox(DataControl::errorText(error, w.dtaPlott.name())); },
+        [this](const QSqlError& error) { MsgBox(DataControl::errorText(error, doc.plott().name())); },
         Qt::QueuedConnection);
     return true;
 }
@@ -149,9 +165,9 @@ void PricePointEditor::finishEditing() {
 }
 
 void PricePointEditor::GridPlott_AfterUpdate() {
-    if (w.st.storingPrice) return;
-    w.picDiagram->cls();
-    w.plotter->PlotCurves();
+    if (st.storingPrice) return;
+    c.picDiagram->cls();
+    plotter.PlotCurves();
 }
 
 void PricePointEditor::GridPlott_RowColChange(const QModelIndex& current, const QModelIndex& previous) {
@@ -178,7 +194,7 @@ void PricePointEditor::reselectKeepingCursor() {
 }
 
 void PricePointEditor::requery() {
-    if (!model || !w.panPlottData->isVisible()) return;
+    if (!model || !c.panPlottData->isVisible()) return;
     finishEditing();
     if (onClosedFile())
         selectPoints();
@@ -188,7 +204,14 @@ void PricePointEditor::requery() {
 }
 
 bool PricePointEditor::onClosedFile() const {
-    return model && model->database().connectionName() != w.fundDb.db().connectionName();
+    return model && model->database().connectionName() != doc.db().db().connectionName();
+}
+
+qint64 PricePointEditor::storedPointCount() const {
+    QSqlQuery count(doc.db().db());
+    return count.exec(QStringLiteral("SELECT count(*) FROM PLOTTDATA")) && count.next()
+               ? count.value(0).toLongLong()
+               : 0;
 }
 
 void PricePointEditor::showRecordCount() {

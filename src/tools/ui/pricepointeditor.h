@@ -4,7 +4,13 @@
 #include <QtGlobal>
 #include <memory>
 
-class FrmVesk;
+class CurvePlotter;
+class QAction;
+class FundDocument;
+class WindowRoutines;
+struct SharedControls;
+struct WindowParts;
+struct WindowState;
 class PricePointModel;
 class PricePointDelegate;
 class QLabel;
@@ -19,7 +25,7 @@ class QWidget;
 class PricePointEditor : public QObject {
     Q_OBJECT
 public:
-    PricePointEditor(FrmVesk& w, QLineEdit* txtTranslate);
+    PricePointEditor(const WindowParts& p, CurvePlotter& plotter, QLineEdit* txtTranslate);
     ~PricePointEditor() override;
 
     void mnuPEdit_Click();
@@ -45,10 +51,17 @@ private:
     /// After a row changed its holding or day: read in order again, the cursor where it was.
     void reselectKeepingCursor();
     void showRecordCount();
+    /// How many points the file in use stores, counted without reading them.
+    qint64 storedPointCount() const;
     /// Another fund file was opened since the grid read its points.
     bool onClosedFile() const;
     bool inGrid(const QWidget* widget) const;
-    FrmVesk& w;
+    FundDocument& doc;
+    WindowState& st;
+    SharedControls& c;
+    WindowRoutines& routines;
+    CurvePlotter& plotter;
+    QAction* mnuPEdit = nullptr;
     QLineEdit* txtTranslate;
     QTableView* GridPlott = nullptr;
     QLabel* lblRecCount = nullptr;

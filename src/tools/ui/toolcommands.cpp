@@ -1,17 +1,26 @@
 #include "toolcommands.h"
 
-#include "app/frmvesk.h"
+#include "document/funddocument.h"
+#include "document/windowstate.h"
 #include "helpwindow.h"
 #include "platform/dialogs.h"
 #include "platform/launcher.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/sharedcontrols.h"
+#include "platform/ui/windowparts.h"
+#include "platform/ui/windowroutines.h"
 
 #include <QAction>
 #include <QFile>
+#include <QKeySequence>
 
-ToolCommands::ToolCommands(FrmVesk& w) : w(w) {
-    QObject::connect(w.mnuNotePad, &QAction::triggered, &w, [this] { mnuNotePad_Click(); });
-    QObject::connect(w.mnuFLogg, &QAction::triggered, &w, [this] { mnuFLogg_Click(); });
-    QObject::connect(w.mnuHelp, &QAction::triggered, &w, [this] { mnuHelp_Click(); });
+ToolCommands::ToolCommands(const WindowParts& p) : doc(p.doc), st(p.st), c(p.c), routines(p.routines) {
+    mnuNotePad = Controls::action(c.window, "mnuNotePad", "Minnes Anteckningar", QKeySequence("Ctrl+I"));
+    mnuFLogg = Controls::action(c.window, "mnuFLogg", "FonderLogg", QKeySequence("Ctrl+L"));
+    mnuHelp = Controls::action(c.window, "mnuHelp", "Innehåll", QKeySequence("Ctrl+H"));
+    QObject::connect(mnuNotePad, &QAction::triggered, c.window, [this] { mnuNotePad_Click(); });
+    QObject::connect(mnuFLogg, &QAction::triggered, c.window, [this] { mnuFLogg_Click(); });
+    QObject::connect(mnuHelp, &QAction::triggered, c.window, [this] { mnuHelp_Click(); });
 }
 
 void ToolCommands::mnuNotePad_Click() {
@@ -23,7 +32,7 @@ void ToolCommands::mnuFLogg_Click() {
 }
 
 void ToolCommands::openInEditor(const char* fileName) {
-    const QString path = w.st.AppFolder + QLatin1String(fileName);
+    const QString path = st.AppFolder + QLatin1String(fileName);
     // The editor gets a file to open; appending creates it and never touches what it holds.
     if (!QFile::exists(path)) {
         QFile file(path);
@@ -33,7 +42,7 @@ void ToolCommands::openInEditor(const char* fileName) {
 }
 
 void ToolCommands::mnuHelp_Click() {
-    if (!m_help) m_help = new HelpWindow(&w);
+    if (!m_help) m_help = new HelpWindow(c.window);
     m_help->show();
     m_help->raise();
     m_help->activateWindow();

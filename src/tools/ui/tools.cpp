@@ -4,10 +4,10 @@
 #include "pricepointeditor.h"
 #include "toolcommands.h"
 
-Tools::Tools(FrmVesk& w)
-    : m_calculator(std::make_unique<Calculator>(w)),
-      m_editor(std::make_unique<PricePointEditor>(w, m_calculator->translateBox())),
-      m_commands(std::make_unique<ToolCommands>(w)) {}
+Tools::Tools(const WindowParts& p, CurvePlotter& plotter)
+    : m_calculator(std::make_unique<Calculator>(p)),
+      m_editor(std::make_unique<PricePointEditor>(p, plotter, m_calculator->translateBox())),
+      m_commands(std::make_unique<ToolCommands>(p)) {}
 
 Tools::~Tools() = default;
 

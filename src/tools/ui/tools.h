@@ -3,7 +3,8 @@
 #include <QtGlobal>
 #include <memory>
 
-class FrmVesk;
+class CurvePlotter;
+struct WindowParts;
 class Calculator;
 class PricePointEditor;
 class ToolCommands;
@@ -12,7 +13,7 @@ class ToolCommands;
 /// the price point editor, and the commands for the notes, the log and the help.
 class Tools {
 public:
-    explicit Tools(FrmVesk& w);
+    Tools(const WindowParts& p, CurvePlotter& plotter);
     ~Tools();
 
     /// The price point editor reads the stored points again, after a price was stored.

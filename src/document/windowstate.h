@@ -23,7 +23,6 @@ struct WindowState {
     int ScaleTop = 15, ScaleBottom = -10;
     int AllScaleTop = 15, AllScaleBottom = -10;
     int FundScaleTop = 15, FundScaleBottom = -10;
-    QVector<int> CurveIds{0}; // element 0 carries no id; ids from element 1
     int ChangePct = 0;
     double MeasureX = -999999, MeasureY = -999999;
     int LastKontoId = 0;

@@ -1,0 +1,166 @@
+#include "funddocument.h"
+
+#include "model/daypoints.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+FundDocument::FundDocument(QObject* parent) : QObject(parent) {}
+
+FundDocument::~FundDocument() {
+    close();
+}
+
+void FundDocument::addLeaveGuard(const LeaveGuard& guard) {
+    m_guards.append(guard);
+}
+
+bool FundDocument::mayLeave() {
+    for (const LeaveGuard& guard : m_guards)
+        if (!guard()) return false;
+    return true;
+}
+
+bool FundDocument::open(const QString& path, QString* why) {
+    if (m_db.isOpen() && !mayLeave()) {
+        if (why) why->clear();
+        return false;
+    }
+    // The old recordsets let go of their rows first; on a refusal they are bound again.
+    m_basData.clear();
+    m_plott.clear();
+    const bool opened = m_db.open(path);
+    bindDataControls();
+    if (!opened) {
+        if (why) *why = m_db.lastError().text();
+        return false;
+    }
+    m_curveIds = {0};
+    m_chosenId = 0;
+    emit fileOpened();
+    return true;
+}
+
+void FundDocument::close() {
+    m_plott.clear();
+    m_basData.clear();
+    m_db.close();
+}
+
+void FundDocument::bindDataControls() {
+    if (!m_db.isOpen()) return;
+    m_basData.open(m_db.db(), {"FR_FONDDATA", "KontoId", "*", "ORDER BY KontoId", {}});
+    // All price points are read only once something asks for them (the price point editor).
+    m_plott.openLater(m_db.db(), {"PLOTTDATA", "rowid", "*", "ORDER BY KontoId,XCord", {}});
+}
+
+void FundDocument::setCurveIds(const QVector<int>& ids) {
+    m_curveIds = ids.isEmpty() ? QVector<int>{0} : ids;
+    emit selectionChanged();
+}
+
+void FundDocument::setChosenId(int id) {
+    m_chosenId = id;
+    emit chosenChanged(id);
+}
+
+bool FundDocument::storeDayPoint(int kontoId, const QString& fundNr, int day, int change, QSqlError* error) {
+    QSqlQuery query(m_db.db());
+    // The day's old point and the new one change together or not at all; on its own the
+    // savepoint is a transaction of its own, inside a larger change a part of it.
+    bool ok = query.exec(QStringLiteral("SAVEPOINT plotpoint"));
+    QSqlError failure = query.lastError();
+    if (ok) {
+        DayPoints points(m_db.db(), fundNr, kontoId);
+        ok = points.replace(day, change);
+        failure = points.lastError();
+    }
+    if (ok) {
+        ok = query.exec(QStringLiteral("RELEASE plotpoint"));
+        if (!ok) failure = query.lastError();
+    } else {
+        query.exec(QStringLiteral("ROLLBACK TO plotpoint"));
+        query.exec(QStringLiteral("RELEASE plotpoint"));
+    }
+    if (!ok) {
+        if (error) *error = failure.isValid() ? failure : query.lastError();
+        return false;
+    }
+    announce(false, kontoId);
+    return true;
+}
+
+void FundDocument::announceHoldingsChanged() {
+    announce(true, -1);
+}
+
+void FundDocument::announcePointsChanged(int kontoId) {
+    announce(false, kontoId);
+}
+
+void FundDocument::announce(bool holdings, int kontoId) {
+    if (holdings) m_pendingHoldings = true;
+    if (kontoId >= 0 && !m_pendingPoints.contains(kontoId)) m_pendingPoints.append(kontoId);
+    if (m_changeDepth == 0) flushAnnouncements();
+}
+
+void FundDocument::flushAnnouncements() {
+    const bool holdings = m_pendingHoldings;
+    const QVector<int> points = m_pendingPoints;
+    m_pendingHoldings = false;
+    m_pendingPoints.clear();
+    if (!points.isEmpty()) m_plott.refresh();
+    if (holdings) emit holdingsChanged();
+    for (int id : points)
+        emit pointsChanged(id);
+}
+
+FundDocument::Change::Change(FundDocument& doc) : m_doc(doc) {
+    m_outermost = m_doc.m_changeDepth == 0;
+    ++m_doc.m_changeDepth;
+    if (m_outermost && m_doc.m_db.isOpen()) {
+        QSqlDatabase db = m_doc.m_db.db();
+        m_together = db.transaction();
+    }
+}
+
+FundDocument::Change::~Change() {
+    if (!m_done) rollback();
+}
+
+bool FundDocument::Change::commit(QSqlError* error) {
+    if (m_done) return true;
+    m_done = true;
+    --m_doc.m_changeDepth;
+    if (!m_outermost) return true;
+    if (m_together) {
+        QSqlDatabase db = m_doc.m_db.db();
+        if (!db.commit()) {
+            if (error) *error = db.lastError();
+            db.rollback();
+            m_doc.m_pendingHoldings = false;
+            m_doc.m_pendingPoints.clear();
+            return false;
+        }
+    }
+    m_doc.flushAnnouncements();
+    return true;
+}
+
+void FundDocument::Change::rollback() {
+    if (m_done) return;
+    m_done = true;
+    --m_doc.m_changeDepth;
+    if (!m_outermost) return;
+    if (m_together) {
+        QSqlDatabase db = m_doc.m_db.db();
+        db.rollback();
+    }
+    // What was rolled back changed nothing; what was written one by one stays written.
+    if (m_together) {
+        m_doc.m_pendingHoldings = false;
+        m_doc.m_pendingPoints.clear();
+    } else {
+        m_doc.flushAnnouncements();
+    }
+}

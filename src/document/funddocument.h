@@ -1,0 +1,110 @@
+#pragma once
+
+#include "model/datacontrol.h"
+#include "model/funddb.h"
+
+#include <QObject>
+#include <QString>
+#include <QVector>
+#include <functional>
+
+/// The fund file in use and what the program knows of it: the open database, the holdings
+/// and price points read through the data controls, the chosen holding and the curves drawn.
+/// A file is opened, replaced and closed only here, and every change of the holdings or the
+/// points is announced here, so that each panel follows by itself.
+class FundDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit FundDocument(QObject* parent = nullptr);
+    ~FundDocument() override;
+
+    /// The open database (closed before a file has been opened).
+    FundDb& db() { return m_db; }
+    const FundDb& db() const { return m_db; }
+    /// The holdings, through the holdings view, ordered by id; its current row is the chosen holding.
+    DataControl& basData() { return m_basData; }
+    /// Every price point ordered by holding and day, read when first asked for.
+    DataControl& plott() { return m_plott; }
+    /// The full path of the file in use; empty while none is open.
+    QString path() const { return m_db.isOpen() ? m_db.path() : QString(); }
+    bool isOpen() const { return m_db.isOpen(); }
+
+    /// A check that must agree before the file in use is replaced or closed, such as a panel
+    /// writing what the user has typed and not yet stored. A guard that says no keeps the file.
+    using LeaveGuard = std::function<bool()>;
+    void addLeaveGuard(const LeaveGuard& guard);
+    /// Asks every guard; false as soon as one says no.
+    bool mayLeave();
+
+    /// Opens the fund file at path in place of the one in use. The new file is opened before the
+    /// old one is closed, so a refusal keeps the file in use and its data; why gets the reason.
+    /// The guards are asked first. Announces fileOpened.
+    bool open(const QString& path, QString* why = nullptr);
+    /// Closes the file in use without asking the guards (the program ends).
+    void close();
+
+    /// The holdings whose curves are drawn: element 0 carries no id, ids from element 1.
+    const QVector<int>& curveIds() const { return m_curveIds; }
+    void setCurveIds(const QVector<int>& ids);
+    /// The holding chosen in the fund list, 0 for none.
+    int chosenId() const { return m_chosenId; }
+    void setChosenId(int id);
+
+    /// One change of the file: what is written while it lasts reaches the disk together or not
+    /// at all, and what it changed is announced once it is committed. Changes may nest; only the
+    /// outermost one commits. A change not committed is rolled back when it ends.
+    class Change {
+    public:
+        explicit Change(FundDocument& doc);
+        ~Change();
+        Change(const Change&) = delete;
+        Change& operator=(const Change&) = delete;
+        /// False when the database could not start a transaction: the writes go one by one.
+        bool isTogether() const { return m_together; }
+        /// Writes the change to the disk and announces it; false (and rolled back) when the disk refused.
+        bool commit(QSqlError* error = nullptr);
+        void rollback();
+
+    private:
+        FundDocument& m_doc;
+        bool m_together = false;
+        bool m_done = false;
+        bool m_outermost = false;
+    };
+
+    /// Stores the change since the start price as the holding's point of a day, replacing a stored
+    /// point of that day. Announces pointsChanged.
+    bool storeDayPoint(int kontoId, const QString& fundNr, int day, int change, QSqlError* error = nullptr);
+
+    /// Announces a change of the holdings' rows made through the holdings controls.
+    void announceHoldingsChanged();
+    /// Announces a change of a holding's points made outside storeDayPoint (0: many holdings).
+    void announcePointsChanged(int kontoId);
+
+signals:
+    /// Another file is in use (or the first one): every panel shows it.
+    void fileOpened();
+    /// A holding was saved, deleted or booked.
+    void holdingsChanged();
+    /// The points of one holding changed; 0 when points of several holdings may have.
+    void pointsChanged(int kontoId);
+    void chosenChanged(int kontoId);
+    void selectionChanged();
+
+private:
+    void bindDataControls();
+    /// Announces now, or when the change under way is committed.
+    void announce(bool holdings, int kontoId);
+    void flushAnnouncements();
+
+    int m_changeDepth = 0;
+    bool m_pendingHoldings = false;
+    QVector<int> m_pendingPoints;
+
+    FundDb m_db;
+    DataControl m_basData{"dtaBasData"};
+    DataControl m_plott{"dtaPlott"};
+    QVector<int> m_curveIds{0};
+    int m_chosenId = 0;
+    QVector<LeaveGuard> m_guards;
+};

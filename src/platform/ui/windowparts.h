@@ -1,0 +1,15 @@
+#pragma once
+
+class FundDocument;
+class WindowRoutines;
+struct SharedControls;
+struct WindowState;
+
+/// What every subsystem of the window is built with: the fund file in use, the state the
+/// handlers share, the shared controls and the window's routines.
+struct WindowParts {
+    FundDocument& doc;
+    WindowState& st;
+    SharedControls& c;
+    WindowRoutines& routines;
+};

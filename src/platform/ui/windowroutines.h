@@ -1,0 +1,22 @@
+#pragma once
+
+/// The window's own routines that the subsystems call: resetting the panels and the chosen
+/// holding's figures, switching between diagram and holdings mode, loading the fund data again.
+class WindowRoutines {
+public:
+    /// Closes the floating panels (fund list, totals, tools).
+    virtual void HidePanels() = 0;
+    /// Resets the chosen holding's figures in the status bar and the StartData frame.
+    virtual void ClearFundInfo() = 0;
+    /// Switches between diagram mode and holdings mode.
+    virtual void cmdVeskData_Click() = 0;
+    /// Loads the fund data of the file in use into the window again.
+    virtual void reloadFundData() = 0;
+    /// The Arkiv and Visa menus, disabled during the welcome phase.
+    virtual void setMenusEnabled(bool enabled) = 0;
+    /// Ends the program.
+    virtual void closeWindow() = 0;
+
+protected:
+    ~WindowRoutines() = default;
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "diagram/ui/diagramview.h"
+#include "platform/ui/fundinfo.h"
+#include "platform/ui/imagebutton.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/statusbar.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QVector>
+#include <QWidget>
+
+/// The window's controls and commands, found by their names as a user finds them by their place.
+struct WindowControls {
+    explicit WindowControls(QWidget& w) : w(w) {}
+
+    template <typename T> T* find(const char* name) const {
+        return w.findChild<T*>(QString::fromLatin1(name));
+    }
+
+    QWidget& w;
+#define VESK_CONTROL(Type, name) Type* const name = find<Type>(#name);
+    VESK_CONTROL(Panel, panFirstShow)
+    VESK_CONTROL(Panel, panRubrik)
+    VESK_CONTROL(Panel, panControl)
+    VESK_CONTROL(Panel, panDiagram)
+    VESK_CONTROL(Panel, panListFonder)
+    VESK_CONTROL(Panel, panBasData)
+    VESK_CONTROL(Panel, panTotal)
+    VESK_CONTROL(Panel, panPlottData)
+    VESK_CONTROL(QLabel, lblRubrik)
+    VESK_CONTROL(QLabel, lblPanDatum)
+    VESK_CONTROL(QLineEdit, txtValue)
+    VESK_CONTROL(QGroupBox, fraStartData)
+    VESK_CONTROL(QPushButton, cmdVeskData)
+    VESK_CONTROL(QPushButton, cmdFondList)
+    VESK_CONTROL(ImageButton, imgColor)
+    VESK_CONTROL(ImageButton, imgGrafNr)
+    VESK_CONTROL(ImageButton, imgScreen)
+    VESK_CONTROL(QLabel, shaPlottColor)
+    VESK_CONTROL(QLabel, lblColorNr)
+    VESK_CONTROL(QLabel, lblGrafNr)
+    VESK_CONTROL(QLabel, lblPlottInfo)
+    VESK_CONTROL(DiagramView, picDiagram)
+    VESK_CONTROL(QLabel, lblXCord)
+    VESK_CONTROL(QLabel, lblYCord)
+    VESK_CONTROL(QListWidget, lstFonder)
+    VESK_CONTROL(StatusBar, staBar)
+    VESK_CONTROL(QMenu, mnuArkiv)
+    VESK_CONTROL(QMenu, mnuShow)
+    VESK_CONTROL(QMenu, mnuHjelp)
+    VESK_CONTROL(QAction, mnuNew)
+    VESK_CONTROL(QAction, mnuOpen)
+    VESK_CONTROL(QAction, mnuSaveAs)
+    VESK_CONTROL(QAction, mnuImport)
+    VESK_CONTROL(QAction, mnuRadera)
+    VESK_CONTROL(QAction, mnuPrint)
+    VESK_CONTROL(QAction, mnuPreview)
+    VESK_CONTROL(QAction, mnuStartFile)
+    VESK_CONTROL(QAction, mnuAvbryt)
+    VESK_CONTROL(QAction, mnuAll)
+    VESK_CONTROL(QAction, mnuTotal)
+    VESK_CONTROL(QAction, mnuVeckor)
+    VESK_CONTROL(QAction, mnuMonth)
+    VESK_CONTROL(QAction, mnuNotePad)
+    VESK_CONTROL(QAction, mnuFLogg)
+    VESK_CONTROL(QAction, mnuPlus)
+    VESK_CONTROL(QAction, mnuMinus)
+    VESK_CONTROL(QAction, mnuPEdit)
+    VESK_CONTROL(QAction, mnuHelp)
+    VESK_CONTROL(QAction, mnuAbout)
+#undef VESK_CONTROL
+    /// The start-data figures by FundInfo::Item.
+    const QVector<QLabel*> lblFraData = [this] {
+        QVector<QLabel*> labels;
+        for (int k = 0; k < FundInfo::Count; ++k)
+            labels << find<QLabel>(qPrintable(QStringLiteral("lblFraData_%1").arg(k)));
+        return labels;
+    }();
+};
+
+/// The controls of a window, found anew.
+inline WindowControls ui(QWidget& w) {
+    return WindowControls(w);
+}

@@ -5,6 +5,7 @@
 #include "document/windowstate.h"
 #include "holdings/ui/holdings.h"
 #include "model/fundfile.h"
+#include "model/fundlistline.h"
 #include "model/plottskala.h"
 #include "panels.h"
 #include "platform/appfolder.h"
@@ -274,8 +275,8 @@ void StartUp::fillFundData() {
     c.lstFonder->clear();
     for (int i = 0; i < n; ++i) {
         rs.setAbsolutePosition(i);
-        c.lstFonder->addItem(PlottSkala::token(rs.value(Col::KontoId).toInt()) + " " +
-                             rs.value(Col::Fond).toString());
+        c.lstFonder->addItem(
+            FundListLine::text(rs.value(Col::KontoId).toInt(), rs.value(Col::Fond).toString()));
     }
 
     // Choose the first line.

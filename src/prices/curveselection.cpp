@@ -7,6 +7,7 @@
 #include "document/windowstate.h"
 #include "listcolours.h"
 #include "model/fundfile.h"
+#include "model/fundlistline.h"
 #include "model/holdingtext.h"
 #include "model/plottskala.h"
 #include "platform/conversions.h"
@@ -188,8 +189,8 @@ void CurveSelection::mnuAll_Click() {
     // Outside a selection the caption still holds the last one; start from nothing then.
     QString selection = st.listMode == ListMode::SelectingCurves ? c.lblGrafNr->text() : QString();
     for (int i = 0; i < c.lstFonder->count(); ++i) {
-        const QString token = c.lstFonder->item(i)->text().left(3);
-        if (!selection.contains(token)) selection += token;
+        if (const auto id = FundListLine::idOf(c.lstFonder->item(i)->text()))
+            selection = FundListLine::withId(selection, *id);
     }
     c.lblGrafNr->setText(selection);
     c.lblPlottInfo->hide();

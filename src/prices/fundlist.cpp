@@ -6,6 +6,7 @@
 #include "document/windowstate.h"
 #include "listcolours.h"
 #include "model/fundfile.h"
+#include "model/fundlistline.h"
 #include "model/holdingtext.h"
 #include "model/plottskala.h"
 #include "platform/clock.h"
@@ -113,8 +114,8 @@ void FundList::lstFonder_Click() {
 
     st.oneHoldingShown = true;
     if (st.listMode == ListMode::SelectingCurves) {
-        const QString token = line.left(3);
-        if (!c.lblGrafNr->text().contains(token)) c.lblGrafNr->setText(c.lblGrafNr->text() + token);
+        if (const auto id = FundListLine::idOf(line))
+            c.lblGrafNr->setText(FundListLine::withId(c.lblGrafNr->text(), *id));
         c.lblGrafNr->show();
         c.lblPlottInfo->hide();
     }
@@ -164,10 +165,9 @@ std::optional<QString> FundList::showHolding(int index, const QString& line) {
     }
 
     // Only this holding's curve is drawn.
-    bool idRead = false;
-    const int id = line.left(2).trimmed().toInt(&idRead);
-    if (!idRead) return QStringLiteral("Typmatchningsfel");
-    doc.setCurveIds({0, id});
+    const std::optional<int> id = FundListLine::idOf(line);
+    if (!id) return QStringLiteral("Typmatchningsfel");
+    doc.setCurveIds({0, *id});
     diagramScale.SetPlotScale(st.FundScaleBottom, st.FundScaleTop);
     st.ScaleTop = st.FundScaleTop;
     st.ScaleBottom = st.FundScaleBottom;

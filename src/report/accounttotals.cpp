@@ -36,22 +36,35 @@ bool read(const QSqlDatabase& db, const QString& name, QVector<Row>* rows, QSqlE
     rows->clear();
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    // The blank characters QString::trimmed removes, so that a name matches as the list shows it.
-    bool ok = query.prepare(QStringLiteral("SELECT FondNr, KursKr, \"VärdeKr\", \"KursVärde\", SenasteKurs "
-                                           "FROM FONDDATA WHERE trim(Namn, char(32, 9, 10, 11, 12, 13)) = ? "
-                                           "ORDER BY KontoId"));
-    if (ok) {
-        query.addBindValue(name.trimmed());
-        ok = query.exec();
-    }
+    // Names are compared here, with every kind of blank around them removed (a non-breaking
+    // space too), as the holder list shows them.
+    const bool ok = query.exec(QStringLiteral("SELECT Namn, FondNr, KursKr, \"VärdeKr\", \"KursVärde\", "
+                                              "SenasteKurs FROM FONDDATA ORDER BY KontoId"));
     if (!ok) {
         if (error) *error = query.lastError();
         return false;
     }
+    const QString wanted = name.trimmed();
     while (query.next())
-        rows->append({query.value(0).toString(), query.value(1), query.value(2), query.value(3),
-                      query.value(4).toString()});
+        if (query.value(0).toString().trimmed() == wanted)
+            rows->append({query.value(1).toString(), query.value(2), query.value(3), query.value(4),
+                          query.value(5).toString()});
     return true;
+}
+
+QStringList holders(const QSqlDatabase& db, QSqlError* error) {
+    QStringList names;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT Namn FROM FONDDATA ORDER BY KontoId"))) {
+        if (error) *error = query.lastError();
+        return names;
+    }
+    while (query.next()) {
+        const QString name = query.value(0).toString().trimmed();
+        if (!name.isEmpty() && !names.contains(name)) names << name; // case counts: Anna and anna are two
+    }
+    return names;
 }
 
 Sums panelSums(const QVector<Row>& rows) {

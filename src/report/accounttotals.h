@@ -25,10 +25,12 @@ struct Sums {
 };
 
 /// The stored holdings of the holder, in the order of the holdings: every row of FONDDATA
-/// whose Namn, with blanks around it removed as the holder list shows it, equals name.
-/// The name is bound to the query, never part of its text.
+/// whose Namn, with blanks of every kind around it removed as the holder list shows it, equals name.
 bool read(const QSqlDatabase& db, const QString& name, QVector<Row>* rows, QSqlError* error = nullptr);
 
+/// Every account holder once, in the order of their first holding, blanks around the names
+/// removed; names that differ in case are two holders.
+QStringList holders(const QSqlDatabase& db, QSqlError* error = nullptr);
 /// The totals panel's sums: a first row with the fund number "999 999" stands for the
 /// whole account (its start price and latest price); otherwise the leading numbers of
 /// every row's start value and current value, added in double precision.

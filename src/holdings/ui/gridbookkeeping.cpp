@@ -8,6 +8,7 @@
 #include "holdings/holdingsmodel.h"
 #include "holdingsgrid.h"
 #include "model/fundfile.h"
+#include "model/fundlistline.h"
 #include "model/holdingtext.h"
 #include "model/plottskala.h"
 #include "platform/clock.h"
@@ -209,7 +210,7 @@ void GridBookkeeping::rebuildFundList() {
     QSqlQuery q(doc.db().db());
     if (!execute(q, QStringLiteral("SELECT KontoId, Fond FROM FR_FONDDATA ORDER BY KontoId"), {})) return;
     while (q.next())
-        c.lstFonder->addItem(PlottSkala::token(q.value(0).toInt()) + u' ' + q.value(1).toString());
+        c.lstFonder->addItem(FundListLine::text(q.value(0).toInt(), q.value(1).toString()));
     if (c.lstFonder->count() == 0) newSharesEnabled(false);
 }
 

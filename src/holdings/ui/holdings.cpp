@@ -59,6 +59,17 @@ Holdings::Holdings(const WindowParts& p) : doc(p.doc), st(p.st), c(p.c), routine
     grid->setBookkeeping(bookkeeping.get());
     newShares = std::make_unique<NewShares>(p, *grid, txtNyAndel, cmdNyOk, cmdNyAndel);
     connectBoxes();
+    // What is typed in the register is stored in the file in use before another one replaces it;
+    // a row the checks refuse keeps the file in use.
+    doc.addLeaveGuard([this] { return grid->saveTypedRow(); });
+    // The register follows the file in use while it shows.
+    QObject::connect(&doc, &FundDocument::fileOpened, c.window, [this] {
+        const bool empty = doc.basData()->isEmpty();
+        setNewSharesEnabled(!empty);
+        if (!grid->isBound()) return;
+        newShares->close();
+        enterMode(empty);
+    });
     QObject::connect(Image3, &ImageButton::clicked, c.window, [this] { Image3_Click(); });
     new ClickFilter(txtGrid->viewport(), [this] { txtGrid_Click(); });
 }

@@ -187,17 +187,22 @@ void HoldingsGrid::runPendingSave() {
     if (row >= 0 && m_model) saveRow(row);
 }
 
-void HoldingsGrid::saveTypedRow() {
-    if (!m_model) return;
+bool HoldingsGrid::saveTypedRow() {
+    if (!m_model) return true;
     m_delegate->flush();
     m_mapper->submit();
     runPendingSave();
     const int row = DBGrid->currentIndex().row();
-    if (row >= 0 && m_model->isRowChanged(row)) saveRow(row);
+    if (row >= 0 && m_model->isRowChanged(row)) return saveRow(row);
+    return true;
 }
 
-void HoldingsGrid::saveRow(int row) {
-    if (!m_model || !m_model->isRowChanged(row)) return;
+bool HoldingsGrid::isBound() const {
+    return m_model != nullptr;
+}
+
+bool HoldingsGrid::saveRow(int row) {
+    if (!m_model || !m_model->isRowChanged(row)) return true;
     const bool isNew = m_model->isNewRow(row);
     // Where the cursor went: a holding, the empty row, or this row itself.
     const QModelIndex target = DBGrid->currentIndex();
@@ -213,7 +218,7 @@ void HoldingsGrid::saveRow(int row) {
         m_reloading = false;
         restore(targetId, toBlank, target.row(), column);
         MsgBox(QStringLiteral("Datum Felaktigt ifyllt"));
-        return;
+        return false;
     }
     QVariant kontoId;
     m_reloading = true;
@@ -226,7 +231,7 @@ void HoldingsGrid::saveRow(int row) {
         m_reloading = false;
         restore(targetId, toBlank, target.row(), column);
         MsgBox(DataControl::errorText(error, doc.basData().name()));
-        return;
+        return false;
     }
     if (toThisRow) targetId = kontoId;
     if (m_bookkeeping) m_bookkeeping->DBGrid_AfterUpdate(kontoId, isNew);
@@ -234,6 +239,7 @@ void HoldingsGrid::saveRow(int row) {
     m_model->load();
     m_reloading = false;
     restore(targetId, toBlank, target.row(), column);
+    return true;
 }
 
 bool HoldingsGrid::eventFilter(QObject* watched, QEvent* event) {

@@ -41,7 +41,10 @@ public:
     QVariant currentKontoId() const;
     /// Writes what is typed in the current row and not yet written (cell, boxes), with the checks of a row
     /// left.
-    void saveTypedRow();
+    /// False when the row was refused or could not be written (after its message).
+    bool saveTypedRow();
+    /// The grid shows the register of the file in use (holdings mode).
+    bool isBound() const;
     /// Hands what is typed in the bound boxes to the current row.
     void commitBoxes();
     /// Moves the cursor one row down, as leaving a row by the arrow key does.
@@ -58,7 +61,7 @@ protected:
 private:
     void currentRowChanged(const QModelIndex& current, const QModelIndex& previous);
     void runPendingSave();
-    void saveRow(int row);
+    bool saveRow(int row);
     void restore(const QVariant& kontoId, bool onBlank, int row, int column);
     void moveRight();
     void deleteMarkedRow();

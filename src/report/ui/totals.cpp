@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QListWidget>
+#include <QSignalBlocker>
 
 using Controls::make;
 
@@ -27,6 +28,14 @@ Totals::Totals(const WindowParts& p) : doc(p.doc), st(p.st), c(p.c), routines(p.
     });
     QObject::connect(lstTotal, &QListWidget::itemClicked, lstTotal, [this] { lstTotal_Click(); });
     QObject::connect(lblTotal, &ImageButton::clicked, lblTotal, [this] { lblTotal_Click(); });
+    // An open panel follows the file in use and its holders.
+    const auto follow = [this] {
+        if (!c.panTotal->isVisible()) return;
+        lblTotal->setText(QString());
+        fillHolders();
+    };
+    QObject::connect(&doc, &FundDocument::fileOpened, c.window, follow);
+    QObject::connect(&doc, &FundDocument::holdingsChanged, c.window, follow);
 }
 
 void Totals::buildPanel() {
@@ -41,21 +50,18 @@ void Totals::buildPanel() {
 }
 
 void Totals::mnuTotal_Click() {
-    lstTotal->clear();
-    Recordset& holdings = doc.basData().recordset();
-    // The chosen holding stays current, so that a price typed next is stored for it.
-    const int chosen = holdings.absolutePosition();
-    QStringList names;
-    for (int row = 0; row < holdings.recordCount(); ++row) {
-        holdings.setAbsolutePosition(row);
-        const QString name = holdings.value(Col::Namn).toString().trimmed();
-        if (!name.isEmpty() && !names.contains(name)) names << name; // case counts: Anna and anna are two
-    }
-    holdings.setAbsolutePosition(chosen);
-    lstTotal->addItems(names);
+    fillHolders();
     c.panTotal->show();
     c.panTotal->raise();
     lstTotal->setFocus();
+}
+
+void Totals::fillHolders() {
+    const QSignalBlocker quiet(lstTotal);
+    lstTotal->clear();
+    lstTotal->addItems(AccountTotals::holders(doc.db().db()));
+    // The totals show when a name is chosen, none before.
+    lstTotal->setCurrentRow(-1);
 }
 
 void Totals::lstTotal_Click() {

@@ -28,6 +28,7 @@ public:
 
 private:
     void buildPanel();
+    void fillHolders();
     FundDocument& doc;
     WindowState& st;
     SharedControls& c;

@@ -63,6 +63,7 @@ void Panels::ClearFundInfo() {
     if (st.listMode == ListMode::SelectingCurves) st.listMode = ListMode::Prices;
     c.lblGrafNr->setText("");
     st.oneHoldingShown = false;
+    doc.setChosenId(0);
     c.lblGrafNr->hide();
     c.lblPlottInfo->hide();
     c.lblColorNr->hide();

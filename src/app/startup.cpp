@@ -124,6 +124,7 @@ void StartUp::Form_Load(const QSize& screenPixels) {
     st.AppFolder = AppFolder::path();
     if (!st.AppFolder.endsWith('/')) st.AppFolder += '/';
     AppFolder::install();
+    FundFile::installMissing(st.AppFolder, today);
     st.ViewMode = 1;
 
     // The start file, or the example.

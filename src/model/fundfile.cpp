@@ -86,4 +86,11 @@ bool createExample(const QString& path, const QDate& today, QString* error) {
     return build(path, today, fillExample, error);
 }
 
+void installMissing(const QString& appFolder, const QDate& today) {
+    if (!QFileInfo::exists(appFolder + QStringLiteral("Db0.dat")))
+        createTemplate(appFolder + QStringLiteral("Db0.dat"));
+    if (!QFileInfo::exists(appFolder + QStringLiteral("Tarka_exempel.mdb")))
+        createExample(appFolder + QStringLiteral("Tarka_exempel.mdb"), today);
+}
+
 } // namespace FundFile

@@ -44,4 +44,8 @@ bool createTemplate(const QString& path, QString* error = nullptr);
 /// before `today`.
 bool createExample(const QString& path, const QDate& today, QString* error = nullptr);
 
+/// Writes the template "Db0.dat" and the example "Tarka_exempel.mdb" into the program's
+/// folder when they are missing; the user's own files are never replaced.
+void installMissing(const QString& appFolder, const QDate& today);
+
 } // namespace FundFile

@@ -1,5 +1,7 @@
 #include "holdingtext.h"
 
+#include "fundfile.h"
+
 #include "platform/conversions.h"
 #include "plottskala.h"
 
@@ -28,6 +30,12 @@ QString dateText(const QVariant& value) {
 
 QString numberText(const QVariant& value) {
     return Conv::shortestSingle(value.toFloat());
+}
+
+QString startPriceText(const QString& startData, const QVariant& kursKr) {
+    if (startData == QLatin1String("x")) return numberText(kursKr);
+    const QStringList parts = startData.split(FundFile::StartDataSeparator);
+    return parts.size() == 5 ? parts[2] : QString();
 }
 
 QVector<int> curveIdsOf(const QString& selection) {

@@ -14,6 +14,10 @@ QColor colourOf(int rgb);
 QString dateText(const QVariant& value);
 /// A stored number as the shortest text that reads back the same, decimal comma.
 QString numberText(const QVariant& value);
+/// The start price a holding's changes are counted from: its price when bought ("x" in its start
+/// data), else the price saved in its start data when an annual statement was booked. Empty
+/// when the start data is damaged.
+QString startPriceText(const QString& startData, const QVariant& kursKr);
 /// CurveIds of a curve-selection text: element 0 carries no id.
 QVector<int> curveIdsOf(const QString& selection);
 

@@ -1,7 +1,5 @@
 #include "appfolder.h"
 
-#include "model/fundfile.h"
-#include "platform/clock.h"
 #include "platform/gridpicture.h"
 
 #include <QDir>
@@ -34,10 +32,6 @@ void install() {
     const QString folder = path();
     QDir().mkpath(folder);
     // Only what is missing: the user's own files are never replaced.
-    if (!QFileInfo::exists(folder + QStringLiteral("Db0.dat")))
-        FundFile::createTemplate(folder + QStringLiteral("Db0.dat"));
-    if (!QFileInfo::exists(folder + QStringLiteral("Tarka_exempel.mdb")))
-        FundFile::createExample(folder + QStringLiteral("Tarka_exempel.mdb"), Clock::today());
     if (!QFileInfo::exists(folder + QStringLiteral("Grid.dib")))
         GridPicture::image().save(folder + QStringLiteral("Grid.dib"), "BMP");
     if (!QFileInfo::exists(folder + QStringLiteral("Kurvix.html")))

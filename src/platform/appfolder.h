@@ -7,8 +7,8 @@
 namespace AppFolder {
 
 QString path();
-/// Creates the folder and writes the files that ship with the program
-/// (template, example fund file, artwork, help) when they are missing.
+/// Creates the folder and writes the artwork and the help that ship with the program when
+/// they are missing (the fund files that ship with it: FundFile::installMissing).
 void install();
 
 } // namespace AppFolder

@@ -167,6 +167,7 @@ std::optional<QString> FundList::showHolding(int index, const QString& line) {
     // Only this holding's curve is drawn.
     const std::optional<int> id = FundListLine::idOf(line);
     if (!id) return QStringLiteral("Typmatchningsfel");
+    doc.setChosenId(*id);
     doc.setCurveIds({0, *id});
     diagramScale.SetPlotScale(st.FundScaleBottom, st.FundScaleTop);
     st.ScaleTop = st.FundScaleTop;

@@ -1,5 +1,6 @@
 #include "fundfixture.h"
 #include "model/funddb.h"
+#include "model/fundfile.h"
 #include "platform/appfolder.h"
 #include "platform/clock.h"
 
@@ -184,6 +185,7 @@ void TestExample::installWritesOnlyWhatIsMissing() {
     QCOMPARE(folder, fx.path("data") + "/VeskFonder/");
 
     AppFolder::install();
+    FundFile::installMissing(folder, Clock::today());
     for (const char* name : {"Db0.dat", "Tarka_exempel.mdb", "Grid.dib", "Kurvix.html"})
         QVERIFY2(QFileInfo::exists(folder + name), name);
     QVERIFY(FundDb::isFundFile(folder + "Db0.dat"));
@@ -201,6 +203,7 @@ void TestExample::installWritesOnlyWhatIsMissing() {
     QFile::remove(folder + "Kurvix.html");
     clock.set(QDateTime(QDate(2007, 5, 1), QTime(9, 0)));
     AppFolder::install();
+    FundFile::installMissing(folder, Clock::today());
     QCOMPARE(FundFixture::bytes(folder + "Tarka_exempel.mdb"), example);
     QVERIFY(QFileInfo::exists(folder + "Kurvix.html"));
     Clock::setInstance(nullptr);

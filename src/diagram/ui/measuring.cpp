@@ -4,6 +4,8 @@
 #include "diagramview.h"
 #include "document/funddocument.h"
 #include "document/windowstate.h"
+#include "model/fundfile.h"
+#include "model/holdingtext.h"
 #include "platform/conversions.h"
 #include "platform/ui/fundinfo.h"
 #include "platform/ui/sharedcontrols.h"
@@ -34,18 +36,19 @@ void Measuring::setLabelsOpaque(bool opaque) {
         label->setAutoFillBackground(opaque);
 }
 
-double Measuring::labelLevel(int item) const {
-    const auto* label = c.window->findChild<QLabel*>(QStringLiteral("lblVertical_%1").arg(item));
-    double level = 0;
-    if (label && Conv::toNumber(label->text(), &level)) return level;
-    return item == 6 ? c.picDiagram->scaleTop() : c.picDiagram->scaleBottom();
+bool Measuring::chosenStartPrice(double* price) const {
+    Recordset& rs = doc.basData().recordset();
+    if (rs.eof() || rs.bof() || rs.value(Col::KontoId).toInt() != doc.chosenId()) return false;
+    const QString text =
+        HoldingText::startPriceText(rs.value(Col::StartData).toString(), rs.value(Col::KursKr));
+    return Conv::toNumber(text, price);
 }
 
 void Measuring::showReadout(int button, double x, double y) {
     c.lblXCord->setText(MeasureReadout::dateText(st.LeftEdgeX, x));
+    // The right button reads prices of the chosen holding, from its start price.
     double startPrice = 0;
-    if (!c.lblFraData[FundInfo::FondNr]->text().isEmpty() && button == Right &&
-        Conv::toNumber(c.staBar->tag(StatusBar::StartPrice), &startPrice))
+    if (button == Right && doc.chosenId() != 0 && chosenStartPrice(&startPrice))
         c.lblYCord->setText(MeasureReadout::priceText(startPrice, y));
     else
         c.lblYCord->setText(MeasureReadout::levelText(y));
@@ -62,7 +65,7 @@ void Measuring::picDiagram_MouseDown(int button, double x, double y) {
 void Measuring::picDiagram_MouseMove(int button, double x, double y) {
     if (button != Left && button != Right) return;
     c.picDiagram->showCrosshair(x, y);
-    if (MeasureReadout::inside(x, y, labelLevel(1), labelLevel(6))) {
+    if (MeasureReadout::inside(x, y, c.picDiagram->scaleBottom(), c.picDiagram->scaleTop())) {
         showReadout(button, x, y);
     } else {
         c.lblXCord->clear();

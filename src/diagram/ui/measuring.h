@@ -21,8 +21,8 @@ public:
 private:
     /// The date, and the level or (right button, a holding chosen) the price, at (x, y).
     void showReadout(int button, double x, double y);
-    /// The numbers the bottom and top per-cent labels show.
-    double labelLevel(int item) const;
+    /// The start price of the chosen holding; false when none is chosen or it cannot be read.
+    bool chosenStartPrice(double* price) const;
     void setLabelsOpaque(bool opaque);
     FundDocument& doc;
     WindowState& st;

@@ -27,6 +27,7 @@ Totals::Totals(const WindowParts& p) : doc(p.doc), st(p.st), c(p.c), routines(p.
         if (row >= 0) lstTotal_Click();
     });
     QObject::connect(lstTotal, &QListWidget::itemClicked, lstTotal, [this] { lstTotal_Click(); });
+    QObject::connect(lstTotal, &QListWidget::itemActivated, lstTotal, [this] { lstTotal_Click(); });
     QObject::connect(lblTotal, &ImageButton::clicked, lblTotal, [this] { lblTotal_Click(); });
     // An open panel follows the file in use and its holders.
     const auto follow = [this] {
@@ -53,7 +54,10 @@ void Totals::mnuTotal_Click() {
     fillHolders();
     c.panTotal->show();
     c.panTotal->raise();
+    // The list taking the focus makes its first name current; that is no choice yet.
+    const QSignalBlocker quiet(lstTotal);
     lstTotal->setFocus();
+    lstTotal->setCurrentRow(-1);
 }
 
 void Totals::fillHolders() {

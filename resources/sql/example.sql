@@ -57,6 +57,9 @@ UPDATE FONDDATA SET
         (SELECT Level FROM ExempelNiva n WHERE n.KontoId = FONDDATA.KontoId ORDER BY XCord DESC LIMIT 1) / 10000.0), '.', ','),
     Procent = (SELECT YCord FROM PLOTTDATA p WHERE p.KontoId = FONDDATA.KontoId ORDER BY XCord DESC LIMIT 1) || ' %'
 --;
+-- The start value: shares times the start price. A booked annual statement leaves it as it is.
+UPDATE FONDDATA SET "VärdeKr" = Fondandelar * KursKr
+--;
 -- Holding 2 has booked the annual statement in the February of the period: its first
 -- start data stand in StartData, its own columns hold the new date, shares and price.
 CREATE TEMP TABLE ExempelBokning AS
@@ -78,7 +81,6 @@ WHERE KontoId = 2
 --;
 -- The value now: shares times the latest price, in whole kronor; "-" without a fund number.
 UPDATE FONDDATA SET
-    "VärdeKr" = Fondandelar * KursKr,
     "KursVärde" = CASE WHEN FondNr = '999 999' THEN '-' ELSE
         CAST(CAST(round(Fondandelar * CAST(replace(substr(SenasteKurs, 11), ',', '.') AS REAL)) AS INTEGER) AS TEXT) END
 --;

@@ -76,6 +76,9 @@ void TestExample::holdingsOfTheExample() {
         const double price = QString(parts.at(2)).replace(',', '.').toDouble();
         const double units = QString(parts.at(1)).replace(',', '.').toDouble();
         QCOMPARE(parts.at(3).toLongLong(), qRound64(units * price));
+        // A booking leaves the stored start value as it was, as the totals read it.
+        QCOMPARE(fx.value(file, "SELECT \"VärdeKr\" FROM FONDDATA WHERE KontoId = ?", {row.at(0)}).toDouble(),
+                 units * price);
         const int firstDay =
             fx.value(file, "SELECT min(XCord) FROM PLOTTDATA WHERE KontoId = ?", {row.at(0)}).toInt();
         QCOMPARE(parts.at(0), QDate(1899, 12, 30).addDays(firstDay).toString(Qt::ISODate));

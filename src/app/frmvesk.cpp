@@ -7,6 +7,7 @@
 #include "import/ui/priceimport.h"
 #include "keyboard.h"
 #include "panels.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/windowparts.h"
 #include "prices/curveselection.h"
 #include "prices/fundlist.h"
@@ -42,6 +43,7 @@ FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(paren
     m_keyboard = std::make_unique<Keyboard>(parts, *m_diagramScale, *m_curveSelection, *m_fundList);
     m_startUp = std::make_unique<StartUp>(parts, *m_diagramScale, *m_fundList, *m_holdings, *m_fundFiles);
     buildMenus();
+    Accessibility::describe(this);
 
     m_startUp->Form_Load(screenPixels);
     // The window's first activation comes once the start-up sequence has returned.

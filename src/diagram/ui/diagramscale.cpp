@@ -85,6 +85,24 @@ void DiagramScale::SetPlotScale(int bottom, int top) {
         lblVertical[k]->setText(Conv::wholeText(labels[k - 1]));
     c.picDiagram->cls();
     plotter.PlotCurves();
+    describeDiagram();
+}
+
+void DiagramScale::describeDiagram() {
+    QStringList ids;
+    for (int i = 1; i < doc.curveIds().size(); ++i)
+        ids << QString::number(doc.curveIds()[i]);
+    const QDate first = Conv::dateOfDayNumber(st.LeftEdgeX);
+    const QString curves = ids.isEmpty() ? QStringLiteral("Inga kurvor")
+                                         : QStringLiteral("Förändring sedan startkursen för innehav ") +
+                                               ids.join(QStringLiteral(", "));
+    c.picDiagram->setAccessibleDescription(
+        curves +
+        QStringLiteral(", skala %1 till %2 %")
+            .arg(c.picDiagram->scaleBottom())
+            .arg(c.picDiagram->scaleTop()) +
+        QStringLiteral(", från ") + Conv::isoDate(first) + QStringLiteral(" till ") +
+        Conv::isoDate(first.addYears(1).addDays(-1)) + QStringLiteral("."));
 }
 
 bool DiagramScale::FitPlotRange(int kontoId, int rowIndex) {
@@ -122,6 +140,7 @@ void DiagramScale::applyTimeAxis(const QDate& firstMonth) {
         lblMonth[k]->setText(axis.months[k - 1]);
     lbLeftYear->setText(axis.leftYear);
     lblRightYear->setText(axis.rightYear);
+    describeDiagram();
 }
 
 void DiagramScale::Image4_MouseUp(Qt::MouseButton button) {

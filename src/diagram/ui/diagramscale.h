@@ -46,6 +46,8 @@ public:
 
 private:
     void buildPanel();
+    /// What the diagram shows, for a screen reader.
+    void describeDiagram();
     void switchViewMode(int mode);
     void scroll(int months);
     FundDocument& doc;

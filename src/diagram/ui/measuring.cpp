@@ -7,6 +7,7 @@
 #include "model/fundfile.h"
 #include "model/holdingtext.h"
 #include "platform/conversions.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/fundinfo.h"
 #include "platform/ui/sharedcontrols.h"
 #include "platform/ui/statusbar.h"
@@ -52,6 +53,13 @@ void Measuring::showReadout(int button, double x, double y) {
         c.lblYCord->setText(MeasureReadout::priceText(startPrice, y));
     else
         c.lblYCord->setText(MeasureReadout::levelText(y));
+    readoutToScreenReader();
+}
+
+void Measuring::readoutToScreenReader() {
+    Accessibility::setReadout(
+        c.picDiagram,
+        (c.lblXCord->text().trimmed() + QStringLiteral("  ") + c.lblYCord->text().trimmed()).trimmed());
 }
 
 void Measuring::picDiagram_MouseDown(int button, double x, double y) {
@@ -70,6 +78,7 @@ void Measuring::picDiagram_MouseMove(int button, double x, double y) {
     } else {
         c.lblXCord->clear();
         c.lblYCord->clear();
+        readoutToScreenReader();
     }
     st.MeasureX = x;
     st.MeasureY = y;
@@ -87,4 +96,5 @@ void Measuring::picDiagram_MouseUp(int, double x, double y) {
     setLabelsOpaque(false);
     c.lblXCord->clear();
     c.lblYCord->clear();
+    readoutToScreenReader();
 }

@@ -24,6 +24,8 @@ private:
     /// The start price of the chosen holding; false when none is chosen or it cannot be read.
     bool chosenStartPrice(double* price) const;
     void setLabelsOpaque(bool opaque);
+    /// The readout as the diagram's accessible value.
+    void readoutToScreenReader();
     FundDocument& doc;
     WindowState& st;
     SharedControls& c;

@@ -1,16 +1,32 @@
 #pragma once
 
-class FrmVesk;
-class QString;
+#include "import/importundo.h"
 
-/// "Importera kurser...": a holding's price history from a CSV file.
+#include <QString>
+#include <memory>
+
+class FrmVesk;
+class PriceFetch;
+class QAction;
+
+/// "Importera kurser...": a holding's price history from a CSV file, shown in a preview
+/// before it is stored; "Ångra senaste import" puts the holding back as it was.
 class PriceImport {
 public:
     explicit PriceImport(FrmVesk& w);
+    ~PriceImport();
     void mnuImport_Click();
+    void mnuUndoImport_Click();
 
 private:
-    /// Reads the file for the chosen holding, asks, and stores on Yes.
+    /// Reads the file for the chosen holding, shows the preview, and stores on "Importera".
     void importFile(const QString& path);
+    /// Forgets the undo when the fund file it belongs to is no longer the one in use.
+    void checkUndoFile();
+    void setUndo(ImportUndo undo, const QString& fund);
     FrmVesk& w;
+    QAction* mnuUndoImport = nullptr;
+    ImportUndo m_undo;
+    QString m_undoFile;
+    std::unique_ptr<PriceFetch> m_fetch;
 };

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "import/pricefeed.h"
+
+#include <QPointer>
+#include <QStringList>
+
+class FrmVesk;
+class QAction;
+class QProgressDialog;
+
+/// "Hämta kurser": every holding with a price address gets its new days from it, with a
+/// progress that can be cancelled and one summary at the end; "Kursadress..." sets the
+/// chosen holding's address.
+class PriceFetch {
+public:
+    /// Puts the two commands into the Arkiv menu before `before`.
+    PriceFetch(FrmVesk& w, QAction* before);
+    ~PriceFetch();
+    void mnuFetch_Click();
+    void mnuAddress_Click();
+    /// Tests shorten the time a request may take.
+    void setTimeout(int ms) { m_feed.setTimeout(ms); }
+
+private:
+    void onAnswer(const PriceFeed::Answer& answer);
+    void onFinished();
+    /// The summary line of one holding's answer, after its new days are stored.
+    QString store(const PriceFeed::Answer& answer);
+
+    FrmVesk& w;
+    QAction* mnuFetch = nullptr;
+    QAction* mnuAddress = nullptr;
+    PriceFeed m_feed;
+    QPointer<QProgressDialog> m_progress;
+    QMap<int, QString> m_funds; // the names of the holdings being fetched
+    QStringList m_summary;
+    int m_done = 0;
+    bool m_cancelled = false;
+};

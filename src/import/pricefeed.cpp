@@ -27,6 +27,25 @@ bool isWebScheme(const QUrl& url) {
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
+// The network's reason in Swedish where it is a common one.
+QString networkErrorText(QNetworkReply* reply) {
+    switch (reply->error()) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("anslutningen vägrades");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("svaret bröts av");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("servern finns inte");
+    case QNetworkReply::TimeoutError:
+        return QStringLiteral("anslutningen tog för lång tid");
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+        return QStringLiteral("inget nätverk");
+    default:
+        return reply->errorString();
+    }
+}
+
 } // namespace
 
 PriceFeed::PriceFeed(QObject* parent) : QObject(parent) {
@@ -124,12 +143,16 @@ void PriceFeed::onFinished(QNetworkReply* reply) {
     } else if (reply->error() == QNetworkReply::SslHandshakeFailedError || !request.detail.isEmpty()) {
         answer.outcome = Outcome::TlsRefused;
         if (answer.detail.isEmpty()) answer.detail = reply->errorString();
-    } else if (status >= 300) {
+    } else if (status >= 300 && status < 400) {
+        // Qt follows no redirect to a scheme it does not fetch; it is refused here like the others.
+        answer.outcome = Outcome::BadRedirect;
+        answer.detail = QUrl(QString::fromUtf8(reply->rawHeader("Location"))).scheme();
+    } else if (status >= 400) {
         answer.outcome = Outcome::HttpError;
         answer.detail = QStringLiteral("HTTP %1").arg(status);
     } else if (reply->error() != QNetworkReply::NoError) {
         answer.outcome = Outcome::Unreachable;
-        answer.detail = reply->errorString();
+        answer.detail = networkErrorText(reply);
     } else {
         request.body += reply->read(CsvTable::MaxBytes + 1 - request.body.size());
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -143,6 +166,8 @@ void PriceFeed::onFinished(QNetworkReply* reply) {
             answer.body = request.body;
         }
     }
+    // Taken before the answer goes out: its handler may let the other replies end meanwhile.
+    const bool last = m_running.isEmpty();
     emit answered(answer);
-    if (m_running.isEmpty()) emit finished();
+    if (last) emit finished();
 }

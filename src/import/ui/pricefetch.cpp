@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,6 +52,8 @@ QString outcomeText(const PriceFeed::Answer& a) {
 } // namespace
 
 PriceFetch::PriceFetch(FrmVesk& w, QAction* before) : w(w) {
+    m_feed = new PriceFeed(&w);
+    m_feed->setObjectName(QStringLiteral("priceFeed"));
     mnuFetch = new QAction(QStringLiteral("Hämta kurser"), &w);
     mnuFetch->setObjectName(QStringLiteral("mnuFetch"));
     mnuAddress = new QAction(QStringLiteral("Kursadress..."), &w);
@@ -59,12 +62,14 @@ PriceFetch::PriceFetch(FrmVesk& w, QAction* before) : w(w) {
     w.mnuArkiv->insertAction(before, mnuAddress);
     QObject::connect(mnuFetch, &QAction::triggered, &w, [this] { mnuFetch_Click(); });
     QObject::connect(mnuAddress, &QAction::triggered, &w, [this] { mnuAddress_Click(); });
-    QObject::connect(&m_feed, &PriceFeed::answered, &w, [this](const PriceFeed::Answer& a) { onAnswer(a); });
-    QObject::connect(&m_feed, &PriceFeed::finished, &w, [this] { onFinished(); });
+    QObject::connect(m_feed, &PriceFeed::answered, &w, [this](const PriceFeed::Answer& a) { onAnswer(a); });
+    // The progress dialog lets events run while it counts, so the end is taken after it.
+    QObject::connect(m_feed, &PriceFeed::finished, &w,
+                     [this] { QTimer::singleShot(0, &this->w, [this] { onFinished(); }); });
 }
 
 PriceFetch::~PriceFetch() {
-    m_feed.disconnect();
+    delete m_feed;
     delete m_progress;
 }
 
@@ -113,7 +118,7 @@ void PriceFetch::mnuAddress_Click() {
 }
 
 void PriceFetch::mnuFetch_Click() {
-    if (m_feed.isRunning()) return;
+    if (m_feed->isRunning()) return;
     QSqlError error;
     const QMap<int, QString> addresses = PriceAddress::addresses(w.fundDb.db(), &error);
     if (addresses.isEmpty()) {
@@ -143,11 +148,11 @@ void PriceFetch::mnuFetch_Click() {
     m_progress->setAutoReset(false);
     QObject::connect(m_progress, &QProgressDialog::canceled, &w, [this] {
         m_cancelled = true;
-        m_feed.cancel();
+        m_feed->cancel();
     });
     m_progress->show();
     mnuFetch->setEnabled(false);
-    m_feed.start(urls);
+    m_feed->start(urls);
 }
 
 void PriceFetch::onAnswer(const PriceFeed::Answer& answer) {
@@ -200,7 +205,10 @@ QString PriceFetch::store(const PriceFeed::Answer& answer) {
 }
 
 void PriceFetch::onFinished() {
-    delete m_progress;
+    if (m_progress) {
+        m_progress->hide();
+        m_progress->deleteLater();
+    }
     mnuFetch->setEnabled(true);
     // The chosen holding is shown again with what was fetched.
     if (w.lstFonder->currentRow() >= 0) {

@@ -19,8 +19,6 @@ public:
     ~PriceFetch();
     void mnuFetch_Click();
     void mnuAddress_Click();
-    /// Tests shorten the time a request may take.
-    void setTimeout(int ms) { m_feed.setTimeout(ms); }
 
 private:
     void onAnswer(const PriceFeed::Answer& answer);
@@ -31,7 +29,7 @@ private:
     FrmVesk& w;
     QAction* mnuFetch = nullptr;
     QAction* mnuAddress = nullptr;
-    PriceFeed m_feed;
+    PriceFeed* m_feed = nullptr; // a child of the window, named "priceFeed"
     QPointer<QProgressDialog> m_progress;
     QMap<int, QString> m_funds; // the names of the holdings being fetched
     QStringList m_summary;

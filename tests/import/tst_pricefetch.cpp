@@ -5,6 +5,7 @@
 
 #include "import/priceaddress.h"
 #include "import/pricefeed.h"
+#include "model/fundfileops.h"
 #include "prices/fundlist.h"
 
 #include <QAction>
@@ -151,6 +152,12 @@ void TestPriceFetch::addressIsEnteredOnTheHolding() {
     type("https://fonder.example/gamma.csv?id=7&x='1'", "cmdSpara");
     type("https://annan.example/", "cmdAvbryt");
     QCOMPARE(f->sqlValue(path, "SELECT Adress FROM KURSADRESS WHERE KontoId = 7").toString(),
+             QString("https://fonder.example/gamma.csv?id=7&x='1'"));
+    // A copy made with "Spara som.." keeps the address.
+    const QString copy = f->appFolder() + "Kopia.mdb";
+    QString why;
+    QVERIFY2(FundFileOps::saveAs(w->fundDb.db(), f->appFolder() + "Db0.dat", copy, &why), qPrintable(why));
+    QCOMPARE(f->sqlValue(copy, "SELECT Adress FROM KURSADRESS WHERE KontoId = 7").toString(),
              QString("https://fonder.example/gamma.csv?id=7&x='1'"));
     // An empty address takes the holding out of the fetching.
     type("", "cmdSpara");

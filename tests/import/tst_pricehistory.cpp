@@ -61,24 +61,26 @@ void TestPriceHistory::layouts_data() {
     QTest::addColumn<bool>("orderOpen");
 
     QTest::newRow("sep= names a separator the lines' commas would not")
-        << QByteArray("sep=;\r\nDate;Close\r\n2024-01-02;110,5\r\n") << "100" << "2024-01-02:10" << false;
+        << QByteArray("sep=;\r\nDate;Close\r\n2024-01-02;110,5\r\n") << "100"
+        << "2024-01-02:10" << false;
     QTest::newRow("sep= quoted, tab") << QByteArray("\"sep=\t\"\nDatum\tKurs\n2024-01-02\t110\n") << "100"
                                       << "2024-01-02:10" << false;
     QTest::newRow("month first, settled by a day above 12")
-        << QByteArray("Date,Close\n01/02/2024,110\n01/13/2024,120\n") << "100" << "2024-01-02:10 2024-01-13:20"
-        << false;
+        << QByteArray("Date,Close\n01/02/2024,110\n01/13/2024,120\n") << "100"
+        << "2024-01-02:10 2024-01-13:20" << false;
     QTest::newRow("day first, settled by a day above 12")
-        << QByteArray("Datum;Kurs\n01/02/2024;110\n13/01/2024;120\n") << "100" << "2024-01-13:20 2024-02-01:10"
-        << false;
-    QTest::newRow("order left open is read day first")
-        << QByteArray("Datum;Kurs\n01/02/2024;110\n") << "100" << "2024-02-01:10" << true;
-    QTest::newRow("dd.mm.yyyy is always day first")
-        << QByteArray("Datum;Kurs\n01.02.2024;110\n") << "100" << "2024-02-01:10" << false;
+        << QByteArray("Datum;Kurs\n01/02/2024;110\n13/01/2024;120\n") << "100"
+        << "2024-01-13:20 2024-02-01:10" << false;
+    QTest::newRow("order left open is read day first") << QByteArray("Datum;Kurs\n01/02/2024;110\n") << "100"
+                                                       << "2024-02-01:10" << true;
+    QTest::newRow("dd.mm.yyyy is always day first") << QByteArray("Datum;Kurs\n01.02.2024;110\n") << "100"
+                                                    << "2024-02-01:10" << false;
     QTest::newRow("ISO with a T time") << QByteArray("Date,Close\n2024-01-02T16:00:00,110\n") << "100"
                                        << "2024-01-02:10" << false;
     QTest::newRow("dot thousands, decimal comma")
         << QByteArray("Datum;Kurs\n2024-01-02;\"1.100,50\"\n2024-01-03;1.000\n2024-01-04;267.500,0\n")
-        << "250000" << "2024-01-02:-100 2024-01-03:-100 2024-01-04:7" << false;
+        << "250000"
+        << "2024-01-02:-100 2024-01-03:-100 2024-01-04:7" << false;
     QTest::newRow("comma thousands, decimal point, dollars")
         << QByteArray("Date,Close\n2024-01-02,\"$1,100.50\"\n2024-01-03,\"$1,000\"\n") << "1000"
         << "2024-01-02:10 2024-01-03:0" << false;
@@ -87,12 +89,14 @@ void TestPriceHistory::layouts_data() {
     QTest::newRow("codes and signs around the price")
         << QByteArray("Datum;Kurs\n2024-01-02;SEK 110\n2024-01-03;111 kr\n2024-01-04;112,00 EUR\n") << "100"
         << "2024-01-02:10 2024-01-03:11 2024-01-04:12" << false;
-    QTest::newRow("UTF-16 big-endian without a mark")
-        << utf16be("Datum;Kurs\n2024-01-02;110\n") << "100" << "2024-01-02:10" << false;
+    QTest::newRow("UTF-16 big-endian without a mark") << utf16be("Datum;Kurs\n2024-01-02;110\n") << "100"
+                                                      << "2024-01-02:10" << false;
     QTest::newRow("adjusted close passed over")
-        << QByteArray("Date,Open,Adj Close,Close\n2024-01-02,1,2,110\n") << "100" << "2024-01-02:10" << false;
+        << QByteArray("Date,Open,Adj Close,Close\n2024-01-02,1,2,110\n") << "100"
+        << "2024-01-02:10" << false;
     QTest::newRow("a day twice: the last line wins")
-        << QByteArray("Datum;Kurs\n2024-01-02;110\n2024-01-02 17:00;120\n") << "100" << "2024-01-02:20" << false;
+        << QByteArray("Datum;Kurs\n2024-01-02;110\n2024-01-02 17:00;120\n") << "100"
+        << "2024-01-02:20" << false;
 }
 
 void TestPriceHistory::layouts() {
@@ -165,7 +169,8 @@ void TestPriceHistory::undoPutsBackExactlyWhatWasThere() {
         QCOMPARE(undo.replaced.size(), 2);
         QCOMPARE(PriceHistory::replacedCount(db, h.kontoId, plan), 2);
         const QString stored = dump();
-        QVERIFY(stored.contains("123 456|45293|10|1|123 456|45294|3|1|123 456|45300|4|1|123 456|45301|50|1|"));
+        QVERIFY(
+            stored.contains("123 456|45293|10|1|123 456|45294|3|1|123 456|45300|4|1|123 456|45301|50|1|"));
         QVERIFY(stored.contains("Senaste : 150,00|50 %|1500|"));
 
         // Changed since: nothing is done.

@@ -159,6 +159,7 @@ void TestPriceFetch::addressIsEnteredOnTheHolding() {
     QVERIFY2(FundFileOps::saveAs(w->fundDb.db(), f->appFolder() + "Db0.dat", copy, &why), qPrintable(why));
     QCOMPARE(f->sqlValue(copy, "SELECT Adress FROM KURSADRESS WHERE KontoId = 7").toString(),
              QString("https://fonder.example/gamma.csv?id=7&x='1'"));
+    QVERIFY2(FundDb::isFundFile(copy, &why), qPrintable(why));
     // An empty address takes the holding out of the fetching.
     type("", "cmdSpara");
     QCOMPARE(f->sqlValue(path, "SELECT count(*) FROM KURSADRESS").toInt(), 0);

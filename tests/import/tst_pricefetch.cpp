@@ -169,7 +169,12 @@ void TestPriceFetch::addressIsEnteredOnTheHolding() {
 void TestPriceFetch::everyReasonInOneSummary() {
     server->bodies["alfa"] = "Datum;Kurs\n2006-01-09;112,5\n2006-02-09;145,5\n";
     setAddresses({{1, "alfa"}, {3, "tyst"}, {7, "saknas"}, {12, "fil"}, {20, "stor"}});
+    // A file can bring an address that the address box would not take.
+    f->runSql(path, {"INSERT INTO KURSADRESS VALUES (2, 'file:///etc/passwd')",
+                     "INSERT INTO FONDDATA (KontoId, Fond, KursKr, StartData) VALUES (2, 'Zeta', 10, 'x')"});
     const QStringList summary = fetch();
+    QVERIFY2(summary.contains("Zeta: kursadressen är ingen http- eller https-adress"),
+             qPrintable(summary.join('\n')));
     // Only the day after Alfa's newest stored point (38740) is stored.
     QVERIFY2(summary.contains("Alfa: 1 dag sparad (2006-02-09 till 2006-02-09)"),
              qPrintable(summary.join('\n')));

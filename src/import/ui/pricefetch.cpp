@@ -135,7 +135,12 @@ void PriceFetch::mnuFetch_Click() {
         QString fund;
         PriceAddress::holding(w.fundDb.db(), it.key(), &fund);
         m_funds.insert(it.key(), fund);
-        urls.insert(it.key(), PriceAddress::checkedUrl(it.value()));
+        const QUrl url = PriceAddress::checkedUrl(it.value());
+        // An address the file brings that is no web address is never asked.
+        if (url.isEmpty())
+            m_summary << fund + QStringLiteral(": kursadressen är ingen http- eller https-adress");
+        else
+            urls.insert(it.key(), url);
     }
     m_progress = new QProgressDialog(
         QStringLiteral("Hämtar kurser för %1 ...").arg(ImportTexts::count(urls.size(), "innehav", "innehav")),

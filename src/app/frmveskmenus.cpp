@@ -18,7 +18,8 @@ void FrmVesk::buildMenus() {
     QMenuBar* bar = menuBar();
     mnuArkiv = bar->addMenu("Arkiv");
     mnuArkiv->setObjectName("mnuArkiv");
-    for (const char* name : {"mnuNew", "mnuOpen", "mnuSaveAs", "mnuRadera", "mnuImport"})
+    for (const char* name : {"mnuNew", "mnuOpen", "mnuSaveAs", "mnuRadera", "mnuImport", "mnuUndoImport",
+                             "mnuFetch", "mnuAddress"})
         place(this, mnuArkiv, name);
     mnuArkiv->addSeparator();
     for (const char* name : {"mnuPrint", "mnuPreview"})

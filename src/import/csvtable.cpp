@@ -4,10 +4,16 @@
 #include <QStringDecoder>
 
 #include <csv.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace CsvTable {
 
 namespace {
+
+// libcsv's state while it is inside a field; with `quoted` set, inside an open quote.
+constexpr int FieldBegun = 2;
 
 // Only the blank is trimmed around fields, so that a tab stays a delimiter.
 int isBlank(unsigned char c) {
@@ -21,14 +27,26 @@ struct Collector {
     int recordLine = 1; // where the current record started
     bool lastWasCr = false;
     bool tooMany = false;
+    bool openAtEnd = false;     // the file ended inside a quote
+    bool fieldEndsLine = false; // the last field ended with a line break inside its quote
 };
 
 void onField(void* data, size_t length, void* self) {
     auto* c = static_cast<Collector*>(self);
-    const QByteArray bytes(static_cast<const char*>(data), qsizetype(length));
+    const char* bytes = static_cast<const char*>(data);
     if (c->fields.isEmpty()) c->recordLine = c->line;
-    c->fields << QString::fromUtf8(bytes).trimmed();
-    c->line += int(bytes.count('\n')); // line breaks inside quotes
+    c->fields << QString::fromUtf8(bytes, qsizetype(length)).trimmed();
+    c->line += int(std::count(bytes, bytes + length, '\n')); // line breaks inside quotes
+    c->fieldEndsLine = length > 0 && bytes[length - 1] == '\n';
+}
+
+// A field that spans lines which themselves hold the delimiter swallowed records into a quote.
+bool swallowed(const QStringList& fields, char delimiter) {
+    for (const QString& field : fields) {
+        const qsizetype nl = field.indexOf(u'\n');
+        if (nl >= 0 && field.indexOf(QLatin1Char(delimiter), nl) >= 0) return true;
+    }
+    return false;
 }
 
 void onRecordEnd(int terminator, void* self) {
@@ -36,10 +54,14 @@ void onRecordEnd(int terminator, void* self) {
     while (!c->fields.isEmpty() && c->fields.last().isEmpty())
         c->fields.removeLast();
     if (!c->fields.isEmpty()) {
-        if (c->table->records.size() >= MaxLines)
+        if (c->table->records.size() >= MaxLines) {
             c->tooMany = true;
-        else
-            c->table->records.append(Record{c->recordLine, c->fields});
+        } else {
+            const bool open = c->openAtEnd || swallowed(c->fields, c->table->delimiter);
+            // A file that ends inside a quote ends on the line its last line break closes.
+            const int last = c->openAtEnd && c->fieldEndsLine ? c->line - 1 : c->line;
+            c->table->records.append(Record{c->recordLine, std::max(last, c->recordLine), open, c->fields});
+        }
     }
     c->fields.clear();
     // Every CR or LF outside quotes comes here; a CR LF pair ends one line.
@@ -53,24 +75,38 @@ void onRecordEnd(int terminator, void* self) {
     c->recordLine = c->line;
 }
 
-// Text without a byte-order mark is UTF-8 when it decodes as such, else Western (Latin-1).
-QString decode(const QByteArray& bytes, bool* binary) {
-    *binary = false;
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
-                             QStringDecoder::Flag::Stateless);
-        const QString text = utf16(bytes.mid(2));
-        *binary = utf16.hasError() || text.contains(QChar(0));
-        return text;
+// The characters CP1252 puts where Latin-1 has control codes; 0 where it has none.
+const char16_t Cp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                 0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+QString fromCp1252(const QByteArray& bytes) {
+    QString text = QString::fromLatin1(bytes);
+    for (QChar& c : text)
+        if (c.unicode() >= 0x80 && c.unicode() < 0xA0 && Cp1252High[c.unicode() - 0x80])
+            c = QChar(Cp1252High[c.unicode() - 0x80]);
+    return text;
+}
+
+// Text in UTF-16 without a mark has a NUL beside nearly every ASCII character, always on one side.
+std::optional<QStringDecoder::Encoding> utf16ByNuls(const QByteArray& bytes) {
+    const qsizetype pairs = std::min<qsizetype>(bytes.size(), 8192) / 2;
+    if (pairs < 2 || bytes.size() % 2 != 0) return std::nullopt;
+    qsizetype evenNuls = 0, oddNuls = 0;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        if (bytes[2 * i] == '\0') ++evenNuls;
+        if (bytes[2 * i + 1] == '\0') ++oddNuls;
     }
-    if (bytes.contains('\0')) {
-        *binary = true;
-        return QString();
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (utf8.hasError()) text = QString::fromLatin1(bytes);
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    if (oddNuls * 10 >= pairs * 3 && evenNuls == 0) return QStringDecoder::Utf16LE;
+    if (evenNuls * 10 >= pairs * 3 && oddNuls == 0) return QStringDecoder::Utf16BE;
+    return std::nullopt;
+}
+
+QString decodeUtf16(const QByteArray& bytes, QStringDecoder::Encoding encoding, bool* binary) {
+    QStringDecoder utf16(encoding, QStringDecoder::Flag::Stateless);
+    const QString text = utf16(bytes);
+    *binary = utf16.hasError() || text.contains(QChar(0));
     return text;
 }
 
@@ -92,7 +128,39 @@ char delimiterOf(const QString& text) {
     return ';';
 }
 
+// The spreadsheet line "sep=X" names the separator; it is blanked, so line numbers stay the file's.
+std::optional<char> takeSepLine(QString& text) {
+    const qsizetype end = text.indexOf(u'\n');
+    QString first = text.left(end < 0 ? text.size() : end).trimmed();
+    if (first.size() >= 2 && first.startsWith(u'"') && first.endsWith(u'"'))
+        first = first.mid(1, first.size() - 2);
+    if (first.size() != 5 || !first.startsWith(QLatin1String("sep="), Qt::CaseInsensitive))
+        return std::nullopt;
+    const QChar sep = first[4];
+    if (sep.unicode() >= 128 || sep.isLetterOrNumber() || sep == u'"' || sep == u' ') return std::nullopt;
+    text.remove(0, end < 0 ? text.size() : end);
+    return char(sep.unicode());
+}
+
 } // namespace
+
+QString decode(const QByteArray& bytes, bool* binary) {
+    *binary = false;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return decodeUtf16(bytes.mid(2),
+                           bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                           binary);
+    if (const auto utf16 = utf16ByNuls(bytes)) return decodeUtf16(bytes, *utf16, binary);
+    if (bytes.contains('\0')) {
+        *binary = true;
+        return QString();
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError()) text = fromCp1252(bytes);
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    return text;
+}
 
 Table parse(const QByteArray& bytes) {
     Table table;
@@ -101,16 +169,18 @@ Table parse(const QByteArray& bytes) {
         return table;
     }
     bool binary = false;
-    const QString text = decode(bytes, &binary);
+    QString text = decode(bytes, &binary);
+    if (!binary && !text.isEmpty() && text[0] == QChar(0xFEFF)) text.remove(0, 1);
     if (binary || looksBinary(text)) {
         table.error = Error::Binary;
         return table;
     }
+    const auto sep = takeSepLine(text);
     if (text.trimmed().isEmpty()) {
         table.error = Error::Empty;
         return table;
     }
-    table.delimiter = delimiterOf(text);
+    table.delimiter = sep ? *sep : delimiterOf(text);
 
     const QByteArray utf8 = text.toUtf8();
     csv_parser parser;
@@ -125,6 +195,7 @@ Table parse(const QByteArray& bytes) {
     const size_t done =
         csv_parse(&parser, utf8.constData(), size_t(utf8.size()), onField, onRecordEnd, &collector);
     if (done != size_t(utf8.size())) table.error = Error::Unreadable;
+    collector.openAtEnd = parser.quoted && parser.pstate == FieldBegun;
     csv_fini(&parser, onField, onRecordEnd, &collector);
     csv_free(&parser);
     if (collector.tooMany) table.error = Error::TooManyLines;
@@ -134,15 +205,29 @@ Table parse(const QByteArray& bytes) {
 }
 
 Table read(const QString& path) {
-    QFile file(path);
     Table table;
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Opened without waiting and checked by its handle, so a named pipe or a device never hangs the read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         table.error = Error::Unreadable;
         return table;
     }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        table.error = Error::NotAFile;
+        return table;
+    }
     // The size is checked before anything is read, so a huge file is never loaded.
-    if (file.size() > MaxBytes) {
+    if (info.st_size > MaxBytes) {
+        ::close(fd);
         table.error = Error::TooLarge;
+        return table;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        table.error = Error::Unreadable;
         return table;
     }
     return parse(file.read(MaxBytes + 1));

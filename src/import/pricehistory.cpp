@@ -1,14 +1,14 @@
 #include "pricehistory.h"
 
-#include "model/daypoints.h"
+#include "importundo.h"
 #include "model/plottskala.h"
 #include "model/pricerules.h"
 #include "platform/conversions.h"
 
-#include <QMap>
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <charconv>
 
 namespace PriceHistory {
 
@@ -16,62 +16,257 @@ namespace {
 
 // Records looked at to find the date and price columns.
 constexpr int SampleSize = 50;
+// The most digits before the decimal sign a price may have.
+constexpr int MaxWholeDigits = 13;
 
 // Header words of the price column, the most telling first.
 const char* const PriceWords[] = {"stängn", "closing", "close", "slut", "senaste", "nav",
                                   "kurs",   "pris",    "price", "last", "värde",   "value"};
+// An adjusted close is not the price the fund was traded at.
+const char* const AdjustedWords[] = {"adj", "justerad"};
 
-// yyyy-mm-dd, also when a time of day follows.
-std::optional<QDate> dateOf(const QString& field) {
-    QString text = field.trimmed();
-    if (text.size() > 10 && (text[10] == u' ' || text[10] == u'T')) text.truncate(10);
-    if (text.size() != 10) return std::nullopt;
-    const QDate date = QDate::fromString(text, Qt::ISODate);
-    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+// Currency signs and codes written around a price.
+const char* const CurrencyMarks[] = {"SEK", "USD", "EUR", "NOK", "DKK", "GBP", "kr.", "kr", "$", "€", "£"};
+
+// A date's three numbers as written; `settled` when the form itself fixes which is the day.
+struct DateParts {
+    int first = 0, second = 0, year = 0;
+    bool settled = false; // yyyy-mm-dd (first = month) or dd.mm.yyyy (first = day)
+    bool isoOrder = false;
+};
+
+int digitsOf(QStringView text, qsizetype& i, int maxDigits) {
+    int value = 0, n = 0;
+    while (i < text.size() && n < maxDigits && text[i] >= u'0' && text[i] <= u'9') {
+        value = value * 10 + (text[i].unicode() - '0');
+        ++i;
+        ++n;
+    }
+    return n == 0 ? -1 : (value | (n << 24));
 }
 
-// A number with a decimal comma or point; blanks between thousands are passed over.
-std::optional<double> numberOf(const QString& field) {
+// yyyy-mm-dd, yyyy/mm/dd, dd.mm.yyyy, dd/mm/yyyy or mm/dd/yyyy, also when a time of day follows.
+std::optional<DateParts> partsOf(QStringView field) {
+    QStringView text = field.trimmed();
+    for (qsizetype i = 8; i < text.size(); ++i)
+        if (text[i] == u' ' || text[i] == u'T') {
+            text = text.left(i);
+            break;
+        }
+    qsizetype i = 0;
+    int n[3];
+    int widths[3];
+    QChar seps[2];
+    for (int part = 0; part < 3; ++part) {
+        const int packed = digitsOf(text, i, 4);
+        if (packed < 0) return std::nullopt;
+        n[part] = packed & 0xFFFFFF;
+        widths[part] = packed >> 24;
+        if (part < 2) {
+            if (i >= text.size()) return std::nullopt;
+            seps[part] = text[i++];
+        }
+    }
+    if (i != text.size() || seps[0] != seps[1]) return std::nullopt;
+    const QChar sep = seps[0];
+    if (sep != u'-' && sep != u'/' && sep != u'.') return std::nullopt;
+    DateParts parts;
+    if (widths[0] == 4 && widths[1] <= 2 && widths[2] <= 2 && sep != u'.') {
+        parts.year = n[0];
+        parts.first = n[1];
+        parts.second = n[2];
+        parts.settled = true;
+        parts.isoOrder = true;
+        return parts;
+    }
+    if (widths[2] != 4 || widths[0] > 2 || widths[1] > 2) return std::nullopt;
+    parts.first = n[0];
+    parts.second = n[1];
+    parts.year = n[2];
+    parts.settled = sep == u'.';
+    return parts;
+}
+
+QDate dateFrom(const DateParts& p, DateOrder order) {
+    if (p.isoOrder) return QDate(p.year, p.first, p.second);
+    if (p.settled || order != DateOrder::MonthFirst) return QDate(p.year, p.second, p.first);
+    return QDate(p.year, p.first, p.second);
+}
+
+bool isDate(QStringView field) {
+    const auto p = partsOf(field);
+    return p &&
+           (dateFrom(*p, DateOrder::DayFirst).isValid() || dateFrom(*p, DateOrder::MonthFirst).isValid());
+}
+
+// The field without the currency marks around it and the blanks between thousands.
+QString bareNumber(const QString& field) {
     QString text = field;
     text.remove(u' ').remove(QChar(0x00A0)).remove(QChar(0x202F));
-    double value = 0;
-    if (text.isEmpty() || !Conv::toNumber(text, &value)) return std::nullopt;
-    return value;
-}
-
-int dateColumn(const QVector<CsvTable::Record>& records) {
-    QVector<int> counts;
-    for (int i = 0; i < std::min<int>(SampleSize, records.size()); ++i) {
-        const QStringList& fields = records[i].fields;
-        if (counts.size() < fields.size()) counts.resize(fields.size());
-        for (int c = 0; c < fields.size(); ++c)
-            if (dateOf(fields[c])) ++counts[c];
+    bool again = true;
+    while (again && !text.isEmpty()) {
+        again = false;
+        for (const char* mark : CurrencyMarks) {
+            const QString m = QString::fromUtf8(mark);
+            if (text.startsWith(m, Qt::CaseInsensitive)) {
+                text.remove(0, m.size());
+                again = true;
+            } else if (text.endsWith(m, Qt::CaseInsensitive)) {
+                text.chop(m.size());
+                again = true;
+            }
+        }
     }
-    const auto best = std::max_element(counts.begin(), counts.end());
-    return best == counts.end() || *best == 0 ? -1 : int(best - counts.begin());
+    return text;
 }
 
-int priceColumn(const QVector<CsvTable::Record>& records, const QStringList* header, int dateCol) {
-    if (header) {
+struct Price {
+    double value = 0;
+    qint64 cents = 0; // rounded half up at two decimals, as the price box rounds a typed price
+};
+
+// A number as the file's style writes it; a lone "." or "," is the decimal sign in the plain style.
+std::optional<Price> priceOf(const QString& field, NumberStyle style) {
+    const QString text = bareNumber(field);
+    char buffer[64];
+    int length = 0;
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+        if (text[i] == u'-') buffer[length++] = '-';
+        ++i;
+    }
+    const QChar decimal = style == NumberStyle::DotThousands ? u',' : u'.';
+    const QChar group = style == NumberStyle::DotThousands ? u'.' : u',';
+    int whole = 0, fraction = 0;
+    bool seenPoint = false;
+    int centDigits[3] = {0, 0, 0};
+    qint64 wholeValue = 0;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            if (length >= int(sizeof(buffer)) - 1) return std::nullopt;
+            buffer[length++] = char(c.unicode());
+            if (seenPoint) {
+                if (fraction < 3) centDigits[fraction] = c.unicode() - '0';
+                ++fraction;
+            } else {
+                if (++whole > MaxWholeDigits) return std::nullopt;
+                wholeValue = wholeValue * 10 + (c.unicode() - '0');
+            }
+        } else if (!seenPoint && (style == NumberStyle::Plain ? (c == u',' || c == u'.') : c == decimal)) {
+            buffer[length++] = '.';
+            seenPoint = true;
+        } else if (style != NumberStyle::Plain && c == group && !seenPoint && whole > 0) {
+            continue;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (whole + fraction == 0) return std::nullopt;
+    Price price;
+    if (std::from_chars(buffer, buffer + length, price.value).ec != std::errc()) return std::nullopt;
+    price.cents = wholeValue * 100 + centDigits[0] * 10 + centDigits[1] + (centDigits[2] >= 5 ? 1 : 0);
+    if (buffer[0] == '-') price.cents = -price.cents;
+    return price;
+}
+
+// The style a price shows by itself: both signs, or one of them twice.
+std::optional<NumberStyle> styleShown(const QString& field) {
+    const QString text = bareNumber(field);
+    const qsizetype dot = text.lastIndexOf(u'.'), comma = text.lastIndexOf(u',');
+    if (dot >= 0 && comma >= 0) return comma > dot ? NumberStyle::DotThousands : NumberStyle::CommaThousands;
+    if (text.count(u'.') > 1) return NumberStyle::DotThousands;
+    if (text.count(u',') > 1) return NumberStyle::CommaThousands;
+    return std::nullopt;
+}
+
+template <typename Count> int bestColumn(const QVector<CsvTable::Record>& records, int from, Count counts) {
+    QVector<int> hits;
+    for (int i = from; i < std::min<int>(from + SampleSize, records.size()); ++i) {
+        const QStringList& fields = records[i].fields;
+        if (hits.size() < fields.size()) hits.resize(fields.size());
+        for (int c = 0; c < fields.size(); ++c)
+            if (counts(c, fields[c])) ++hits[c];
+    }
+    const auto best = std::max_element(hits.begin(), hits.end());
+    return best == hits.end() || *best == 0 ? -1 : int(best - hits.begin());
+}
+
+int priceColumn(const QVector<CsvTable::Record>& records, bool hasHeader, int dateCol) {
+    if (hasHeader) {
+        const QStringList& header = records[0].fields;
+        auto adjusted = [](const QString& name) {
+            for (const char* word : AdjustedWords)
+                if (name.contains(QString::fromUtf8(word), Qt::CaseInsensitive)) return true;
+            return false;
+        };
         for (const char* word : PriceWords)
-            for (int c = 0; c < header->size(); ++c)
-                if (c != dateCol && header->at(c).contains(QString::fromUtf8(word), Qt::CaseInsensitive))
+            for (int c = 0; c < header.size(); ++c)
+                if (c != dateCol && header[c].contains(QString::fromUtf8(word), Qt::CaseInsensitive) &&
+                    !adjusted(header[c]))
                     return c;
     }
-    QVector<int> counts;
-    for (int i = header ? 1 : 0; i < std::min<int>(SampleSize, records.size()); ++i) {
-        const QStringList& fields = records[i].fields;
-        if (counts.size() < fields.size()) counts.resize(fields.size());
-        for (int c = 0; c < fields.size(); ++c)
-            if (c != dateCol && numberOf(fields[c])) ++counts[c];
+    return bestColumn(records, hasHeader ? 1 : 0, [&](int c, const QString& field) {
+        return c != dateCol && priceOf(field, NumberStyle::Plain).has_value();
+    });
+}
+
+// Decides day and month order from the values: a first or second number above 12 settles it.
+DateOrder orderShown(const QVector<CsvTable::Record>& records, int first, int dateCol, bool* open) {
+    int dayFirst = 0, monthFirst = 0;
+    for (int i = first; i < records.size(); ++i) {
+        const auto p = partsOf(records[i].fields.value(dateCol));
+        if (!p || p->settled) continue;
+        if (p->first > 12 && p->second <= 12) ++dayFirst;
+        if (p->second > 12 && p->first <= 12) ++monthFirst;
     }
-    const auto best = std::max_element(counts.begin(), counts.end());
-    return best == counts.end() || *best == 0 ? -1 : int(best - counts.begin());
+    *open = dayFirst == 0 && monthFirst == 0;
+    return monthFirst > dayFirst ? DateOrder::MonthFirst : DateOrder::DayFirst;
+}
+
+bool hasOpenOrder(const QVector<CsvTable::Record>& records, int first, int dateCol) {
+    for (int i = first; i < records.size(); ++i) {
+        const auto p = partsOf(records[i].fields.value(dateCol));
+        if (p && !p->settled) return true;
+    }
+    return false;
+}
+
+NumberStyle numberStyle(const QVector<CsvTable::Record>& records, int first, int priceCol) {
+    for (int i = first; i < records.size(); ++i)
+        if (const auto style = styleShown(records[i].fields.value(priceCol))) return *style;
+    return NumberStyle::Plain;
+}
+
+// The range widened to hold the plan's points, and the newest day's figures when it is the latest.
+void finish(Plan& result, const Holding& holding) {
+    const auto stored = PlottSkala::range(holding.plottSkala, holding.firstRow);
+    result.range = stored && stored->top > 0 ? PlotRange{stored->top, stored->bottom} : PlotRange{};
+    for (const DayPrice& d : result.days)
+        ScaleRules::widenToFit(result.range, d.change);
+    const QString rangeText = PlottSkala::rangeText(result.range.top, result.range.bottom);
+    result.plottSkala =
+        holding.firstRow ? PlottSkala::selectionPrefix(holding.plottSkala) + rangeText : rangeText;
+    if (holding.firstRow && PlottSkala::selectionPrefix(holding.plottSkala).isEmpty())
+        result.plottSkala = holding.plottSkala + QStringLiteral("/") + rangeText;
+
+    result.latest.reset();
+    if (!result.days.isEmpty() && result.days.last().day >= holding.latestDay) {
+        const DayPrice& newest = result.days.last();
+        const float newPrice = float(double(newest.cents) / 100.0);
+        result.latest = Latest{newest.day, PriceRules::latestText(newest.priceText()),
+                               PriceRules::changeText(newest.change),
+                               PriceRules::valueText(holding.fondNr, holding.sharesText, newPrice)};
+    }
 }
 
 } // namespace
 
-Plan plan(const CsvTable::Table& table, const Holding& holding, const QDate& today) {
+QString DayPrice::priceText() const {
+    return PriceRules::priceText(double(cents) / 100.0);
+}
+
+Plan plan(const CsvTable::Table& table, const Holding& holding, const QDate& today, const Options& options) {
     Plan result;
     const QVector<CsvTable::Record>& records = table.records;
     float startPrice = 0;
@@ -79,53 +274,78 @@ Plan plan(const CsvTable::Table& table, const Holding& holding, const QDate& tod
         result.error = Error::NoStartPrice;
         return result;
     }
-    const int dateCol = dateColumn(records);
+    int columnCount = 0;
+    for (int i = 0; i < std::min<int>(SampleSize, records.size()); ++i)
+        columnCount = std::max<int>(columnCount, records[i].fields.size());
+    const bool chosenDate = options.dateColumn >= 0 && options.dateColumn < columnCount;
+    const int dateCol = chosenDate
+                            ? options.dateColumn
+                            : bestColumn(records, 0, [](int, const QString& field) { return isDate(field); });
+    result.dateColumn = dateCol;
     if (dateCol < 0) {
         result.error = Error::NoDateColumn;
         return result;
     }
     // Only the first line can be a header: its date field holds no date.
-    const bool hasHeader =
-        !records.isEmpty() && (records[0].fields.size() <= dateCol || !dateOf(records[0].fields[dateCol]));
-    const int priceCol = priceColumn(records, hasHeader ? &records[0].fields : nullptr, dateCol);
+    result.hasHeader = !records.isEmpty() && !isDate(records[0].fields.value(dateCol));
+    result.columns = result.hasHeader ? records[0].fields : QStringList();
+    while (result.columns.size() < columnCount)
+        result.columns << QString();
+    const bool chosenPrice =
+        options.priceColumn >= 0 && options.priceColumn < columnCount && options.priceColumn != dateCol;
+    const int priceCol = chosenPrice ? options.priceColumn : priceColumn(records, result.hasHeader, dateCol);
+    result.priceColumn = priceCol;
     if (priceCol < 0) {
         result.error = Error::NoPriceColumn;
         return result;
     }
-    const int first = hasHeader ? 1 : 0;
+    const int first = result.hasHeader ? 1 : 0;
     // A line with more fields than the header (or the first line) has an unquoted delimiter in it.
-    const int fieldCount = first < records.size() ? records[hasHeader ? 0 : first].fields.size() : 0;
+    const int fieldCount = first < records.size() ? records[result.hasHeader ? 0 : first].fields.size() : 0;
+    const int allowedFields = std::max(fieldCount, std::max(dateCol, priceCol) + 1);
 
-    QMap<int, DayPrice> byDay;
+    bool open = false;
+    const DateOrder shown = orderShown(records, first, dateCol, &open);
+    result.orderOpen = open && hasOpenOrder(records, first, dateCol);
+    result.order = options.order != DateOrder::Auto ? options.order : shown;
+    result.numbers = numberStyle(records, first, priceCol);
+
+    result.days.reserve(records.size());
     for (int i = first; i < records.size(); ++i) {
         const CsvTable::Record& record = records[i];
-        auto refuse = [&](Reason reason) { result.unreadable.append(Unreadable{record.line, reason}); };
-        if (record.fields.size() > std::max(fieldCount, std::max(dateCol, priceCol) + 1)) {
+        auto refuse = [&](Reason reason) {
+            result.unreadable.append(Unreadable{record.line, reason, record.line});
+        };
+        if (record.openQuote) {
+            result.unreadable.append(Unreadable{record.line, Reason::OpenQuote, record.lastLine});
+            continue;
+        }
+        if (record.fields.size() > allowedFields) {
             refuse(Reason::WrongFieldCount);
             continue;
         }
-        const auto date = dateOf(record.fields.value(dateCol));
-        if (!date) {
+        const auto parts = partsOf(record.fields.value(dateCol));
+        const QDate date = parts ? dateFrom(*parts, result.order) : QDate();
+        if (!date.isValid()) {
             refuse(Reason::BadDate);
             continue;
         }
-        if (*date > today) {
+        if (date > today) {
             refuse(Reason::AfterToday);
             continue;
         }
-        if (holding.startDate.isValid() && *date < holding.startDate) {
+        if (holding.startDate.isValid() && date < holding.startDate) {
             ++result.beforeStart;
             continue;
         }
-        const auto price = numberOf(record.fields.value(priceCol));
+        const auto price = priceOf(record.fields.value(priceCol), result.numbers);
         if (!price) {
             refuse(Reason::BadPrice);
             continue;
         }
         // The price is taken as the price box takes it: two decimals, then single precision.
-        const QString text = PriceRules::priceText(*price);
-        float newPrice = 0;
-        if (!Conv::toSingle(text, &newPrice) || !(newPrice > 0)) {
+        const float newPrice = float(double(price->cents) / 100.0);
+        if (!(newPrice > 0)) {
             refuse(Reason::NotPositive);
             continue;
         }
@@ -138,34 +358,42 @@ Plan plan(const CsvTable::Table& table, const Holding& holding, const QDate& tod
             refuse(Reason::TooHigh);
             continue;
         }
-        const int day = Conv::dayNumber(*date);
-        byDay.insert(day, DayPrice{day, text, int(*change)});
+        result.days.append(DayPrice{Conv::dayNumber(date), price->cents, int(*change)});
     }
-    result.days = byDay.values().toVector();
-
-    // The holding's range, widened as typed prices widen it.
-    const auto stored = PlottSkala::range(holding.plottSkala, holding.firstRow);
-    result.range = stored && stored->top > 0 ? PlotRange{stored->top, stored->bottom} : PlotRange{};
-    for (const DayPrice& d : result.days)
-        ScaleRules::widenToFit(result.range, d.change);
-    const QString rangeText = PlottSkala::rangeText(result.range.top, result.range.bottom);
-    result.plottSkala =
-        holding.firstRow ? PlottSkala::selectionPrefix(holding.plottSkala) + rangeText : rangeText;
-    if (holding.firstRow && PlottSkala::selectionPrefix(holding.plottSkala).isEmpty())
-        result.plottSkala = holding.plottSkala + QStringLiteral("/") + rangeText;
-
-    if (!result.days.isEmpty() && result.days.last().day >= holding.latestDay) {
-        const DayPrice& newest = result.days.last();
-        float newPrice = 0;
-        Conv::toSingle(newest.priceText, &newPrice);
-        result.latest = Latest{newest.day, PriceRules::latestText(newest.priceText),
-                               PriceRules::changeText(newest.change),
-                               PriceRules::valueText(holding.fondNr, holding.sharesText, newPrice)};
+    // One point a day, in day order: the last line of a day wins.
+    std::stable_sort(result.days.begin(), result.days.end(),
+                     [](const DayPrice& a, const DayPrice& b) { return a.day < b.day; });
+    int kept = 0;
+    for (int i = 0; i < result.days.size(); ++i) {
+        if (i + 1 < result.days.size() && result.days[i + 1].day == result.days[i].day) continue;
+        result.days[kept++] = result.days[i];
     }
+    result.days.resize(kept);
+    finish(result, holding);
     return result;
 }
 
-bool store(QSqlDatabase db, const Holding& holding, const Plan& plan, QSqlError* error) {
+void keepDaysAfter(Plan& plan, const Holding& holding, int lastDay) {
+    const auto from = std::upper_bound(plan.days.begin(), plan.days.end(), lastDay,
+                                       [](int day, const DayPrice& d) { return day < d.day; });
+    plan.days.erase(plan.days.begin(), from);
+    finish(plan, holding);
+}
+
+int replacedCount(QSqlDatabase db, const QVariant& kontoId, const Plan& plan) {
+    if (plan.days.isEmpty()) return 0;
+    const QVector<ImportUndo::Point> stored =
+        ImportUndo::readRange(db, kontoId, plan.days.first().day, plan.days.last().day);
+    int count = 0;
+    for (const ImportUndo::Point& p : stored) {
+        const auto at = std::lower_bound(plan.days.begin(), plan.days.end(), p.day,
+                                         [](const DayPrice& d, int day) { return d.day < day; });
+        if (at != plan.days.end() && at->day == p.day) ++count;
+    }
+    return count;
+}
+
+bool store(QSqlDatabase db, const Holding& holding, const Plan& plan, QSqlError* error, ImportUndo* undo) {
     auto fail = [&](const QSqlError& e) {
         if (error) *error = e;
         db.rollback();
@@ -175,9 +403,22 @@ bool store(QSqlDatabase db, const Holding& holding, const Plan& plan, QSqlError*
         if (error) *error = db.lastError();
         return false;
     }
-    DayPoints points(db, holding.fondNr, holding.kontoId);
-    for (const DayPrice& d : plan.days)
-        if (!points.replace(d.day, d.change)) return fail(points.lastError());
+    ImportUndo record;
+    record.kontoId = holding.kontoId;
+    record.fondNr = holding.fondNr;
+    if (!ImportUndo::readFigures(db, holding.kontoId, &record.before, error)) {
+        db.rollback();
+        return false;
+    }
+    if (!plan.days.isEmpty()) {
+        record.days.reserve(plan.days.size());
+        for (const DayPrice& d : plan.days)
+            record.days.append(ImportUndo::Point{holding.fondNr, d.day, d.change});
+        // The points on the import's days are replaced; the others between its first and last day stay.
+        QSqlError e;
+        if (!ImportUndo::replacePoints(db, holding.kontoId, record.days, &record.replaced, &e))
+            return fail(e);
+    }
 
     QSqlQuery q(db);
     if (plan.latest) {
@@ -198,7 +439,10 @@ bool store(QSqlDatabase db, const Holding& holding, const Plan& plan, QSqlError*
     if (!q.exec()) return fail(q.lastError());
     if (q.numRowsAffected() != 1)
         return fail(QSqlError(QString(), QStringLiteral("the holding is gone"), QSqlError::StatementError));
+    QSqlError e;
+    if (undo && !ImportUndo::readFigures(db, holding.kontoId, &record.after, &e)) return fail(e);
     if (!db.commit()) return fail(db.lastError());
+    if (undo) *undo = std::move(record);
     return true;
 }
 

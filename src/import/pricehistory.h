@@ -11,6 +11,8 @@
 #include <QVector>
 #include <optional>
 
+struct ImportUndo;
+
 /// A holding's price history read from a table of dates and prices, and stored as its
 /// price points the way typed prices are stored.
 namespace PriceHistory {
@@ -30,17 +32,37 @@ struct Holding {
 enum class Error { None, NoDateColumn, NoPriceColumn, NoStartPrice };
 
 /// Why a line is not read.
-enum class Reason { BadDate, BadPrice, NotPositive, TooHigh, AfterToday, WrongFieldCount };
+enum class Reason { BadDate, BadPrice, NotPositive, TooHigh, AfterToday, WrongFieldCount, OpenQuote };
+
+/// How dates written with "/" (or "-" after the day) are read: 03/04/2024.
+enum class DateOrder { Auto, DayFirst, MonthFirst };
+
+/// How a price's "." and "," are read.
+enum class NumberStyle {
+    Plain,          // one "." or "," is the decimal sign
+    DotThousands,   // 1.234,50
+    CommaThousands, // 1,234.50
+};
+
+/// The reader's choices; -1 and Auto leave them to what the file shows.
+struct Options {
+    int dateColumn = -1;
+    int priceColumn = -1;
+    DateOrder order = DateOrder::Auto;
+};
 
 struct Unreadable {
     int line = 0;
     Reason reason = Reason::BadDate;
+    int lastLine = 0; // the last line a quote left open swallowed; else line
 };
 
 struct DayPrice {
-    int day = 0;       // day number
-    QString priceText; // as the price box would show it
-    int change = 0;    // whole per cent since the start price
+    int day = 0;      // day number
+    qint64 cents = 0; // the price as the price box would take it: two decimals
+    int change = 0;   // whole per cent since the start price
+    /// The price as the price box would show it.
+    QString priceText() const;
 };
 
 struct Latest {
@@ -52,6 +74,13 @@ struct Latest {
 
 struct Plan {
     Error error = Error::None;
+    int dateColumn = -1;
+    int priceColumn = -1;
+    QStringList columns; // the header's names, or empty names when the file has none
+    bool hasHeader = false;
+    bool orderOpen = false;                // the dates' values leave day and month order open
+    DateOrder order = DateOrder::DayFirst; // the order the dates were read in
+    NumberStyle numbers = NumberStyle::Plain;
     QVector<DayPrice> days; // one a day, in day order; the last line of a day wins
     int beforeStart = 0;    // lines left out because they lie before the start date
     QVector<Unreadable> unreadable;
@@ -64,8 +93,15 @@ struct Plan {
 inline constexpr int MaxRise = 1000;
 
 /// Reads the days and prices of a table for a holding; nothing is stored.
-Plan plan(const CsvTable::Table& table, const Holding& holding, const QDate& today);
+Plan plan(const CsvTable::Table& table, const Holding& holding, const QDate& today,
+          const Options& options = {});
+/// Leaves out the days up to and including `lastDay` and works out the range and latest figures again.
+void keepDaysAfter(Plan& plan, const Holding& holding, int lastDay);
+/// How many of the holding's stored points lie on days the plan stores.
+int replacedCount(QSqlDatabase db, const QVariant& kontoId, const Plan& plan);
 /// Stores a plan's points and the holding's figures in one transaction: all or nothing.
-bool store(QSqlDatabase db, const Holding& holding, const Plan& plan, QSqlError* error = nullptr);
+/// With undo, it gets what puts the holding back as it was.
+bool store(QSqlDatabase db, const Holding& holding, const Plan& plan, QSqlError* error = nullptr,
+           ImportUndo* undo = nullptr);
 
 } // namespace PriceHistory

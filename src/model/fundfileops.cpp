@@ -63,6 +63,20 @@ bool copyRows(QSqlDatabase db, const QString& copy, QString* error) {
                                      "main.PLOTTDATA ORDER BY rowid")
                           .arg(plott);
     ok = ok && exec(q, points, error);
+    // The holdings' price addresses, a table of the program's own that older files lack.
+    if (ok &&
+        exec(q,
+             QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'KURSADRESS'"),
+             nullptr) &&
+        q.next())
+        ok = exec(q,
+                  QStringLiteral("CREATE TABLE IF NOT EXISTS vesk_copy.KURSADRESS (KontoId INTEGER PRIMARY "
+                                 "KEY, Adress TEXT)"),
+                  error) &&
+             exec(q,
+                  QStringLiteral("INSERT OR REPLACE INTO vesk_copy.KURSADRESS SELECT KontoId, Adress FROM "
+                                 "main.KURSADRESS"),
+                  error);
     if (ok && !db.commit()) ok = fail(error, db.lastError().text());
     if (!ok) db.rollback();
     q.finish();

@@ -1,5 +1,7 @@
-// "Importera kurser...": a holding's price history read from a CSV file into the fund file.
+// "Importera kurser...": a holding's price history read from a CSV file, shown in the preview,
+// stored into the fund file, and undone.
 #include "../prices/pricefixture.h"
+#include "nextdialog.h"
 
 #include "app/panels.h"
 #include "diagram/ui/diagramview.h"
@@ -7,30 +9,64 @@
 #include "prices/fundlist.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QStringDecoder>
+#include <QTableWidget>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace PriceFixture;
 
 namespace {
 
 // Holding 1 (Alfa) starts 2005-03-01 at 100 with 10 shares; its latest price is of day 38700.
-// The history of every accepted form: a day before the start (left out), the start day 38412,
+// The history of every accepted layout: a day before the start (left out), the start day 38412,
 // the day of a stored point (38740), 12,5 % rounded to even, and a newest day that widens the range.
 const char* const Points = "38412:0 38700:0 38726:12 38740:30 38757:46";
 
-QByteArray utf16le(const QString& text) {
-    QByteArray bytes("\xFF\xFE");
+QByteArray utf16le(const QString& text, bool mark = true) {
+    QByteArray bytes = mark ? QByteArray("\xFF\xFE") : QByteArray();
     for (QChar c : text) {
         bytes.append(char(c.unicode() & 0xFF));
         bytes.append(char(c.unicode() >> 8));
     }
     return bytes;
+}
+
+QByteArray cp1252(const QString& text) {
+    QByteArray bytes;
+    for (QChar c : text)
+        bytes.append(c == QChar(0x20AC) ? '\x80' : char(c.unicode()));
+    return bytes;
+}
+
+// Clicks "Importera" (or "Avbryt") of the preview, after noting what it shows.
+struct PreviewSeen {
+    QString summary, details;
+    bool orderShown = false;
+    QStringList stored; // the rows of the stored-rows table
+};
+
+std::shared_ptr<PreviewSeen> answerPreview(bool import, const std::function<void(QDialog*)>& first = {}) {
+    auto seen = std::make_shared<PreviewSeen>();
+    onNextDialog([seen, import, first](QDialog* d) {
+        if (first) first(d);
+        seen->summary = d->findChild<QLabel*>("lblSammanfattning")->text();
+        seen->details = d->findChild<QLabel*>("lblUtelamnas")->text();
+        seen->orderShown = !d->findChild<QComboBox*>("cboOrdning")->isHidden();
+        auto* table = d->findChild<QTableWidget*>("tblSparas");
+        for (int r = 0; r < table->rowCount(); ++r)
+            seen->stored << table->item(r, 0)->text() + " " + table->item(r, 1)->text() + " " +
+                                table->item(r, 2)->text();
+        d->findChild<QPushButton*>(import ? "cmdImportera" : "cmdAvbryt")->click();
+    });
+    return seen;
 }
 
 } // namespace
@@ -42,15 +78,20 @@ private slots:
     void init();
     void cleanup();
 
-    void acceptedForms_data();
-    void acceptedForms();
+    void layouts_data();
+    void layouts();
     void olderHistoryKeepsTheLatestFigures();
+    void previewChoosesColumnsAndOrder();
     void declinedImportChangesNothing();
     void noHoldingChosen();
     void wholeFileRefused_data();
     void wholeFileRefused();
+    void namedPipeIsRefused();
     void unreadableLinesAreCountedAndSkipped();
+    void openQuoteNamesTheSwallowedLines();
     void failedStoreLeavesNothingHalfDone();
+    void undoPutsBackWhatTheImportReplaced();
+    void undoRefusedAfterTheHoldingChanged();
 
 private:
     QString writeFile(const QByteArray& bytes, const QString& name = QStringLiteral("kurser.csv")) {
@@ -80,6 +121,7 @@ private:
         return PriceFixture::field(*f, path, kontoId, column);
     }
     QString tables() const { return PriceFixture::tables(*f, path); }
+    QAction* undoAction() const { return w->findChild<QAction*>("mnuUndoImport"); }
 
     std::unique_ptr<WindowFixture> f;
     QString path;
@@ -97,11 +139,10 @@ void TestPriceImport::cleanup() {
     w = nullptr;
 }
 
-void TestPriceImport::acceptedForms_data() {
+void TestPriceImport::layouts_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("semicolon, decimal comma, header")
-        << QByteArray("Datum;Kurs\n2005-02-28;95,00\n2005-03-01;100\n"
-                      "2006-01-09;112,5\n2006-01-23;130,00\n"
+        << QByteArray("Datum;Kurs\n2005-02-28;95,00\n2005-03-01;100\n2006-01-09;112,5\n2006-01-23;130,00\n"
                       "2006-02-09;145,5\n");
     QTest::newRow("comma, decimal point, CR LF, no header")
         << QByteArray("2005-02-28,95.00\r\n2005-03-01,100\r\n2006-01-09,112.5\r\n2006-01-23,130\r\n"
@@ -117,17 +158,52 @@ void TestPriceImport::acceptedForms_data() {
     QTest::newRow("UTF-16 with its mark, times of day, unsorted")
         << utf16le("Date\tClose\n2006-02-09 00:00\t145,5\n2005-03-01 00:00\t100\n2006-01-23 00:00\t130\n"
                    "2006-01-09 00:00\t112,50\n2005-02-28 00:00\t95\n");
+    QTest::newRow("UTF-16 without a mark")
+        << utf16le("Datum;Kurs\r\n2005-02-28;95\r\n2005-03-01;100\r\n2006-01-09;112,5\r\n2006-01-23;130\r\n"
+                   "2006-02-09;145,5\r\n",
+                   false);
+    // The exchange's download: the spreadsheet line names the separator and is no header.
+    QTest::newRow("sep= line") << QByteArray(
+        "sep=;\nDatum;Stängn.kurs;Oms\n2005-02-28;95,00;1\n2005-03-01;100;1\n"
+        "2006-01-09;112,5;1\n2006-01-23;130;1\n2006-02-09;145,5;1\n");
+    // A US finance site: month first (settled by the 23rd and 28th), dollars, newest first.
+    QTest::newRow("MM/DD/YYYY, dollars, newest first")
+        << QByteArray("Date,Close/Last,Volume,Open\n02/09/2006,$145.50,1200,$140.00\n01/23/2006,$130.00,900,"
+                      "$129.00\n01/09/2006,$112.50,800,$111.00\n03/01/2005,$100.00,700,$99.00\n"
+                      "02/28/2005,$95.00,600,$94.00\n");
+    // Quoted, with a mark; the adjusted close is not the price.
+    QTest::newRow("quoted MM/DD/YYYY, UTF-8 mark, adjusted close first")
+        << QByteArray("\xEF\xBB\xBF\"Date\",\"Adj Close\",\"Close\"\n\"02/28/2005\",\"90.10\",\"95.00\"\n"
+                      "\"03/01/2005\",\"91.00\",\"100.00\"\n\"01/09/2006\",\"99.00\",\"112.50\"\n"
+                      "\"01/23/2006\",\"120.00\",\"130.00\"\n\"02/09/2006\",\"140.00\",\"145.50\"\n");
+    QTest::newRow("dd.mm.yyyy, dot thousands and decimal comma")
+        << QByteArray("Datum;Stängn.kurs\n28.02.2005;\"1.095,00\"\n01.03.2005;100,00\n09.01.2006;112,50\n"
+                      "23.01.2006;130,00\n09.02.2006;145,50\n");
+    QTest::newRow("comma thousands and decimal point")
+        << QByteArray("Date,Price\n2005-02-28,\"1,095.00\"\n2005-03-01,100.00\n2006-01-09,112.50\n"
+                      "2006-01-23,130.00\n2006-02-09,145.50\n");
+    QTest::newRow("dd/mm/yyyy with times, trailing separator")
+        << QByteArray("Datum;Kurs;\n28/02/2005 17:30;95;\n01/03/2005 17:30;100;\n09/01/2006 17:30;112,5;\n"
+                      "23/01/2006 17:30;130;\n09/02/2006 17:30;145,5;\n");
+    QTest::newRow("Western CP1252, currency signs and codes")
+        << cp1252(QString("Datum;Stängn.kurs\n2005-02-28;95,00 €\n2005-03-01;€ 100\n2006-01-09;112,50 kr\n"
+                          "2006-01-23;130 SEK\n2006-02-09;145,50€\n"));
 }
 
-void TestPriceImport::acceptedForms() {
+void TestPriceImport::layouts() {
     QFETCH(QByteArray, bytes);
-    f->dialogs.expectMsgBox(Dialogs::Yes, "läses 4 kurser för Alfa");
+    const auto seen = answerPreview(true);
     runImport(writeFile(bytes));
 
-    const QString question = f->dialogs.shown.value(0).text;
-    QVERIFY2(question.contains("från 2005-03-01 till 2006-02-09"), qPrintable(question));
-    QVERIFY2(question.contains("1 kurs före startdagen 2005-03-01 lämnas ute"), qPrintable(question));
-    QVERIFY2(!question.contains("kan inte läsas"), qPrintable(question));
+    QVERIFY2(seen->summary.contains("läses 4 kurser för Alfa"), qPrintable(seen->summary));
+    QVERIFY2(seen->summary.contains("från 2005-03-01 till 2006-02-09"), qPrintable(seen->summary));
+    QVERIFY2(seen->details.contains("1 kurs före startdagen 2005-03-01 lämnas ute"),
+             qPrintable(seen->details));
+    QVERIFY2(seen->details.contains("1 sparad kurs ersätts"), qPrintable(seen->details));
+    QVERIFY2(!seen->details.contains("kan inte läsas"), qPrintable(seen->details));
+    QVERIFY(!seen->orderShown);
+    QCOMPARE(seen->stored, QStringList({"2005-03-01 100,00 0 %", "2006-01-09 112,50 12 %",
+                                        "2006-01-23 130,00 30 %", "2006-02-09 145,50 46 %"}));
     // The day before the start stays out; the start day and the stored day 38740 are replaced.
     QCOMPARE(points(1), QString(Points));
     QCOMPARE(field(1, "SenasteDatum").toInt(), 38757);
@@ -150,9 +226,11 @@ void TestPriceImport::acceptedForms() {
 void TestPriceImport::olderHistoryKeepsTheLatestFigures() {
     // Holding 7 (Gamma, start 50, range 15/-10, latest price of day 38740) is not the first row.
     chooseForEntry(*w, 7);
-    f->dialogs.expectMsgBox(Dialogs::Yes, "läses 2 kurser för Gamma");
+    const auto seen = answerPreview(true);
     runImport(writeFile("Datum;Kurs\n2005-06-01;40\n2006-01-01;55,25\n"));
 
+    QVERIFY2(seen->summary.contains("läses 2 kurser för Gamma"), qPrintable(seen->summary));
+    QVERIFY2(seen->details.contains("Inga sparade kurser ersätts."), qPrintable(seen->details));
     QCOMPARE(points(7), QString("38504:-20 38700:0 38718:10 38740:10"));
     QCOMPARE(field(7, "PlottSkala").toString(), QString("45/-30"));
     QCOMPARE(field(7, "SenasteDatum").toInt(), 38740);
@@ -161,11 +239,34 @@ void TestPriceImport::olderHistoryKeepsTheLatestFigures() {
     f->expectNoOpenDialogs();
 }
 
+void TestPriceImport::previewChoosesColumnsAndOrder() {
+    // No day or month above 12: the order is asked. Read day first, 03/01/2005 lies before the start.
+    const QByteArray bytes =
+        "Datum;Öppning;Senaste\n03/01/2005;99;100\n01/02/2006;110;112,5\n02/01/2006;120;145,5\n";
+    QString before;
+    const auto seen = answerPreview(true, [&before](QDialog* d) {
+        before = d->findChild<QLabel*>("lblSammanfattning")->text();
+        QVERIFY(!d->findChild<QComboBox*>("cboOrdning")->isHidden());
+        d->findChild<QComboBox*>("cboOrdning")->setCurrentIndex(1); // månad/dag/år
+        d->findChild<QComboBox*>("cboKurs")->setCurrentIndex(1);    // Öppning
+    });
+    runImport(writeFile(bytes));
+    QVERIFY2(before.contains("läses 2 kurser för Alfa,\r\nfrån 2006-01-02 till 2006-02-01"),
+             qPrintable(before));
+    QVERIFY2(seen->summary.contains("läses 3 kurser för Alfa,\r\nfrån 2005-03-01 till 2006-02-01"),
+             qPrintable(seen->summary));
+    QVERIFY(seen->orderShown);
+    // The opening prices, on the days read month first.
+    QCOMPARE(points(1), QString("38412:-1 38700:0 38719:10 38740:5 38749:20"));
+    f->expectNoOpenDialogs();
+}
+
 void TestPriceImport::declinedImportChangesNothing() {
     const QString before = tables();
-    f->dialogs.expectMsgBox(Dialogs::No, "Vill du läsa in kurserna ?");
+    answerPreview(false);
     runImport(writeFile("2006-01-09;112,5\n2006-02-09;145,5\n"));
     QCOMPARE(tables(), before);
+    QVERIFY(!undoAction()->isEnabled());
     f->expectNoOpenDialogs();
 }
 
@@ -189,6 +290,7 @@ void TestPriceImport::wholeFileRefused_data() {
         huge += "2006-01-09;112,5\n";
     QTest::newRow("empty") << QByteArray() << "Filen är tom.";
     QTest::newRow("blank lines only") << QByteArray("\r\n \n\n") << "Filen är tom.";
+    QTest::newRow("sep= line only") << QByteArray("sep=,\n") << "Filen är tom.";
     QTest::newRow("binary") << binary << "Filen är ingen textfil.";
     QTest::newRow("no date column") << QByteArray("Kurs;Datum\n112,5;9 jan 2006\n130;23 jan 2006\n")
                                     << "Filen har ingen kolumn med datum";
@@ -209,6 +311,17 @@ void TestPriceImport::wholeFileRefused() {
     f->expectNoOpenDialogs();
 }
 
+void TestPriceImport::namedPipeIsRefused() {
+    // Reading a named pipe would wait for a writer that never comes.
+    const QString pipe = f->appFolder() + "kurser.csv";
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString before = tables();
+    f->dialogs.expectMsgBox(Dialogs::Ok, "ingen vanlig fil");
+    runImport(pipe);
+    QCOMPARE(tables(), before);
+    f->expectNoOpenDialogs();
+}
+
 void TestPriceImport::unreadableLinesAreCountedAndSkipped() {
     // Line numbers count the header, blank lines and the line break inside quotes.
     const QByteArray bytes = "Datum;Kurs;Not\n"
@@ -223,18 +336,34 @@ void TestPriceImport::unreadableLinesAreCountedAndSkipped() {
                              "2006-01-17;120;a;b\n"
                              "2006-01-18;0,004\n"
                              "2006-01-19;1 100\n";
-    f->dialogs.expectMsgBox(Dialogs::Yes, "läses 2 kurser för Alfa");
+    const auto seen = answerPreview(true);
     runImport(writeFile(bytes));
-    const QString question = f->dialogs.shown.value(0).text;
+    QVERIFY2(seen->summary.contains("läses 2 kurser för Alfa"), qPrintable(seen->summary));
     for (const char* part :
          {"8 rader kan inte läsas:", "rad 4: kursen är 0 eller lägre", "rad 6: kursen är 0 eller lägre",
           "rad 7: mer än 1000 % ökning", "rad 8: datum saknas eller är felaktigt",
           "rad 9: kurs saknas eller är felaktig", "... och 3 till"})
-        QVERIFY2(question.contains(QString::fromUtf8(part)), qPrintable(question));
+        QVERIFY2(seen->details.contains(QString::fromUtf8(part)), qPrintable(seen->details));
     // 1 100 (a blank between thousands) is a rise of exactly 1000 % and is stored.
     QCOMPARE(points(1), QString("38700:0 38726:12 38736:1000 38740:5"));
     QCOMPARE(field(1, "SenasteDatum").toInt(), 38736);
     QCOMPARE(field(1, "PlottSkala").toString(), QString(" 1. 3./1005/-670"));
+    f->expectNoOpenDialogs();
+}
+
+void TestPriceImport::openQuoteNamesTheSwallowedLines() {
+    // A quote opened on line 3 closes only on line 5: lines 3 to 5 are named, line 6 is read.
+    const auto seen = answerPreview(true);
+    runImport(writeFile("Datum;Kurs\n2006-01-09;112,5\n2006-01-10;\"113\n2006-01-11;114\n2006-01-12;\"115\"\n"
+                        "2006-01-13;116\n"));
+    QVERIFY2(seen->details.contains("3 rader kan inte läsas:\r\n   rad 3–5: ett citattecken stängs inte"),
+             qPrintable(seen->details));
+    QCOMPARE(points(1), QString("38700:0 38726:12 38730:16 38740:5"));
+
+    // Left open to the end, it swallows every line after it; with nothing else, nothing is read.
+    f->dialogs.expectMsgBox(Dialogs::Ok, "rad 2–4: ett citattecken stängs inte");
+    runImport(writeFile("Datum;Kurs\n2006-01-20;\"112,5\n2006-01-21;113\n2006-01-22;114\n"));
+    QCOMPARE(points(1), QString("38700:0 38726:12 38730:16 38740:5"));
     f->expectNoOpenDialogs();
 }
 
@@ -243,11 +372,53 @@ void TestPriceImport::failedStoreLeavesNothingHalfDone() {
     f->runSql(path, {"CREATE TRIGGER refuse BEFORE INSERT ON PLOTTDATA WHEN NEW.YCord = 30 "
                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"});
     const QString before = tables();
-    f->dialogs.expectMsgBox(Dialogs::Yes, "läses 3 kurser");
+    answerPreview(true);
     f->dialogs.expectMsgBox(Dialogs::Ok, "Kurserna kunde inte sparas.");
     runImport(writeFile("2006-01-09;112,5\n2006-01-20;115\n2006-01-23;130\n"));
     QCOMPARE(tables(), before);
     QVERIFY(QFile::exists(f->appFolder() + "FonderLogg.txt"));
+    QVERIFY(!undoAction()->isEnabled());
+    f->expectNoOpenDialogs();
+}
+
+void TestPriceImport::undoPutsBackWhatTheImportReplaced() {
+    const QString before = tables();
+    QVERIFY(!undoAction()->isEnabled());
+    answerPreview(true);
+    runImport(writeFile("Datum;Kurs\n2005-03-01;101\n2006-01-09;112,5\n2006-02-09;145,5\n"));
+    QCOMPARE(points(1), QString("38412:1 38700:0 38726:12 38740:5 38757:46"));
+    QVERIFY(undoAction()->isEnabled());
+    QCOMPARE(undoAction()->text(), QString("Ångra senaste import (Alfa, 3 dagar)"));
+    const QList<QAction*> menu = ui(*w).mnuArkiv->actions();
+    QCOMPARE(menu.indexOf(undoAction()), menu.indexOf(w->findChild<QAction*>("mnuImport")) + 1);
+
+    undoAction()->trigger();
+    QCOMPARE(tables(), before);
+    QVERIFY(!undoAction()->isEnabled());
+    QCOMPARE(undoAction()->text(), QString("Ångra senaste import"));
+    QCOMPARE(ui(*w).staBar->text(StatusBar::LatestPrice), QString("Senaste :"));
+    f->expectNoOpenDialogs();
+}
+
+void TestPriceImport::undoRefusedAfterTheHoldingChanged() {
+    answerPreview(true);
+    runImport(writeFile("Datum;Kurs\n2006-01-09;112,5\n2006-02-09;145,5\n"));
+    // A price typed after the import changes the holding's figures: the undo would undo it too.
+    enterPrice(*w, "150");
+    const QString after = tables();
+    f->dialogs.expectMsgBox(Dialogs::Ok, "har ändrats efter importen");
+    undoAction()->trigger();
+    QCOMPARE(tables(), after);
+    QVERIFY(!undoAction()->isEnabled());
+
+    // Another fund file in use forgets the undo.
+    answerPreview(true);
+    runImport(writeFile("Datum;Kurs\n2006-01-10;112,5\n"));
+    QVERIFY(undoAction()->isEnabled());
+    const QString other = f->makeFundFile("Annan.mdb", holdings());
+    QVERIFY(w->document().open(other));
+    emit ui(*w).mnuArkiv->aboutToShow();
+    QVERIFY(!undoAction()->isEnabled());
     f->expectNoOpenDialogs();
 }
 

@@ -1,27 +1,42 @@
 #pragma once
 
+#include "import/importundo.h"
+
+#include <QString>
+#include <memory>
+
 class FundList;
+class PriceFetch;
 class QAction;
 class FundDocument;
 class WindowRoutines;
 struct SharedControls;
 struct WindowParts;
 struct WindowState;
-class QString;
 
-/// "Importera kurser...": a holding's price history from a CSV file.
+/// "Importera kurser...": a holding's price history from a CSV file, shown in a preview
+/// before it is stored; "Ångra senaste import" puts the holding back as it was.
 class PriceImport {
 public:
     PriceImport(const WindowParts& p, FundList& fundList);
+    ~PriceImport();
     void mnuImport_Click();
+    void mnuUndoImport_Click();
 
 private:
-    /// Reads the file for the chosen holding, asks, and stores on Yes.
+    /// Reads the file for the chosen holding, shows the preview, and stores on "Importera".
     void importFile(const QString& path);
+    /// Forgets the undo when the fund file it belongs to is no longer the one in use.
+    void checkUndoFile();
+    void setUndo(ImportUndo undo, const QString& fund);
     FundDocument& doc;
     WindowState& st;
     SharedControls& c;
     WindowRoutines& routines;
     FundList& fundList;
     QAction* mnuImport = nullptr;
+    QAction* mnuUndoImport = nullptr;
+    ImportUndo m_undo;
+    QString m_undoFile;
+    std::unique_ptr<PriceFetch> m_fetch;
 };

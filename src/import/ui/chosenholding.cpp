@@ -1,0 +1,46 @@
+#include "chosenholding.h"
+
+#include "document/funddocument.h"
+#include "document/windowstate.h"
+#include "model/fundfile.h"
+#include "platform/dialogs.h"
+#include "platform/ui/fundinfo.h"
+#include "platform/ui/sharedcontrols.h"
+#include "platform/ui/windowparts.h"
+#include "platform/ui/windowroutines.h"
+#include "prices/fundlist.h"
+
+#include <QLabel>
+#include <QListWidget>
+
+ChosenHolding ChosenHolding::ask(const WindowParts& p, const QString& what) {
+    SharedControls& c = p.c;
+    ChosenHolding chosen;
+    if (c.lblFraData[FundInfo::StartDatum]->text().isEmpty() || c.lstFonder->currentRow() < 0 ||
+        p.st.listMode != ListMode::Prices) {
+        MsgBox(QStringLiteral("Välj först ett innehav i fondlistan,\r\nsedan kan ") + what +
+                   QStringLiteral("."),
+               Dialogs::OkExclamation);
+        return chosen;
+    }
+    Recordset& rs = p.doc.basData().recordset();
+    const int row = c.lstFonder->currentRow();
+    rs.moveFirst();
+    rs.move(row);
+    if (rs.eof()) return chosen;
+    chosen.row = row;
+    chosen.kontoId = rs.value(Col::KontoId);
+    return chosen;
+}
+
+void ChosenHolding::showAgain(const WindowParts& p, FundList& fundList, const QVariant& kontoId) {
+    // The holding is shown again as when it is chosen: its figures, its own scale, its curve.
+    p.doc.announcePointsChanged(kontoId.toInt());
+    Recordset& rs = p.doc.basData().recordset();
+    int row = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++row)
+        if (rs.value(Col::KontoId) == kontoId) {
+            if (p.st.listMode == ListMode::Prices && row < p.c.lstFonder->count()) fundList.chooseLine(row);
+            return;
+        }
+}

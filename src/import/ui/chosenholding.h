@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QVariant>
+
+class FundList;
+class QString;
+struct WindowParts;
+
+/// The holding chosen in the fund list for its prices; its position in the holdings and its KontoId.
+struct ChosenHolding {
+    int row = -1;
+    QVariant kontoId;
+    bool isValid() const { return row >= 0 && kontoId.isValid(); }
+    /// Nothing valid when no holding is chosen for its prices; then the user has been told so.
+    static ChosenHolding ask(const WindowParts& p, const QString& what);
+    /// Shows the holding at kontoId again as when it is chosen, after its points changed.
+    static void showAgain(const WindowParts& p, FundList& fundList, const QVariant& kontoId);
+};

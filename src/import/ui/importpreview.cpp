@@ -1,0 +1,178 @@
+#include "importpreview.h"
+
+#include "importtexts.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// Lines of the file shown, and stored rows shown at each end.
+constexpr int FileRowsShown = 6;
+constexpr int StoredRowsShown = 3;
+
+QString columnName(const PriceHistory::Plan& plan, int c) {
+    const QString name = plan.columns.value(c);
+    return name.isEmpty() ? QStringLiteral("Kolumn %1").arg(c + 1)
+                          : QStringLiteral("%1: %2").arg(c + 1).arg(name);
+}
+
+QTableWidgetItem* cell(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled);
+    return item;
+}
+
+} // namespace
+
+ImportPreview::ImportPreview(const Input& input, const PriceHistory::Plan& first, QWidget* parent)
+    : QDialog(parent), m_in(input), m_plan(first) {
+    setObjectName(QStringLiteral("ImportPreview"));
+    setWindowTitle(QStringLiteral("Importera kurser"));
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+
+    lblSammanfattning = new QLabel(this);
+    lblSammanfattning->setObjectName(QStringLiteral("lblSammanfattning"));
+    lblSammanfattning->setTextFormat(Qt::PlainText);
+    layout->addWidget(lblSammanfattning);
+
+    layout->addWidget(new QLabel(QStringLiteral("Filens första rader:"), this));
+    tblFil = new QTableWidget(this);
+    tblFil->setObjectName(QStringLiteral("tblFil"));
+    tblFil->verticalHeader()->hide();
+    tblFil->setMaximumHeight(180);
+    layout->addWidget(tblFil);
+
+    auto* form = new QFormLayout;
+    cboDatum = new QComboBox(this);
+    cboDatum->setObjectName(QStringLiteral("cboDatum"));
+    cboKurs = new QComboBox(this);
+    cboKurs->setObjectName(QStringLiteral("cboKurs"));
+    cboOrdning = new QComboBox(this);
+    cboOrdning->setObjectName(QStringLiteral("cboOrdning"));
+    cboOrdning->addItem(QStringLiteral("dag/månad/år"), int(PriceHistory::DateOrder::DayFirst));
+    cboOrdning->addItem(QStringLiteral("månad/dag/år"), int(PriceHistory::DateOrder::MonthFirst));
+    lblOrdning = new QLabel(QStringLiteral("Datumordning:"), this);
+    form->addRow(QStringLiteral("Datum läses ur:"), cboDatum);
+    form->addRow(QStringLiteral("Kurs läses ur:"), cboKurs);
+    form->addRow(lblOrdning, cboOrdning);
+    layout->addLayout(form);
+
+    layout->addWidget(new QLabel(QStringLiteral("Så sparas kurserna (första och sista):"), this));
+    tblSparas = new QTableWidget(0, 3, this);
+    tblSparas->setObjectName(QStringLiteral("tblSparas"));
+    tblSparas->setHorizontalHeaderLabels(
+        {QStringLiteral("Datum"), QStringLiteral("Kurs"), QStringLiteral("Förändring %")});
+    tblSparas->verticalHeader()->hide();
+    tblSparas->setMaximumHeight(200);
+    layout->addWidget(tblSparas);
+
+    lblUtelamnas = new QLabel(this);
+    lblUtelamnas->setObjectName(QStringLiteral("lblUtelamnas"));
+    lblUtelamnas->setTextFormat(Qt::PlainText);
+    layout->addWidget(lblUtelamnas);
+
+    auto* buttons = new QDialogButtonBox(this);
+    cmdImportera = buttons->addButton(QStringLiteral("Importera"), QDialogButtonBox::AcceptRole);
+    cmdImportera->setObjectName(QStringLiteral("cmdImportera"));
+    cmdAvbryt = buttons->addButton(QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole);
+    cmdAvbryt->setObjectName(QStringLiteral("cmdAvbryt"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    fillColumns();
+    show(m_plan);
+    connect(cboDatum, &QComboBox::currentIndexChanged, this, [this] { replan(); });
+    connect(cboKurs, &QComboBox::currentIndexChanged, this, [this] { replan(); });
+    connect(cboOrdning, &QComboBox::currentIndexChanged, this, [this] { replan(); });
+    resize(640, sizeHint().height());
+}
+
+void ImportPreview::fillColumns() {
+    const QVector<CsvTable::Record>& records = m_in.table->records;
+    const int columns = int(m_plan.columns.size());
+    tblFil->setColumnCount(columns);
+    QStringList names;
+    for (int c = 0; c < columns; ++c) {
+        names << columnName(m_plan, c);
+        cboDatum->addItem(columnName(m_plan, c), c);
+        cboKurs->addItem(columnName(m_plan, c), c);
+    }
+    tblFil->setHorizontalHeaderLabels(names);
+    const int from = m_plan.hasHeader ? 1 : 0;
+    const int rows = std::min<int>(FileRowsShown, records.size() - from);
+    tblFil->setRowCount(std::max(rows, 0));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            tblFil->setItem(r, c, cell(records[from + r].fields.value(c)));
+    cboDatum->setCurrentIndex(m_plan.dateColumn);
+    cboKurs->setCurrentIndex(m_plan.priceColumn);
+    cboOrdning->setCurrentIndex(m_plan.order == PriceHistory::DateOrder::MonthFirst ? 1 : 0);
+}
+
+void ImportPreview::replan() {
+    PriceHistory::Options options;
+    options.dateColumn = cboDatum->currentData().toInt();
+    options.priceColumn = cboKurs->currentData().toInt();
+    options.order = PriceHistory::DateOrder(cboOrdning->currentData().toInt());
+    m_plan = PriceHistory::plan(*m_in.table, m_in.holding, m_in.today, options);
+    show(m_plan);
+}
+
+void ImportPreview::show(const PriceHistory::Plan& plan) {
+    // The date order is asked only when the file's values leave it open.
+    lblOrdning->setVisible(plan.orderOpen);
+    cboOrdning->setVisible(plan.orderOpen);
+    if (plan.error != PriceHistory::Error::None || plan.days.isEmpty()) {
+        lblSammanfattning->setText(plan.error != PriceHistory::Error::None
+                                       ? ImportTexts::planError(plan.error)
+                                       : QStringLiteral("Med de valda kolumnerna läses inga kurser."));
+        tblSparas->setRowCount(0);
+        lblUtelamnas->setText(ImportTexts::unreadable(plan.unreadable).trimmed());
+        cmdImportera->setEnabled(false);
+        return;
+    }
+    lblSammanfattning->setText(QStringLiteral("Från %1 läses %2 för %3,\r\nfrån %4 till %5.")
+                                   .arg(m_in.fileName, ImportTexts::count(plan.days.size(), "kurs", "kurser"),
+                                        m_in.fund, ImportTexts::dayText(plan.days.first().day),
+                                        ImportTexts::dayText(plan.days.last().day)));
+    fillStored();
+    const int replaced = PriceHistory::replacedCount(m_in.db, m_in.holding.kontoId, plan);
+    QString details =
+        ImportTexts::beforeStart(plan, m_in.holding.startDate) + ImportTexts::unreadable(plan.unreadable);
+    details += replaced == 0 ? QStringLiteral("Inga sparade kurser ersätts.")
+                             : QStringLiteral("%1 ersätts.")
+                                   .arg(ImportTexts::count(replaced, "sparad kurs", "sparade kurser"));
+    lblUtelamnas->setText(details);
+    cmdImportera->setEnabled(true);
+}
+
+void ImportPreview::fillStored() {
+    const QVector<PriceHistory::DayPrice>& days = m_plan.days;
+    QVector<int> rows;
+    for (int i = 0; i < days.size(); ++i)
+        if (i < StoredRowsShown || i >= days.size() - StoredRowsShown) rows << i;
+    const bool gap = days.size() > 2 * StoredRowsShown;
+    tblSparas->setRowCount(int(rows.size()) + (gap ? 1 : 0));
+    int r = 0;
+    for (int i : rows) {
+        if (gap && i == days.size() - StoredRowsShown) {
+            tblSparas->setItem(r, 0, cell(QStringLiteral("...")));
+            tblSparas->setItem(r, 1, cell(QString()));
+            tblSparas->setItem(r, 2, cell(QString()));
+            ++r;
+        }
+        tblSparas->setItem(r, 0, cell(ImportTexts::dayText(days[i].day)));
+        tblSparas->setItem(r, 1, cell(days[i].priceText()));
+        tblSparas->setItem(r, 2, cell(QString::number(days[i].change) + QStringLiteral(" %")));
+        ++r;
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "import/csvtable.h"
+#include "import/pricehistory.h"
+
+#include <QString>
+
+/// The Swedish texts of the price import and the price fetching.
+namespace ImportTexts {
+
+QString tableError(CsvTable::Error error);
+QString planError(PriceHistory::Error error);
+QString reason(PriceHistory::Reason reason);
+/// "4 kurser", "1 kurs".
+QString count(int n, const char* one, const char* many);
+/// The lines that cannot be read, the first few named with their reasons.
+QString unreadable(const QVector<PriceHistory::Unreadable>& lines);
+/// The lines before the holding's start date that are left out.
+QString beforeStart(const PriceHistory::Plan& plan, const QDate& startDate);
+QString dayText(int day);
+
+} // namespace ImportTexts

@@ -1,0 +1,234 @@
+#include "pricefetch.h"
+
+#include "chosenholding.h"
+#include "document/funddocument.h"
+#include "document/windowstate.h"
+#include "import/csvtable.h"
+#include "import/priceaddress.h"
+#include "import/pricehistory.h"
+#include "importtexts.h"
+#include "platform/clock.h"
+#include "platform/conversions.h"
+#include "platform/dialogs.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/sharedcontrols.h"
+#include "platform/ui/windowparts.h"
+#include "platform/ui/windowroutines.h"
+#include "tools/writelog.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString outcomeText(const PriceFeed::Answer& a) {
+    const QString detail =
+        a.detail.isEmpty() ? QString() : QStringLiteral(" (") + a.detail + QStringLiteral(")");
+    switch (a.outcome) {
+    case PriceFeed::Outcome::Unreachable:
+        return QStringLiteral("adressen kan inte nås") + detail;
+    case PriceFeed::Outcome::TimedOut:
+        return QStringLiteral("inget svar inom %1 s").arg(PriceFeed::TimeoutMs / 1000);
+    case PriceFeed::Outcome::TooLarge:
+        return QStringLiteral("svaret är större än %1 MB").arg(CsvTable::MaxBytes / (1024 * 1024));
+    case PriceFeed::Outcome::TlsRefused:
+        return QStringLiteral("den säkra förbindelsen godtas inte") + detail;
+    case PriceFeed::Outcome::BadRedirect:
+        return QStringLiteral("adressen leder vidare till något annat än http eller https") + detail;
+    case PriceFeed::Outcome::HttpError:
+        return QStringLiteral("adressen svarar med ett fel") + detail;
+    case PriceFeed::Outcome::Cancelled:
+        return QStringLiteral("avbruten");
+    case PriceFeed::Outcome::Answered:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
+PriceFetch::PriceFetch(const WindowParts& p, FundList& fundList)
+    : doc(p.doc), st(p.st), c(p.c), routines(p.routines), fundList(fundList) {
+    m_feed = new PriceFeed(c.window);
+    m_feed->setObjectName(QStringLiteral("priceFeed"));
+    mnuFetch = Controls::action(c.window, "mnuFetch", "Hämta kurser");
+    mnuAddress = Controls::action(c.window, "mnuAddress", "Kursadress...");
+    QObject::connect(mnuFetch, &QAction::triggered, c.window, [this] { mnuFetch_Click(); });
+    QObject::connect(mnuAddress, &QAction::triggered, c.window, [this] { mnuAddress_Click(); });
+    QObject::connect(m_feed, &PriceFeed::answered, c.window,
+                     [this](const PriceFeed::Answer& a) { onAnswer(a); });
+    // The progress dialog lets events run while it counts, so the end is taken after it.
+    QObject::connect(m_feed, &PriceFeed::finished, c.window,
+                     [this] { QTimer::singleShot(0, c.window, [this] { onFinished(); }); });
+}
+
+PriceFetch::~PriceFetch() {
+    delete m_feed;
+    delete m_progress;
+}
+
+void PriceFetch::mnuAddress_Click() {
+    const ChosenHolding chosen =
+        ChosenHolding::ask(WindowParts{doc, st, c, routines}, QStringLiteral("dess kursadress skrivas in"));
+    if (!chosen.isValid()) return;
+    QString fund;
+    PriceAddress::holding(doc.db().db(), chosen.kontoId, &fund);
+
+    QDialog dialog(c.window);
+    dialog.setObjectName(QStringLiteral("dlgKursadress"));
+    dialog.setWindowTitle(QStringLiteral("Kursadress"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(QStringLiteral("Webbadress till kurshistorik för ") + fund +
+                                 QStringLiteral(" (http:// eller https://).\nTom adress: ingen hämtning."),
+                             &dialog);
+    label->setTextFormat(Qt::PlainText);
+    layout->addWidget(label);
+    auto* text = new QLineEdit(PriceAddress::address(doc.db().db(), chosen.kontoId), &dialog);
+    text->setObjectName(QStringLiteral("txtKursadress"));
+    text->setMaxLength(PriceAddress::MaxLength);
+    text->setMinimumWidth(480);
+    layout->addWidget(text);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(QStringLiteral("Spara"), QDialogButtonBox::AcceptRole)->setObjectName("cmdSpara");
+    buttons->addButton(QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole)->setObjectName("cmdAvbryt");
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) return;
+
+    const QString address = text->text().trimmed();
+    if (!address.isEmpty() && PriceAddress::checkedUrl(address).isEmpty()) {
+        MsgBox(
+            QStringLiteral("Kursadressen måste vara en webbadress som börjar med http:// eller https://.\r\n"
+                           "Ingen adress har sparats."),
+            Dialogs::OkExclamation);
+        return;
+    }
+    QSqlError error;
+    if (!PriceAddress::setAddress(doc.db().db(), chosen.kontoId, address, &error)) {
+        MsgBox(QStringLiteral("Kursadressen kunde inte sparas i fondfilen."), Dialogs::OkExclamation);
+        WriteLog(st.AppFolder,
+                 QStringLiteral("Fel i Kursadress  ") + Conv::signBlank(error.nativeErrorCode().toInt()));
+    }
+}
+
+void PriceFetch::mnuFetch_Click() {
+    if (m_feed->isRunning()) return;
+    QSqlError error;
+    const QMap<int, QString> addresses = PriceAddress::addresses(doc.db().db(), &error);
+    if (addresses.isEmpty()) {
+        MsgBox(QStringLiteral("Inget innehav har någon kursadress.\r\nSkriv in en med Arkiv > Kursadress..."),
+               Dialogs::OkExclamation);
+        return;
+    }
+    m_funds.clear();
+    m_summary.clear();
+    m_done = 0;
+    m_cancelled = false;
+    QMap<int, QUrl> urls;
+    for (auto it = addresses.begin(); it != addresses.end(); ++it) {
+        QString fund;
+        PriceAddress::holding(doc.db().db(), it.key(), &fund);
+        m_funds.insert(it.key(), fund);
+        const QUrl url = PriceAddress::checkedUrl(it.value());
+        // An address the file brings that is no web address is never asked.
+        if (url.isEmpty())
+            m_summary << fund + QStringLiteral(": kursadressen är ingen http- eller https-adress");
+        else
+            urls.insert(it.key(), url);
+    }
+    m_progress = new QProgressDialog(
+        QStringLiteral("Hämtar kurser för %1 ...").arg(ImportTexts::count(urls.size(), "innehav", "innehav")),
+        QStringLiteral("Avbryt"), 0, int(urls.size()), c.window);
+    m_progress->setObjectName(QStringLiteral("dlgHamtar"));
+    m_progress->setWindowTitle(QStringLiteral("Hämta kurser"));
+    m_progress->setWindowModality(Qt::WindowModal);
+    m_progress->setMinimumDuration(0);
+    m_progress->setAutoClose(false);
+    m_progress->setAutoReset(false);
+    QObject::connect(m_progress, &QProgressDialog::canceled, c.window, [this] {
+        m_cancelled = true;
+        m_feed->cancel();
+    });
+    m_progress->show();
+    mnuFetch->setEnabled(false);
+    m_feed->start(urls);
+}
+
+void PriceFetch::onAnswer(const PriceFeed::Answer& answer) {
+    m_summary << m_funds.value(answer.id) + QStringLiteral(": ") + store(answer);
+    ++m_done;
+    if (m_progress) m_progress->setValue(m_done);
+}
+
+QString PriceFetch::store(const PriceFeed::Answer& answer) {
+    if (answer.outcome != PriceFeed::Outcome::Answered) return outcomeText(answer);
+    QSqlDatabase db = doc.db().db();
+    const auto holding = PriceAddress::holding(db, answer.id);
+    if (!holding) return QStringLiteral("innehavet saknar startdata");
+    const CsvTable::Table table = CsvTable::parse(answer.body);
+    if (table.error != CsvTable::Error::None)
+        return QStringLiteral("inga kurser i svaret (") + ImportTexts::tableError(table.error) +
+               QStringLiteral(")");
+    PriceHistory::Plan plan = PriceHistory::plan(table, *holding, Clock::today());
+    if (plan.error != PriceHistory::Error::None)
+        return QStringLiteral("inga kurser i svaret (") + ImportTexts::planError(plan.error) +
+               QStringLiteral(")");
+    // Nobody can be asked which order the dates are in, so dates that leave it open are not guessed.
+    if (plan.orderOpen) return QStringLiteral("svarets datum visar inte om dagen eller månaden står först");
+    const bool anyDays = !plan.days.isEmpty();
+    PriceHistory::keepDaysAfter(plan, *holding, PriceAddress::newestDay(db, answer.id));
+    int refused = 0;
+    for (const PriceHistory::Unreadable& u : plan.unreadable)
+        if (u.reason == PriceHistory::Reason::TooHigh || u.reason == PriceHistory::Reason::NotPositive)
+            ++refused;
+    if (plan.days.isEmpty()) {
+        if (refused > 0)
+            return QStringLiteral("kurskontrollen godtog inte %1 (0 eller lägre, eller mer än 1000 % ökning)")
+                .arg(ImportTexts::count(refused, "kurs", "kurser"));
+        return anyDays ? QStringLiteral("inga nya kurser") : QStringLiteral("inga kurser i svaret");
+    }
+    QSqlError error;
+    if (!PriceHistory::store(db, *holding, plan, &error)) {
+        WriteLog(st.AppFolder,
+                 QStringLiteral("Fel i Hämta kurser  ") + Conv::signBlank(error.nativeErrorCode().toInt()));
+        return QStringLiteral("kurserna kunde inte sparas i fondfilen");
+    }
+    QString line =
+        ImportTexts::count(plan.days.size(), "dag sparad", "dagar sparade") +
+        QStringLiteral(" (%1 till %2)")
+            .arg(ImportTexts::dayText(plan.days.first().day), ImportTexts::dayText(plan.days.last().day));
+    if (refused > 0)
+        line += QStringLiteral(", kurskontrollen godtog inte %1")
+                    .arg(ImportTexts::count(refused, "kurs", "kurser"));
+    return line;
+}
+
+void PriceFetch::onFinished() {
+    if (m_progress) {
+        m_progress->hide();
+        m_progress->deleteLater();
+    }
+    mnuFetch->setEnabled(true);
+    // The chosen holding is shown again with what was fetched.
+    if (c.lstFonder->currentRow() >= 0) {
+        Recordset& rs = doc.basData().recordset();
+        rs.moveFirst();
+        rs.move(c.lstFonder->currentRow());
+        if (!rs.eof()) {
+            ChosenHolding::showAgain(WindowParts{doc, st, c, routines}, fundList, rs.value(0));
+        }
+    } else {
+        doc.plott().refresh();
+    }
+    MsgBox(QStringLiteral("Hämta kurser:\r\n") + m_summary.join(QStringLiteral("\r\n")), Dialogs::OkOnly);
+}

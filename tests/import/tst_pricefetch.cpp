@@ -1,0 +1,232 @@
+// "Hämta kurser" and "Kursadress...": each holding's new days fetched from its own web address,
+// served here by a small HTTP server on the loopback interface.
+#include "../prices/pricefixture.h"
+#include "nextdialog.h"
+
+#include "import/priceaddress.h"
+#include "import/pricefeed.h"
+#include "model/fundfileops.h"
+#include "prices/fundlist.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <memory>
+
+using namespace PriceFixture;
+
+namespace {
+
+// Answers by path: price histories, a 404, a redirect to file:, an answer that never comes,
+// a 50 MB answer and one cut off after a tenth of what it announced.
+class PriceServer : public QObject {
+public:
+    PriceServer() {
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
+        });
+        server.listen(QHostAddress::LocalHost);
+    }
+    QString url(const QString& path) const {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(server.serverPort()).arg(path);
+    }
+    QMap<QString, QByteArray> bodies;
+
+private:
+    void send(QTcpSocket* s, const QByteArray& status, const QByteArray& body, const QByteArray& extra = {}) {
+        s->write("HTTP/1.1 " + status + "\r\nContent-Type: text/csv\r\nContent-Length: " +
+                 QByteArray::number(body.size()) + "\r\nConnection: close\r\n" + extra + "\r\n" + body);
+        s->disconnectFromHost();
+    }
+    void answer(QTcpSocket* s) {
+        const QByteArray request = s->readAll();
+        if (!request.startsWith("GET /")) return;
+        const QString path = QString::fromLatin1(request.mid(5, request.indexOf(' ', 5) - 5));
+        if (bodies.contains(path)) return send(s, "200 OK", bodies.value(path));
+        if (path == "fil") return send(s, "302 Found", {}, "Location: file:///etc/passwd\r\n");
+        if (path == "tyst") return; // never answers
+        if (path == "stor") {
+            s->write("HTTP/1.1 200 OK\r\nContent-Length: 52428800\r\n\r\n");
+            auto sent = std::make_shared<qint64>(0);
+            auto more = [s, sent] {
+                while (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < 1 << 20 &&
+                       *sent < 52428800) {
+                    s->write(QByteArray(64 * 1024, '1'));
+                    *sent += 64 * 1024;
+                }
+            };
+            connect(s, &QTcpSocket::bytesWritten, s, more);
+            more();
+            return;
+        }
+        if (path == "avbruten") {
+            s->write(
+                "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nDatum;Kurs\n2006-02-01;112,5\n2006-02-09;14");
+            s->flush();
+            s->disconnectFromHost();
+            return;
+        }
+        send(s, "404 Not Found", "saknas");
+    }
+    QTcpServer server;
+};
+
+} // namespace
+
+class TestPriceFetch : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void addressIsEnteredOnTheHolding();
+    void everyReasonInOneSummary();
+    void layoutsAndChecksOfFetchedPrices();
+    void fetchingCanBeCancelled();
+
+private:
+    QString points(int kontoId) const {
+        QSqlQuery q(f->sql(path));
+        q.prepare("SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ? ORDER BY XCord");
+        q.addBindValue(kontoId);
+        q.exec();
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString() + ":" + q.value(1).toString();
+        return out.join(' ');
+    }
+    void setAddresses(const QMap<int, QString>& paths) {
+        for (auto it = paths.begin(); it != paths.end(); ++it)
+            QVERIFY(PriceAddress::setAddress(w->document().db().db(), it.key(), server->url(it.value())));
+    }
+    // Runs "Hämta kurser" to its summary and gives the summary's lines.
+    QStringList fetch() {
+        f->dialogs.expectMsgBox(Dialogs::Ok, "Hämta kurser:");
+        const int shown = f->dialogs.shown.size();
+        w->findChild<QAction*>("mnuFetch")->trigger();
+        if (!QTest::qWaitFor([&] { return f->dialogs.shown.size() > shown; }, 10000)) return {"no summary"};
+        return f->dialogs.shown.last().text.split("\r\n");
+    }
+
+    std::unique_ptr<WindowFixture> f;
+    std::unique_ptr<PriceServer> server;
+    QString path;
+    FrmVesk* w = nullptr;
+};
+
+void TestPriceFetch::init() {
+    f = std::make_unique<WindowFixture>(Today);
+    server = std::make_unique<PriceServer>();
+    w = &start(*f, holdings(), &path);
+    w->findChild<PriceFeed*>("priceFeed")->setTimeout(500);
+}
+
+void TestPriceFetch::cleanup() {
+    f.reset();
+    server.reset();
+    w = nullptr;
+}
+
+void TestPriceFetch::addressIsEnteredOnTheHolding() {
+    // A file of the older kind, without addresses, is told how to give one.
+    f->dialogs.expectMsgBox(Dialogs::Ok, "Inget innehav har någon kursadress.");
+    w->findChild<QAction*>("mnuFetch")->trigger();
+
+    chooseForEntry(*w, 7);
+    auto type = [this](const QString& text, const char* button) {
+        onNextDialog([text, button](QDialog* d) {
+            d->findChild<QLineEdit*>("txtKursadress")->setText(text);
+            d->findChild<QPushButton*>(button)->click();
+        });
+        w->findChild<QAction*>("mnuAddress")->trigger();
+    };
+    f->dialogs.expectMsgBox(Dialogs::Ok, "måste vara en webbadress som börjar med http:// eller https://");
+    type("file:///etc/passwd", "cmdSpara");
+    QCOMPARE(f->sqlValue(path, "SELECT count(*) FROM sqlite_master WHERE name = 'KURSADRESS'").toInt(), 0);
+    type("https://fonder.example/gamma.csv?id=7&x='1'", "cmdSpara");
+    type("https://annan.example/", "cmdAvbryt");
+    QCOMPARE(f->sqlValue(path, "SELECT Adress FROM KURSADRESS WHERE KontoId = 7").toString(),
+             QString("https://fonder.example/gamma.csv?id=7&x='1'"));
+    // A copy made with "Spara som.." keeps the address.
+    const QString copy = f->appFolder() + "Kopia.mdb";
+    QString why;
+    QVERIFY2(FundFileOps::saveAs(w->document().db().db(), f->appFolder() + "Db0.dat", copy, &why),
+             qPrintable(why));
+    QCOMPARE(f->sqlValue(copy, "SELECT Adress FROM KURSADRESS WHERE KontoId = 7").toString(),
+             QString("https://fonder.example/gamma.csv?id=7&x='1'"));
+    QVERIFY2(FundDb::isFundFile(copy, &why), qPrintable(why));
+    // An empty address takes the holding out of the fetching.
+    type("", "cmdSpara");
+    QCOMPARE(f->sqlValue(path, "SELECT count(*) FROM KURSADRESS").toInt(), 0);
+    f->expectNoOpenDialogs();
+}
+
+void TestPriceFetch::everyReasonInOneSummary() {
+    server->bodies["alfa"] = "Datum;Kurs\n2006-01-09;112,5\n2006-02-09;145,5\n";
+    setAddresses({{1, "alfa"}, {3, "tyst"}, {7, "saknas"}, {12, "fil"}, {20, "stor"}});
+    // A file can bring an address that the address box would not take.
+    f->runSql(path, {"INSERT INTO KURSADRESS VALUES (2, 'file:///etc/passwd')",
+                     "INSERT INTO FONDDATA (KontoId, Fond, KursKr, StartData) VALUES (2, 'Zeta', 10, 'x')"});
+    const QStringList summary = fetch();
+    QVERIFY2(summary.contains("Zeta: kursadressen är ingen http- eller https-adress"),
+             qPrintable(summary.join('\n')));
+    // Only the day after Alfa's newest stored point (38740) is stored.
+    QVERIFY2(summary.contains("Alfa: 1 dag sparad (2006-02-09 till 2006-02-09)"),
+             qPrintable(summary.join('\n')));
+    QVERIFY2(summary.contains("Beta: inget svar inom 20 s"), qPrintable(summary.join('\n')));
+    QVERIFY2(summary.contains("Gamma: adressen svarar med ett fel (HTTP 404)"),
+             qPrintable(summary.join('\n')));
+    QVERIFY2(summary.contains("Delta: adressen leder vidare till något annat än http eller https (file)"),
+             qPrintable(summary.join('\n')));
+    QVERIFY2(summary.contains("Epsilon: svaret är större än 8 MB"), qPrintable(summary.join('\n')));
+    QCOMPARE(points(1), QString("38700:0 38740:5 38757:46"));
+    QCOMPARE(PriceFixture::field(*f, path, 1, "SenasteKurs").toString(), QString("Senaste : 145,50"));
+    for (int id : {3, 7, 12, 20})
+        QCOMPARE(points(id).split(' ').size(), 2);
+    QVERIFY(!w->findChild<QProgressDialog*>("dlgHamtar"));
+    f->expectNoOpenDialogs();
+}
+
+void TestPriceFetch::layoutsAndChecksOfFetchedPrices() {
+    // A US layout, newest first; a rise beyond 1000 % for Beta (start 12,5); an answer cut off.
+    server->bodies["us"] = "Date,Close/Last\n02/09/2006,$145.50\n02/01/2006,$120.00\n01/23/2006,$130.00\n";
+    server->bodies["hog"] = "sep=;\nDatum;Kurs\n2006-02-09;200\n";
+    server->bodies["gammal"] = "Datum;Kurs\n2006-01-02;52\n";
+    setAddresses({{1, "us"}, {3, "hog"}, {7, "avbruten"}, {12, "gammal"}});
+    const QStringList summary = fetch();
+    QVERIFY2(summary.contains("Alfa: 2 dagar sparade (2006-02-01 till 2006-02-09)"),
+             qPrintable(summary.join('\n')));
+    QVERIFY2(summary.contains(
+                 "Beta: kurskontrollen godtog inte 1 kurs (0 eller lägre, eller mer än 1000 % ökning)"),
+             qPrintable(summary.join('\n')));
+    QVERIFY2(summary.contains("Gamma: adressen kan inte nås (svaret bröts av)"),
+             qPrintable(summary.join('\n')));
+    QVERIFY2(summary.contains("Delta: inga nya kurser"), qPrintable(summary.join('\n')));
+    QCOMPARE(points(1), QString("38700:0 38740:5 38749:20 38757:46"));
+    QCOMPARE(points(3), QString("38700:0 38740:20"));
+    QCOMPARE(points(7), QString("38700:0 38740:10"));
+    f->expectNoOpenDialogs();
+}
+
+void TestPriceFetch::fetchingCanBeCancelled() {
+    w->findChild<PriceFeed*>("priceFeed")->setTimeout(60000);
+    setAddresses({{3, "tyst"}});
+    f->dialogs.expectMsgBox(Dialogs::Ok, "Beta: avbruten");
+    w->findChild<QAction*>("mnuFetch")->trigger();
+    auto* progress = w->findChild<QProgressDialog*>("dlgHamtar");
+    QVERIFY(progress);
+    QVERIFY(progress->isVisible());
+    progress->findChild<QPushButton*>()->click();
+    QTRY_VERIFY(!f->dialogs.shown.isEmpty());
+    QCOMPARE(points(3), QString("38700:0 38740:20"));
+    f->expectNoOpenDialogs();
+}
+
+QTEST_MAIN(TestPriceFetch)
+#include "tst_pricefetch.moc"

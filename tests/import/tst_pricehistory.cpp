@@ -1,0 +1,190 @@
+// The price history's layouts read straight from bytes, and the undo record of a stored import.
+#include "import/csvtable.h"
+#include "import/importundo.h"
+#include "import/pricehistory.h"
+#include "platform/conversions.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+const QDate Today(2024, 6, 28);
+
+PriceHistory::Holding holding(const QString& startPrice) {
+    PriceHistory::Holding h;
+    h.kontoId = 1;
+    h.fondNr = QStringLiteral("123 456");
+    h.startPriceText = startPrice;
+    h.sharesText = QStringLiteral("10");
+    h.plottSkala = QStringLiteral("30/-20");
+    return h;
+}
+
+// "yyyy-mm-dd:change" of each day the plan stores.
+QString days(const PriceHistory::Plan& plan) {
+    QStringList out;
+    for (const PriceHistory::DayPrice& d : plan.days)
+        out << Conv::isoDate(Conv::dateOfDayNumber(d.day)) + ":" + QString::number(d.change);
+    return out.join(' ');
+}
+
+QByteArray utf16be(const QString& text) {
+    QByteArray bytes;
+    for (QChar c : text) {
+        bytes.append(char(c.unicode() >> 8));
+        bytes.append(char(c.unicode() & 0xFF));
+    }
+    return bytes;
+}
+
+} // namespace
+
+class TestPriceHistory : public QObject {
+    Q_OBJECT
+
+private slots:
+    void layouts_data();
+    void layouts();
+    void chosenColumnsAndOrder();
+    void undoPutsBackExactlyWhatWasThere();
+
+private:
+    QSqlDatabase memoryDb();
+};
+
+void TestPriceHistory::layouts_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("startPrice");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("orderOpen");
+
+    QTest::newRow("sep= names a separator the lines' commas would not")
+        << QByteArray("sep=;\r\nDate;Close\r\n2024-01-02;110,5\r\n") << "100"
+        << "2024-01-02:10" << false;
+    QTest::newRow("sep= quoted, tab") << QByteArray("\"sep=\t\"\nDatum\tKurs\n2024-01-02\t110\n") << "100"
+                                      << "2024-01-02:10" << false;
+    QTest::newRow("month first, settled by a day above 12")
+        << QByteArray("Date,Close\n01/02/2024,110\n01/13/2024,120\n") << "100"
+        << "2024-01-02:10 2024-01-13:20" << false;
+    QTest::newRow("day first, settled by a day above 12")
+        << QByteArray("Datum;Kurs\n01/02/2024;110\n13/01/2024;120\n") << "100"
+        << "2024-01-13:20 2024-02-01:10" << false;
+    QTest::newRow("order left open is read day first") << QByteArray("Datum;Kurs\n01/02/2024;110\n") << "100"
+                                                       << "2024-02-01:10" << true;
+    QTest::newRow("dd.mm.yyyy is always day first") << QByteArray("Datum;Kurs\n01.02.2024;110\n") << "100"
+                                                    << "2024-02-01:10" << false;
+    QTest::newRow("ISO with a T time") << QByteArray("Date,Close\n2024-01-02T16:00:00,110\n") << "100"
+                                       << "2024-01-02:10" << false;
+    QTest::newRow("dot thousands, decimal comma")
+        << QByteArray("Datum;Kurs\n2024-01-02;\"1.100,50\"\n2024-01-03;1.000\n2024-01-04;267.500,0\n")
+        << "250000"
+        << "2024-01-02:-100 2024-01-03:-100 2024-01-04:7" << false;
+    QTest::newRow("comma thousands, decimal point, dollars")
+        << QByteArray("Date,Close\n2024-01-02,\"$1,100.50\"\n2024-01-03,\"$1,000\"\n") << "1000"
+        << "2024-01-02:10 2024-01-03:0" << false;
+    QTest::newRow("one point alone is a decimal sign") << QByteArray("Datum;Kurs\n2024-01-02;1.100\n") << "1"
+                                                       << "2024-01-02:10" << false;
+    QTest::newRow("codes and signs around the price")
+        << QByteArray("Datum;Kurs\n2024-01-02;SEK 110\n2024-01-03;111 kr\n2024-01-04;112,00 EUR\n") << "100"
+        << "2024-01-02:10 2024-01-03:11 2024-01-04:12" << false;
+    QTest::newRow("UTF-16 big-endian without a mark") << utf16be("Datum;Kurs\n2024-01-02;110\n") << "100"
+                                                      << "2024-01-02:10" << false;
+    QTest::newRow("adjusted close passed over")
+        << QByteArray("Date,Open,Adj Close,Close\n2024-01-02,1,2,110\n") << "100"
+        << "2024-01-02:10" << false;
+    QTest::newRow("a day twice: the last line wins")
+        << QByteArray("Datum;Kurs\n2024-01-02;110\n2024-01-02 17:00;120\n") << "100"
+        << "2024-01-02:20" << false;
+}
+
+void TestPriceHistory::layouts() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, startPrice);
+    QFETCH(QString, expected);
+    QFETCH(bool, orderOpen);
+    const CsvTable::Table table = CsvTable::parse(bytes);
+    QCOMPARE(table.error, CsvTable::Error::None);
+    const PriceHistory::Plan plan = PriceHistory::plan(table, holding(startPrice), Today);
+    QCOMPARE(plan.error, PriceHistory::Error::None);
+    QCOMPARE(days(plan), expected);
+    QCOMPARE(plan.orderOpen, orderOpen);
+    QVERIFY(plan.unreadable.isEmpty());
+}
+
+void TestPriceHistory::chosenColumnsAndOrder() {
+    const CsvTable::Table table = CsvTable::parse("Datum;Öppning;Senaste\n03/04/2024;105;110\n");
+    PriceHistory::Options options;
+    QCOMPARE(days(PriceHistory::plan(table, holding("100"), Today, options)), QString("2024-04-03:10"));
+    options.priceColumn = 1;
+    options.order = PriceHistory::DateOrder::MonthFirst;
+    const PriceHistory::Plan plan = PriceHistory::plan(table, holding("100"), Today, options);
+    QCOMPARE(days(plan), QString("2024-03-04:5"));
+    QCOMPARE(plan.columns, QStringList({"Datum", "Öppning", "Senaste"}));
+}
+
+QSqlDatabase TestPriceHistory::memoryDb() {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "undo");
+    db.setDatabaseName(":memory:");
+    if (!db.open()) qFatal("no database");
+    QSqlQuery q(db);
+    for (const char* sql :
+         {"CREATE TABLE FONDDATA (KontoId INTEGER PRIMARY KEY, PlottSkala TEXT, SenasteDatum INTEGER, "
+          "SenasteKurs TEXT, Procent TEXT, \"KursVärde\" TEXT)",
+          "CREATE TABLE PLOTTDATA (FondNr TEXT, XCord INTEGER, YCord INTEGER, KontoId INTEGER)",
+          "INSERT INTO FONDDATA VALUES (1, '30/-20', 45290, 'Senaste : 100,00', '0 %', '1000'), "
+          "(2, '15/-10', 45290, '0', '0 %', '0')",
+          // An old file's two points on one day, a point between the import's days, another holding's point.
+          "INSERT INTO PLOTTDATA VALUES ('123 456', 45293, 1, 1), ('111 111', 45293, 2, 1), "
+          "('123 456', 45294, 3, 1), ('123 456', 45300, 4, 1), ('999 999', 45293, 9, 2)"})
+        if (!q.exec(sql)) qFatal("%s", qPrintable(q.lastError().text()));
+    return db;
+}
+
+void TestPriceHistory::undoPutsBackExactlyWhatWasThere() {
+    {
+        QSqlDatabase db = memoryDb();
+        auto dump = [&db] {
+            QString all;
+            QSqlQuery q(db);
+            q.exec("SELECT * FROM FONDDATA ORDER BY KontoId");
+            while (q.next())
+                for (int i = 0; i < 6; ++i)
+                    all += q.value(i).toString() + "|";
+            q.exec("SELECT * FROM PLOTTDATA ORDER BY KontoId, XCord, FondNr");
+            while (q.next())
+                for (int i = 0; i < 4; ++i)
+                    all += q.value(i).toString() + "|";
+            return all;
+        };
+        const QString before = dump();
+        // 2024-01-02 (45293) and 2024-01-10 (45301); the point of 45294 between them stays.
+        const CsvTable::Table table = CsvTable::parse("Datum;Kurs\n2024-01-02;110\n2024-01-10;150\n");
+        const PriceHistory::Holding h = holding("100");
+        const PriceHistory::Plan plan = PriceHistory::plan(table, h, Today);
+        QCOMPARE(PriceHistory::replacedCount(db, h.kontoId, plan), 2);
+        ImportUndo undo;
+        QVERIFY(PriceHistory::store(db, h, plan, nullptr, &undo));
+        QCOMPARE(undo.replaced.size(), 2);
+        QCOMPARE(PriceHistory::replacedCount(db, h.kontoId, plan), 2);
+        const QString stored = dump();
+        QVERIFY(
+            stored.contains("123 456|45293|10|1|123 456|45294|3|1|123 456|45300|4|1|123 456|45301|50|1|"));
+        QVERIFY(stored.contains("Senaste : 150,00|50 %|1500|"));
+
+        // Changed since: nothing is done.
+        QSqlQuery q(db);
+        q.exec("UPDATE PLOTTDATA SET YCord = 11 WHERE KontoId = 1 AND XCord = 45293");
+        QCOMPARE(undo.undo(db), ImportUndo::Result::Changed);
+        q.exec("UPDATE PLOTTDATA SET YCord = 10 WHERE KontoId = 1 AND XCord = 45293");
+        QCOMPARE(dump(), stored);
+
+        QCOMPARE(undo.undo(db), ImportUndo::Result::Done);
+        QCOMPARE(dump(), before);
+    }
+    QSqlDatabase::removeDatabase("undo");
+}
+
+QTEST_GUILESS_MAIN(TestPriceHistory)
+#include "tst_pricehistory.moc"

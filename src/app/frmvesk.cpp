@@ -2,6 +2,7 @@
 
 #include "diagram/ui/curveplotter.h"
 #include "diagram/ui/diagramscale.h"
+#include "diagram/ui/diagramview.h"
 #include "diagram/ui/measuring.h"
 #include "holdings/ui/holdings.h"
 #include "import/ui/priceimport.h"
@@ -20,6 +21,7 @@
 
 #include <QCloseEvent>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QTimer>
 
 FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(parent) {
@@ -46,6 +48,9 @@ FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(paren
     Accessibility::describe(this);
 
     m_startUp->Form_Load(screenPixels);
+    // From now on the controls follow the window's size by the rule of the start-up.
+    m_growth.remember(this, m_startUp->ratio());
+    m_grows = true;
     // The window's first activation comes once the start-up sequence has returned.
     QTimer::singleShot(0, this, [this] { triggerActivate(); });
 }
@@ -67,6 +72,14 @@ void FrmVesk::endWelcome() {
 void FrmVesk::paintEvent(QPaintEvent* event) {
     QMainWindow::paintEvent(event);
     m_startUp->Form_Paint();
+}
+
+void FrmVesk::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (!m_grows || !m_growth.follow(size())) return;
+    // The picture is drawn afresh at its new size.
+    m_c.picDiagram->cls();
+    m_plotter->PlotCurves();
 }
 
 void FrmVesk::closeEvent(QCloseEvent* event) {

@@ -5,7 +5,9 @@
 #include "platform/ui/sharedcontrols.h"
 #include "platform/ui/windowroutines.h"
 
+#include "windowgrowth.h"
 #include <QMainWindow>
+
 #include <memory>
 
 class QMenu;
@@ -57,6 +59,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -78,6 +81,8 @@ private:
     QMenu* mnuArkiv = nullptr;
     QMenu* mnuShow = nullptr;
     QMenu* mnuHjelp = nullptr;
+    WindowGrowth m_growth;
+    bool m_grows = false; // the start-up has laid the window out
 
     std::unique_ptr<StartUp> m_startUp;
     std::unique_ptr<Panels> m_panels;

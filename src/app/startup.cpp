@@ -110,6 +110,7 @@ void StartUp::Form_Load(const QSize& screenPixels) {
     if (screen.isEmpty() && QGuiApplication::primaryScreen())
         screen = QGuiApplication::primaryScreen()->availableGeometry().size();
     const float ratio = screen.isEmpty() ? 1.0f : screenRatio(screen);
+    m_ratio = ratio;
     if (ratio != 1.0f) ResizeForm(c, ratio, screen);
 
     // Show the welcome panel while the fund file opens.

@@ -38,6 +38,8 @@ public:
     static float screenRatio(const QSize& screenPixels);
     /// How long the welcome panel shows, in milliseconds (3000; tests that do not time it set 0).
     static int welcomeDuration();
+    /// The ratio the window was scaled by at start.
+    float ratio() const { return m_ratio; }
     static void setWelcomeDuration(int ms);
 
 private:
@@ -54,4 +56,5 @@ private:
     FundFiles& fundFiles;
     QAction* mnuAvbryt = nullptr;
     QTimer* Timer1 = nullptr;
+    float m_ratio = 1.0f;
 };

@@ -20,6 +20,9 @@ void WindowGrowth::remember(QMainWindow* window, float ratio) {
         return w == window->centralWidget() ||
                (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")));
     };
+    // The status bar keeps its place at the bottom, but its text grows and shrinks with the rest.
+    if (QStatusBar* bar = window->statusBar(); bar && bar->testAttribute(Qt::WA_SetFont))
+        m_items.append({bar, QRect(), bar->font().pointSizeF(), 0});
     for (QWidget* w : window->findChildren<QWidget*>()) {
         // The window's own bars and what floats in windows of its own keep their places.
         if (w->isWindow() || w == window->centralWidget() || w == window->menuBar() ||
@@ -30,6 +33,7 @@ void WindowGrowth::remember(QMainWindow* window, float ratio) {
         Item item;
         item.widget = w;
         item.geometry = onStatusBar ? QRect() : w->geometry();
+        item.minimumWidth = onStatusBar ? w->minimumWidth() : 0;
         item.points = w->testAttribute(Qt::WA_SetFont) ? w->font().pointSizeF() : 0;
         m_items.append(item);
     }
@@ -52,6 +56,8 @@ bool WindowGrowth::follow(const QSize& size) {
     for (const Item& item : m_items) {
         if (!item.widget) continue;
         if (item.points > 0) withPoints(item.widget, item.points * fonts);
+        // The status bar's panels keep their share of the window's width.
+        if (item.minimumWidth > 0) item.widget->setMinimumWidth(qRound(item.minimumWidth * k));
         if (item.geometry.isNull()) continue;
         const QRect& g = item.geometry;
         item.widget->setGeometry(qRound(g.left() * k), qRound(g.top() * k), qRound(g.width() * k),

@@ -25,7 +25,8 @@ private:
     struct Item {
         QPointer<QWidget> widget;
         QRect geometry;
-        qreal points = 0; // 0: the font is inherited
+        qreal points = 0;     // 0: the font is inherited
+        int minimumWidth = 0; // a status bar panel's
     };
     QVector<Item> m_items;
     QPointer<QMainWindow> m_window;

@@ -344,6 +344,9 @@ public:
         if (!m_mdb) return damaged(why, QStringLiteral("cannot open %1").arg(path));
         if (!mdb_read_catalog(m_mdb, MDB_TABLE))
             return damaged(why, QStringLiteral("no catalogue in %1").arg(path));
+        // Every Jet database lists its own catalogue table; a catalogue without it was cut short.
+        if (!JetTable::find(m_mdb, QStringLiteral("MSysObjects")))
+            return damaged(why, QStringLiteral("the catalogue of %1 cannot be read").arg(path));
         MdbCatalogEntry* fond = JetTable::find(m_mdb, QStringLiteral("FONDDATA"));
         MdbCatalogEntry* plott = JetTable::find(m_mdb, QStringLiteral("PLOTTDATA"));
         if (!fond || !plott)

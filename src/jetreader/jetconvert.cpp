@@ -12,12 +12,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <mdbtools.h>
 #include <memory>
 #include <sqlite3.h>
-#include <system_error>
 #include <vector>
 
 namespace {

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <csignal>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 
 namespace {
@@ -109,6 +111,8 @@ Result run(const QString& jet, const QString& target) {
         setrlimit(RLIMIT_AS, &space);
         setrlimit(RLIMIT_CORE, &core);
         setrlimit(RLIMIT_CPU, &cpu);
+        // A child whose program is gone has nobody to hand its file to.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
     });
     child.start();
     if (!child.waitForStarted())

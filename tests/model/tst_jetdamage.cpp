@@ -140,6 +140,13 @@ void TestJetDamage::damagedFundFileIsRefused_data() {
         << changed([&](QByteArray* b) { (*b)[columnEntry(small, t.fondDef, 17) + 5] += 1; });
     QTest::newRow("booking date read off its place")
         << changed([&](QByteArray* b) { (*b)[columnEntry(small, t.fondDef, 3) + 21] -= 1; });
+    // Every fund name's bytes still there, but none of them reads as text.
+    QTest::newRow("no fund name readable") << changed([&](QByteArray* b) {
+        for (const char* name : {"Aktiefond", "R\xe4ntefond", "Globalfond"}) {
+            const int at = b->indexOf(name, t.fondData * Page);
+            if (at > 2) b->replace(at - 2, 2, QByteArray(2, '\0')); // the mark of compressed text
+        }
+    });
     // Values that no fund file can hold: one id twice, an id of another type.
     QTest::newRow("ids read off their place")
         << changed([&](QByteArray* b) { (*b)[columnEntry(small, t.fondDef, 0) + 21] += 1; });

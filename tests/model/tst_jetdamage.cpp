@@ -162,6 +162,9 @@ void TestJetDamage::damagedFundFileIsRefused_data() {
         QTest::newRow(qPrintable(QStringLiteral("cut after %1 pages").arg(pages)))
             << small.left(pages * Page);
     QTest::newRow("cut inside a page") << small.left(100000);
+    // A usage map pointer one row off crashes mdbtools (SIGSEGV in mdb_map_find_next).
+    QTest::newRow("reader crashes on the usage map")
+        << changed([&](QByteArray* b) { (*b)[t.fondDef * Page + 55] -= 1; });
     // A property block of length 0 on the long-value pages sends mdbtools round for ever.
     const int lval = small.indexOf("LVAL");
     const int block = small.indexOf(QByteArray("MR2\0", 4), lval);

@@ -56,6 +56,7 @@ private slots:
     void jetFileIsReadOnce();
     void damagedJetFileKeepsTheFileInUse_data();
     void damagedJetFileKeepsTheFileInUse();
+    void damagedJetStartFileStartsOnTheExample();
 };
 
 void TestJetOpen::jetFileIsReadOnce_data() {
@@ -133,6 +134,29 @@ void TestJetOpen::damagedJetFileKeepsTheFileInUse() {
     QCOMPARE(w.fundDb.path(), in);
     QCOMPARE(w.lstFonder->count(), 5);
     QVERIFY(f.dialogs.unexpected.isEmpty());
+}
+
+void TestJetOpen::damagedJetStartFileStartsOnTheExample() {
+    WindowFixture f;
+    // A usage map pointer one row off: mdbtools crashes on it.
+    QByteArray content = bytes(QStringLiteral(VESK_FIXTURES_DIR "/jet/fund-small.mdb"));
+    const int definition = 24 * 4096; // the holdings' definition page of fund-small.mdb
+    QCOMPARE(int(content.at(definition)), 2);
+    content[definition + 55] = char(content.at(definition + 55) - 1);
+    const QString path = f.appFolder() + "Skadad.mdb";
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(content);
+    out.close();
+    f.setStartSettings(path, "1");
+    f.dialogs.expectMsgBox("Filen är skadad.", Dialogs::Ok);
+    FrmVesk& w = f.start();
+
+    QCOMPARE(w.fundDb.path(), f.appFolder() + "Tarka_exempel.mdb");
+    QVERIFY(w.lstFonder->count() > 0);
+    QCOMPARE(bytes(path), content);
+    QVERIFY(f.dialogs.unexpected.isEmpty());
+    QVERIFY(f.dialogs.unused().isEmpty());
 }
 
 QTEST_MAIN(TestJetOpen)

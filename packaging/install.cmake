@@ -2,6 +2,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS kurvix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The helper that reads old Access files in a process of its own; the program finds it beside its folder.
+install(TARGETS kurvix-jet RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/kurvix)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${VESK_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${VESK_APP_ID}.metainfo.xml

@@ -16,6 +16,7 @@ DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "./$deb" >/dev/null
 
 # The installed files stand where the desktop looks for them.
 for f in /usr/bin/kurvix \
+         /usr/libexec/kurvix/kurvix-jet \
          /usr/share/applications/se.veskfonder.Kurvix.desktop \
          /usr/share/metainfo/se.veskfonder.Kurvix.metainfo.xml \
          /usr/share/icons/hicolor/scalable/apps/se.veskfonder.Kurvix.svg \
@@ -29,4 +30,9 @@ version="$(/usr/bin/kurvix --version)"
 echo "$version"
 [ "$version" = "Kurvix 2.0" ] || { echo "unexpected version: $version" >&2; exit 1; }
 /usr/bin/kurvix --help | grep -q "Användning:" || { echo "the help is not in Swedish" >&2; exit 1; }
+# The installed Access reader runs with the installed libraries.
+jetout="$(mktemp -d)"
+status="$(/usr/libexec/kurvix/kurvix-jet tests/fixtures/jet/fund-small.mdb "$jetout/Gammal.mdb" 2>/dev/null || true)"
+rm -rf "$jetout"
+[ "$status" = "converted" ] || { echo "the Access reader failed: $status" >&2; exit 1; }
 echo "package check passed"

@@ -211,14 +211,21 @@ void TestFundFiles::openShowsTheChosenFile() {
 
 void TestFundFiles::failedOpenKeepsTheFileInUse_data() {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("text") << "text";
-    QTest::newRow("database without fund tables") << "sqlite";
-    QTest::newRow("Jet file that is no fund file") << "jet";
-    QTest::newRow("truncated Jet fund file") << "truncated";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("text") << "text"
+                          << "Filen är ingen Fondfil.";
+    QTest::newRow("database without fund tables") << "sqlite"
+                                                  << "Filen är ingen Fondfil.";
+    QTest::newRow("Jet file that is no fund file") << "jet"
+                                                   << "Filen är ingen Fondfil.";
+    // Its catalogue names the fund tables, their pages are gone.
+    QTest::newRow("truncated Jet fund file") << "truncated"
+                                             << "Filen är skadad.";
 }
 
 void TestFundFiles::failedOpenKeepsTheFileInUse() {
     QFETCH(QString, kind);
+    QFETCH(QString, reason);
     WindowFixture f;
     QString in;
     FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings(), &in);
@@ -240,7 +247,7 @@ void TestFundFiles::failedOpenKeepsTheFileInUse() {
     f.dialogs.expectMsgBox("Fondfilen kunde inte öppnas", Dialogs::Ok);
     ui(w).mnuOpen->trigger();
     QVERIFY(f.dialogs.shown.last().text.contains(path));
-    QVERIFY(f.dialogs.shown.last().text.contains("ingen Fondfil"));
+    QVERIFY(f.dialogs.shown.last().text.endsWith(reason));
 
     QCOMPARE(bytes(path), before);
     QCOMPARE(w.document().db().path(), in);

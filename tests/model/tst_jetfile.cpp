@@ -1,4 +1,5 @@
-// Old Access (Jet) fund files: recognised by content, converted with every row, refused otherwise.
+// Old Access (Jet) fund files: recognised by content, read once in a child, converted with every row
+// when the conversion is committed, refused otherwise.
 #include "filesizelimit.h"
 #include "fundfixture.h"
 #include "model/funddb.h"
@@ -66,6 +67,7 @@ private slots:
     void convertsEveryColumnOfEveryRow();
     void convertsTheEmptyFundFile();
     void keptOriginalGetsAFreeName();
+    void uncommittedConversionLeavesNothing();
     void refusesWhatIsNoJetFundFile_data();
     void refusesWhatIsNoJetFundFile();
     void interruptedConversionLeavesTheOriginal_data();
@@ -87,9 +89,13 @@ void TestJetFile::convertsEveryColumnOfEveryRow() {
     FundFixture fx;
     const QString file = place(fx, "fund-small.mdb", name);
     QVERIFY(JetFile::isJet(file));
-    QVERIFY(JetFile::isFundFile(file));
+    JetConversion conversion(file);
+    QVERIFY2(conversion.isReady(), qPrintable(conversion.detail()));
+    QVERIFY(conversion.refusal().isEmpty());
+    // Until it is committed the original stands where it was.
+    QCOMPARE(FundFixture::bytes(file), FundFixture::bytes(fixture("fund-small.mdb")));
     QString keptAs, error;
-    QVERIFY2(JetFile::convert(file, &keptAs, &error), qPrintable(error));
+    QVERIFY2(conversion.commit(&keptAs, &error), qPrintable(error));
 
     QCOMPARE(keptAs, fx.path(kept));
     QCOMPARE(FundFixture::bytes(keptAs), FundFixture::bytes(fixture("fund-small.mdb")));
@@ -140,8 +146,9 @@ void TestJetFile::convertsEveryColumnOfEveryRow() {
 void TestJetFile::convertsTheEmptyFundFile() {
     FundFixture fx;
     const QString file = place(fx, "fund-empty.mdb", "Tom.mdb");
+    JetConversion conversion(file);
     QString error;
-    QVERIFY2(JetFile::convert(file, nullptr, &error), qPrintable(error));
+    QVERIFY2(conversion.commit(nullptr, &error), qPrintable(error + conversion.detail()));
     QVERIFY(FundDb::isFundFile(file));
     QCOMPARE(
         fx.value(file, "SELECT (SELECT count(*) FROM FONDDATA) + (SELECT count(*) FROM PLOTTDATA)").toInt(),
@@ -155,33 +162,50 @@ void TestJetFile::keptOriginalGetsAFreeName() {
     const QString file = place(fx, "fund-small.mdb", "Mina.mdb");
     place(fx, "fund-empty.mdb", "Mina (Access-original).mdb");
     QString keptAs;
-    QVERIFY(JetFile::convert(file, &keptAs));
+    QVERIFY(JetConversion(file).commit(&keptAs));
     QCOMPARE(keptAs, fx.path("Mina (Access-original 2).mdb"));
     QCOMPARE(FundFixture::bytes(keptAs), FundFixture::bytes(fixture("fund-small.mdb")));
     QCOMPARE(FundFixture::bytes(fx.path("Mina (Access-original).mdb")),
              FundFixture::bytes(fixture("fund-empty.mdb")));
 }
 
+void TestJetFile::uncommittedConversionLeavesNothing() {
+    FundFixture fx;
+    const QString file = place(fx, "fund-small.mdb", "Mina.mdb");
+    {
+        JetConversion conversion(file);
+        QVERIFY(conversion.isReady());
+        QCOMPARE(folderContent(file).size(), 2); // the new file waits beside the original
+    }
+    QCOMPARE(folderContent(file), QStringList{"Mina.mdb"});
+    QCOMPARE(FundFixture::bytes(file), FundFixture::bytes(fixture("fund-small.mdb")));
+}
+
 void TestJetFile::refusesWhatIsNoJetFundFile_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("jet");
+    QTest::addColumn<QString>("reason");
     auto file = [](const QString& name) { return FundFixture::bytes(fixture(name)); };
+    const QString noFundFile = "Filen är ingen Fondfil.";
+    const QString damaged = "Filen är skadad.";
     for (const char* name :
          {"jackcess-testV1997.mdb", "jackcess-test2V1997.mdb", "jackcess-testIndexCodesV1997.mdb",
           "jackcess-test2V2000.mdb", "jackcess-testUnicodeCompV2003.mdb", "ucanaccess-noRoman.mdb",
           "ucanaccess-pivot.mdb", "ucanaccess-charsetGBK.mdb"})
-        QTest::newRow(name) << file(name) << true;
+        QTest::newRow(name) << file(name) << true << noFundFile;
+    // Its catalogue names both fund tables, but their pages are gone: damaged, not foreign.
     const QByteArray small = file("fund-small.mdb");
-    QTest::newRow("truncated at a page") << small.left(32 * 4096) << true;
-    QTest::newRow("truncated inside a page") << small.left(100000) << true;
-    QTest::newRow("header only") << small.left(100) << true;
-    QTest::newRow("text") << QByteArray("Standard Jet DB is what this text says\r\n") << false;
-    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("truncated at a page") << small.left(32 * 4096) << true << damaged;
+    QTest::newRow("truncated inside a page") << small.left(100000) << true << damaged;
+    QTest::newRow("header only") << small.left(100) << true << damaged;
+    QTest::newRow("text") << QByteArray("Standard Jet DB is what this text says\r\n") << false << noFundFile;
+    QTest::newRow("empty") << QByteArray() << false << noFundFile;
 }
 
 void TestJetFile::refusesWhatIsNoJetFundFile() {
     QFETCH(QByteArray, content);
     QFETCH(bool, jet);
+    QFETCH(QString, reason);
     FundFixture fx;
     const QString file = fx.path("x.mdb");
     QFile out(file);
@@ -190,10 +214,13 @@ void TestJetFile::refusesWhatIsNoJetFundFile() {
     out.close();
 
     QCOMPARE(JetFile::isJet(file), jet);
-    QVERIFY(!JetFile::isFundFile(file));
-    QString error;
-    QVERIFY(!JetFile::convert(file, nullptr, &error));
-    QVERIFY(!error.isEmpty());
+    {
+        JetConversion conversion(file);
+        QVERIFY(!conversion.isReady());
+        QCOMPARE(conversion.refusal(), reason);
+        QVERIFY(!conversion.detail().isEmpty());
+        QVERIFY(!conversion.commit());
+    }
     QCOMPARE(FundFixture::bytes(file), content);
     QCOMPARE(folderContent(file), QStringList{"x.mdb"});
 }
@@ -210,16 +237,17 @@ void TestJetFile::interruptedConversionLeavesTheOriginal() {
     FundFixture fx;
     const QString file = place(fx, "fund-small.mdb", "Mina.mdb");
     const QString folder = QFileInfo(file).absolutePath();
-    bool converted = false;
+    JetChild::Outcome outcome = JetChild::Outcome::Converted;
     if (readOnlyFolder) {
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-        converted = JetFile::convert(file);
+        outcome = JetConversion(file).outcome();
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     } else {
         FileSizeLimit limit(12 * 1024); // the new file needs more than this
-        converted = JetFile::convert(file);
+        outcome = JetConversion(file).outcome();
     }
-    QVERIFY(!converted);
+    // Only the writing failed: the file is no damaged one.
+    QCOMPARE(outcome, JetChild::Outcome::Failed);
     QCOMPARE(FundFixture::bytes(file), FundFixture::bytes(fixture("fund-small.mdb")));
     QCOMPARE(folderContent(file), QStringList{"Mina.mdb"});
 }

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
@@ -104,11 +105,8 @@ void FundFiles::mnuOpen_Click() {
 }
 
 bool FundFiles::prepareToOpen(const QString& path) {
-    if (JetFile::isJet(path)) {
-        if (!JetFile::isFundFile(path))
-            return refuse(path, FundDb::refusalText(FundDb::Refusal::NoFundTables));
-        if (!convertJet(path)) return false; // declined, or failed with its own message
-    }
+    // Refused, declined, or failed with its own message.
+    if (JetFile::isJet(path) && !convertJet(path)) return false;
     if (QString why; !FundDb::isFundFile(path, &why)) return refuse(path, why);
     // The day's copy is taken before anything writes to the file.
     QString error;
@@ -119,7 +117,18 @@ bool FundFiles::prepareToOpen(const QString& path) {
 }
 
 bool FundFiles::convertJet(const QString& path) {
-    if (!JetFile::isFundFile(path)) return false;
+    auto cannotConvert = [&path] {
+        MsgBox(QStringLiteral("Filen kunde inte göras om") + CrLf + CrLf + path + CrLf + CrLf +
+                   QStringLiteral("Originalet är oförändrat."),
+               Dialogs::OkExclamation);
+        return false;
+    };
+    // The Access file is read once, in a child process, into a new file that waits for the answer.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    JetConversion conversion(path);
+    QGuiApplication::restoreOverrideCursor();
+    if (!conversion.refusal().isEmpty()) return refuse(path, conversion.refusal());
+    if (!conversion.isReady()) return cannotConvert();
     const QString kept = QFileInfo(JetFile::originalPath(path)).fileName();
     const QString question =
         QStringLiteral("Filen ") + path + QStringLiteral(" är en fondfil från den gamla Access-versionen.") +
@@ -128,12 +137,7 @@ bool FundFiles::convertJet(const QString& path) {
                        "tar dess plats, och originalet sparas oförändrat bredvid den som ") +
         kept + QStringLiteral(".") + CrLf + CrLf + QStringLiteral("Vill du göra om filen ?");
     if (MsgBox(question, Dialogs::YesNoQuestion) != Dialogs::Yes) return false;
-    QString error;
-    if (JetFile::convert(path, nullptr, &error)) return true;
-    MsgBox(QStringLiteral("Filen kunde inte göras om") + CrLf + CrLf + path + CrLf + CrLf +
-               QStringLiteral("Originalet är oförändrat."),
-           Dialogs::OkExclamation);
-    return false;
+    return conversion.commit() || cannotConvert();
 }
 
 bool FundFiles::switchTo(const QString& path) {

@@ -3,6 +3,7 @@
 #include "diagram/ui/diagramscale.h"
 #include "frmvesk.h"
 #include "holdings/ui/holdings.h"
+#include "model/dailybackup.h"
 #include "model/fundfile.h"
 #include "model/plottskala.h"
 #include "panels.h"
@@ -128,11 +129,13 @@ void StartUp::Form_Load(const QSize& screenPixels) {
     // A fund file named on the command line is used for this run only; the settings keep theirs.
     const QString given = CommandLine::takeFundFile();
     if (!given.isEmpty()) {
-        if (FundDb::isFundFile(given))
+        if (const FundDb::Refusal why = FundDb::check(given); why == FundDb::Refusal::None)
             w.st.StartPath = given;
         else
-            MsgBox(CommandLine::refusalText(given, w.st.StartPath), Dialogs::OkExclamation);
+            MsgBox(CommandLine::refusalText(given, w.st.StartPath, why == FundDb::Refusal::Missing),
+                   Dialogs::OkExclamation);
     }
+    DailyBackup::removeLeftovers(w.st.AppFolder, w.st.StartPath);
 
     // The view mode to start with.
     qint64 mode = 0;

@@ -78,13 +78,29 @@ bool make(const QString& path, const QString& appFolder, const QDate& today, QSt
 
     const QString temp = FundFileOps::tempPathBeside(target);
     if (!backup(path, temp, error) || !FundFileOps::replace(temp, target, error)) {
+        // Nothing half-written stays behind, not even the journal of the copy.
         QFile::remove(temp);
+        QFile::remove(temp + QStringLiteral("-journal"));
         return false;
     }
     const QStringList copies = copiesOf(path, appFolder);
     for (int i = 0; i + Kept < copies.size(); ++i)
         QFile::remove(copies.at(i));
+    FundFileOps::removeLeftovers(dir);
     return true;
+}
+
+int removeLeftovers(const QString& appFolder, const QString& startPath) {
+    int removed = FundFileOps::removeLeftovers(appFolder);
+    if (!startPath.isEmpty()) {
+        const QString startFolder = QFileInfo(startPath).absolutePath();
+        if (!FundFileOps::sameFile(startFolder, appFolder))
+            removed += FundFileOps::removeLeftovers(startFolder);
+    }
+    const QDir backups(folder(appFolder));
+    for (const QString& name : backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        removed += FundFileOps::removeLeftovers(backups.filePath(name));
+    return removed;
 }
 
 } // namespace DailyBackup

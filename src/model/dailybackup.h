@@ -19,6 +19,10 @@ QString folderFor(const QString& path, const QString& appFolder);
 QStringList copiesOf(const QString& path, const QString& appFolder);
 /// Writes today's copy of the fund file at path unless it has one and removes all
 /// but the last Kept copies. Files inside the backup folder get no copies.
+/// A copy that fails leaves nothing behind and says why in error.
 bool make(const QString& path, const QString& appFolder, const QDate& today, QString* error = nullptr);
+/// Removes what writes killed half-way left (the temporary files of programs that no longer
+/// run) in the program folder, the backup folders and the start file's folder. Returns how many.
+int removeLeftovers(const QString& appFolder, const QString& startPath);
 
 } // namespace DailyBackup

@@ -25,6 +25,9 @@ public:
     bool refuse(const QString& path, const QString& why);
     /// True when path names the fund file in use.
     bool isInUse(const QString& path) const;
+    /// Refuses, with a message, to write over the program's template, or to write over or
+    /// delete a file another program window holds; false when allowed.
+    bool refuseTarget(const QString& path, bool deleting);
 
 private:
     FileDialogOptions options(const QString& title) const;

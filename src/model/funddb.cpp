@@ -1,5 +1,6 @@
 #include "funddb.h"
 
+#include "dailybackup.h"
 #include "fundcolumns.h"
 #include "fundlock.h"
 #include "sqlscript.h"
@@ -35,6 +36,21 @@ QSqlError ownError(const QString& text) {
 
 QString busyOption() {
     return QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(FundDb::LockWaitMs);
+}
+
+sqlite3* handleOf(const QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+
+// The day's copy holds the file while it is written: a write waits for it however long it
+// takes; another program is waited for LockWaitMs.
+int waitWhileBusy(void*, int count) {
+    if (DailyBackup::waitForRunning()) return 1;
+    if (count * 10 >= FundDb::LockWaitMs) return 0;
+    sqlite3_sleep(10);
+    return 1;
 }
 
 // What an SQLite error says about the file.
@@ -247,6 +263,7 @@ bool FundDb::open(const QString& path) {
         db.setConnectOptions(busyOption());
         opened = db.open();
         if (opened) {
+            if (sqlite3* handle = handleOf(db)) sqlite3_busy_handler(handle, waitWhileBusy, nullptr);
             QSqlQuery q(db);
             q.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
             q.exec(QStringLiteral("PRAGMA trusted_schema = OFF"));
@@ -296,9 +313,7 @@ bool FundDb::isReadOnly() const {
     if (!isOpen()) return false;
     const QFileInfo file(m_path);
     if (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable()) return true;
-    const QVariant handle = db().driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0) return false;
-    auto* sqlite = *static_cast<sqlite3* const*>(handle.data());
+    sqlite3* sqlite = handleOf(db());
     return sqlite && sqlite3_db_readonly(sqlite, "main") == 1;
 }
 

@@ -1,6 +1,7 @@
 // The "Arkiv" commands on fund files, old Access fund files opened in the window, and the daily copy.
 #include "../prices/pricefixture.h"
 #include "app/frmvesk.h"
+#include "app/ui/fundfiles.h"
 #include "diagram/ui/diagramview.h"
 #include "filesizelimit.h"
 #include "model/dailybackup.h"
@@ -484,6 +485,7 @@ void TestFundFiles::firstOpeningOfTheDayIsCopied() {
     QString in;
     FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings(" 1. 3."), &in);
     QVERIFY(f.sqlValue(in, "SELECT PlottSkala FROM FONDDATA WHERE KontoId = 1").toString().contains('/'));
+    w.fundFiles->waitForBackup();
     QStringList copies = DailyBackup::copiesOf(in, f.appFolder());
     QCOMPARE(copies.size(), 1);
     QVERIFY(copies[0].startsWith(f.appFolder() + "Säkerhetskopior/Prov "));
@@ -498,6 +500,7 @@ void TestFundFiles::firstOpeningOfTheDayIsCopied() {
     f.setToday(QDate(2006, 2, 11));
     f.dialogs.setNextFileName(in);
     w.mnuOpen->trigger();
+    w.fundFiles->waitForBackup();
     copies = DailyBackup::copiesOf(in, f.appFolder());
     QCOMPARE(copies.size(), 2);
     QVERIFY(copies[1].endsWith("/Prov 2006-02-11.mdb"));

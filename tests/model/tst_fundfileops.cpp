@@ -58,6 +58,7 @@ private slots:
     void trashIsCheckedAndAFileItCannotTakeStays_data();
     void trashIsCheckedAndAFileItCannotTakeStays();
     void failedCopyOfTheDayLeavesNothing();
+    void aWriteWaitsForTheCopyOfTheDay();
     void keepsTheLast14CopiesOfEachFile();
     void copiesInTheBackupFolderGetNoCopies();
 };
@@ -291,6 +292,34 @@ void TestFundFileOps::failedCopyOfTheDayLeavesNothing() {
     // The next opening tries again.
     QVERIFY(DailyBackup::make(mina, app, QDate(2006, 3, 1), &error));
     QCOMPARE(DailyBackup::copiesOf(mina, app).size(), 1);
+}
+
+void TestFundFileOps::aWriteWaitsForTheCopyOfTheDay() {
+    FundFixture fx;
+    const QString app = fx.path("app") + "/";
+    const QString mina = fx.makeTemplate(
+        "Mina.mdb", {"INSERT INTO FONDDATA (KontoId, Fond) VALUES (1, 'Före')",
+                     "WITH RECURSIVE d(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM d WHERE x < 200000) "
+                     "INSERT INTO PLOTTDATA SELECT '999 999', x, x % 7, 1 FROM d"});
+    QSqlDatabase::database("fixture_" + mina).close();
+    QString error;
+    const auto job = DailyBackup::start(mina, app, QDate(2006, 3, 1), &error);
+    QVERIFY2(job, qPrintable(error));
+    // The copy runs on its own; the program's first write waits for it.
+    FundDb db;
+    QVERIFY(db.open(mina));
+    QVERIFY2(db.execute("UPDATE FONDDATA SET Fond = 'Efter' WHERE KontoId = 1"),
+             qPrintable(db.lastError().text()));
+    const QStringList copies = DailyBackup::copiesOf(mina, app);
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(fx.value(copies[0], "SELECT Fond FROM FONDDATA").toString(), QString("Före"));
+    QCOMPARE(fx.value(copies[0], "SELECT count(*) FROM PLOTTDATA").toInt(), 200000);
+    QCOMPARE(fx.value(mina, "SELECT Fond FROM FONDDATA").toString(), QString("Efter"));
+    QVERIFY(job->wait());
+    QCOMPARE(entries(DailyBackup::folderFor(mina, app)), QStringList{"Mina 2006-03-01.mdb"});
+    // A copy made: none more that day.
+    QVERIFY(!DailyBackup::start(mina, app, QDate(2006, 3, 1), &error));
+    QVERIFY(error.isEmpty());
 }
 
 void TestFundFileOps::keepsTheLast14CopiesOfEachFile() {

@@ -123,18 +123,40 @@ bool FundFiles::prepareToOpen(const QString& path) {
         if (!convertJet(path)) return false; // declined, or failed with its own message
     }
     if (QString why; !FundDb::isFundFile(path, &why)) return refuse(path, why);
-    // The day's copy is taken before anything writes to the file.
+    // The day's copy is taken before anything writes to the file: it holds the file until it is done.
+    waitForBackup();
     QString error;
-    if (!DailyBackup::make(path, w.st.AppFolder, Clock::today(), &error)) {
-        WriteLog(w.st.AppFolder,
-                 QStringLiteral("Säkerhetskopian av ") + path + QStringLiteral(" misslyckades: ") + error);
-        MsgBox(QStringLiteral("Dagens säkerhetskopia av fondfilen kunde inte skrivas") + CrLf + CrLf + path +
-                   CrLf + CrLf +
-                   QStringLiteral("Orsaken står i FonderLogg.txt (till exempel en full disk). Fondfilen "
-                                  "öppnas ändå."),
-               Dialogs::OkExclamation);
-    }
+    const int backup = ++m_backupNumber;
+    // A failure is told once the copy is done, or when anything waits for it first.
+    m_backup = DailyBackup::start(path, w.st.AppFolder, Clock::today(), &error, [this, backup] {
+        QMetaObject::invokeMethod(
+            &w,
+            [this, backup] {
+                if (backup == m_backupNumber) waitForBackup();
+            },
+            Qt::QueuedConnection);
+    });
+    m_backupPath = path;
+    if (!error.isEmpty()) backupFailed(path, error);
     return true;
+}
+
+void FundFiles::waitForBackup() {
+    if (!m_backup) return;
+    QString error;
+    const bool ok = m_backup->wait(&error);
+    m_backup.reset();
+    if (!ok) backupFailed(m_backupPath, error);
+}
+
+void FundFiles::backupFailed(const QString& path, const QString& error) {
+    WriteLog(w.st.AppFolder,
+             QStringLiteral("Säkerhetskopian av ") + path + QStringLiteral(" misslyckades: ") + error);
+    MsgBox(QStringLiteral("Dagens säkerhetskopia av fondfilen kunde inte skrivas") + CrLf + CrLf + path +
+               CrLf + CrLf +
+               QStringLiteral("Orsaken står i FonderLogg.txt (till exempel en full disk). Fondfilen "
+                              "öppnas ändå."),
+           Dialogs::OkExclamation);
 }
 
 bool FundFiles::convertJet(const QString& path) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
 #include <set>
 #include <sqlite3.h>
 #include <thread>
@@ -45,8 +46,24 @@ struct Job::Private {
     QString error;
     std::thread thread;
 
-    // Runs on the copy's own thread.
+    bool wal = false; // the file's newest pages may lie in its write-ahead log
+
+    // Runs on the copy's own thread. Under the read lock no writer can change the file, so its
+    // bytes are a consistent copy; a file with a write-ahead log goes through SQLite's backup.
     void copy() {
+        if (!wal) {
+            std::error_code ec;
+            std::filesystem::copy_file(QFile::encodeName(path).toStdString(),
+                                       QFile::encodeName(temp).toStdString(), ec);
+            ok = !ec;
+            if (!ok) error = QString::fromStdString(ec.message());
+        } else {
+            backup();
+        }
+        finish();
+    }
+
+    void backup() {
         sqlite3* out = nullptr;
         ok = sqlite3_open_v2(QFile::encodeName(temp).constData(), &out,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
@@ -58,6 +75,9 @@ struct Job::Private {
         }
         if (!ok) error = errorOf(out);
         sqlite3_close(out);
+    }
+
+    void finish() {
         // Done only when complete and synced under its own name.
         ok = ok && FundFileOps::replace(temp, target, &error);
         if (!ok) {
@@ -120,6 +140,11 @@ std::unique_ptr<Job> start(const QString& path, const QString& appFolder, const 
         sqlite3_busy_timeout(p.source, 2000);
         ok = sqlite3_exec(p.source, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) ==
              SQLITE_OK;
+        sqlite3_stmt* q = nullptr;
+        if (ok && sqlite3_prepare_v2(p.source, "PRAGMA journal_mode", -1, &q, nullptr) == SQLITE_OK &&
+            sqlite3_step(q) == SQLITE_ROW)
+            p.wal = qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)), "wal") == 0;
+        sqlite3_finalize(q);
     }
     if (!ok) {
         fail(error, errorOf(p.source));

@@ -271,10 +271,12 @@ bool replace(const QString& from, const QString& to, QString* error) {
 bool copyFile(const QString& from, const QString& toPath, QString* error) {
     const QString to = writeTarget(toPath);
     const QString temp = tempPathBeside(to);
-    QFile source(from);
-    if (!source.copy(temp)) {
+    // Straight into the temporary: nothing of another name is left if the program is killed.
+    std::error_code ec;
+    std::filesystem::copy_file(fsPath(from), fsPath(temp), ec);
+    if (ec) {
         QFile::remove(temp);
-        return fail(error, source.errorString());
+        return fail(error, QString::fromStdString(ec.message()));
     }
     // The copy may keep read-only bits of its source; the user's file must stay writable.
     QFile::setPermissions(temp, QFile::permissions(temp) | QFile::WriteOwner | QFile::ReadOwner);

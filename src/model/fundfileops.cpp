@@ -1,6 +1,7 @@
 #include "fundfileops.h"
 
 #include "fundcolumns.h"
+#include "funddb.h"
 #include "fundfile.h"
 #include "sqlscript.h"
 
@@ -37,14 +38,6 @@ bool fail(QString* error, const QString& text) {
 
 std::filesystem::path fsPath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-bool exec(QSqlQuery& q, const QString& sql, QString* error, const QVariantList& params = {}) {
-    q.prepare(sql);
-    for (const QVariant& p : params)
-        q.addBindValue(p);
-    if (q.exec()) return true;
-    return fail(error, q.lastError().text());
 }
 
 void removeTemp(const QString& temp) {
@@ -125,16 +118,32 @@ bool hasTemplateLayout(const QSqlDatabase& db) {
     return !layout.isEmpty() && layout == templateLayout();
 }
 
+bool runBound(sqlite3* db, const char* sql, const QString& value, QString* error) {
+    sqlite3_stmt* q = nullptr;
+    bool ok = sqlite3_prepare_v2(db, sql, -1, &q, nullptr) == SQLITE_OK;
+    const QByteArray text = value.toUtf8();
+    ok = ok && sqlite3_bind_text(q, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    ok = ok && sqlite3_step(q) == SQLITE_DONE;
+    if (!ok) fail(error, QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_finalize(q);
+    return ok;
+}
+
 // A copy of a file of the template's tables: SQLite's own VACUUM INTO, then the view,
-// triggers and application id exactly as the template makes them.
-bool vacuumCopy(const QSqlDatabase& source, const QString& temp, QString* error) {
-    {
-        QSqlQuery q(source);
-        if (!exec(q, QStringLiteral("VACUUM main INTO ?"), error, {temp})) return false;
-    }
+// triggers and application id exactly as the template makes them. It reads the file on a
+// connection of its own: the window's may be half-way through reading it.
+bool vacuumCopy(const QString& source, const QString& temp, QString* error) {
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(QFile::encodeName(temp).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+    bool ok = sqlite3_open_v2(QFile::encodeName(source).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
               SQLITE_OK;
+    if (ok) sqlite3_busy_timeout(db, FundDb::LockWaitMs);
+    ok = ok && runBound(db, "VACUUM main INTO ?", temp, error);
+    if (!ok && db && error && error->isEmpty()) fail(error, QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_close(db);
+    if (!ok) return false;
+    db = nullptr;
+    ok = sqlite3_open_v2(QFile::encodeName(temp).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+         SQLITE_OK;
     if (!ok) fail(error, QString::fromUtf8(sqlite3_errmsg(db)));
     // A copy that fails is thrown away whole, so it needs no journal.
     ok = ok && run(db, QStringLiteral("PRAGMA journal_mode = OFF"), error) &&
@@ -161,30 +170,33 @@ bool vacuumCopy(const QSqlDatabase& source, const QString& temp, QString* error)
     return ok;
 }
 
-// Copies both tables row for row into the attached copy, in one transaction.
-bool copyRows(QSqlDatabase db, const QString& copy, QString* error) {
-    QSqlQuery q(db);
-    if (!exec(q, QStringLiteral("ATTACH DATABASE ? AS vesk_copy"), error, {copy})) return false;
-    // A copy that fails is thrown away whole, so it needs no journal.
-    exec(q, QStringLiteral("PRAGMA vesk_copy.journal_mode = OFF"), error);
+// Copies both tables of the source row for row into the fresh template at copy, by column
+// name, in one transaction, on a connection of its own.
+bool copyRows(const QString& source, const QString& copy, QString* error) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+              SQLITE_OK;
+    if (!ok) fail(error, QString::fromUtf8(sqlite3_errmsg(db)));
+    if (ok) sqlite3_busy_timeout(db, FundDb::LockWaitMs);
     const QString fond = FundColumns::quotedList(FundColumns::fondData());
     const QString plott = FundColumns::quotedList(FundColumns::plottData());
-    bool ok = db.transaction();
-    if (!ok) fail(error, db.lastError().text());
-    ok = ok && exec(q,
-                    QStringLiteral("INSERT INTO vesk_copy.FONDDATA (%1) SELECT %1 FROM main.FONDDATA "
-                                   "ORDER BY KontoId")
-                        .arg(fond),
-                    error);
-    ok = ok && exec(q,
-                    QStringLiteral("INSERT INTO vesk_copy.PLOTTDATA (%1) SELECT %1 FROM "
-                                   "main.PLOTTDATA ORDER BY rowid")
-                        .arg(plott),
-                    error);
-    if (ok && !db.commit()) ok = fail(error, db.lastError().text());
-    if (!ok) db.rollback();
-    q.finish();
-    q.exec(QStringLiteral("DETACH DATABASE vesk_copy"));
+    // A copy that fails is thrown away whole, so it needs no journal.
+    ok = ok && run(db, QStringLiteral("PRAGMA journal_mode = OFF"), error) &&
+         run(db, QStringLiteral("PRAGMA trusted_schema = OFF"), error) &&
+         runBound(db, "ATTACH DATABASE ? AS vesk_source", source, error) &&
+         run(db, QStringLiteral("BEGIN"), error) &&
+         run(db,
+             QStringLiteral(
+                 "INSERT INTO main.FONDDATA (%1) SELECT %1 FROM vesk_source.FONDDATA ORDER BY KontoId")
+                 .arg(fond),
+             error) &&
+         run(db,
+             QStringLiteral(
+                 "INSERT INTO main.PLOTTDATA (%1) SELECT %1 FROM vesk_source.PLOTTDATA ORDER BY rowid")
+                 .arg(plott),
+             error) &&
+         run(db, QStringLiteral("COMMIT"), error);
+    sqlite3_close(db);
     return ok;
 }
 
@@ -293,9 +305,10 @@ bool saveAs(const QSqlDatabase& source, const QString& targetPath, QString* erro
     const QString temp = tempPathBeside(target);
     // A file of the template's own tables is copied by SQLite as it stands; any other is poured
     // into a fresh template row by row.
+    const QString path = source.databaseName();
     bool ok = hasTemplateLayout(source)
-                  ? vacuumCopy(source, temp, error)
-                  : FundFile::createTemplate(temp, error) && copyRows(source, temp, error);
+                  ? vacuumCopy(path, temp, error)
+                  : FundFile::createTemplate(temp, error) && copyRows(path, temp, error);
     if (ok) QFile::setPermissions(temp, QFile::permissions(temp) | QFile::WriteOwner | QFile::ReadOwner);
     ok = ok && replace(temp, target, error);
     if (!ok) removeTemp(temp);

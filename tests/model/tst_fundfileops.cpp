@@ -214,9 +214,13 @@ void TestFundFileOps::saveAsMakesTheTemplatesFile() {
     const QByteArray before = FundFixture::bytes(source);
     FundDb db;
     QVERIFY2(db.open(source), qPrintable(db.lastError().text()));
+    // The window's grids may be half-way through reading the file.
+    QSqlQuery reading(db.db());
+    QVERIFY(reading.exec("SELECT * FROM PLOTTDATA") && reading.next());
     const QString copy = fx.path("Kopia.mdb");
     QString error;
     QVERIFY2(FundFileOps::saveAs(db.db(), copy, &error), qPrintable(error));
+    QVERIFY(reading.next());
 
     QCOMPARE(FundFixture::bytes(source), before);
     QCOMPARE(schema(fx, copy, "'table', 'index', 'view', 'trigger'"),

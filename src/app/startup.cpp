@@ -314,6 +314,7 @@ void StartUp::Form_Paint() {
 }
 
 void StartUp::Form_Unload() {
+    if (w.fundFiles) w.fundFiles->waitForBackup(); // the day's copy is complete before the program ends
     w.dtaPlott.clear();
     w.dtaBasData.clear();
     w.dtaSQL.clear();

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLockFile>
 #include <QtTest>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -183,12 +184,31 @@ void TestFundDb::locksOfOtherProgramsCountWhileTheyRun() {
     const QString lockPath = FundLock::lockPathFor(mina);
     QVERIFY(!lockPath.isEmpty());
     {
-        // Another program holds the file.
-        QLockFile other(lockPath);
-        QVERIFY(other.tryLock(0));
+        // Another program holds the file, for as long as it runs.
+        int ready[2];
+        QCOMPARE(pipe(ready), 0);
+        const pid_t holder = fork();
+        if (holder == 0) {
+            FundDb own;
+            const char done = own.open(mina) ? 1 : 0;
+            if (write(ready[1], &done, 1) != 1) _exit(2);
+            pause();
+            _exit(0);
+        }
+        char done = 0;
+        QCOMPARE(read(ready[0], &done, 1), ssize_t(1));
+        QCOMPARE(int(done), 1);
         FundDb db;
         QVERIFY(!db.open(mina));
         QVERIFY(db.lastError().text().contains("annat programfönster"));
+        QVERIFY(FundLock::isHeldElsewhere(mina));
+        kill(holder, SIGKILL);
+        waitpid(holder, nullptr, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        // Killed, it left its lock behind: the lock is taken over.
+        QVERIFY(QFileInfo::exists(lockPath));
+        QVERIFY2(db.open(mina), qPrintable(db.lastError().text()));
     }
     // A program that ended without letting go: its lock is taken over.
     const pid_t child = fork();

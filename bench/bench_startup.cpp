@@ -9,8 +9,10 @@
 #include "platform/clock.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTextStream>
@@ -31,7 +33,8 @@ long residentKb() {
 }
 
 // One start in this process: prints the milliseconds to the curves drawn and the memory held.
-// A later start of the day finds the day's backup made: `later` starts once before it is timed.
+// Both start once before the timed start, so that the program folder is in place; a later
+// start of the day (`later`) then finds the day's backup made, the first has it removed.
 int child(const QString& source, bool later) {
     BenchHome home;
     auto place = [&] {
@@ -42,8 +45,11 @@ int child(const QString& source, bool later) {
         AppSettings::setValue(AppSettings::StartXKey, QStringLiteral("1"));
     };
     place();
-    if (later) {
+    if (!source.isEmpty()) {
         home.startWindow()->close();
+        if (!later)
+            QDir(QFileInfo(home.path).absolutePath() + QStringLiteral("/Säkerhetskopior"))
+                .removeRecursively();
         place();
     }
     QElapsedTimer timer;
@@ -115,7 +121,9 @@ int main(int argc, char** argv) {
         << " starts each" << Qt::endl;
     out << QString::asprintf("start-up to the curves drawn, the example: %.0f ms", median(example.ms))
         << Qt::endl;
-    out << QString::asprintf("first start of the day, with its backup: %.0f ms", median(first.ms))
+    out << QString::asprintf(
+               "first start of the day, with its backup: %.0f ms (%.2f x a later start, goal 1.2)",
+               median(first.ms), median(first.ms) / median(stored.ms))
         << Qt::endl;
     out << QString::asprintf("start-up to the curves drawn, ranges stored: %.0f ms (goal 150)",
                              median(stored.ms))

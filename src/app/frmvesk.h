@@ -56,6 +56,7 @@ public:
     FundList& fundList() { return *m_fundList; }
     Printing& printing() { return *m_printing; }
     Tools& tools() { return *m_tools; }
+    FundFiles& fundFiles() { return *m_fundFiles; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -4,6 +4,7 @@
 #include "document/funddocument.h"
 #include "document/windowstate.h"
 #include "holdings/ui/holdings.h"
+#include "model/dailybackup.h"
 #include "model/fundfile.h"
 #include "model/fundlistline.h"
 #include "model/plottskala.h"
@@ -140,11 +141,13 @@ void StartUp::Form_Load(const QSize& screenPixels) {
     // A fund file named on the command line is used for this run only; the settings keep theirs.
     const QString given = CommandLine::takeFundFile();
     if (!given.isEmpty()) {
-        if (FundDb::isFundFile(given))
+        if (const FundDb::Refusal why = FundDb::check(given); why == FundDb::Refusal::None)
             st.StartPath = given;
         else
-            MsgBox(CommandLine::refusalText(given, st.StartPath), Dialogs::OkExclamation);
+            MsgBox(CommandLine::refusalText(given, st.StartPath, why == FundDb::Refusal::Missing),
+                   Dialogs::OkExclamation);
     }
+    DailyBackup::removeLeftovers(st.AppFolder, st.StartPath);
 
     // The view mode to start with.
     qint64 mode = 0;
@@ -305,6 +308,8 @@ void StartUp::Form_Paint() {
 }
 
 void StartUp::Form_Unload() {
+    // The day's copy is complete before the program ends.
+    fundFiles.waitForBackup();
     doc.close();
 }
 

@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
+#include <set>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -16,31 +19,154 @@ bool fail(QString* error, const QString& text) {
     return false;
 }
 
-// Copies the database at from page by page into a new file at to, as one consistent snapshot.
-bool backup(const QString& from, const QString& to, QString* error) {
-    sqlite3* source = nullptr;
-    sqlite3* copy = nullptr;
-    bool ok = sqlite3_open_v2(QFile::encodeName(from).constData(), &source, SQLITE_OPEN_READONLY, nullptr) ==
-              SQLITE_OK;
-    if (ok)
-        ok = sqlite3_open_v2(QFile::encodeName(to).constData(), &copy,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
-    if (ok) {
-        sqlite3_busy_timeout(source, 2000);
-        sqlite3_backup* step = sqlite3_backup_init(copy, "main", source, "main");
-        ok = step && sqlite3_backup_step(step, -1) == SQLITE_DONE;
-        if (step) sqlite3_backup_finish(step);
-        ok = ok && sqlite3_errcode(copy) == SQLITE_OK;
-    }
-    if (!ok) fail(error, QString::fromUtf8(sqlite3_errmsg(copy ? copy : source)));
-    sqlite3_close(copy);
-    sqlite3_close(source);
-    return ok;
+QString errorOf(sqlite3* db) {
+    return QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
+}
+
+// The copies still being written, on the window's thread's books.
+std::set<DailyBackup::Job*>& running() {
+    static std::set<DailyBackup::Job*> jobs;
+    return jobs;
 }
 
 } // namespace
 
 namespace DailyBackup {
+
+// The source is held in a read transaction from the start to the end of the copy: a write of
+// the program's own connection then waits for the copy, which thus holds the file as it was.
+struct Job::Private {
+    sqlite3* source = nullptr;
+    QString temp;
+    QString target;
+    QString dir;
+    QString path;
+    QString appFolder;
+    bool ok = false;
+    QString error;
+    std::thread thread;
+
+    bool wal = false; // the file's newest pages may lie in its write-ahead log
+
+    // Runs on the copy's own thread. Under the read lock no writer can change the file, so its
+    // bytes are a consistent copy; a file with a write-ahead log goes through SQLite's backup.
+    void copy() {
+        if (!wal) {
+            std::error_code ec;
+            std::filesystem::copy_file(QFile::encodeName(path).toStdString(),
+                                       QFile::encodeName(temp).toStdString(), ec);
+            ok = !ec;
+            if (!ok) error = QString::fromStdString(ec.message());
+        } else {
+            backup();
+        }
+        finish();
+    }
+
+    void backup() {
+        sqlite3* out = nullptr;
+        ok = sqlite3_open_v2(QFile::encodeName(temp).constData(), &out,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+        if (ok) {
+            sqlite3_backup* step = sqlite3_backup_init(out, "main", source, "main");
+            ok = step && sqlite3_backup_step(step, -1) == SQLITE_DONE;
+            if (step) sqlite3_backup_finish(step);
+            ok = ok && sqlite3_errcode(out) == SQLITE_OK;
+        }
+        if (!ok) error = errorOf(out);
+        sqlite3_close(out);
+    }
+
+    void finish() {
+        // Done only when complete and synced under its own name.
+        ok = ok && FundFileOps::replace(temp, target, &error);
+        if (!ok) {
+            // Nothing half-written stays behind, not even the journal of the copy.
+            QFile::remove(temp);
+            QFile::remove(temp + QStringLiteral("-journal"));
+        }
+        sqlite3_exec(source, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(source);
+        source = nullptr;
+        if (!ok) return;
+        const QStringList copies = copiesOf(path, appFolder);
+        for (int i = 0; i + Kept < copies.size(); ++i)
+            QFile::remove(copies.at(i));
+        FundFileOps::removeLeftovers(dir);
+    }
+};
+
+Job::Job() : d(std::make_unique<Private>()) {
+    running().insert(this);
+}
+
+Job::~Job() {
+    wait();
+}
+
+bool Job::wait(QString* error) {
+    if (d->thread.joinable()) d->thread.join();
+    running().erase(this);
+    if (error && !d->ok) *error = d->error;
+    return d->ok;
+}
+
+std::unique_ptr<Job> start(const QString& path, const QString& appFolder, const QDate& today, QString* error,
+                           std::function<void()> finished) {
+    if (error) error->clear();
+    const QFileInfo info(path);
+    const QString inBackups = QFileInfo(folder(appFolder)).canonicalFilePath();
+    if (!inBackups.isEmpty() && info.canonicalFilePath().startsWith(inBackups + QLatin1Char('/')))
+        return nullptr;
+    const QString dir = folderFor(path, appFolder);
+    const QString target = dir + info.completeBaseName() + QLatin1Char(' ') + today.toString(Qt::ISODate) +
+                           QStringLiteral(".mdb");
+    if (QFileInfo::exists(target)) return nullptr;
+    if (!QDir().mkpath(dir)) {
+        fail(error, QStringLiteral("cannot make %1").arg(dir));
+        return nullptr;
+    }
+    std::unique_ptr<Job> job(new Job);
+    Job::Private& p = *job->d;
+    p.temp = FundFileOps::tempPathBeside(target);
+    p.target = target;
+    p.dir = dir;
+    p.path = path;
+    p.appFolder = appFolder;
+    // The read lock is taken here, before anything of the program can write to the file.
+    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &p.source, SQLITE_OPEN_READONLY,
+                              nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_busy_timeout(p.source, 2000);
+        ok = sqlite3_exec(p.source, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) ==
+             SQLITE_OK;
+        sqlite3_stmt* q = nullptr;
+        if (ok && sqlite3_prepare_v2(p.source, "PRAGMA journal_mode", -1, &q, nullptr) == SQLITE_OK &&
+            sqlite3_step(q) == SQLITE_ROW)
+            p.wal = qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)), "wal") == 0;
+        sqlite3_finalize(q);
+    }
+    if (!ok) {
+        fail(error, errorOf(p.source));
+        sqlite3_close(p.source);
+        p.source = nullptr;
+        job->wait();
+        return nullptr;
+    }
+    p.thread = std::thread([&p, finished = std::move(finished)] {
+        p.copy();
+        if (finished) finished();
+    });
+    return job;
+}
+
+bool waitForRunning() {
+    if (running().empty()) return false;
+    const std::set<Job*> jobs = running();
+    for (Job* job : jobs)
+        job->wait();
+    return true;
+}
 
 QString folder(const QString& appFolder) {
     return appFolder + QStringLiteral("Säkerhetskopior/");
@@ -65,26 +191,24 @@ QStringList copiesOf(const QString& path, const QString& appFolder) {
 }
 
 bool make(const QString& path, const QString& appFolder, const QDate& today, QString* error) {
-    const QFileInfo info(path);
-    const QString inBackups = QFileInfo(folder(appFolder)).canonicalFilePath();
-    if (!inBackups.isEmpty() && info.canonicalFilePath().startsWith(inBackups + QLatin1Char('/')))
-        return true;
+    QString why;
+    const std::unique_ptr<Job> job = start(path, appFolder, today, &why);
+    if (job) return job->wait(error);
+    if (error) *error = why;
+    return why.isEmpty();
+}
 
-    const QString dir = folderFor(path, appFolder);
-    const QString target = dir + info.completeBaseName() + QLatin1Char(' ') + today.toString(Qt::ISODate) +
-                           QStringLiteral(".mdb");
-    if (QFileInfo::exists(target)) return true;
-    if (!QDir().mkpath(dir)) return fail(error, QStringLiteral("cannot make %1").arg(dir));
-
-    const QString temp = FundFileOps::tempPathBeside(target);
-    if (!backup(path, temp, error) || !FundFileOps::replace(temp, target, error)) {
-        QFile::remove(temp);
-        return false;
+int removeLeftovers(const QString& appFolder, const QString& startPath) {
+    int removed = FundFileOps::removeLeftovers(appFolder);
+    if (!startPath.isEmpty()) {
+        const QString startFolder = QFileInfo(startPath).absolutePath();
+        if (!FundFileOps::sameFile(startFolder, appFolder))
+            removed += FundFileOps::removeLeftovers(startFolder);
     }
-    const QStringList copies = copiesOf(path, appFolder);
-    for (int i = 0; i + Kept < copies.size(); ++i)
-        QFile::remove(copies.at(i));
-    return true;
+    const QDir backups(folder(appFolder));
+    for (const QString& name : backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        removed += FundFileOps::removeLeftovers(backups.filePath(name));
+    return removed;
 }
 
 } // namespace DailyBackup

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 /// The daily copies of fund files: the first time a fund file is opened on a day, a
 /// consistent copy goes to its own folder under appFolder + "Säkerhetskopior/".
@@ -17,8 +19,38 @@ QString folder(const QString& appFolder);
 QString folderFor(const QString& path, const QString& appFolder);
 /// The copies of one fund file, oldest first.
 QStringList copiesOf(const QString& path, const QString& appFolder);
-/// Writes today's copy of the fund file at path unless it has one and removes all
-/// but the last Kept copies. Files inside the backup folder get no copies.
+/// Today's copy of one fund file, written on a thread of its own. From its start to its end it
+/// holds a read lock on the file, so that a write of the program waits for it: the copy is the
+/// file as it was when opened, and counts only once it is complete and synced under its name.
+/// Then all but the last Kept copies go. Belongs to the window's thread.
+class Job {
+public:
+    ~Job(); // waits for the copy
+    Job(const Job&) = delete;
+    Job& operator=(const Job&) = delete;
+    /// Waits for the copy; false, and why in error, when it failed (it left nothing behind).
+    bool wait(QString* error = nullptr);
+
+private:
+    Job();
+    struct Private;
+    std::unique_ptr<Private> d;
+    friend std::unique_ptr<Job> start(const QString&, const QString&, const QDate&, QString*,
+                                      std::function<void()>);
+};
+
+/// Starts today's copy of the fund file at path; finished runs on the copy's thread when it
+/// ends. Nothing (and no error) when the file has today's copy or lies inside the backup
+/// folder; nothing and why in error when the copy cannot begin.
+std::unique_ptr<Job> start(const QString& path, const QString& appFolder, const QDate& today,
+                           QString* error = nullptr, std::function<void()> finished = {});
+/// Waits for every copy being written; true when there was one.
+bool waitForRunning();
+/// Writes today's copy as start does and waits for it. A copy that fails leaves nothing
+/// behind and says why in error.
 bool make(const QString& path, const QString& appFolder, const QDate& today, QString* error = nullptr);
+/// Removes what writes killed half-way left (the temporary files of programs that no longer
+/// run) in the program folder, the backup folders and the start file's folder. Returns how many.
+int removeLeftovers(const QString& appFolder, const QString& startPath);
 
 } // namespace DailyBackup

@@ -1,13 +1,19 @@
 #include "funddb.h"
 
+#include "dailybackup.h"
+#include "fundcolumns.h"
+#include "fundlock.h"
 #include "sqlscript.h"
 
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStringList>
 #include <optional>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -30,6 +36,21 @@ QSqlError ownError(const QString& text) {
 
 QString busyOption() {
     return QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(FundDb::LockWaitMs);
+}
+
+sqlite3* handleOf(const QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+
+// The day's copy holds the file while it is written: a write waits for it however long it
+// takes; another program is waited for LockWaitMs.
+int waitWhileBusy(void*, int count) {
+    if (DailyBackup::waitForRunning()) return 1;
+    if (count * 10 >= FundDb::LockWaitMs) return 0;
+    sqlite3_sleep(10);
+    return 1;
 }
 
 // What an SQLite error says about the file.
@@ -82,6 +103,23 @@ FundDb::Refusal checkContent(QSqlDatabase& db) {
                                            "(type = 'view' AND upper(name) = 'FR_FONDDATA')"));
     if (!tables) return refusalOf(q.lastError());
     if (*tables != 3) return FundDb::Refusal::NoFundTables;
+    // Tables that only carry the names are no fund file: every column the program reads must be there,
+    // named as SQLite names columns (letters A to Z in either case).
+    const struct {
+        const char* table;
+        QStringList columns;
+    } needed[] = {{"FONDDATA", FundColumns::fondData()}, {"PLOTTDATA", FundColumns::plottData()}};
+    for (const auto& n : needed) {
+        QStringList names;
+        for (QString c : n.columns)
+            names << QLatin1Char('\'') + c.replace(QLatin1Char('\''), QStringLiteral("''")) +
+                         QLatin1Char('\'');
+        const auto found = one(QStringLiteral("SELECT count(*) FROM pragma_table_info('%1') WHERE name "
+                                              "COLLATE NOCASE IN (%2)")
+                                   .arg(QLatin1String(n.table), names.join(QLatin1Char(','))));
+        if (!found) return refusalOf(q.lastError());
+        if (*found != n.columns.size()) return FundDb::Refusal::NoFundTables;
+    }
     // The program's own triggers belong to the holdings view; any on a table is the file's own.
     const auto triggers = one(QStringLiteral(
         "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND upper(tbl_name) <> 'FR_FONDDATA'"));
@@ -195,11 +233,23 @@ QString FundDb::refusalText(Refusal refusal) {
     case Refusal::Oversized:
         return QStringLiteral(
             "Filen innehåller värden som är orimligt stora för en Fondfil och öppnas inte.");
+    case Refusal::InUse:
+        return QStringLiteral("Filen är redan öppen i ett annat programfönster av Vesk Fonder. Stäng den "
+                              "där, eller arbeta vidare i det fönstret.");
     }
     return QString();
 }
 
 bool FundDb::open(const QString& path) {
+    // The file in use stays held while it is opened again; any other file is taken first.
+    std::unique_ptr<FundLock> lock;
+    if (!m_lock || !m_lock->holds(path)) {
+        lock = std::make_unique<FundLock>();
+        if (QFileInfo(path).isFile() && !FundLock::lockPathFor(path).isEmpty() && !lock->lock(path)) {
+            m_error = ownError(refusalText(Refusal::InUse));
+            return false;
+        }
+    }
     QString why;
     if (!isFundFile(path, &why)) {
         m_error = ownError(why);
@@ -213,6 +263,7 @@ bool FundDb::open(const QString& path) {
         db.setConnectOptions(busyOption());
         opened = db.open();
         if (opened) {
+            if (sqlite3* handle = handleOf(db)) sqlite3_busy_handler(handle, waitWhileBusy, nullptr);
             QSqlQuery q(db);
             q.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
             q.exec(QStringLiteral("PRAGMA trusted_schema = OFF"));
@@ -226,7 +277,8 @@ bool FundDb::open(const QString& path) {
         QSqlDatabase::removeDatabase(name);
         return false;
     }
-    close();
+    closeConnection();
+    if (lock) m_lock = std::move(lock);
     m_connection = name;
     m_path = path;
     m_error = QSqlError();
@@ -234,6 +286,11 @@ bool FundDb::open(const QString& path) {
 }
 
 void FundDb::close() {
+    closeConnection();
+    m_lock.reset();
+}
+
+void FundDb::closeConnection() {
     if (m_connection.isEmpty()) return;
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
@@ -250,6 +307,14 @@ bool FundDb::isOpen() const {
 
 QSqlDatabase FundDb::db() const {
     return m_connection.isEmpty() ? QSqlDatabase() : QSqlDatabase::database(m_connection, false);
+}
+
+bool FundDb::isReadOnly() const {
+    if (!isOpen()) return false;
+    const QFileInfo file(m_path);
+    if (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable()) return true;
+    sqlite3* sqlite = handleOf(db());
+    return sqlite && sqlite3_db_readonly(sqlite, "main") == 1;
 }
 
 bool FundDb::execute(const QString& sql, const QVariantList& params) {

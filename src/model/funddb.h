@@ -4,6 +4,9 @@
 #include <QSqlError>
 #include <QString>
 #include <QVariantList>
+#include <memory>
+
+class FundLock;
 
 /// The open fund file: one SQLite connection of its own. Only the program's own SQL runs on
 /// it: the holdings view and its triggers are the program's, made for the connection, and a
@@ -22,6 +25,7 @@ public:
         NoFundTables, // a database, but not a fund file
         ForeignSql,   // triggers on the tables that the program did not write
         Oversized,    // a value far larger than any the program stores
+        InUse,        // another program window has the file open
     };
     /// How long a file locked by another program is waited for.
     static constexpr int LockWaitMs = 5000;
@@ -35,18 +39,23 @@ public:
 
     /// Opens the fund file at path. A file that is no fund file (text, empty,
     /// a database without the fund tables) is refused and left unchanged; the
-    /// file open before stays open then.
+    /// file open before stays open then. The open file is held by this program
+    /// window alone: a file another window holds is refused (Refusal::InUse).
     bool open(const QString& path);
     void close();
     bool isOpen() const;
     QString path() const { return m_path; }
     QSqlDatabase db() const;
+    /// True when the open file cannot be written: the file or its folder is read-only for
+    /// this user, or SQLite opened it read-only.
+    bool isReadOnly() const;
 
     /// Runs one statement with positional parameters.
     bool execute(const QString& sql, const QVariantList& params = {});
     QSqlError lastError() const { return m_error; }
 
-    /// True when the file holds FONDDATA, PLOTTDATA and FR_FONDDATA and nothing that
+    /// True when the file holds FONDDATA (its 18 columns), PLOTTDATA (its 4 columns) and
+    /// FR_FONDDATA, and nothing that
     /// refuses it; why gets the reason in Swedish otherwise. Reads only, but for a file left
     /// with a hot journal by a crash, which SQLite rolls back first.
     static bool isFundFile(const QString& path, QString* why = nullptr);
@@ -55,7 +64,10 @@ public:
     static QString refusalText(Refusal refusal);
 
 private:
+    void closeConnection();
+
     QString m_connection;
+    std::unique_ptr<FundLock> m_lock;
     QString m_path;
     QSqlError m_error;
 };

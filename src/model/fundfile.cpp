@@ -1,5 +1,6 @@
 #include "fundfile.h"
 
+#include "fundfileops.h"
 #include "sqlscript.h"
 
 #include <QAtomicInt>
@@ -25,11 +26,9 @@ bool setError(QString* error, const QString& text) {
 
 // Builds the file under a temporary name beside the target and renames it, so no half-written file stands.
 bool build(const QString& path, const QDate& today, Filler fill, QString* error) {
-    const QFileInfo target(path);
-    const QString temp =
-        target.absolutePath() +
-        QStringLiteral("/.%1.%2.part").arg(target.fileName()).arg(buildCounter.fetchAndAddRelaxed(1));
-    QFile::remove(temp);
+    // A link is written through, as every write of a fund file is.
+    const QString target = FundFileOps::writeTarget(path);
+    const QString temp = FundFileOps::tempPathBeside(target);
     const QString name = QStringLiteral("vesk_build_%1").arg(buildCounter.fetchAndAddRelaxed(1));
     bool ok = false;
     {
@@ -51,10 +50,11 @@ bool build(const QString& path, const QDate& today, Filler fill, QString* error)
         }
     }
     QSqlDatabase::removeDatabase(name);
-    if (ok && std::rename(QFile::encodeName(temp).constData(),
-                          QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        ok = setError(error, QStringLiteral("cannot write %1").arg(path));
-    if (!ok) QFile::remove(temp);
+    if (ok) ok = FundFileOps::replace(temp, target, error);
+    if (!ok) {
+        QFile::remove(temp);
+        QFile::remove(temp + QStringLiteral("-journal"));
+    }
     return ok;
 }
 

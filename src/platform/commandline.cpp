@@ -61,8 +61,10 @@ QString takeFundFile() {
     return path;
 }
 
-QString refusalText(const QString& path, const QString& startPath) {
-    return QStringLiteral("Filen ") + path + QStringLiteral("\r\när ingen Fondfil och öppnas inte.\r\n") +
+QString refusalText(const QString& path, const QString& startPath, bool missing) {
+    return QStringLiteral("Filen ") + path +
+           (missing ? QStringLiteral("\r\nfinns inte.\r\n")
+                    : QStringLiteral("\r\när ingen Fondfil och öppnas inte.\r\n")) +
            QStringLiteral("Programmet startar med ") + QFileInfo(startPath).fileName() + QStringLiteral(".");
 }
 

@@ -20,7 +20,8 @@ Result parse(const QStringList& arguments);
 void setFundFile(const QString& path);
 QString takeFundFile();
 
-/// The refusal of a file that is no fund file, naming the file the program starts on instead.
-QString refusalText(const QString& path, const QString& startPath);
+/// The refusal of a file that is no fund file (or, missing, does not exist), naming the file
+/// the program starts on instead.
+QString refusalText(const QString& path, const QString& startPath, bool missing = false);
 
 } // namespace CommandLine

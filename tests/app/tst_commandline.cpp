@@ -86,13 +86,18 @@ void TestCommandLine::fundFileOpensForThisRun() {
 
 void TestCommandLine::noFundFileIsRefused_data() {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("text") << QByteArray("Datum;Kurs\n2006-01-09;112,5\n");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("another SQLite database") << QByteArray();
+    QTest::addColumn<QString>("why");
+    const QString noFundFile = "är ingen Fondfil och öppnas inte.";
+    QTest::newRow("text") << QByteArray("Datum;Kurs\n2006-01-09;112,5\n") << noFundFile;
+    QTest::newRow("empty") << QByteArray() << noFundFile;
+    QTest::newRow("another SQLite database") << QByteArray() << noFundFile;
+    QTest::newRow("missing") << QByteArray() << QString("finns inte.");
 }
 
 void TestCommandLine::noFundFileIsRefused() {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
+    const bool missing = QTest::currentDataTag() == QLatin1String("missing");
     WindowFixture f;
     const QString startFile = f.makeFundFile("Start.mdb");
     f.setStartSettings(startFile, "1");
@@ -103,17 +108,22 @@ void TestCommandLine::noFundFileIsRefused() {
         QFile in(given);
         QVERIFY(in.open(QIODevice::ReadOnly));
         bytes = in.readAll();
-    } else {
+    } else if (!missing) {
         QFile out(given);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(bytes);
     }
     CommandLine::setFundFile(given);
     f.dialogs.expectMsgBox(Dialogs::Ok,
-                           "är ingen Fondfil och öppnas inte.\r\nProgrammet startar med Start.mdb");
+                           "Filen " + given + "\r\n" + why + "\r\nProgrammet startar med Start.mdb");
     FrmVesk& w = f.start();
     QCOMPARE(w.document().db().path(), startFile);
     QCOMPARE(f.dialogs.shown.value(0).code, int(Dialogs::OkExclamation));
+    if (missing) {
+        QVERIFY(!QFileInfo::exists(given));
+        f.expectNoOpenDialogs();
+        return;
+    }
     QFile in(given);
     QVERIFY(in.open(QIODevice::ReadOnly));
     QCOMPARE(in.readAll(), bytes);

@@ -1,9 +1,12 @@
 // The "Arkiv" commands on fund files, old Access fund files opened in the window, and the daily copy.
 #include "../prices/pricefixture.h"
 #include "app/frmvesk.h"
+#include "app/ui/fundfiles.h"
 #include "diagram/ui/diagramview.h"
 #include "filesizelimit.h"
 #include "model/dailybackup.h"
+#include "model/funddb.h"
+#include "model/fundlock.h"
 #include "platform/appsettings.h"
 #include "platform/ui/panel.h"
 #include "windowcontrols.h"
@@ -17,7 +20,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -110,6 +116,17 @@ private slots:
     void openedJetFundFileIsConverted();
     void jetStartFileIsConvertedAtStart();
     void firstOpeningOfTheDayIsCopied();
+    void writingOverTheTemplateOrAFileHeldElsewhereIsRefused_data();
+    void writingOverTheTemplateOrAFileHeldElsewhereIsRefused();
+    void newFilesComeFromTheBuiltInTemplate();
+    void aFileHeldElsewhereIsNotOpened_data();
+    void aFileHeldElsewhereIsNotOpened();
+    void deleteAsksBeforeGoingPastTheTrash_data();
+    void deleteAsksBeforeGoingPastTheTrash();
+    void failedCopyOfTheDayIsTold();
+    void longNamesCanBeSavedAs_data();
+    void longNamesCanBeSavedAs();
+    void startRemovesLeftoversOfEndedPrograms();
 };
 
 void TestFundFiles::newThenNoLeavesACopyOfTheTemplate() {
@@ -476,6 +493,7 @@ void TestFundFiles::firstOpeningOfTheDayIsCopied() {
     QString in;
     FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings(" 1. 3."), &in);
     QVERIFY(f.sqlValue(in, "SELECT PlottSkala FROM FONDDATA WHERE KontoId = 1").toString().contains('/'));
+    w.fundFiles().waitForBackup();
     QStringList copies = DailyBackup::copiesOf(in, f.appFolder());
     QCOMPARE(copies.size(), 1);
     QVERIFY(copies[0].startsWith(f.appFolder() + "Säkerhetskopior/Prov "));
@@ -490,10 +508,225 @@ void TestFundFiles::firstOpeningOfTheDayIsCopied() {
     f.setToday(QDate(2006, 2, 11));
     f.dialogs.setNextFileName(in);
     ui(w).mnuOpen->trigger();
+    w.fundFiles().waitForBackup();
     copies = DailyBackup::copiesOf(in, f.appFolder());
     QCOMPARE(copies.size(), 2);
     QVERIFY(copies[1].endsWith("/Prov 2006-02-11.mdb"));
     QCOMPARE(tableRows(copies[1], "PLOTTDATA"), tableRows(in, "PLOTTDATA"));
+    checkNoSurprises(f);
+}
+
+void TestFundFiles::writingOverTheTemplateOrAFileHeldElsewhereIsRefused_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("heldElsewhere");
+    for (const char* command : {"new", "save as", "delete"})
+        for (bool held : {false, true})
+            if (held || QByteArray(command) != "delete") // the template may be deleted: it is made again
+                QTest::addRow("%s onto %s", command, held ? "a file held elsewhere" : "the template")
+                    << QString(command) << held;
+}
+
+void TestFundFiles::writingOverTheTemplateOrAFileHeldElsewhereIsRefused() {
+    QFETCH(QString, command);
+    QFETCH(bool, heldElsewhere);
+    WindowFixture f;
+    FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings());
+    const QString target = heldElsewhere ? f.makeFundFile("Annan.mdb") : f.appFolder() + "Db0.dat";
+    QSqlDatabase::database("check-Annan.mdb").close();
+    FundLock otherWindow;
+    if (heldElsewhere) QVERIFY(otherWindow.lock(target));
+    const QByteArray before = bytes(target);
+    f.dialogs.setNextFileName(target);
+    if (command == "delete") {
+        f.dialogs.expectMsgBox("Du håller på att ta bort en Fondfil !", Dialogs::Yes);
+        f.dialogs.expectMsgBox("kommer att raderas !", Dialogs::Yes);
+    }
+    const QString why = heldElsewhere
+                            ? QString(" är öppen i ett annat programfönster av Vesk Fonder och kan inte %1.")
+                                  .arg(command == "delete" ? "raderas" : "skrivas över")
+                            : QString(" är programmets mall för nya fondfiler och kan inte skrivas över.");
+    f.dialogs.expectMsgBox("Filen " + target + why, Dialogs::Ok);
+    (command == "new" ? ui(w).mnuNew : command == "save as" ? ui(w).mnuSaveAs : ui(w).mnuRadera)->trigger();
+
+    QCOMPARE(f.dialogs.shown.last().code, int(Dialogs::OkExclamation));
+    QCOMPARE(bytes(target), before);
+    QCOMPARE(w.document().db().path(), f.appFolder() + "Prov.mdb");
+    QVERIFY(hiddenAndPartFiles(f.appFolder()).isEmpty());
+    checkNoSurprises(f);
+}
+
+void TestFundFiles::newFilesComeFromTheBuiltInTemplate() {
+    WindowFixture f;
+    FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings());
+    // The template in the program folder has been written over with holdings.
+    const QString copyInFolder = f.appFolder() + "Db0.dat";
+    f.runSql(copyInFolder, PriceFixture::holdings());
+    QSqlDatabase::database("check-Db0.dat").close();
+    const QString path = f.appFolder() + "Ny.mdb";
+    f.dialogs.setNextFileName(path);
+    f.dialogs.expectMsgBox("Vill du Öppna med den Nya filen  ?", Dialogs::No);
+    ui(w).mnuNew->trigger();
+
+    QVERIFY(FundDb::isFundFile(path));
+    QCOMPARE(f.sqlValue(path, "SELECT count(*) FROM FONDDATA").toInt(), 0);
+    QCOMPARE(f.sqlValue(path, "SELECT count(*) FROM PLOTTDATA").toInt(), 0);
+    QCOMPARE(f.sqlValue(path, "PRAGMA application_id").toLongLong(), 1447383883LL);
+
+    // "Spara som.." holds the file in use and nothing of the damaged copy.
+    const QString copy = f.appFolder() + "Kopia.mdb";
+    f.dialogs.setNextFileName(copy);
+    ui(w).mnuSaveAs->trigger();
+    QCOMPARE(tableRows(copy, "FONDDATA"), tableRows(w.document().db().path(), "FONDDATA"));
+    QCOMPARE(tableRows(copy, "PLOTTDATA").size(), 10);
+    checkNoSurprises(f);
+}
+
+void TestFundFiles::aFileHeldElsewhereIsNotOpened_data() {
+    QTest::addColumn<bool>("atStart");
+    QTest::newRow("Öppna") << false;
+    QTest::newRow("start file") << true;
+}
+
+void TestFundFiles::aFileHeldElsewhereIsNotOpened() {
+    QFETCH(bool, atStart);
+    WindowFixture f;
+    const QString held = f.makeFundFile("Annan.mdb", PriceFixture::holdings());
+    QSqlDatabase::database("check-Annan.mdb").close();
+    const QByteArray before = bytes(held);
+    FundLock otherWindow;
+    QVERIFY(otherWindow.lock(held));
+    const QString refusal = "Fondfilen kunde inte öppnas" + CrLf + CrLf + held + CrLf + CrLf +
+                            "Filen är redan öppen i ett annat programfönster av Vesk Fonder.";
+    FrmVesk* w = nullptr;
+    if (atStart) {
+        f.setStartSettings(held, "1");
+        f.dialogs.expectMsgBox(refusal, Dialogs::Ok);
+        w = &f.start();
+        QCOMPARE(w->document().db().path(), f.appFolder() + "Tarka_exempel.mdb");
+        QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), held);
+    } else {
+        w = &PriceFixture::start(f, PriceFixture::holdings());
+        f.dialogs.setNextFileName(held);
+        f.dialogs.expectMsgBox(refusal, Dialogs::Ok);
+        ui(*w).mnuOpen->trigger();
+        QCOMPARE(w->document().db().path(), f.appFolder() + "Prov.mdb");
+        QCOMPARE(ui(*w).lstFonder->count(), 5);
+    }
+    QCOMPARE(f.dialogs.shown.last().code, int(Dialogs::OkExclamation));
+    QCOMPARE(bytes(held), before);
+    QVERIFY(DailyBackup::copiesOf(held, f.appFolder()).isEmpty());
+    // Once the other window has let it go, it opens.
+    otherWindow.unlock();
+    f.dialogs.setNextFileName(held);
+    ui(*w).mnuOpen->trigger();
+    QCOMPARE(w->document().db().path(), held);
+    checkNoSurprises(f);
+}
+
+void TestFundFiles::deleteAsksBeforeGoingPastTheTrash_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Nej") << int(Dialogs::No);
+    QTest::newRow("Ja") << int(Dialogs::Yes);
+}
+
+void TestFundFiles::deleteAsksBeforeGoingPastTheTrash() {
+    QFETCH(int, answer);
+    WindowFixture f;
+    FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings());
+    const QString path = f.makeFundFile("Bort.mdb");
+    QSqlDatabase::database("check-Bort.mdb").close();
+    const QByteArray before = bytes(path);
+    // No trash folder can be made, where the desktop's trash belongs.
+    QFile blocker(f.appFolder() + "../Trash");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QTemporaryDir working;
+    const QString oldWorking = QDir::currentPath();
+    QDir::setCurrent(working.path());
+    f.dialogs.setNextFileName(path);
+    f.dialogs.expectMsgBox("Du håller på att ta bort en Fondfil !", Dialogs::Yes);
+    f.dialogs.expectMsgBox("kommer att raderas !", Dialogs::Yes);
+    f.dialogs.expectMsgBox("Filen " + path + " kan inte flyttas till papperskorgen. Radera den för gott?",
+                           answer);
+    ui(w).mnuRadera->trigger();
+    QDir::setCurrent(oldWorking);
+
+    QCOMPARE(f.dialogs.shown.last().code, int(Dialogs::YesNoExclamationNoDefault));
+    if (answer == Dialogs::No)
+        QCOMPARE(bytes(path), before);
+    else
+        QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(QDir(working.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    checkNoSurprises(f);
+}
+
+void TestFundFiles::failedCopyOfTheDayIsTold() {
+    WindowFixture f;
+    FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings());
+    const QString other = f.makeFundFile("Andra.mdb", PriceFixture::holdings());
+    QSqlDatabase::database("check-Andra.mdb").close();
+    // Where the day's copies of the file go, something else stands.
+    QString folder = DailyBackup::folderFor(other, f.appFolder());
+    folder.chop(1);
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    f.dialogs.setNextFileName(other);
+    f.dialogs.expectMsgBox("Dagens säkerhetskopia av fondfilen kunde inte skrivas" + CrLf + CrLf + other,
+                           Dialogs::Ok);
+    ui(w).mnuOpen->trigger();
+
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    QCOMPARE(f.dialogs.shown.last().code, int(Dialogs::OkExclamation));
+    QVERIFY(f.dialogs.shown.last().text.contains("FonderLogg.txt"));
+    QCOMPARE(w.document().db().path(), other);
+    QFile log(f.appFolder() + "FonderLogg.txt");
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll()).contains("Säkerhetskopian av " + other + " misslyckades"));
+    checkNoSurprises(f);
+}
+
+void TestFundFiles::longNamesCanBeSavedAs_data() {
+    QTest::addColumn<bool>("saveAs");
+    QTest::newRow("Spara som..") << true;
+    QTest::newRow("Ny Fondfil") << false;
+}
+
+void TestFundFiles::longNamesCanBeSavedAs() {
+    QFETCH(bool, saveAs);
+    WindowFixture f;
+    FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings());
+    const QString target = f.appFolder() + QString(241, 'L') + ".mdb"; // 245 characters, a legal name
+    f.dialogs.setNextFileName(target);
+    if (!saveAs) f.dialogs.expectMsgBox("Vill du Öppna med den Nya filen  ?", Dialogs::No);
+    (saveAs ? ui(w).mnuSaveAs : ui(w).mnuNew)->trigger();
+
+    QVERIFY(FundDb::isFundFile(target));
+    QCOMPARE(tableRows(target, "FONDDATA").size(), saveAs ? 5 : 0);
+    QVERIFY(hiddenAndPartFiles(f.appFolder()).isEmpty());
+    checkNoSurprises(f);
+}
+
+void TestFundFiles::startRemovesLeftoversOfEndedPrograms() {
+    WindowFixture f;
+    const QString start = f.makeFundFile("Prov.mdb", PriceFixture::holdings());
+    QSqlDatabase::database("check-Prov.mdb").close();
+    f.setStartSettings(start, "1");
+    // A program killed while it wrote a copy; its pid is one that ended.
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    const QString leftover = f.appFolder() + QString(".Prov.mdb.%1.0.part").arg(child);
+    QFile file(leftover);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes(start));
+    file.close();
+    QFile::copy(leftover, leftover + "-journal");
+    f.start();
+
+    QVERIFY(hiddenAndPartFiles(f.appFolder()).isEmpty());
+    QVERIFY(FundDb::isFundFile(start));
     checkNoSurprises(f);
 }
 

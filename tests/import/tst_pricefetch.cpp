@@ -156,8 +156,7 @@ void TestPriceFetch::addressIsEnteredOnTheHolding() {
     // A copy made with "Spara som.." keeps the address.
     const QString copy = f->appFolder() + "Kopia.mdb";
     QString why;
-    QVERIFY2(FundFileOps::saveAs(w->document().db().db(), f->appFolder() + "Db0.dat", copy, &why),
-             qPrintable(why));
+    QVERIFY2(FundFileOps::saveAs(w->document().db().db(), copy, &why), qPrintable(why));
     QCOMPARE(f->sqlValue(copy, "SELECT Adress FROM KURSADRESS WHERE KontoId = 7").toString(),
              QString("https://fonder.example/gamma.csv?id=7&x='1'"));
     QVERIFY2(FundDb::isFundFile(copy, &why), qPrintable(why));

@@ -1,8 +1,23 @@
 #include "fundfixture.h"
+#include "model/fundcolumns.h"
 #include "model/funddb.h"
+#include "model/fundlock.h"
 
 #include <QDir>
+#include <QLockFile>
 #include <QtTest>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// CREATE TABLE with the columns named, each with no type.
+QString createTable(const QString& table, const QStringList& columns) {
+    return "CREATE TABLE " + table + " (" + FundColumns::quotedList(columns) + ")";
+}
+
+} // namespace
 
 class TestFundDb : public QObject {
     Q_OBJECT
@@ -10,7 +25,12 @@ class TestFundDb : public QObject {
 private slots:
     void refusesFilesThatAreNoFundFiles_data();
     void refusesFilesThatAreNoFundFiles();
-    void acceptsAnyDatabaseWithTheFundTables();
+    void recognisesAFundFileByItsColumns_data();
+    void recognisesAFundFileByItsColumns();
+    void aFileInUseIsHeldByOneFundDb_data();
+    void aFileInUseIsHeldByOneFundDb();
+    void locksOfOtherProgramsCountWhileTheyRun();
+    void readOnlyFilesAreKnown();
     void executeBindsAndWritesAtOnce();
     void reopeningMovesToTheNewFile();
 
@@ -68,15 +88,166 @@ void TestFundDb::refusesFilesThatAreNoFundFiles() {
     QCOMPARE(q.value(0).toString(), QString("A"));
 }
 
-void TestFundDb::acceptsAnyDatabaseWithTheFundTables() {
-    const QString file = fx.path("foreign.mdb");
-    QVERIFY(fx.exec(file, "CREATE TABLE FondData (KontoId INTEGER, Fond TEXT)"));
-    QVERIFY(fx.exec(file, "CREATE TABLE PlottData (KontoId INTEGER, XCord INTEGER)"));
+void TestFundDb::recognisesAFundFileByItsColumns_data() {
+    QTest::addColumn<QStringList>("fond");
+    QTest::addColumn<QStringList>("plott");
+    QTest::addColumn<bool>("fundFile");
+    const QStringList fond = FundColumns::fondData();
+    const QStringList plott = FundColumns::plottData();
+    QStringList otherCase;
+    for (const QString& c : fond)
+        otherCase.prepend(c.toUpper()); // upper() of SQLite leaves "ö" as it is: so do its names
+    for (QString& c : otherCase)
+        c.replace("Ö", "ö").replace("Ä", "ä");
+    QTest::newRow("only the names of the tables")
+        << QStringList{"KontoId", "Fond"} << QStringList{"KontoId"} << false;
+    QTest::newRow("holdings without StartData") << fond.mid(0, 17) << plott << false;
+    QTest::newRow("points without YCord") << fond << QStringList{"FondNr", "XCord", "KontoId"} << false;
+    QTest::newRow("a name spelt otherwise")
+        << QStringList(fond).replaceInStrings("BokförtDatum", "BokfortDatum") << plott << false;
+    QTest::newRow("all columns") << fond << plott << true;
+    QTest::newRow("other case and order, and one more")
+        << otherCase + QStringList{"Egen"} << QStringList{"KONTOID", "xcord", "YCord", "FondNr", "Egen"}
+        << true;
+}
+
+void TestFundDb::recognisesAFundFileByItsColumns() {
+    QFETCH(QStringList, fond);
+    QFETCH(QStringList, plott);
+    QFETCH(bool, fundFile);
+    const QString file = fx.path(QString("columns_%1.mdb").arg(QTest::currentDataTag()));
+    QVERIFY(fx.exec(file, createTable("FondData", fond)));
+    QVERIFY(fx.exec(file, createTable("PlottData", plott)));
     QVERIFY(fx.exec(file, "CREATE VIEW Fr_FondData AS SELECT * FROM FondData"));
+    QVERIFY(fx.exec(file, "INSERT INTO FondData (KontoId) VALUES (1)"));
+    const QByteArray before = FundFixture::bytes(file);
     QString why;
-    QVERIFY2(FundDb::isFundFile(file, &why), qPrintable(why));
+    QCOMPARE(FundDb::isFundFile(file, &why), fundFile);
     FundDb db;
-    QVERIFY(db.open(file));
+    QCOMPARE(db.open(file), fundFile);
+    if (fundFile) {
+        QSqlQuery q(db.db());
+        QVERIFY(q.exec("SELECT KontoId, StartData FROM FR_FONDDATA") && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+    } else {
+        QCOMPARE(why, QString("Filen är ingen Fondfil."));
+        QCOMPARE(db.lastError().text(), why);
+        QCOMPARE(FundFixture::bytes(file), before);
+    }
+}
+
+void TestFundDb::aFileInUseIsHeldByOneFundDb_data() {
+    QTest::addColumn<QString>("form");
+    QTest::newRow("same name") << "Mina.mdb";
+    QTest::newRow("symbolic link") << "Länk.mdb";
+    QTest::newRow("hard link") << "Hård.mdb";
+    QTest::newRow("dots") << "under/../Mina.mdb";
+}
+
+void TestFundDb::aFileInUseIsHeldByOneFundDb() {
+    QFETCH(QString, form);
+    FundFixture own;
+    const QString mina = own.makeTemplate("Mina.mdb", {"INSERT INTO FONDDATA (Fond) VALUES ('A')"});
+    const QString other = own.makeTemplate("Annan.mdb", {"INSERT INTO FONDDATA (Fond) VALUES ('B')"});
+    QDir().mkpath(own.path("under"));
+    QVERIFY(QFile::link(mina, own.path("Länk.mdb")));
+    QCOMPARE(::link(QFile::encodeName(mina).constData(), QFile::encodeName(own.path("Hård.mdb")).constData()),
+             0);
+    const QByteArray before = FundFixture::bytes(mina);
+
+    FundDb first;
+    QVERIFY(first.open(mina));
+    FundDb second;
+    QVERIFY(second.open(other));
+    QVERIFY(FundLock::isHeldElsewhere(own.path(form)));
+    QVERIFY(!second.open(own.path(form)));
+    QVERIFY(second.lastError().text().contains("redan öppen i ett annat programfönster"));
+    // The second keeps its own file; the file held is untouched.
+    QCOMPARE(second.path(), other);
+    QVERIFY(second.isOpen());
+    QCOMPARE(FundFixture::bytes(mina), before);
+    // Opening the file in use again keeps it held.
+    QVERIFY(first.open(own.path(form)));
+    QVERIFY(!second.open(mina));
+    // Once the first lets it go, the second may have it, and the first is refused.
+    QVERIFY(first.open(other) == false); // the second holds that one
+    first.close();
+    QVERIFY(!FundLock::isHeldElsewhere(mina));
+    QVERIFY(second.open(own.path(form)));
+    QVERIFY(!first.open(mina));
+    QVERIFY(first.open(other));
+}
+
+void TestFundDb::locksOfOtherProgramsCountWhileTheyRun() {
+    FundFixture own;
+    const QString mina = own.makeTemplate("Mina.mdb");
+    const QString lockPath = FundLock::lockPathFor(mina);
+    QVERIFY(!lockPath.isEmpty());
+    {
+        // Another program holds the file, for as long as it runs.
+        int ready[2];
+        QCOMPARE(pipe(ready), 0);
+        const pid_t holder = fork();
+        if (holder == 0) {
+            FundDb own;
+            const char done = own.open(mina) ? 1 : 0;
+            if (write(ready[1], &done, 1) != 1) _exit(2);
+            pause();
+            _exit(0);
+        }
+        char done = 0;
+        QCOMPARE(read(ready[0], &done, 1), ssize_t(1));
+        QCOMPARE(int(done), 1);
+        FundDb db;
+        QVERIFY(!db.open(mina));
+        QVERIFY(db.lastError().text().contains("annat programfönster"));
+        QVERIFY(FundLock::isHeldElsewhere(mina));
+        kill(holder, SIGKILL);
+        waitpid(holder, nullptr, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        // Killed, it left its lock behind: the lock is taken over.
+        QVERIFY(QFileInfo::exists(lockPath));
+        QVERIFY2(db.open(mina), qPrintable(db.lastError().text()));
+    }
+    // A program that ended without letting go: its lock is taken over.
+    const pid_t child = fork();
+    if (child == 0) {
+        QLockFile dying(lockPath);
+        _exit(dying.tryLock(0) ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QVERIFY(QFileInfo::exists(lockPath));
+    FundDb db;
+    QVERIFY2(db.open(mina), qPrintable(db.lastError().text()));
+    db.close();
+    QVERIFY(!QFileInfo::exists(lockPath));
+}
+
+void TestFundDb::readOnlyFilesAreKnown() {
+    FundFixture own;
+    const QString mina = own.makeTemplate("Mina.mdb");
+    FundDb db;
+    QVERIFY(!db.isReadOnly()); // nothing open
+    QVERIFY(db.open(mina));
+    QVERIFY(!db.isReadOnly());
+    db.close();
+    if (geteuid() == 0) QSKIP("root writes into read-only files and folders");
+    QFile::setPermissions(mina, QFile::ReadOwner);
+    QVERIFY(db.open(mina));
+    QVERIFY(db.isReadOnly());
+    db.close();
+    QFile::setPermissions(mina, QFile::ReadOwner | QFile::WriteOwner);
+    const QString folder = QFileInfo(mina).absolutePath();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    const bool opened = db.open(mina);
+    const bool readOnly = db.isReadOnly();
+    db.close();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(opened);
+    QVERIFY(readOnly);
 }
 
 void TestFundDb::executeBindsAndWritesAtOnce() {

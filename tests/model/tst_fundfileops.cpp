@@ -1,12 +1,48 @@
-// Recognising the same file, and the daily copies of fund files.
+// Recognising the same file, temporary files and their leftovers, Save as, the trash, and
+// the daily copies of fund files.
+#include "../common/filesizelimit.h"
 #include "fundfixture.h"
 #include "model/dailybackup.h"
+#include "model/fundcolumns.h"
+#include "model/funddb.h"
 #include "model/fundfileops.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+// The pid of a program that has ended.
+qint64 endedPid() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+void touch(const QString& path, const QByteArray& bytes = "x") {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The schema objects of a file, each as "type name: sql".
+QStringList schema(FundFixture& fx, const QString& file, const QString& types) {
+    QStringList out;
+    for (const QVariantList& row :
+         fx.rows(file, "SELECT type || ' ' || name || ': ' || sql FROM sqlite_master WHERE type IN (" +
+                           types + ") ORDER BY type, name"))
+        out << row.value(0).toString();
+    return out;
+}
+
+} // namespace
 
 class TestFundFileOps : public QObject {
     Q_OBJECT
@@ -14,6 +50,15 @@ private slots:
     void sameFile_data();
     void sameFile();
     void writesGoThroughLinks();
+    void longTargetNamesHaveShortTemporaries_data();
+    void longTargetNamesHaveShortTemporaries();
+    void leftoversOfEndedProgramsAreRemoved();
+    void saveAsMakesTheTemplatesFile_data();
+    void saveAsMakesTheTemplatesFile();
+    void trashIsCheckedAndAFileItCannotTakeStays_data();
+    void trashIsCheckedAndAFileItCannotTakeStays();
+    void failedCopyOfTheDayLeavesNothing();
+    void aWriteWaitsForTheCopyOfTheDay();
     void keepsTheLast14CopiesOfEachFile();
     void copiesInTheBackupFolderGetNoCopies();
 };
@@ -54,6 +99,231 @@ void TestFundFileOps::writesGoThroughLinks() {
     QVERIFY(FundFileOps::copyFile(mall, fx.path("Länk.mdb")));
     QVERIFY(QFileInfo(fx.path("Länk.mdb")).isSymLink());
     QCOMPARE(FundFixture::bytes(fx.path("Mina.mdb")), FundFixture::bytes(mall));
+}
+
+void TestFundFileOps::longTargetNamesHaveShortTemporaries_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("245 letters") << QString(241, 'a') + ".mdb";
+    QTest::newRow("244 bytes of å") << QString(120, QChar(0xE5)) + ".mdb";
+    QTest::newRow("short") << "Mina.mdb";
+}
+
+void TestFundFileOps::longTargetNamesHaveShortTemporaries() {
+    QFETCH(QString, name);
+    FundFixture fx;
+    const QString source =
+        fx.makeTemplate("Källa.mdb", {"INSERT INTO FONDDATA (KontoId, Fond) VALUES (4, 'A')",
+                                      "INSERT INTO PLOTTDATA VALUES ('1', 38719, 0, 4)"});
+    const QString target = fx.path(name);
+    const QString temp = FundFileOps::tempPathBeside(target);
+    QVERIFY(QFile::encodeName(QFileInfo(temp).fileName()).size() <= 70);
+    QCOMPARE(QFileInfo(temp).absolutePath(), QFileInfo(target).absolutePath());
+    qint64 pid = 0;
+    QVERIFY(FundFileOps::isTempName(QFileInfo(temp).fileName(), &pid));
+    QCOMPARE(pid, qint64(getpid()));
+    QVERIFY(FundFileOps::tempPathBeside(target) != temp);
+
+    // "Ny Fondfil", a copy and "Spara som.." all reach a name as long as the file system allows.
+    QString error;
+    QVERIFY2(FundFile::createTemplate(target, &error), qPrintable(error));
+    QVERIFY(FundDb::isFundFile(target));
+    QVERIFY2(FundFileOps::copyFile(source, target, &error), qPrintable(error));
+    QCOMPARE(FundFixture::bytes(target), FundFixture::bytes(source));
+    QFile::remove(target);
+    FundDb db;
+    QVERIFY(db.open(source));
+    QVERIFY2(FundFileOps::saveAs(db.db(), target, &error), qPrintable(error));
+    QCOMPARE(fx.value(target, "SELECT Fond FROM FONDDATA WHERE KontoId = 4").toString(), QString("A"));
+    QStringList expected{name, "Källa.mdb"};
+    expected.sort();
+    QCOMPARE(entries(fx.path("")), expected);
+}
+
+void TestFundFileOps::leftoversOfEndedProgramsAreRemoved() {
+    FundFixture fx;
+    const QString app = fx.path("app") + "/";
+    const QString start = fx.path("start");
+    const QString elsewhere = fx.path("annan");
+    const QString mina = start + "/Mina.mdb";
+    for (const QString& folder : {app, start, elsewhere})
+        QDir().mkpath(folder);
+    QVERIFY(FundFile::createTemplate(mina));
+    QVERIFY(DailyBackup::make(mina, app, QDate(2006, 3, 1)));
+    const QString backups = DailyBackup::folderFor(mina, app);
+    const QString ended = QString::number(endedPid());
+    const QStringList gone = {".Mina.mdb." + ended + ".0.part", ".Mina.mdb." + ended + ".1.part-journal",
+                              ".en mycket lång början på ett namn som kort." + ended + ".12.part"};
+    const QStringList kept = {".Mina.mdb." + QString::number(getpid()) + ".3.part",  // this program's own
+                              ".Mina.mdb." + QString::number(getppid()) + ".4.part", // a program that runs
+                              ".Mina.mdb.part", ".dold", "Mina " + ended + ".0.part"};
+    for (const QString& folder : {app, start, elsewhere, backups})
+        for (const QString& name : gone + kept)
+            touch(folder + "/" + name);
+    const QStringList startBefore = entries(start);
+
+    QCOMPARE(DailyBackup::removeLeftovers(app, mina), 3 * gone.size());
+    for (const QString& folder : {app, start, backups})
+        for (const QString& name : gone + kept)
+            QVERIFY2(QFileInfo::exists(folder + "/" + name) == kept.contains(name),
+                     qPrintable(folder + name));
+    // Folders the program has no business in are left alone.
+    for (const QString& name : gone + kept)
+        QVERIFY(QFileInfo::exists(elsewhere + "/" + name));
+    QCOMPARE(entries(start).size(), startBefore.size() - gone.size());
+
+    // The pruning of the copies removes them too.
+    for (const QString& name : gone)
+        touch(backups + name);
+    QVERIFY(DailyBackup::make(mina, app, QDate(2006, 3, 2)));
+    for (const QString& name : gone)
+        QVERIFY(!QFileInfo::exists(backups + name));
+    QCOMPARE(DailyBackup::copiesOf(mina, app).size(), 2);
+}
+
+void TestFundFileOps::saveAsMakesTheTemplatesFile_data() {
+    QTest::addColumn<QStringList>("make");
+    const QString rows =
+        "INSERT INTO FONDDATA (KontoId, Fond, StartData) VALUES (3, 'Tre', 'x'), (8, 'Åtta', "
+        "'2004-01-10¶100,0000¶80¶8000¶')";
+    const QString points =
+        "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES ('999 999', 38719, 0, "
+        "3), ('999 999', 38720, -4, 3), ('1', 38719, 0, 8)";
+    QTest::newRow("the template's tables, a view of the file's own")
+        << QStringList{"DROP VIEW FR_FONDDATA",
+                       "CREATE VIEW FR_FONDDATA AS SELECT KontoId, Fond FROM FONDDATA",
+                       "PRAGMA application_id = 7",
+                       rows,
+                       points,
+                       "DELETE FROM FONDDATA WHERE KontoId = 8",
+                       rows.section("VALUES", 0, 0) + "VALUES (8, 'Åtta', '2004-01-10¶100,0000¶80¶8000¶')"};
+    QTest::newRow("tables of another layout") << QStringList{
+        "CREATE TABLE PLOTTDATA (KontoId, YCord, XCord, FondNr, Egen)",
+        "CREATE TABLE FONDDATA (" + FundColumns::quotedList(FundColumns::fondData()) + ", Egen)",
+        "CREATE VIEW FR_FONDDATA AS SELECT * FROM FONDDATA", rows, points};
+}
+
+void TestFundFileOps::saveAsMakesTheTemplatesFile() {
+    QFETCH(QStringList, make);
+    FundFixture fx;
+    const bool templateTables = make.first().startsWith("DROP");
+    const QString source = templateTables ? fx.makeTemplate("Källa.mdb", make) : fx.path("Källa.mdb");
+    if (!templateTables)
+        for (const QString& s : make)
+            QVERIFY(fx.exec(source, s));
+    const QString reference = fx.makeTemplate("Mall.mdb");
+    const QByteArray before = FundFixture::bytes(source);
+    FundDb db;
+    QVERIFY2(db.open(source), qPrintable(db.lastError().text()));
+    // The window's grids may be half-way through reading the file.
+    QSqlQuery reading(db.db());
+    QVERIFY(reading.exec("SELECT * FROM PLOTTDATA") && reading.next());
+    const QString copy = fx.path("Kopia.mdb");
+    QString error;
+    QVERIFY2(FundFileOps::saveAs(db.db(), copy, &error), qPrintable(error));
+    QVERIFY(reading.next());
+
+    QCOMPARE(FundFixture::bytes(source), before);
+    QCOMPARE(schema(fx, copy, "'table', 'index', 'view', 'trigger'"),
+             schema(fx, reference, "'table', 'index', 'view', 'trigger'"));
+    QCOMPARE(fx.value(copy, "PRAGMA application_id").toLongLong(), 1447383883LL);
+    const QString holdings =
+        "SELECT " + FundColumns::quotedList(FundColumns::fondData()) + " FROM FONDDATA ORDER BY KontoId";
+    QCOMPARE(fx.rows(copy, holdings), fx.rows(source, holdings));
+    const QString points = "SELECT " + FundColumns::quotedList(FundColumns::plottData()) + " FROM PLOTTDATA";
+    QCOMPARE(fx.rows(copy, points + " ORDER BY rowid"), fx.rows(source, points + " ORDER BY rowid"));
+    QCOMPARE(fx.rows(copy, "SELECT KontoId FROM FONDDATA").size(), 2);
+    QVERIFY(fx.value(copy, "PRAGMA integrity_check").toString() == "ok");
+    // The copy's holdings view is the program's: it writes shares typed with a comma as numbers.
+    QVERIFY(fx.exec(copy, "UPDATE FR_FONDDATA SET Fondandelar = '2,5' WHERE KontoId = 3"));
+    QCOMPARE(fx.value(copy, "SELECT typeof(Fondandelar) FROM FONDDATA WHERE KontoId = 3").toString(),
+             QString("real"));
+    QCOMPARE(entries(fx.path("")), QStringList({"Kopia.mdb", "Källa.mdb", "Mall.mdb"}));
+}
+
+void TestFundFileOps::trashIsCheckedAndAFileItCannotTakeStays_data() {
+    QTest::addColumn<bool>("trashCanBeMade");
+    QTest::newRow("the desktop's trash") << true;
+    QTest::newRow("no trash folder can be made") << false;
+}
+
+void TestFundFileOps::trashIsCheckedAndAFileItCannotTakeStays() {
+    QFETCH(bool, trashCanBeMade);
+    FundFixture fx;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    const QString oldWorking = QDir::currentPath();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(fx.path("data")));
+    QDir().mkpath(fx.path("data"));
+    QDir().mkpath(fx.path("work"));
+    QDir::setCurrent(fx.path("work"));
+    if (!trashCanBeMade) touch(fx.path("data/Trash"));
+    const QString mina = fx.makeTemplate("Mina.mdb");
+    const QByteArray before = FundFixture::bytes(mina);
+    const FundFileOps::Trashed result = FundFileOps::moveToTrash(mina);
+    QDir::setCurrent(oldWorking);
+    qputenv("XDG_DATA_HOME", oldData);
+
+    if (trashCanBeMade) {
+        QCOMPARE(result, FundFileOps::Trashed::Yes);
+        QVERIFY(!QFileInfo::exists(mina));
+        QCOMPARE(FundFixture::bytes(fx.path("data/Trash/files/Mina.mdb")), before);
+        QVERIFY(QFileInfo::exists(fx.path("data/Trash/info/Mina.mdb.trashinfo")));
+    } else {
+        QCOMPARE(result, FundFileOps::Trashed::Refused);
+        QCOMPARE(FundFixture::bytes(mina), before);
+        QVERIFY(FundFileOps::removeForGood(mina));
+        QVERIFY(!QFileInfo::exists(mina));
+    }
+    QCOMPARE(entries(fx.path("work")), QStringList());
+    QCOMPARE(FundFileOps::moveToTrash(fx.path("Borta.mdb")), FundFileOps::Trashed::Failed);
+}
+
+void TestFundFileOps::failedCopyOfTheDayLeavesNothing() {
+    FundFixture fx;
+    const QString app = fx.path("app") + "/";
+    const QString mina = fx.makeTemplate(
+        "Mina.mdb", {"WITH RECURSIVE d(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM d WHERE x < 5000) "
+                     "INSERT INTO PLOTTDATA SELECT '999 999', x, x % 7, 1 FROM d"});
+    QString error;
+    bool made = true;
+    {
+        FileSizeLimit limit(32 * 1024);
+        made = DailyBackup::make(mina, app, QDate(2006, 3, 1), &error);
+    }
+    QVERIFY(!made);
+    QVERIFY(!error.isEmpty());
+    const QString folder = DailyBackup::folderFor(mina, app);
+    QCOMPARE(entries(folder), QStringList());
+    // The next opening tries again.
+    QVERIFY(DailyBackup::make(mina, app, QDate(2006, 3, 1), &error));
+    QCOMPARE(DailyBackup::copiesOf(mina, app).size(), 1);
+}
+
+void TestFundFileOps::aWriteWaitsForTheCopyOfTheDay() {
+    FundFixture fx;
+    const QString app = fx.path("app") + "/";
+    const QString mina = fx.makeTemplate(
+        "Mina.mdb", {"INSERT INTO FONDDATA (KontoId, Fond) VALUES (1, 'Före')",
+                     "WITH RECURSIVE d(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM d WHERE x < 200000) "
+                     "INSERT INTO PLOTTDATA SELECT '999 999', x, x % 7, 1 FROM d"});
+    QSqlDatabase::database("fixture_" + mina).close();
+    QString error;
+    const auto job = DailyBackup::start(mina, app, QDate(2006, 3, 1), &error);
+    QVERIFY2(job, qPrintable(error));
+    // The copy runs on its own; the program's first write waits for it.
+    FundDb db;
+    QVERIFY(db.open(mina));
+    QVERIFY2(db.execute("UPDATE FONDDATA SET Fond = 'Efter' WHERE KontoId = 1"),
+             qPrintable(db.lastError().text()));
+    const QStringList copies = DailyBackup::copiesOf(mina, app);
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(fx.value(copies[0], "SELECT Fond FROM FONDDATA").toString(), QString("Före"));
+    QCOMPARE(fx.value(copies[0], "SELECT count(*) FROM PLOTTDATA").toInt(), 200000);
+    QCOMPARE(fx.value(mina, "SELECT Fond FROM FONDDATA").toString(), QString("Efter"));
+    QVERIFY(job->wait());
+    QCOMPARE(entries(DailyBackup::folderFor(mina, app)), QStringList{"Mina 2006-03-01.mdb"});
+    // A copy made: none more that day.
+    QVERIFY(!DailyBackup::start(mina, app, QDate(2006, 3, 1), &error));
+    QVERIFY(error.isEmpty());
 }
 
 void TestFundFileOps::keepsTheLast14CopiesOfEachFile() {

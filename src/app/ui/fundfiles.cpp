@@ -4,7 +4,9 @@
 #include "document/funddocument.h"
 #include "document/windowstate.h"
 #include "model/dailybackup.h"
+#include "model/fundfile.h"
 #include "model/fundfileops.h"
+#include "model/fundlock.h"
 #include "model/jetfile.h"
 #include "platform/appsettings.h"
 #include "platform/clock.h"
@@ -66,14 +68,30 @@ bool FundFiles::isInUse(const QString& path) const {
     return doc.db().isOpen() && FundFileOps::sameFile(path, doc.db().path());
 }
 
+bool FundFiles::refuseTarget(const QString& path, bool deleting) {
+    const QString templatePath = st.AppFolder + QStringLiteral("Db0.dat");
+    const QString what = deleting ? QStringLiteral("raderas") : QStringLiteral("skrivas över");
+    QString why;
+    if (!deleting && (FundFileOps::sameFile(path, templatePath) ||
+                      QFileInfo(path).absoluteFilePath() == QFileInfo(templatePath).absoluteFilePath()))
+        why = QStringLiteral(" är programmets mall för nya fondfiler och kan inte skrivas över.");
+    else if (FundLock::isHeldElsewhere(path))
+        why = QStringLiteral(" är öppen i ett annat programfönster av Vesk Fonder och kan inte ") + what +
+              QLatin1Char('.');
+    if (why.isEmpty()) return false;
+    MsgBox(QStringLiteral("Filen ") + path + why, Dialogs::OkExclamation);
+    return true;
+}
+
 void FundFiles::mnuNew_Click() {
     FileDialogOptions o = options(QStringLiteral("    Lägg upp Ny tom  och Spara som..."));
     o.confirmOverwrite = true;
     const QString path = askFileName(true, o);
     if (path.isEmpty()) return;
     // The file in use is never replaced, though the system would allow it.
-    if (isInUse(path)) return;
-    if (!FundFileOps::copyFile(st.AppFolder + QStringLiteral("Db0.dat"), path)) return;
+    if (isInUse(path) || refuseTarget(path, false)) return;
+    // From the program's own template: a damaged copy in the program folder never spreads.
+    if (!FundFile::createTemplate(path)) return;
     QCoreApplication::processEvents();
     if (MsgBox(QStringLiteral("Vill du Öppna med den Nya filen  ?"), Dialogs::YesNoQuestion, path) ==
         Dialogs::Yes)
@@ -105,15 +123,45 @@ void FundFiles::mnuOpen_Click() {
 }
 
 bool FundFiles::prepareToOpen(const QString& path) {
+    if (!isInUse(path) && FundLock::isHeldElsewhere(path))
+        return refuse(path, FundDb::refusalText(FundDb::Refusal::InUse));
     // Refused, declined, or failed with its own message.
     if (JetFile::isJet(path) && !convertJet(path)) return false;
     if (QString why; !FundDb::isFundFile(path, &why)) return refuse(path, why);
-    // The day's copy is taken before anything writes to the file.
+    // The day's copy is taken before anything writes to the file: it holds the file until it is done.
+    waitForBackup();
     QString error;
-    if (!DailyBackup::make(path, st.AppFolder, Clock::today(), &error))
-        WriteLog(st.AppFolder,
-                 QStringLiteral("Säkerhetskopian av ") + path + QStringLiteral(" misslyckades: ") + error);
+    const int backup = ++m_backupNumber;
+    // A failure is told once the copy is done, or when anything waits for it first.
+    m_backup = DailyBackup::start(path, st.AppFolder, Clock::today(), &error, [this, backup] {
+        QMetaObject::invokeMethod(
+            c.window,
+            [this, backup] {
+                if (backup == m_backupNumber) waitForBackup();
+            },
+            Qt::QueuedConnection);
+    });
+    m_backupPath = path;
+    if (!error.isEmpty()) backupFailed(path, error);
     return true;
+}
+
+void FundFiles::waitForBackup() {
+    if (!m_backup) return;
+    QString error;
+    const bool ok = m_backup->wait(&error);
+    m_backup.reset();
+    if (!ok) backupFailed(m_backupPath, error);
+}
+
+void FundFiles::backupFailed(const QString& path, const QString& error) {
+    WriteLog(st.AppFolder,
+             QStringLiteral("Säkerhetskopian av ") + path + QStringLiteral(" misslyckades: ") + error);
+    MsgBox(QStringLiteral("Dagens säkerhetskopia av fondfilen kunde inte skrivas") + CrLf + CrLf + path +
+               CrLf + CrLf +
+               QStringLiteral("Orsaken står i FonderLogg.txt (till exempel en full disk). Fondfilen "
+                              "öppnas ändå."),
+           Dialogs::OkExclamation);
 }
 
 bool FundFiles::convertJet(const QString& path) {
@@ -187,8 +235,9 @@ void FundFiles::mnuSaveAs_Click() {
     const QString path = askFileName(true, o);
     if (path.isEmpty()) return;
     if (isInUse(path)) return; // already holds exactly what would be written
+    if (refuseTarget(path, false)) return;
     QString error;
-    if (FundFileOps::saveAs(doc.db().db(), st.AppFolder + QStringLiteral("Db0.dat"), path, &error)) return;
+    if (FundFileOps::saveAs(doc.db().db(), path, &error)) return;
     MsgBox(QStringLiteral("Filen Sparades Inte") + CrLf + CrLf + path, Dialogs::OkExclamation);
 }
 
@@ -211,5 +260,11 @@ void FundFiles::mnuRadera_Click() {
                Dialogs::OkOnly);
         return;
     }
-    FundFileOps::remove(path);
+    if (refuseTarget(path, true)) return;
+    if (FundFileOps::moveToTrash(path) != FundFileOps::Trashed::Refused) return;
+    // The help promises the trash: going past it is the user's own choice.
+    if (MsgBox(QStringLiteral("Filen ") + path +
+                   QStringLiteral(" kan inte flyttas till papperskorgen. Radera den för gott?"),
+               Dialogs::YesNoExclamationNoDefault) == Dialogs::Yes)
+        FundFileOps::removeForGood(path);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "model/dailybackup.h"
+
 #include <QString>
+#include <memory>
 
 class FundDocument;
 class QAction;
@@ -28,8 +31,13 @@ public:
     bool prepareToOpen(const QString& path);
     /// Says which file could not be opened and why; false.
     bool refuse(const QString& path, const QString& why);
+    /// Waits for the day's copy being written, if any (it is told when it failed).
+    void waitForBackup();
     /// True when path names the fund file in use.
     bool isInUse(const QString& path) const;
+    /// Refuses, with a message, to write over the program's template, or to write over or
+    /// delete a file another program window holds; false when allowed.
+    bool refuseTarget(const QString& path, bool deleting);
 
 private:
     FileDialogOptions options(const QString& title) const;
@@ -47,6 +55,11 @@ private:
     QAction* mnuSaveAs = nullptr;
     QAction* mnuRadera = nullptr;
     QAction* mnuStartFile = nullptr;
+    void backupFailed(const QString& path, const QString& error);
+
+    std::unique_ptr<DailyBackup::Job> m_backup; // the day's copy of the file opened last
+    QString m_backupPath;
+    int m_backupNumber = 0;
     bool m_startMode = false;
     QString m_fileName; // what the common dialog held last
 };

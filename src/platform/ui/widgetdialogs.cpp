@@ -2,15 +2,44 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 
 namespace {
 
 const char* const ProgramTitle = "Kurvix";
+
+// The preview's zoom box shows and reads its factor as Swedish writes it ("38,5 %"); Qt's own
+// handler writes "38.5%" and reads only a decimal point, so it leaves a Swedish text alone.
+void swedishZoom(QPrintPreviewDialog& dialog) {
+    auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+    auto* zoom = dialog.findChild<QComboBox*>();
+    if (!preview || !zoom || !zoom->lineEdit()) return;
+    zoom->setValidator(nullptr);
+    auto show = [preview, zoom] {
+        zoom->lineEdit()->setText(QLocale().toString(preview->zoomFactor() * 100, 'f', 1) +
+                                  QStringLiteral(" %"));
+    };
+    auto read = [preview, zoom, show] {
+        QString text = zoom->lineEdit()->text();
+        text.remove(QLatin1Char('%'));
+        text = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double percent = text.toDouble(&ok);
+        if (ok && percent > 0) preview->setZoomFactor(qBound(1.0, percent, 1000.0) / 100.0);
+        show();
+    };
+    QObject::connect(preview, &QPrintPreviewWidget::previewChanged, zoom, show);
+    QObject::connect(zoom, &QComboBox::currentIndexChanged, zoom, read);
+    QObject::connect(zoom->lineEdit(), &QLineEdit::editingFinished, zoom, read);
+}
 
 // The button sets of the MsgBox code's low three bits, in the order they stand.
 QList<QMessageBox::StandardButton> buttonsOf(int code) {
@@ -137,5 +166,6 @@ void WidgetDialogs::printPreview(QPrinter* printer, const std::function<void(QPr
     QPrinter fallback;
     QPrintPreviewDialog dialog(printer ? printer : &fallback, QApplication::activeWindow());
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
+    swedishZoom(dialog);
     dialog.exec();
 }

@@ -24,6 +24,9 @@ void FrmVesk::buildMenus() {
     mnuSaveAs = item(mnuArkiv, "mnuSaveAs", "Spara som..", QKeySequence("Ctrl+S"));
     mnuRadera = item(mnuArkiv, "mnuRadera", "Radera Fondfil", QKeySequence("Ctrl+R"));
     mnuImport = item(mnuArkiv, "mnuImport", "Importera kurser...");
+    item(mnuArkiv, "mnuExportPrices", "Exportera kurser...");
+    item(mnuArkiv, "mnuExportRegister", "Exportera register...");
+    item(mnuArkiv, "mnuSaveDiagram", "Spara diagram som bild...");
     mnuArkiv->addSeparator();
     mnuPrint = item(mnuArkiv, "mnuPrint", "Skriv Ut", QKeySequence("Ctrl+P"));
     mnuPreview = item(mnuArkiv, "mnuPreview", "Förhandsgranska...");

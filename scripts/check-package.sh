@@ -20,8 +20,10 @@ deb="$(bash scripts/install-package.sh | tail -n 1)"
 echo "package: $deb"
 dpkg-deb --field "$deb" Depends
 dpkg-deb --field "$deb" Depends | grep -q "xdg-utils" || fail "xdg-utils is not in Depends"
-lintian --fail-on error "$deb" 2>&1 | grep -v "running with root privileges" || true
-lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian reports errors"
+lintian_rc=0
+lintian_log="$(lintian --fail-on error "$deb" 2>&1)" || lintian_rc=$?
+echo "$lintian_log" | grep -v "running with root privileges" || true
+[ "$lintian_rc" -eq 0 ] || fail "lintian reports errors"
 
 # The installed files stand where the desktop looks for them.
 for f in /usr/bin/kurvix \

@@ -5,5 +5,6 @@ cd "$(dirname "$0")/.."
 deb="$(bash scripts/package.sh | tail -n 1)"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "./$deb" >/dev/null
+# --reinstall: a rebuilt package of the same version replaces the installed one.
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install --reinstall -y -qq "./$deb" >/dev/null
 echo "$deb"

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 #include <functional>
 
@@ -93,6 +95,7 @@ private slots:
     void pageSetupDialog();
     void previewZoomWithDecimalComma();
     void qtFormatsDatesTheSwedishWay();
+    void fileDialogDatesAndSizes();
 };
 
 void TestSwedishDialogs::printDialogAndPrinterProperties() {
@@ -168,6 +171,39 @@ void TestSwedishDialogs::qtFormatsDatesTheSwedishWay() {
     const QDateTime when(QDate(2026, 12, 18), QTime(19, 2));
     QCOMPARE(QLocale().toString(when, QLocale::ShortFormat), QStringLiteral("2026-12-18 19:02"));
     QCOMPARE(QLocale().toString(when.date(), QStringLiteral("d MMM yyyy")), QStringLiteral("18 dec. 2026"));
+}
+
+void TestSwedishDialogs::fileDialogDatesAndSizes() {
+    // The suite runs under LC_ALL=C.UTF-8, where Qt would write "18 Dec 2026 19:02:00" and "2.00 KiB".
+    QTemporaryDir dir;
+    QFile file(dir.filePath("Fonder.mdb"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(2048, 'x'));
+    file.flush();
+    QVERIFY(
+        file.setFileTime(QDateTime(QDate(2026, 12, 18), QTime(19, 2)), QFileDevice::FileModificationTime));
+    file.close();
+    QString date, size;
+    whenShown<QFileDialog>([&](QFileDialog* d) {
+        d->setViewMode(QFileDialog::Detail);
+        auto* view = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+        QVERIFY(view);
+        QAbstractItemModel* model = view->model();
+        const bool listed = QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) > 0; }, 2000);
+        if (!listed) return d->reject();
+        const QModelIndex row = model->index(0, 0, view->rootIndex());
+        size = row.siblingAtColumn(1).data().toString();
+        date = row.siblingAtColumn(3).data().toString();
+        d->reject();
+    });
+    WidgetDialogs dialogs;
+    FileDialogOptions options;
+    options.folder = dir.path();
+    options.mustExist = true;
+    QCOMPARE(dialogs.openFileName(options), QString());
+    QCOMPARE(date, QStringLiteral("2026-12-18 19:02"));
+    QCOMPARE(size, QLocale(QLocale::Swedish, QLocale::Sweden).formattedDataSize(2048));
+    QVERIFY2(size.contains(QStringLiteral("2,00")), qPrintable(size));
 }
 
 QTEST_MAIN(TestSwedishDialogs)

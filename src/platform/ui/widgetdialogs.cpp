@@ -4,6 +4,8 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -100,9 +102,30 @@ QString fileName(QFileDialog& dialog) {
     return dialog.selectedFiles().value(0);
 }
 
+// The file dialog's dates and sizes in Swedish: Qt writes them in the machine's own locale.
+class SwedishFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role == Qt::DisplayRole && files) {
+            const QModelIndex source = mapToSource(index);
+            if (index.column() == DateColumn)
+                return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+            if (index.column() == SizeColumn && !files->isDir(source))
+                return QLocale().formattedDataSize(files->size(source));
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    static constexpr int SizeColumn = 1, DateColumn = 3; // QFileSystemModel's columns
+};
+
 void prepare(QFileDialog& dialog, const FileDialogOptions& options) {
     // Non-native, so the title, filter and suffix behave the same on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new SwedishFileColumns(&dialog));
     dialog.setWindowTitle(options.title);
     if (!options.filter.isEmpty()) dialog.setNameFilter(options.filter);
     if (!options.folder.isEmpty()) dialog.setDirectory(options.folder);

@@ -17,8 +17,9 @@ void print(FILE* stream, const QString& text) {
     std::fflush(stream);
 }
 
-// Qt's own options, taken by QApplication before the program reads its arguments; listed by --help-all.
-void addQtOptions(QCommandLineParser& parser) {
+// Qt's own options, taken by QApplication before the program reads its arguments (but known here
+// too, for --help beside them); listed by --help-all only.
+void addQtOptions(QCommandLineParser& parser, bool listed) {
     const struct {
         const char* name;
         const char* value;
@@ -43,6 +44,7 @@ void addQtOptions(QCommandLineParser& parser) {
     for (const auto& o : options) {
         QCommandLineOption option(QString::fromLatin1(o.name), QString::fromUtf8(o.description));
         if (o.value) option.setValueName(QString::fromUtf8(o.value));
+        if (!listed) option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }
 }
@@ -58,7 +60,9 @@ Result parse(const QStringList& arguments) {
     parser.addPositionalArgument(QStringLiteral("FIL"),
                                  QStringLiteral("Fondfil som öppnas nu (startfilen ändras inte)."),
                                  QStringLiteral("[FIL]"));
-    if (arguments.contains(QStringLiteral("--help-all"))) addQtOptions(parser);
+    // Qt's options are written with one dash (-style fusion), as Qt reads them.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    addQtOptions(parser, arguments.contains(QStringLiteral("--help-all")));
     Result result;
     if (!parser.parse(arguments)) {
         print(stderr, parser.errorText() + QLatin1Char('\n'));

@@ -52,6 +52,8 @@ void TestCommandLine::parse_data() {
     QTest::newRow("version") << QStringList{"kurvix", "--version"} << true << 0 << QString();
     QTest::newRow("help") << QStringList{"kurvix", "-h"} << true << 0 << QString();
     QTest::newRow("help with Qt's options") << QStringList{"kurvix", "--help-all"} << true << 0 << QString();
+    QTest::newRow("help beside a Qt option")
+        << QStringList{"kurvix", "-style", "fusion", "--help"} << true << 0 << QString();
     QTest::newRow("two files") << QStringList{"kurvix", "a.mdb", "b.mdb"} << true << 1 << QString();
     QTest::newRow("unknown option") << QStringList{"kurvix", "--okänd"} << true << 1 << QString();
 }

@@ -31,6 +31,13 @@ QString numberField(double value, int decimals) {
     return text;
 }
 
+// A stored text that should hold a number: the number as a number field, anything else as text.
+QString numberOrText(const QString& text) {
+    double value = 0;
+    if (Conv::toNumber(text, &value)) return numberField(value, 4);
+    return textField(text);
+}
+
 QString join(const QStringList& fields) {
     return fields.join(QLatin1Char(Separator));
 }
@@ -127,8 +134,8 @@ QStringList registerLines(const QSqlDatabase& db, QString* error) {
              textField(HoldingText::dateText(q.value(3))), number(4, 4), number(5, 4), number(6, 2),
              number(7, 0), textField(q.value(8).toString()), textField(q.value(9).toString()),
              textField(q.value(10).toString()), latest.isValid() ? Conv::isoDate(latest) : QString(),
-             textField(stripped(q.value(12).toString(), QStringLiteral("Senaste :"))),
-             textField(stripped(q.value(13).toString(), QString(), QStringLiteral("%")))});
+             numberOrText(stripped(q.value(12).toString(), QStringLiteral("Senaste :"))),
+             numberOrText(stripped(q.value(13).toString(), QString(), QStringLiteral("%")))});
     }
     return lines;
 }

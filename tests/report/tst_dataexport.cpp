@@ -122,10 +122,12 @@ void TestDataExport::pricesOfAMissingHolding() {
 
 void TestDataExport::registerOfAllHoldings() {
     FundFixture fx;
-    const QString file =
-        fx.makeTemplate("Fonder.mdb", {holding(1, "Aktiefond Sverige", "112.4", "Anna Tarka"),
-                                       holding(2, "Fond; med \"citat\"", "98.2", "=HYPERLINK(\"http://x\")"),
-                                       holding(3, "Räntefond", "1", "-Bo")});
+    const QString file = fx.makeTemplate(
+        "Fonder.mdb",
+        {holding(1, "Aktiefond Sverige", "112.4", "Anna Tarka"),
+         holding(2, "Fond; med \"citat\"", "98.2", "=HYPERLINK(\"http://x\")"),
+         holding(3, "Räntefond", "1", "-Bo"),
+         "UPDATE FONDDATA SET Procent = '-12 %', SenasteKurs = 'Senaste : 0,88' WHERE KontoId = 3"});
     QString error;
     const QStringList lines = DataExport::registerLines(fx.sql(file), &error);
     QVERIFY2(!lines.isEmpty(), qPrintable(error));
@@ -141,6 +143,8 @@ void TestDataExport::registerOfAllHoldings() {
     QCOMPARE(table.records[2].fields[1], QStringLiteral("Fond; med \"citat\""));
     QCOMPARE(table.records[2].fields[10], QStringLiteral("'=HYPERLINK(\"http://x\")"));
     QCOMPARE(table.records[3].fields[10], QStringLiteral("'-Bo"));
+    // A stored figure stays a number, also below zero.
+    QCOMPARE(table.records[3].fields.mid(12), (QStringList{"0,88", "-12"}));
 }
 
 void TestDataExport::diagramAsPng() {

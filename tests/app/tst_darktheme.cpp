@@ -4,6 +4,7 @@
 #include "windowfixture.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QHash>
 #include <QLabel>
@@ -61,6 +62,9 @@ QStringList unreadable(QWidget& window) {
     int checked = 0;
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         if (!widget->isVisibleTo(&window) || widget->width() < 2 || widget->height() < 2) continue;
+        // A widget under a floating panel is not seen.
+        const QWidget* top = window.childAt(widget->mapTo(&window, widget->rect().center()));
+        if (!top || (top != widget && !widget->isAncestorOf(top))) continue;
         QColor text;
         QWidget* surface = widget;
         if (auto* label = qobject_cast<QLabel*>(widget)) {
@@ -101,6 +105,8 @@ private slots:
     }
     void diagramModeIsReadable();
     void holdingsModeIsReadable();
+    void floatingPanelsAreReadable_data();
+    void floatingPanelsAreReadable();
 };
 
 void TestDarkTheme::diagramModeIsReadable() {
@@ -116,6 +122,28 @@ void TestDarkTheme::holdingsModeIsReadable() {
     FrmVesk& w = f.start();
     QTest::mouseClick(control(w, "cmdVeskData"), Qt::LeftButton);
     QVERIFY(control(w, "txtNamn")->isVisible());
+    const QStringList bad = unreadable(w);
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join("; ")));
+}
+
+void TestDarkTheme::floatingPanelsAreReadable_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("totals") << "mnuTotal"
+                            << "panTotal";
+    QTest::newRow("price point editor") << "mnuPEdit"
+                                        << "panPlottData";
+}
+
+void TestDarkTheme::floatingPanelsAreReadable() {
+    QFETCH(QString, command);
+    QFETCH(QString, panel);
+    WindowFixture f;
+    FrmVesk& w = f.start();
+    auto* action = w.findChild<QAction*>(command);
+    QVERIFY(action);
+    action->trigger();
+    QVERIFY(control(w, panel)->isVisible());
     const QStringList bad = unreadable(w);
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join("; ")));
 }

@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 fail() { echo "$*" >&2; exit 1; }
+bash scripts/install-deps.sh
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 

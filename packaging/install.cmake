@@ -10,6 +10,22 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/${VESK_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/icons/${VESK_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/${VESK_APP_ID}.mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ${VESK_APP_ID}.xml)
+# The manual page and the changelog go in compressed as Debian's norms ask (gzip -n: no time stamp).
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(VESK_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
+foreach(doc kurvix.1 changelog)
+  add_custom_command(OUTPUT ${VESK_PACKAGING_OUT}/${doc}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${VESK_PACKAGING_OUT}
+    COMMAND ${GZIP_PROGRAM} -9 -n -c ${CMAKE_CURRENT_LIST_DIR}/debian/${doc} > ${VESK_PACKAGING_OUT}/${doc}.gz
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/debian/${doc} VERBATIM)
+endforeach()
+add_custom_target(packaging_docs ALL DEPENDS ${VESK_PACKAGING_OUT}/kurvix.1.gz ${VESK_PACKAGING_OUT}/changelog.gz)
+add_dependencies(kurvix packaging_docs)
+install(FILES ${VESK_PACKAGING_OUT}/kurvix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${VESK_PACKAGING_OUT}/changelog.gz ${CMAKE_CURRENT_LIST_DIR}/debian/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kurvix)
 foreach(size 16 32 48 64 128 256)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/icons/${size}x${size}/${VESK_APP_ID}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
@@ -20,9 +36,10 @@ set(CPACK_PACKAGE_NAME kurvix)
 set(CPACK_PACKAGE_VENDOR "Vesk Fonder")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Vesk Fonder: dagskurser och kurvor för premiepensionens fonder")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Ett svenskt program där du för register över fonderna i ditt premiepensionskonto,\n\
-skriver in varje fonds kurs dag för dag eller läser in en kurshistorik från CSV,\n\
-och följer varje innehav som en kurva över förändringen sedan startkursen.")
+    "Ett svenskt program där du för register över fonderna i ditt\n\
+premiepensionskonto, skriver in varje fonds kurs dag för dag eller\n\
+läser in en kurshistorik från CSV, och följer varje innehav som en\n\
+kurva över förändringen sedan startkursen.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Vesk Fonder <kurvix@veskfonder.se>")
@@ -30,5 +47,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # The Qt 6 libraries (and mdbtools' and libcsv's, when linked) come from dpkg-shlibdeps;
 # what is loaded at run time rather than linked is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, fonts-liberation2, qt6-translations-l10n")
+# xdg-utils opens the notes, the log and the help (xdg-open).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, fonts-liberation2, qt6-translations-l10n, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_STRIP_FILES ON)
 include(CPack)

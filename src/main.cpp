@@ -2,6 +2,7 @@
 #include "platform/commandline.h"
 #include "platform/launcher.h"
 #include "platform/qtswedish.h"
+#include "platform/ui/lightpalette.h"
 #include "platform/ui/widgetdialogs.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(
         QIcon::fromTheme(QStringLiteral(VESK_APP_ID), QIcon(QStringLiteral(":/art/kurvix.png"))));
     QtSwedish::install(app);
+    LightPalette::install();
     // Qt's own options (-platform, -style ...) are taken out of the arguments by now.
     const CommandLine::Result args = CommandLine::parse(QCoreApplication::arguments());
     if (args.exit) return args.exitCode;

@@ -13,12 +13,14 @@
 #include "prices/curveselection.h"
 #include "prices/fundlist.h"
 #include "prices/priceentry.h"
+#include "report/ui/exportcommands.h"
 #include "report/ui/printing.h"
 #include "report/ui/totals.h"
 #include "startup.h"
 #include "tools/ui/tools.h"
 #include "ui/fundfiles.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QResizeEvent>
@@ -41,6 +43,7 @@ FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(paren
     m_printing = std::make_unique<Printing>(parts, *m_totals);
     m_fundFiles = std::make_unique<FundFiles>(parts);
     m_priceImport = std::make_unique<PriceImport>(parts, *m_fundList);
+    m_exports = std::make_unique<ExportCommands>(parts);
     m_panels = std::make_unique<Panels>(parts, *m_curveSelection, *m_holdings, *m_totals, *m_printing);
     m_keyboard = std::make_unique<Keyboard>(parts, *m_diagramScale, *m_curveSelection, *m_fundList);
     m_startUp = std::make_unique<StartUp>(parts, *m_diagramScale, *m_fundList, *m_holdings, *m_fundFiles);

@@ -26,6 +26,7 @@ class Totals;
 class Printing;
 class FundFiles;
 class PriceImport;
+class ExportCommands;
 
 /// The main window. It places the panels, the shared controls and the menus, and builds the
 /// subsystems, each of which builds and connects its own panel and actions and follows the
@@ -100,4 +101,5 @@ private:
     std::unique_ptr<Printing> m_printing;
     std::unique_ptr<FundFiles> m_fundFiles;
     std::unique_ptr<PriceImport> m_priceImport;
+    std::unique_ptr<ExportCommands> m_exports;
 };

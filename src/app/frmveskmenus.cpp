@@ -18,8 +18,9 @@ void FrmVesk::buildMenus() {
     QMenuBar* bar = menuBar();
     mnuArkiv = bar->addMenu("Arkiv");
     mnuArkiv->setObjectName("mnuArkiv");
-    for (const char* name : {"mnuNew", "mnuOpen", "mnuSaveAs", "mnuRadera", "mnuImport", "mnuUndoImport",
-                             "mnuFetch", "mnuAddress"})
+    for (const char* name :
+         {"mnuNew", "mnuOpen", "mnuSaveAs", "mnuRadera", "mnuImport", "mnuUndoImport", "mnuFetch",
+          "mnuAddress", "mnuExportPrices", "mnuExportRegister", "mnuSaveDiagram"})
         place(this, mnuArkiv, name);
     mnuArkiv->addSeparator();
     for (const char* name : {"mnuPrint", "mnuPreview"})

@@ -17,6 +17,38 @@ void print(FILE* stream, const QString& text) {
     std::fflush(stream);
 }
 
+// Qt's own options, taken by QApplication before the program reads its arguments (but known here
+// too, for --help beside them); listed by --help-all only.
+void addQtOptions(QCommandLineParser& parser, bool listed) {
+    const struct {
+        const char* name;
+        const char* value;
+        const char* description;
+    } options[] = {
+        {"platform", "namn[:val]", "Fönstersystemets insticksmodul (xcb, wayland, offscreen ...)."},
+        {"platformpluginpath", "sökväg", "Mappen med fönstersystemets insticksmoduler."},
+        {"platformtheme", "tema", "Skrivbordets tema för Qt."},
+        {"plugin", "modul", "Ytterligare insticksmodul att läsa in; kan anges flera gånger."},
+        {"qwindowgeometry", "geometri",
+         "Huvudfönstrets läge och storlek, som X11 skriver det: 100x100+50+50."},
+        {"qwindowicon", "ikon", "Fönstrens ikon."},
+        {"qwindowtitle", "titel", "Det första fönstrets titel."},
+        {"reverse", nullptr, "Fönstret från höger till vänster (för felsökning)."},
+        {"session", "session", "Återställer programmet från en tidigare session."},
+        {"display", "värd:skärm", "X11: skärmen som fönstret visas på."},
+        {"geometry", "geometri", "X11: huvudfönstrets läge och storlek."},
+        {"style", "stil", "Gränssnittets stil, till exempel Fusion."},
+        {"stylesheet", "fil", "En Qt-stilmall för programmets fönster."},
+        {"widgetcount", nullptr, "Skriver vid avslut ut hur många gränssnittsobjekt som fanns kvar."},
+    };
+    for (const auto& o : options) {
+        QCommandLineOption option(QString::fromLatin1(o.name), QString::fromUtf8(o.description));
+        if (o.value) option.setValueName(QString::fromUtf8(o.value));
+        if (!listed) option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
 } // namespace
 
 Result parse(const QStringList& arguments) {
@@ -28,6 +60,9 @@ Result parse(const QStringList& arguments) {
     parser.addPositionalArgument(QStringLiteral("FIL"),
                                  QStringLiteral("Fondfil som öppnas nu (startfilen ändras inte)."),
                                  QStringLiteral("[FIL]"));
+    // Qt's options are written with one dash (-style fusion), as Qt reads them.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    addQtOptions(parser, arguments.contains(QStringLiteral("--help-all")));
     Result result;
     if (!parser.parse(arguments)) {
         print(stderr, parser.errorText() + QLatin1Char('\n'));

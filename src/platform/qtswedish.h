@@ -17,5 +17,6 @@ public:
     bool isEmpty() const override { return false; }
 
     /// Loads a translator and installs it on the application; it lives as long as the application.
+    /// Makes Swedish the default locale of Qt's own formatting (dates in file dialogs, the preview's zoom).
     static void install(QCoreApplication& app);
 };

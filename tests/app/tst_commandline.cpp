@@ -51,6 +51,9 @@ void TestCommandLine::parse_data() {
         << QStringList{"kurvix", "Fonder.mdb"} << false << 0 << here + "/Fonder.mdb";
     QTest::newRow("version") << QStringList{"kurvix", "--version"} << true << 0 << QString();
     QTest::newRow("help") << QStringList{"kurvix", "-h"} << true << 0 << QString();
+    QTest::newRow("help with Qt's options") << QStringList{"kurvix", "--help-all"} << true << 0 << QString();
+    QTest::newRow("help beside a Qt option")
+        << QStringList{"kurvix", "-style", "fusion", "--help"} << true << 0 << QString();
     QTest::newRow("two files") << QStringList{"kurvix", "a.mdb", "b.mdb"} << true << 1 << QString();
     QTest::newRow("unknown option") << QStringList{"kurvix", "--okänd"} << true << 1 << QString();
 }

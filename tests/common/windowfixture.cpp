@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,6 +24,8 @@ WindowFixture::WindowFixture(const QDate& today) : clock(QDateTime(today, QTime(
     Clock::setInstance(&clock);
     // The welcome phase ends at once, but in the test that times it.
     StartUp::setWelcomeDuration(0);
+    // Qt's own formatting is Swedish in the program, as QtSwedish::install makes it.
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
 }
 
 WindowFixture::~WindowFixture() {

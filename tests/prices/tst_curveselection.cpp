@@ -147,7 +147,8 @@ void TestCurveSelection::showAllFitsEveryCurveAndItsNumber() {
 void TestCurveSelection::swatchNumberStandsOut_data() {
     QTest::addColumn<int>("kontoId");
     QTest::addColumn<QColor>("text");
-    QTest::newRow("red") << 1 << QColor(Qt::white);
+    // Black on pure red reads at 5.3 : 1, white at 4.0 : 1.
+    QTest::newRow("red") << 1 << QColor(Qt::black);
     QTest::newRow("blue") << 3 << QColor(Qt::white);
     QTest::newRow("green") << 7 << QColor(Qt::black);
     QTest::newRow("purple") << 12 << QColor(Qt::white);

@@ -2,15 +2,46 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 
 namespace {
 
 const char* const ProgramTitle = "Kurvix";
+
+// The preview's zoom box shows and reads its factor as Swedish writes it ("38,5 %"); Qt's own
+// handler writes "38.5%" and reads only a decimal point, so it leaves a Swedish text alone.
+void swedishZoom(QPrintPreviewDialog& dialog) {
+    auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+    auto* zoom = dialog.findChild<QComboBox*>();
+    if (!preview || !zoom || !zoom->lineEdit()) return;
+    zoom->setValidator(nullptr);
+    auto show = [preview, zoom] {
+        zoom->lineEdit()->setText(QLocale().toString(preview->zoomFactor() * 100, 'f', 1) +
+                                  QStringLiteral(" %"));
+    };
+    auto read = [preview, zoom, show] {
+        QString text = zoom->lineEdit()->text();
+        text.remove(QLatin1Char('%'));
+        text = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double percent = text.toDouble(&ok);
+        if (ok && percent > 0) preview->setZoomFactor(qBound(1.0, percent, 1000.0) / 100.0);
+        show();
+    };
+    QObject::connect(preview, &QPrintPreviewWidget::previewChanged, zoom, show);
+    QObject::connect(zoom, &QComboBox::currentIndexChanged, zoom, read);
+    QObject::connect(zoom->lineEdit(), &QLineEdit::editingFinished, zoom, read);
+}
 
 // The button sets of the MsgBox code's low three bits, in the order they stand.
 QList<QMessageBox::StandardButton> buttonsOf(int code) {
@@ -71,9 +102,30 @@ QString fileName(QFileDialog& dialog) {
     return dialog.selectedFiles().value(0);
 }
 
+// The file dialog's dates and sizes in Swedish: Qt writes them in the machine's own locale.
+class SwedishFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role == Qt::DisplayRole && files) {
+            const QModelIndex source = mapToSource(index);
+            if (index.column() == DateColumn)
+                return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+            if (index.column() == SizeColumn && !files->isDir(source))
+                return QLocale().formattedDataSize(files->size(source));
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    static constexpr int SizeColumn = 1, DateColumn = 3; // QFileSystemModel's columns
+};
+
 void prepare(QFileDialog& dialog, const FileDialogOptions& options) {
     // Non-native, so the title, filter and suffix behave the same on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new SwedishFileColumns(&dialog));
     dialog.setWindowTitle(options.title);
     if (!options.filter.isEmpty()) dialog.setNameFilter(options.filter);
     if (!options.folder.isEmpty()) dialog.setDirectory(options.folder);
@@ -137,5 +189,6 @@ void WidgetDialogs::printPreview(QPrinter* printer, const std::function<void(QPr
     QPrinter fallback;
     QPrintPreviewDialog dialog(printer ? printer : &fallback, QApplication::activeWindow());
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
+    swedishZoom(dialog);
     dialog.exec();
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+/// Data out of a fund file: a holding's price points and the register of holdings as CSV a
+/// spreadsheet opens (";" between fields, decimal comma, UTF-8 with a byte-order mark), and the
+/// diagram as a picture. The program's own price import reads the price file back unchanged.
+namespace DataExport {
+
+/// The header of a price file; "Kurs" is the column the import takes the price from.
+inline const QStringList PriceHeader = {QStringLiteral("Datum"), QStringLiteral("Kurs"),
+                                        QStringLiteral("Förändring %")};
+
+/// A holding's start price: KursKr, or the first-booked price kept in StartData once an annual
+/// statement has been booked. Nothing when neither reads as a number above 0.
+std::optional<double> startPrice(const QVariant& kursKr, const QString& startData);
+
+/// The price a point stands for: the start price changed by `change` whole per cent.
+double priceOf(double startPrice, int change);
+
+/// A text field as a spreadsheet shows it: quoted where it holds ";", a quote or a line break,
+/// and a leading "=", "+", "-" or "@" kept as text (a spreadsheet would run it as a formula).
+QString textField(const QString& text);
+
+/// The file's bytes: the byte-order mark, then each line ended by CR LF.
+QByteArray document(const QStringList& lines);
+
+/// The lines of one holding's price file: the header, then date, price and change a day.
+/// Empty with `error` set when the holding is not in the file or has no start price.
+QStringList priceLines(const QSqlDatabase& db, const QVariant& kontoId, QString* error = nullptr);
+/// The lines of the register: a header, then one line for every holding.
+QStringList registerLines(const QSqlDatabase& db, QString* error = nullptr);
+
+/// Writes the bytes to path whole or not at all.
+bool writeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+/// Writes the picture as PNG, whole or not at all.
+bool writeImage(const QString& path, const QImage& image, QString* error = nullptr);
+
+} // namespace DataExport

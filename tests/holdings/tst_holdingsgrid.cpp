@@ -11,23 +11,30 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <memory>
 
 using namespace HoldingsFixture;
 
 namespace {
 
-// The preset answers, with the keyboard handed to another box whenever a message box closes,
-// as a window manager may do when it activates the window again.
-class FocusTakingDialogs : public Dialogs {
+// The preset answers, each shown as a window of its own that takes the activation while it is
+// up; when it is gone the main window is activated again, later, as a window manager does.
+class WindowedDialogs : public Dialogs {
 public:
-    FocusTakingDialogs(PresetDialogs& answers, QWidget* taker) : m_answers(answers), m_taker(taker) {
+    WindowedDialogs(PresetDialogs& answers, QWidget* window) : m_answers(answers), m_window(window) {
         Dialogs::setInstance(this);
     }
-    ~FocusTakingDialogs() override { Dialogs::setInstance(&m_answers); }
+    ~WindowedDialogs() override { Dialogs::setInstance(&m_answers); }
     int msgBox(const QString& text, int code, const QString& title) override {
+        QWidget box;
+        box.resize(200, 100);
+        box.show();
+        box.activateWindow();
+        if (!QTest::qWaitForWindowActive(&box)) qWarning("the box did not become active");
         const int answer = m_answers.msgBox(text, code, title);
-        m_taker->setFocus();
+        box.hide();
+        QTimer::singleShot(0, m_window, [this] { m_window->activateWindow(); });
         return answer;
     }
     QString openFileName(const FileDialogOptions& o) override { return m_answers.openFileName(o); }
@@ -37,7 +44,7 @@ public:
 
 private:
     PresetDialogs& m_answers;
-    QWidget* m_taker;
+    QWidget* m_window;
 };
 
 bool inGrid(FrmVesk& w) {
@@ -283,13 +290,14 @@ void TestHoldingsGrid::aMessageFromTheGridLeavesTheKeysInTheGrid() {
     QCOMPARE(QApplication::focusWidget(), ui(*w).txtValue);
     QTest::mouseClick(ui(*w).cmdVeskData, Qt::LeftButton);
     const QString before = everything(*f, path);
-    FocusTakingDialogs dialogs(f->dialogs, ui(*w).txtValue);
+    WindowedDialogs dialogs(f->dialogs, w);
 
     typeRow(*w, {"Ny", "111222"});
     press(*w, Qt::Key_Return);
     type(*w, "2023-02-30");
     f->dialogs.expectMsgBox("Felaktigt Datum", Dialogs::Ok);
     press(*w, Qt::Key_Return);
+    QVERIFY(QTest::qWaitForWindowActive(w));
     QVERIFY(inGrid(*w));
     type(*w, "150");
     press(*w, Qt::Key_Return);
@@ -307,6 +315,7 @@ void TestHoldingsGrid::aMessageFromTheGridLeavesTheKeysInTheGrid() {
     goTo(*w, 0, 5);
     f->dialogs.expectMsgBox("Detta fält är låst", Dialogs::Ok);
     type(*w, "5");
+    QVERIFY(QTest::qWaitForWindowActive(w));
     QVERIFY(inGrid(*w));
 }
 

@@ -74,9 +74,6 @@ public:
         QStyledItemDelegate::destroyEditor(editor, index);
     }
 
-    /// The open cell editor, if any.
-    QWidget* editor() const { return m_editor; }
-
     /// Hands an open editor's text to the row and closes it.
     void flush() {
         if (!m_editor) return;
@@ -178,11 +175,8 @@ void HoldingsGrid::fitColumns() {
 }
 
 void HoldingsGrid::takeFocus() {
-    if (!DBGrid->isVisible()) return;
-    if (QWidget* editor = m_delegate->editor())
-        editor->setFocus();
-    else
-        DBGrid->setFocus();
+    // The grid itself, not a cell editor about to close: the window hands the keys to it on activation.
+    if (DBGrid->isVisible()) DBGrid->setFocus();
 }
 
 int HoldingsGrid::message(const QString& text, int code) {

@@ -49,7 +49,7 @@ public:
     void commitBoxes();
     /// Moves the cursor one row down, as leaving a row by the arrow key does.
     void moveDown();
-    /// Gives the keyboard to the grid, to the cell being edited if there is one.
+    /// Gives the keyboard to the grid, on its current cell.
     void takeFocus();
     /// A message box from the grid; afterwards the keys go to the grid again, so the edit goes on there.
     int message(const QString& text, int code = 0);

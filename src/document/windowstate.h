@@ -26,10 +26,6 @@ struct WindowState {
     int ChangePct = 0;
     double MeasureX = -999999, MeasureY = -999999;
     int LastKontoId = 0;
-    /// The holding a delete in the holdings grid is about, from the question to the deletion.
-    int deletedKontoId = 0;
-    /// The curve selection handed from a deleted first row to the new first row, "/" included.
-    QString selectionHandedOver;
     bool ActivateDone = false;
 
     ListMode listMode = ListMode::Prices;

@@ -128,7 +128,12 @@ bool HoldingsModel::setData(const QModelIndex& index, const QVariant& value, int
     if (role != Qt::EditRole) return QSqlTableModel::setData(index, value, role);
     const QVariant old = QSqlTableModel::data(index, Qt::EditRole);
     // What reads the same is no change: a row left untouched is not written.
-    if ((isEmpty(old) && isEmpty(value)) || old == value) return true;
+    // An empty cell is no zero, though a null number compares equal to 0.
+    if (isEmpty(old) || isEmpty(value)) {
+        if (isEmpty(old) && isEmpty(value)) return true;
+    } else if (old == value) {
+        return true;
+    }
     if (!QSqlTableModel::setData(index, value, role)) return false;
     // Typed on the empty row: a new holding, and a new empty row below it.
     if (index.row() == blankRow()) {

@@ -1,9 +1,12 @@
 #include "sharebooking.h"
 
+#include "document/funddocument.h"
 #include "holdingrules.h"
 #include "model/fundfile.h"
 #include "model/holdingtext.h"
 #include "platform/conversions.h"
+
+#include <QSqlQuery>
 
 namespace ShareBooking {
 
@@ -44,6 +47,40 @@ std::optional<Values> read(const QString& date, const QString& shares, const QSt
     v.price = rounded;
     if (!Conv::toWhole(share, &v.share)) return refuse(Share);
     return v;
+}
+
+bool book(FundDocument& doc, int kontoId, const Values& v, QSqlError* error) {
+    FundDocument::Change change(doc);
+    QSqlQuery q(doc.db().db());
+    auto refuse = [&](const QSqlError& why) {
+        change.rollback();
+        if (error) *error = why;
+        return false;
+    };
+    q.prepare(QStringLiteral("SELECT StartData, \"BokförtDatum\", Fondandelar, KursKr, \"VärdeKr\" "
+                             "FROM FR_FONDDATA WHERE KontoId = ?"));
+    q.addBindValue(kontoId);
+    if (!q.exec()) return refuse(q.lastError());
+    if (!q.next())
+        return refuse(
+            QSqlError(QString(), QStringLiteral("Posten finns inte längre"), QSqlError::UnknownError));
+    // The first statement saves the initial start data; a later one keeps it.
+    const bool firstStatement = q.value(0).isNull() || q.value(0).toString() == QLatin1String("x");
+    const QString startData = firstStatement ? startDataText(q.value(1), q.value(2), q.value(3), q.value(4))
+                                             : q.value(0).toString();
+    q.prepare(QStringLiteral("UPDATE FR_FONDDATA SET StartData = ?, \"BokförtDatum\" = ?, Fondandelar = ?, "
+                             "KursKr = ?, \"Andel%\" = ? WHERE KontoId = ?"));
+    for (const QVariant& value : QVariantList{startData, v.date, v.shares, v.price, v.share, kontoId})
+        q.addBindValue(value);
+    if (!q.exec()) return refuse(q.lastError());
+    doc.announceHoldingsChanged();
+    QSqlError failure;
+    if (!change.commit(&failure)) return refuse(failure);
+    return true;
+}
+
+QString sharesHeld(const QString& newShares, const QString& startShares) {
+    return newShares.trimmed().isEmpty() ? startShares : newShares;
 }
 
 } // namespace ShareBooking

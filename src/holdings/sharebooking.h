@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
 #include <optional>
+
+class FundDocument;
 
 /// The arithmetic of booking an annual statement's new share counts on a holding.
 namespace ShareBooking {
@@ -30,5 +33,15 @@ struct Values {
 /// Reads the typed boxes; on a box that cannot be read, nothing, and `bad` names that box.
 std::optional<Values> read(const QString& date, const QString& shares, const QString& price,
                            const QString& share, Item* bad);
+
+/// Books a statement on holding kontoId: the first one saves the row's initial start data, a
+/// later one keeps it; then the new date, shares, price and share of the account. The value is
+/// not written. All or nothing; false (and error set) when the holding is gone or the file
+/// refused. Announces the holdings.
+bool book(FundDocument& doc, int kontoId, const Values& values, QSqlError* error = nullptr);
+
+/// The shares a holding has now: those of the latest statement when one is booked, else the
+/// start shares.
+QString sharesHeld(const QString& newShares, const QString& startShares);
 
 } // namespace ShareBooking

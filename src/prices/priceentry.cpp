@@ -4,6 +4,7 @@
 #include "diagram/ui/diagramscale.h"
 #include "document/funddocument.h"
 #include "document/windowstate.h"
+#include "holdings/sharebooking.h"
 #include "model/daypoints.h"
 #include "model/errornumbers.h"
 #include "model/fundfile.h"
@@ -188,9 +189,8 @@ bool PriceEntry::UpdateLatestPrice(float startPrice, float newPrice) {
     c.staBar->setText(StatusBar::Change, PriceRules::changeText(st.ChangePct));
 
     // The shares of the latest annual statement when one is booked, else the start shares.
-    const QString sharesText = c.lblFraData[FundInfo::NyaAndelar]->text().isEmpty()
-                                   ? c.lblFraData[FundInfo::Andelar]->text()
-                                   : c.lblFraData[FundInfo::NyaAndelar]->text();
+    const QString sharesText = ShareBooking::sharesHeld(c.lblFraData[FundInfo::NyaAndelar]->text(),
+                                                        c.lblFraData[FundInfo::Andelar]->text());
     if (const auto value = PriceRules::valueText(rs.value(Col::FondNr).toString(), sharesText, newPrice))
         c.staBar->setText(StatusBar::Value, *value);
 

@@ -3,6 +3,7 @@
 #include "holdingsfixture.h"
 
 #include "app/panels.h"
+#include "model/fundfile.h"
 #include "platform/ui/focuscolours.h"
 #include "platform/ui/imagebutton.h"
 #include "platform/ui/panel.h"
@@ -10,9 +11,48 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <memory>
 
 using namespace HoldingsFixture;
+
+namespace {
+
+// The preset answers, each shown as a window of its own that takes the activation while it is
+// up; when it is gone the main window is activated again, later, as a window manager does.
+class WindowedDialogs : public Dialogs {
+public:
+    WindowedDialogs(PresetDialogs& answers, QWidget* window) : m_answers(answers), m_window(window) {
+        Dialogs::setInstance(this);
+    }
+    ~WindowedDialogs() override { Dialogs::setInstance(&m_answers); }
+    int msgBox(const QString& text, int code, const QString& title) override {
+        QWidget box;
+        box.resize(200, 100);
+        box.show();
+        box.activateWindow();
+        if (!QTest::qWaitForWindowActive(&box)) qWarning("the box did not become active");
+        const int answer = m_answers.msgBox(text, code, title);
+        box.hide();
+        QTimer::singleShot(0, m_window, [this] { m_window->activateWindow(); });
+        return answer;
+    }
+    QString openFileName(const FileDialogOptions& o) override { return m_answers.openFileName(o); }
+    QString saveFileName(const FileDialogOptions& o) override { return m_answers.saveFileName(o); }
+    std::optional<int> chooseColor(const QString& t, int c) override { return m_answers.chooseColor(t, c); }
+    bool printSetup(QPrinter* p) override { return m_answers.printSetup(p); }
+
+private:
+    PresetDialogs& m_answers;
+    QWidget* m_window;
+};
+
+bool inGrid(FrmVesk& w) {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == grid(w) || grid(w)->isAncestorOf(focus));
+}
+
+} // namespace
 
 class TestHoldingsGrid : public QObject {
     Q_OBJECT
@@ -26,6 +66,9 @@ private slots:
     void enterMovesRightButInTheNameColumn();
     void lockedValueColumn();
     void numberCellsTakeNumbersOnly();
+    void zerosTypedOnANewRowAreStored();
+    void aMessageFromTheGridLeavesTheKeysInTheGrid();
+    void theRegisterOpensWithTheKeysInTheGrid();
     void accountBoxes();
     void typedRowStoredWhenThePanelIsLeftOrTheWindowCloses();
     void infoBoxAndTexts();
@@ -216,6 +259,81 @@ void TestHoldingsGrid::numberCellsTakeNumbersOnly() {
     type(*w, "85.3");
     press(*w, Qt::Key_Down);
     QCOMPARE(field(1, "KursKr").toDouble(), 85.3);
+}
+
+void TestHoldingsGrid::zerosTypedOnANewRowAreStored() {
+    typeRow(*w, {"Noll", "111222", "2006-02-01", "0", "0", "", "0"});
+    press(*w, Qt::Key_Down);
+    QCOMPARE(f->sqlValue(path,
+                         "SELECT quote(Fondandelar) || ' ' || quote(KursKr) || ' ' || quote(\"Andel%\") "
+                         "FROM FONDDATA WHERE KontoId = 8")
+                 .toString(),
+             QString("0.0 0.0 0"));
+    HoldingsModel* m = model(*w);
+    QCOMPARE(m->data(m->index(3, Col::Fondandelar)).toString(), QString("0,0000"));
+    QCOMPARE(m->data(m->index(3, Col::AndelPct)).toString(), QString("0"));
+    // On a stored row whose cell is empty, too.
+    f->runSql(path, {"UPDATE FONDDATA SET \"Andel%\" = NULL WHERE KontoId = 3"});
+    press(*w, Qt::Key_Escape);
+    QTest::mouseClick(ui(*w).cmdVeskData, Qt::LeftButton);
+    goTo(*w, 1, 6);
+    type(*w, "0");
+    press(*w, Qt::Key_Down);
+    QCOMPARE(f->sqlValue(path, "SELECT quote(\"Andel%\") FROM FONDDATA WHERE KontoId = 3").toString(),
+             QString("0"));
+}
+
+void TestHoldingsGrid::aMessageFromTheGridLeavesTheKeysInTheGrid() {
+    // A holding chosen for prices: the price box would book a number typed there.
+    press(*w, Qt::Key_Escape);
+    PriceFixture::chooseForEntry(*w, 3);
+    QCOMPARE(QApplication::focusWidget(), ui(*w).txtValue);
+    QTest::mouseClick(ui(*w).cmdVeskData, Qt::LeftButton);
+    const QString before = everything(*f, path);
+    WindowedDialogs dialogs(f->dialogs, w);
+
+    typeRow(*w, {"Ny", "111222"});
+    press(*w, Qt::Key_Return);
+    type(*w, "2023-02-30");
+    f->dialogs.expectMsgBox("Felaktigt Datum", Dialogs::Ok);
+    press(*w, Qt::Key_Return);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(inGrid(*w));
+    type(*w, "150");
+    press(*w, Qt::Key_Return);
+    QCOMPARE(everything(*f, path), before);
+    QCOMPARE(ui(*w).txtValue->text(), QString());
+    HoldingsModel* m = model(*w);
+    QCOMPARE(m->data(m->index(3, Col::Fondandelar)).toString(), QString("150,0000"));
+
+    // The row put right is stored with the number typed after the message.
+    QVERIFY(inGrid(*w));
+    goTo(*w, 3, 2);
+    type(*w, "2006-02-01");
+    press(*w, Qt::Key_Down);
+    QCOMPARE(field(8, "Fondandelar").toDouble(), 150.0);
+    goTo(*w, 0, 5);
+    f->dialogs.expectMsgBox("Detta fält är låst", Dialogs::Ok);
+    type(*w, "5");
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(inGrid(*w));
+}
+
+void TestHoldingsGrid::theRegisterOpensWithTheKeysInTheGrid() {
+    goTo(*w, 1, 6);
+    press(*w, Qt::Key_Escape);
+    PriceFixture::chooseForEntry(*w, 7);
+    QCOMPARE(QApplication::focusWidget(), ui(*w).txtValue);
+    QTest::keyClick(w, Qt::Key_V, Qt::AltModifier);
+    QTRY_VERIFY(ui(*w).panBasData->isVisible());
+    // On the row and in the column the register was left.
+    QCOMPARE(QApplication::focusWidget(), grid(*w));
+    QCOMPARE(grid(*w)->currentIndex().row(), 1);
+    QCOMPARE(grid(*w)->currentIndex().column(), Col::AndelPct);
+    type(*w, "9");
+    press(*w, Qt::Key_Down);
+    QCOMPARE(field(3, "Andel%").toInt(), 9);
+    QCOMPARE(ui(*w).txtValue->text(), QString());
 }
 
 void TestHoldingsGrid::accountBoxes() {

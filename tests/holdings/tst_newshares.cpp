@@ -19,6 +19,7 @@ private slots:
     void firstAndSecondStatement();
     void refusedBooking_data();
     void refusedBooking();
+    void enterOnTheBookingButtonBooks();
     void aFailedBookingLeavesTheRow();
     void bookingNeedsAStoredHolding();
     void noToTheQuestion();
@@ -121,6 +122,13 @@ void TestNewShares::refusedBooking_data() {
                                                " Ok och <Esc> tar dig ur denna Funktion";
     QTest::newRow("month 13") << QStringList{"2007-13-01", "10", "90", "5"} << true
                               << "Rutan <Nytt Datum> är felaktigt ifylld\r\n\r\nIngenting är uppdaterat";
+    // The value stays empty when shares or price are no number: the box at fault is named.
+    QTest::newRow("two commas in the shares")
+        << QStringList{"2007-01-31", "1,,2", "90", "5"} << true
+        << "Rutan <Nya Fondandelar> är felaktigt ifylld\r\n\r\nIngenting är uppdaterat";
+    QTest::newRow("lone minus as price")
+        << QStringList{"2007-01-31", "10", "-", "5"} << true
+        << "Rutan <Ny Kurs Kr> är felaktigt ifylld\r\n\r\nIngenting är uppdaterat";
     QTest::newRow("lone minus") << QStringList{"2007-01-31", "10", "90", "-"} << true
                                 << "Rutan <Ny Andel i %> är felaktigt ifylld\r\n\r\nIngenting är uppdaterat";
 }
@@ -147,6 +155,18 @@ void TestNewShares::refusedBooking() {
     QCOMPARE(everything(*f, path), before);
     QVERIFY(book()->isVisible());
     QCOMPARE(item(2)->text(), typed[0]);
+}
+
+void TestNewShares::enterOnTheBookingButtonBooks() {
+    openEntryRow(1);
+    typeStatement("2007-01-31", "12", "90", "5");
+    QCOMPARE(QApplication::focusWidget(), book());
+    press(*w, Qt::Key_Return);
+    QCOMPARE(field(3, "StartData").toString(), QString("2005-03-01¶10¶100¶1000¶"));
+    QCOMPARE(field(3, "Fondandelar").toDouble(), 12.0);
+    QCOMPARE(field(3, "KursKr").toDouble(), 90.0);
+    QVERIFY(!book()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), grid(*w));
 }
 
 void TestNewShares::aFailedBookingLeavesTheRow() {

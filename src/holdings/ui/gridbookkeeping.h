@@ -25,8 +25,6 @@ public:
     void deleteRow(int row);
     /// Asks about the deletion and prepares it; true keeps the row.
     bool DBGrid_BeforeDelete(int row);
-    /// The deletion's own writes: the holding's price points and the curve selection handed over.
-    bool DBGrid_AfterDelete();
 
 private:
     void rebuildFundList();
@@ -38,5 +36,6 @@ private:
     WindowRoutines& routines;
     HoldingsGrid& grid;
     std::function<void(bool)> newSharesEnabled;
+    int m_deletedKontoId = 0; // the holding a deletion is about, from the question on
     QString m_logText;
 };

@@ -66,7 +66,11 @@ Holdings::Holdings(const WindowParts& p) : doc(p.doc), st(p.st), c(p.c), routine
     QObject::connect(&doc, &FundDocument::fileOpened, c.window, [this] {
         const bool empty = doc.basData()->isEmpty();
         setNewSharesEnabled(!empty);
-        if (!grid->isBound()) return;
+        // Another file starts at its first row.
+        const bool bound = grid->isBound();
+        grid->release();
+        grid->forgetPosition();
+        if (!bound) return;
         newShares->close();
         enterMode(empty);
     });
@@ -146,9 +150,10 @@ void Holdings::connectBoxes() {
             [b] { FocusColours::setBase(b, FocusColours::Without); });
 }
 
-void Holdings::enterMode(bool emptyRegister) {
+void Holdings::enterMode(bool) {
     grid->bind();
-    if (emptyRegister) DBGrid->setFocus();
+    // The keyboard goes to the register, on the row the user left it.
+    DBGrid->setFocus();
 }
 
 void Holdings::leaveMode() {

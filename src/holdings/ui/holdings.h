@@ -25,7 +25,7 @@ public:
     explicit Holdings(const WindowParts& p);
     ~Holdings();
 
-    /// The window switched to holdings mode; an empty register puts the cursor in the grid.
+    /// The window switched to holdings mode: the keyboard goes to the grid, on the row last left.
     void enterMode(bool emptyRegister);
     /// The window goes back to the diagram: what is typed is stored, the new-shares row gives way to its
     /// button.

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -125,22 +126,73 @@ void HoldingsGrid::bind() {
     DBGrid->setModel(m_model);
     for (int c = 0; c < m_model->columnCount(); ++c)
         DBGrid->setColumnHidden(c, c < Col::Fond || c > Col::AndelPct);
-    // The columns in twips, scaled with the window as the grid itself was (8160 twips wide).
-    const int widths[] = {2160, 900, 1020, 1140, 900, 1020, 780};
-    const double scale = DBGrid->width() / double(Controls::px(8160));
-    for (int k = 0; k <= LastCol; ++k)
-        DBGrid->setColumnWidth(columnOf(k), qRound(Controls::px(widths[k]) * scale));
+    fitColumns();
+    // Names typed or read again may need a wider name column.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &HoldingsGrid::fitColumns);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &HoldingsGrid::fitColumns);
     connect(DBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &HoldingsGrid::currentRowChanged);
     m_mapper->setModel(m_model);
     for (const auto& [box, column] : m_boxes)
         m_mapper->addMapping(box, column);
-    restore(QVariant(), false, 0, Col::Fond);
+    // The cursor goes back to where the user left the register.
+    restore(m_lastKontoId, m_lastOnBlank, 0, m_lastColumn >= 0 ? m_lastColumn : int(Col::Fond));
+}
+
+void HoldingsGrid::forgetPosition() {
+    m_lastKontoId = QVariant();
+    m_lastOnBlank = false;
+    m_lastColumn = -1;
+}
+
+void HoldingsGrid::fitColumns() {
+    if (!m_model || m_fitting) return;
+    m_fitting = true;
+    // The columns' widths in twips as the grid was drawn, as shares of the room.
+    const int weights[] = {2160, 900, 1020, 1140, 900, 1020, 780};
+    int total = 0;
+    for (int w : weights)
+        total += w;
+    const int room = DBGrid->viewport()->width();
+    // The name column is as wide as its longest name while the others keep half the room.
+    const QFontMetrics metrics(DBGrid->font());
+    const int margins =
+        2 * (DBGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, DBGrid) + 1) + 3;
+    int longest = 0;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        longest = qMax(longest,
+                       metrics.horizontalAdvance(m_model->data(m_model->index(row, Col::Fond)).toString()));
+    const int name = qMin(qMax(room * weights[0] / total, longest + margins), room / 2);
+    int left = room - name;
+    DBGrid->setColumnWidth(columnOf(0), name);
+    const int rest = total - weights[0];
+    for (int k = 1; k <= LastCol; ++k) {
+        const int width = k == LastCol ? left : (room - name) * weights[k] / rest;
+        DBGrid->setColumnWidth(columnOf(k), qMax(0, width));
+        left -= width;
+    }
+    m_fitting = false;
+}
+
+void HoldingsGrid::takeFocus() {
+    // The grid itself, not a cell editor about to close: the window hands the keys to it on activation.
+    if (DBGrid->isVisible()) DBGrid->setFocus();
+}
+
+int HoldingsGrid::message(const QString& text, int code) {
+    const int answer = MsgBox(text, code);
+    // A message box hands the keyboard back to the window, not always to the grid.
+    takeFocus();
+    return answer;
 }
 
 void HoldingsGrid::release() {
     m_pendingRow = -1;
     if (!m_model) return;
+    const QModelIndex at = DBGrid->currentIndex();
+    m_lastOnBlank = at.row() >= m_model->blankRow() || m_model->isNewRow(at.row());
+    m_lastKontoId = at.isValid() && !m_lastOnBlank ? m_model->rawValue(at.row(), Col::KontoId) : QVariant();
+    m_lastColumn = at.isValid() ? at.column() : -1;
     m_mapper->clearMapping();
     DBGrid->setModel(nullptr);
     delete m_model;
@@ -217,7 +269,7 @@ bool HoldingsGrid::saveRow(int row) {
         m_model->discardRow(row);
         m_reloading = false;
         restore(targetId, toBlank, target.row(), column);
-        MsgBox(QStringLiteral("Datum Felaktigt ifyllt"));
+        message(QStringLiteral("Datum Felaktigt ifyllt"));
         return false;
     }
     QVariant kontoId;
@@ -230,7 +282,7 @@ bool HoldingsGrid::saveRow(int row) {
         m_model->discardRow(row);
         m_reloading = false;
         restore(targetId, toBlank, target.row(), column);
-        MsgBox(DataControl::errorText(error, doc.basData().name()));
+        message(DataControl::errorText(error, doc.basData().name()));
         return false;
     }
     if (toThisRow) targetId = kontoId;
@@ -245,6 +297,7 @@ bool HoldingsGrid::saveRow(int row) {
 bool HoldingsGrid::eventFilter(QObject* watched, QEvent* event) {
     // A double click opens a cell for editing; the locked column says so instead.
     if (watched == DBGrid->viewport()) {
+        if (event->type() == QEvent::Resize) fitColumns();
         if (event->type() == QEvent::MouseButtonDblClick) {
             const QModelIndex at = DBGrid->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
             if (at.isValid() && colIndexOf(at.column()) == LockedCol) DBGrid_BeforeColEdit(LockedCol);
@@ -308,7 +361,7 @@ void HoldingsGrid::DBGrid_KeyPress(int colIndex, int& keyAscii) {
 }
 
 void HoldingsGrid::DBGrid_BeforeColEdit(int colIndex) {
-    if (colIndex == LockedCol) MsgBox(QStringLiteral("Detta fält är låst"));
+    if (colIndex == LockedCol) message(QStringLiteral("Detta fält är låst"));
 }
 
 std::optional<QVariant> HoldingsGrid::DBGrid_BeforeColUpdate(int colIndex, const QString& text) {
@@ -319,7 +372,7 @@ std::optional<QVariant> HoldingsGrid::DBGrid_BeforeColUpdate(int colIndex, const
         return QVariant(HoldingRules::fundNumber(text));
     case 2:
         if (const std::optional<QString> date = HoldingRules::dateCell(text)) return QVariant(*date);
-        MsgBox(QStringLiteral("Felaktigt Datum\r\nSkall skrivas typ\r\n2000-12-31"));
+        message(QStringLiteral("Felaktigt Datum\r\nSkall skrivas typ\r\n2000-12-31"));
         return QVariant(); // emptied: the row is not stored with it
     default:
         break;
@@ -327,6 +380,6 @@ std::optional<QVariant> HoldingsGrid::DBGrid_BeforeColUpdate(int colIndex, const
     // A number column takes numbers only, so that no row is stored with text in them.
     if (const std::optional<QVariant> number = HoldingRules::numberCell(text, colIndex == LastCol))
         return number;
-    MsgBox(QStringLiteral("Felaktigt tal\r\nSkall skrivas typ\r\n123,45"));
+    message(QStringLiteral("Felaktigt tal\r\nSkall skrivas typ\r\n123,45"));
     return std::nullopt;
 }

@@ -49,6 +49,12 @@ public:
     void commitBoxes();
     /// Moves the cursor one row down, as leaving a row by the arrow key does.
     void moveDown();
+    /// Gives the keyboard to the grid, on its current cell.
+    void takeFocus();
+    /// A message box from the grid; afterwards the keys go to the grid again, so the edit goes on there.
+    int message(const QString& text, int code = 0);
+    /// The next binding starts at the register's first row, not at the row last left.
+    void forgetPosition();
 
     void DBGrid_KeyPress(int colIndex, int& keyAscii);
     void DBGrid_BeforeColEdit(int colIndex);
@@ -65,6 +71,8 @@ private:
     void restore(const QVariant& kontoId, bool onBlank, int row, int column);
     void moveRight();
     void deleteMarkedRow();
+    /// The columns share the grid's width, so that no column lies beyond its edge.
+    void fitColumns();
 
     FundDocument& doc;
     WindowState& st;
@@ -77,5 +85,10 @@ private:
     QVector<QPair<QWidget*, int>> m_boxes;
     class CellDelegate* m_delegate = nullptr;
     bool m_reloading = false;
+    bool m_fitting = false;
     int m_pendingRow = -1; // a row left with changes, written once the cursor has moved
+    // Where the cursor was when the register was last left: a holding, or the empty row.
+    QVariant m_lastKontoId;
+    bool m_lastOnBlank = false;
+    int m_lastColumn = -1;
 };

@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QTableView>
 
 NewShares::NewShares(const WindowParts& p, HoldingsGrid& grid, const QVector<QLineEdit*>& txtNyAndel,
@@ -34,6 +33,8 @@ NewShares::NewShares(const WindowParts& p, HoldingsGrid& grid, const QVector<QLi
         if (i > 0) QWidget::setTabOrder(txtNyAndel[i - 1], txtNyAndel[i]);
     }
     QWidget::setTabOrder(txtNyAndel.last(), cmdNyOk);
+    // Enter books as Space does: the last box's Enter leads here.
+    cmdNyOk->setAutoDefault(true);
     QObject::connect(cmdNyAndel, &QPushButton::clicked, c.window, [this] { cmdNyAndel_Click(); });
     QObject::connect(cmdNyOk, &QPushButton::clicked, c.window, [this] { cmdNyOk_Click(); });
 }
@@ -84,28 +85,17 @@ void NewShares::txtNyAndel_LostFocus(int index) {
 }
 
 void NewShares::cmdNyOk_Click() {
-    for (int i = ShareBooking::Date; i <= ShareBooking::Share; ++i) {
+    const auto allFilled = [] {
+        MsgBox(QStringLiteral("Alla Fält på denna rad skall vara ifyllda\r\n\r\n"
+                              " Ok och <Esc> tar dig ur denna Funktion"));
+    };
+    for (int i : {ShareBooking::Date, ShareBooking::Shares, ShareBooking::Price, ShareBooking::Share}) {
         if (txtNyAndel[i]->text().isEmpty()) {
-            MsgBox(QStringLiteral("Alla Fält på denna rad skall vara ifyllda\r\n\r\n"
-                                  " Ok och <Esc> tar dig ur denna Funktion"));
+            allFilled();
             return;
         }
     }
-    if (!book()) return;
-    close();
-    for (int i = ShareBooking::Date; i <= ShareBooking::Share; ++i)
-        txtNyAndel[i]->clear();
-    grid.view()->setFocus();
-}
-
-bool NewShares::book() {
-    // What is typed in the grid is stored first, so that the booking starts from the stored row.
-    grid.saveTypedRow();
-    const QVariant kontoId = grid.currentKontoId();
-    if (kontoId.isNull()) {
-        MsgBox(QStringLiteral("Markera först den Fond i listan ovan som har fått nya andelar"));
-        return false;
-    }
+    // A box that holds no number is named before the value it leaves empty.
     ShareBooking::Item bad = ShareBooking::Date;
     const std::optional<ShareBooking::Values> v = ShareBooking::read(
         txtNyAndel[ShareBooking::Date]->text(), txtNyAndel[ShareBooking::Shares]->text(),
@@ -114,29 +104,31 @@ bool NewShares::book() {
         MsgBox(QStringLiteral("Rutan <") + txtNyAndel[bad]->toolTip().trimmed() +
                QStringLiteral("> är felaktigt ifylld\r\n\r\nIngenting är uppdaterat"));
         txtNyAndel[bad]->setFocus();
-        return false;
+        return;
     }
+    // The value is filled by passing through its box.
+    if (txtNyAndel[ShareBooking::Value]->text().isEmpty()) {
+        allFilled();
+        return;
+    }
+    if (!book(*v)) return;
+    close();
+    for (int i = ShareBooking::Date; i <= ShareBooking::Share; ++i)
+        txtNyAndel[i]->clear();
+    grid.view()->setFocus();
+}
 
-    QSqlQuery q(doc.db().db());
-    q.prepare(QStringLiteral("SELECT StartData, \"BokförtDatum\", Fondandelar, KursKr, \"VärdeKr\" "
-                             "FROM FR_FONDDATA WHERE KontoId = ?"));
-    q.addBindValue(kontoId);
-    if (!q.exec() || !q.next()) {
-        MsgBox(DataControl::errorText(q.lastError(), doc.basData().name()));
+bool NewShares::book(const ShareBooking::Values& v) {
+    // What is typed in the grid is stored first, so that the booking starts from the stored row.
+    grid.saveTypedRow();
+    const QVariant kontoId = grid.currentKontoId();
+    if (kontoId.isNull()) {
+        MsgBox(QStringLiteral("Markera först den Fond i listan ovan som har fått nya andelar"));
         return false;
     }
-    // The first statement saves the initial start data; a later one keeps it.
-    const bool firstStatement = q.value(0).isNull() || q.value(0).toString() == QLatin1String("x");
-    const QString startData =
-        firstStatement ? ShareBooking::startDataText(q.value(1), q.value(2), q.value(3), q.value(4))
-                       : q.value(0).toString();
-    // Start data and new values in one statement: a failure leaves the row as it was.
-    q.prepare(QStringLiteral("UPDATE FR_FONDDATA SET StartData = ?, \"BokförtDatum\" = ?, Fondandelar = ?, "
-                             "KursKr = ?, \"Andel%\" = ? WHERE KontoId = ?"));
-    for (const QVariant& value : QVariantList{startData, v->date, v->shares, v->price, v->share, kontoId})
-        q.addBindValue(value);
-    if (!q.exec()) {
-        MsgBox(DataControl::errorText(q.lastError(), doc.basData().name()));
+    QSqlError error;
+    if (!ShareBooking::book(doc, kontoId.toInt(), v, &error)) {
+        MsgBox(DataControl::errorText(error, doc.basData().name()));
         return false;
     }
     // The chosen holding stays chosen; the grid shows the new values.

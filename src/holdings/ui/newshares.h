@@ -1,5 +1,7 @@
 #pragma once
 
+#include "holdings/sharebooking.h"
+
 #include <QVector>
 
 class FundDocument;
@@ -27,7 +29,7 @@ public:
     void close();
 
 private:
-    bool book();
+    bool book(const ShareBooking::Values& values);
     FundDocument& doc;
     WindowState& st;
     SharedControls& c;

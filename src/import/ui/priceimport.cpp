@@ -3,6 +3,7 @@
 #include "chosenholding.h"
 #include "document/funddocument.h"
 #include "document/windowstate.h"
+#include "holdings/sharebooking.h"
 #include "import/csvtable.h"
 #include "import/pricehistory.h"
 #include "importpreview.h"
@@ -79,9 +80,8 @@ void PriceImport::importFile(const QString& path) {
     holding.fondNr = rs.value(Col::FondNr).toString();
     holding.startPriceText = c.staBar->tag(StatusBar::StartPrice);
     Conv::recogniseDate(c.lblFraData[FundInfo::StartDatum]->text(), &holding.startDate);
-    holding.sharesText = c.lblFraData[FundInfo::NyaAndelar]->text().isEmpty()
-                             ? c.lblFraData[FundInfo::Andelar]->text()
-                             : c.lblFraData[FundInfo::NyaAndelar]->text();
+    holding.sharesText = ShareBooking::sharesHeld(c.lblFraData[FundInfo::NyaAndelar]->text(),
+                                                  c.lblFraData[FundInfo::Andelar]->text());
     holding.latestDay = rs.value(Col::SenasteDatum).toLongLong();
     holding.plottSkala = rs.value(Col::PlottSkala).toString();
     holding.firstRow = row == 0;

@@ -38,6 +38,7 @@ private slots:
     void escInDiagramModeClosesFloatingPanels();
     void f11OpensAndClosesTheList();
     void diagramKeysDoNothingInHoldingsMode();
+    void arrowsLeaveTheFocusOnTheButton();
     void plusZoomsFromAToolBoxAndMinusReachesIt();
     void holdingsPanelOnEmptyFile();
     void clearFundInfoResetsTheHolding_data();
@@ -311,6 +312,28 @@ void TestWindow::diagramKeysDoNothingInHoldingsMode() {
     QTest::keyClick(focus, Qt::Key_F9);
     QCOMPARE(w.state().LeftEdgeX, left);
     QCOMPARE(w.state().listMode, ListMode::Prices);
+}
+
+void TestWindow::arrowsLeaveTheFocusOnTheButton() {
+    WindowFixture f;
+    FrmVesk& w = f.start();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QPushButton* button = ui(w).cmdVeskData;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(ui(w).panBasData->isVisible());
+    const int left = w.state().LeftEdgeX;
+    button->setFocus();
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button));
+    }
+    QCOMPARE(w.state().LeftEdgeX, left);
+    // In diagram mode the arrow still moves the diagram from the button.
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!ui(w).panBasData->isVisible());
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Left);
+    QVERIFY(w.state().LeftEdgeX < left);
 }
 
 void TestWindow::plusZoomsFromAToolBoxAndMinusReachesIt() {

@@ -17,6 +17,7 @@
 #include "platform/ui/fundinfo.h"
 #include "platform/ui/imagebutton.h"
 #include "platform/ui/keyfilter.h"
+#include "platform/ui/numberfilter.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/sharedcontrols.h"
 #include "platform/ui/statusbar.h"
@@ -36,7 +37,8 @@
 
 PriceEntry::PriceEntry(const WindowParts& p, FundList& fundList, DiagramScale& diagramScale)
     : doc(p.doc), st(p.st), c(p.c), routines(p.routines), fundList(fundList), diagramScale(diagramScale) {
-    KeyPressFilter::install(c.txtValue, [this](int& keyAscii) { txtValue_KeyPress(keyAscii); });
+    NumberFilter::install(c.txtValue, NumberKeys::Price,
+                          [this](int& keyAscii) { txtValue_KeyPress(keyAscii); });
     FocusFilter::install(
         c.txtValue, [this] { txtValue_GotFocus(); }, [this] { txtValue_LostFocus(); });
 }
@@ -47,22 +49,7 @@ void PriceEntry::txtValue_KeyPress(int& keyAscii) {
         keyAscii = KeyAscii::None;
         return;
     }
-    switch (keyAscii) {
-    case KeyAscii::CtrlC:
-    case KeyAscii::Backspace:
-    case KeyAscii::CtrlV:
-    case KeyAscii::Enter:
-    case KeyAscii::Comma:
-        break;
-    case KeyAscii::FullStop:
-        keyAscii = KeyAscii::Comma;
-        break;
-    default:
-        if (keyAscii < '0' || keyAscii > '9') {
-            keyAscii = KeyAscii::None;
-            return;
-        }
-    }
+    // The number filter has let in only the digits and the comma, a full stop turned into one.
     if (keyAscii == KeyAscii::Enter) {
         keyAscii = KeyAscii::None;
         enterPressed();

@@ -87,7 +87,7 @@ void PriceEntry::enterPressed() {
     const qint64 p = *change;
 
     // Plausibility: a rise above 200 % is asked about, above 1000 % refused.
-    if (p > 200) {
+    if (p > PriceRules::AskedRise) {
         const int answer = MsgBox(QStringLiteral("Kontrollera din inmatning !\r\nmer än 200 % ökning ?"),
                                   Dialogs::OkCancelQuestion);
         if (answer == Dialogs::Cancel) {
@@ -95,7 +95,7 @@ void PriceEntry::enterPressed() {
             return;
         }
     }
-    if (p > 1000) {
+    if (p > PriceRules::MaxRise) {
         MsgBox(QStringLiteral("Mer än 1000 % ökning\r\nEj tillåtet"), Dialogs::OkExclamation);
         c.txtValue->clear();
         return;

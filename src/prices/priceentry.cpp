@@ -39,6 +39,10 @@ PriceEntry::PriceEntry(const WindowParts& p, FundList& fundList, DiagramScale& d
     : doc(p.doc), st(p.st), c(p.c), routines(p.routines), fundList(fundList), diagramScale(diagramScale) {
     NumberFilter::install(c.txtValue, NumberKeys::Price,
                           [this](int& keyAscii) { txtValue_KeyPress(keyAscii); });
+    // Nor does a pasted price come in without a chosen holding.
+    QObject::connect(c.txtValue, &QLineEdit::textEdited, c.window, [this] {
+        if (c.lblFraData[FundInfo::StartDatum]->text().isEmpty()) c.txtValue->clear();
+    });
     FocusFilter::install(
         c.txtValue, [this] { txtValue_GotFocus(); }, [this] { txtValue_LostFocus(); });
 }

@@ -51,17 +51,24 @@ void TestPastedNumbers::cleanup() {
 }
 
 void TestPastedNumbers::priceBoxAndCalculator() {
-    ui(*w).lstFonder->setCurrentRow(0);
     QLineEdit* price = ui(*w).txtValue;
+    // Without a chosen holding nothing comes in, as no key does.
+    QTest::keyClick(ui(*w).picDiagram, Qt::Key_F11);
+    QTest::keyClick(ui(*w).picDiagram, Qt::Key_F11);
+    QCOMPARE(ui(*w).staBar->text(2), QString("Fond"));
+    paste(price, "12");
+    QCOMPARE(price->text(), QString());
+
+    ui(*w).lstFonder->setCurrentRow(1); // holding 3, at 100
     paste(price, "abc/12x");
     QCOMPARE(price->text(), QString("12"));
     // A pasted full stop becomes the comma a typed one becomes.
     paste(price, "kurs 112.5 kr");
     QCOMPARE(price->text(), QString("112,5"));
     QTest::keyClick(price, Qt::Key_Return);
-    QCOMPARE(field(1, "SenasteKurs").toString(), QString("Senaste : 112,50"));
+    QCOMPARE(field(3, "SenasteKurs").toString(), QString("Senaste : 112,50"));
     QCOMPARE(
-        f->sqlValue(path, "SELECT YCord FROM PLOTTDATA WHERE KontoId = 1 AND XCord = ?", {TodayX}).toInt(),
+        f->sqlValue(path, "SELECT YCord FROM PLOTTDATA WHERE KontoId = 3 AND XCord = ?", {TodayX}).toInt(),
         12);
 
     ui(*w).panPlottData->show();

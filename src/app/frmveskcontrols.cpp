@@ -116,10 +116,10 @@ void FrmVesk::buildControlPanel() {
     m_c.fraStartData = make<QGroupBox>(m_c.panControl, "fraStartData", 60, 600, 3180, 1800);
     m_c.fraStartData->setTitle("StartData ");
     const QStringList headings{"FondNr", "StartDatum", "Andelar", "Värde", "Innehav %"};
-    // Each column as wide as its heading or its widest usual value, so that none is cut off
-    // or touches the next at any window size.
-    const int colLeft[5] = {60, 680, 1400, 2120, 2560};
-    const int colWidth[5] = {600, 700, 700, 420, 600};
+    // Each column as wide as its heading or its widest usual value (a price of six figures
+    // with its decimals), so that none is cut off or touches the next at any window size.
+    const int colLeft[5] = {60, 570, 1260, 1910, 2560};
+    const int colWidth[5] = {480, 660, 620, 620, 600};
     for (int k = 0; k < 5; ++k) {
         QLabel* heading = label(m_c.fraStartData, QStringLiteral("lblFra_%1").arg(k), headings[k], colLeft[k],
                                 300, colWidth[k], 300);
@@ -129,11 +129,9 @@ void FrmVesk::buildControlPanel() {
         const int row = k / 5, col = k % 5;
         m_c.lblFraData.append(label(m_c.fraStartData, QStringLiteral("lblFraData_%1").arg(k), "",
                                     colLeft[col], 700 + row * 500, colWidth[col], 420));
-        m_c.lblFraData[k]->setWordWrap(true);
         m_c.lblFraData[k]->setFont(QFont("Liberation Sans", 6.5));
     }
     m_c.lblFraData[FundInfo::NyttVesk]->setText("Nytt Vesk");
-    m_c.lblFraData[FundInfo::NyttVesk]->setWordWrap(false);
 
     m_c.cmdFondList = make<QPushButton>(m_c.panControl, "cmdFondList", 120, 2520, 3060, 420);
     m_c.cmdFondList->setText("Visa Fonder Välj..");

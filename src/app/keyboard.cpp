@@ -15,6 +15,7 @@
 #include "prices/curveselection.h"
 #include "prices/fundlist.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -46,10 +47,16 @@ bool Keyboard::eventFilter(QObject* watched, QEvent* event) {
         if (!key->isAutoRepeat()) Form_KeyUp(Qt::Key(key->key()));
         return false;
     }
+    // The arrows move the diagram on their release, never the focus from one button to the next.
+    if (isArrow(key->key()) && qobject_cast<QAbstractButton*>(focus)) return true;
     int keyAscii = keyAsciiOf(key);
     if (keyAscii != KeyAscii::Esc && keyAscii != '+' && keyAscii != '-') return false;
     Form_KeyPress(keyAscii);
     return keyAscii == KeyAscii::None;
+}
+
+bool Keyboard::isArrow(int key) {
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
 }
 
 bool Keyboard::isMenuShortcut(const QKeySequence& keys) const {

@@ -26,6 +26,7 @@ protected:
 
 private:
     bool diagramKeysAllowed() const;
+    static bool isArrow(int key);
     bool isMenuShortcut(const QKeySequence& keys) const;
     FundDocument& doc;
     WindowState& st;

@@ -6,6 +6,7 @@
 #include "frmom.h"
 #include "holdings/ui/holdings.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/fittext.h"
 #include "platform/ui/fundinfo.h"
 #include "platform/ui/imagebutton.h"
 #include "platform/ui/panel.h"
@@ -58,6 +59,7 @@ void Panels::ClearFundInfo() {
     c.lblYCord->setText("");
     holdings.hideInfo();
     c.fraStartData->setTitle("StartData ");
+    FitText::title(c.fraStartData);
     totals.lblTotal_Click();
     // A curve selection under way is forgotten, and so is the holding shown alone.
     if (st.listMode == ListMode::SelectingCurves) st.listMode = ListMode::Prices;

@@ -26,6 +26,18 @@ static void scaleFont(QWidget* widget, double factor) {
     widget->setFont(font);
 }
 
+// The fund list, made taller than the rest, must stay whole inside its panel: the panel grows
+// to hold it, but never past the diagram it floats over, where the list gives way instead.
+static void fitListInPanel(QListWidget* list, const QWidget* diagram, float ratio) {
+    QWidget* panel = list->parentWidget();
+    const int margin = qRound(Controls::px(120) * ratio);
+    const int room = diagram->geometry().bottom() + 1 - panel->y();
+    const int overflow = list->geometry().bottom() + 1 + margin - room;
+    if (overflow > 0) list->resize(list->width(), list->height() - overflow);
+    const int wanted = list->geometry().bottom() + 1 + margin;
+    if (panel->height() < wanted) panel->resize(panel->width(), wanted);
+}
+
 static void setFontSize(QWidget* widget, double points) {
     QFont font = widget->font();
     font.setPointSizeF(points);
@@ -57,6 +69,7 @@ void ResizeForm(const SharedControls& controls, float ratio, const QSize& screen
     }
 
     lstFonder->resize(lstFonder->width(), qRound(lstFonder->height() * 1.2));
+    fitListInPanel(lstFonder, controls.panDiagram, ratio);
     if (ratio > 1.2f)
         setFontSize(lstFonder, 12);
     else if (ratio >= 0.5f && ratio <= 1.02f)

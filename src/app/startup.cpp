@@ -254,7 +254,7 @@ void StartUp::fillFundData() {
         if (const auto r = PlottSkala::range(rs.value(Col::PlottSkala).toString(), i == 0))
             allTop = std::max(allTop, r->top);
     }
-    if (allTop < 15) allTop = 15; // a zero scale cannot be labelled
+    if (allTop < PlotRange::FloorTop) allTop = PlotRange::FloorTop; // a zero scale cannot be labelled
     const PlotRange all = PlotRange::ofTop(allTop);
     st.AllScaleTop = all.top;
     st.AllScaleBottom = all.bottom;
@@ -269,7 +269,7 @@ void StartUp::fillFundData() {
                 PlottSkala::range(rs.value(Col::PlottSkala).toString(), rs.absolutePosition() == 0))
             top = std::max(top, r->top);
     }
-    if (top < 15) top = st.AllScaleTop;
+    if (top < PlotRange::FloorTop) top = st.AllScaleTop;
     const PlotRange selection = PlotRange::ofTop(top);
     st.ScaleTop = selection.top;
     st.ScaleBottom = selection.bottom;

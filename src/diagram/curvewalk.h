@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diagram/timeaxis.h"
+
 #include <QPoint>
 #include <QVector>
 
@@ -13,7 +15,7 @@
 /// a walk from the first point, only without the lines before the one it starts with.
 class CurveWalk {
 public:
-    explicit CurveWalk(int viewMode, int rightEdge = 365, int firstIndex = 0);
+    explicit CurveWalk(int viewMode, int rightEdge = TimeAxis::WindowDays, int firstIndex = 0);
 
     /// Takes the next stored point; false once the walk has ended and wants no more.
     bool feed(const QPoint& point);

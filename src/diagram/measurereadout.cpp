@@ -1,5 +1,7 @@
 #include "diagram/measurereadout.h"
 
+#include "diagram/timeaxis.h"
+
 #include "platform/conversions.h"
 
 namespace MeasureReadout {
@@ -21,7 +23,7 @@ QString priceText(double startPrice, double y) {
 }
 
 bool inside(double x, double y, double bottom, double top) {
-    return x >= 0 && x <= 365 && y <= top && y >= bottom;
+    return x >= 0 && x <= TimeAxis::WindowDays && y <= top && y >= bottom;
 }
 
 } // namespace MeasureReadout

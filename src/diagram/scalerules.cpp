@@ -50,8 +50,8 @@ Zoom zoomIn(const PlotRange& current, const PlotRange& floor, bool oneCurve) {
     // Below the floor the floor is shown, unless that would show more than the scale shown now.
     if (next.top < floor.top)
         z.scale = floor.top < current.top ? floor : current;
-    else if (oneCurve && next.bottom > -10)
-        z.scale = PlotRange{15, -10};
+    else if (oneCurve && next.bottom > PlotRange::FloorBottom)
+        z.scale = PlotRange::floor();
     else
         z.scale = next;
     z.redraw = !(z.scale == current);
@@ -60,7 +60,7 @@ Zoom zoomIn(const PlotRange& current, const PlotRange& floor, bool oneCurve) {
 
 std::optional<PlotRange> zoomOut(const PlotRange& current) {
     const PlotRange next{current.top + 15, current.bottom - 10};
-    if (next.top > 1000) return std::nullopt;
+    if (next.top > HighestTop) return std::nullopt;
     return next;
 }
 

@@ -35,7 +35,9 @@ struct Zoom {
 /// scale than the current one (a scale already below the floor stays); in the one-curve
 /// view never below 15 / -10 either. Redraws only when the stored scale changes.
 Zoom zoomIn(const PlotRange& current, const PlotRange& floor, bool oneCurve);
-/// One step out (top + 15, bottom - 10); nothing when the new top would pass 1000.
+/// The highest top zooming out goes to.
+inline constexpr int HighestTop = 1000;
+/// One step out (top + 15, bottom - 10); nothing when the new top would pass HighestTop.
 std::optional<PlotRange> zoomOut(const PlotRange& current);
 
 } // namespace ScaleRules

@@ -6,6 +6,9 @@
 
 /// The labelling of a one-year time window that begins on the first day of a month.
 struct TimeAxis {
+    /// The window's width in days: day 0 at its left edge to day 365 at its right.
+    static constexpr int WindowDays = 365;
+
     int leftEdgeX = 0;  // day number of the window's first day
     QStringList months; // the twelve month labels, first month first
     QString leftYear;   // year of the window's start

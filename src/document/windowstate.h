@@ -1,5 +1,8 @@
 #pragma once
 
+#include "diagram/measurereadout.h"
+#include "model/plotrange.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -20,11 +23,11 @@ struct WindowState {
     QStringList MonthNames; // 25 names, index 0 = "Jan"
     int ViewMode = 1;       // 1, 7 or 30
     int LeftEdgeX = 0;      // day number of the diagram's left edge
-    int ScaleTop = 15, ScaleBottom = -10;
-    int AllScaleTop = 15, AllScaleBottom = -10;
-    int FundScaleTop = 15, FundScaleBottom = -10;
+    int ScaleTop = PlotRange::FloorTop, ScaleBottom = PlotRange::FloorBottom;
+    int AllScaleTop = PlotRange::FloorTop, AllScaleBottom = PlotRange::FloorBottom;
+    int FundScaleTop = PlotRange::FloorTop, FundScaleBottom = PlotRange::FloorBottom;
     int ChangePct = 0;
-    double MeasureX = -999999, MeasureY = -999999;
+    double MeasureX = MeasureReadout::NoCrosshair, MeasureY = MeasureReadout::NoCrosshair;
     int LastKontoId = 0;
     bool ActivateDone = false;
 

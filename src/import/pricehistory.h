@@ -2,6 +2,7 @@
 
 #include "csvtable.h"
 #include "diagram/scalerules.h"
+#include "model/pricerules.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -90,7 +91,7 @@ struct Plan {
 };
 
 /// The largest rise that is stored, as for a typed price.
-inline constexpr int MaxRise = 1000;
+inline constexpr int MaxRise = PriceRules::MaxRise;
 
 /// Reads the days and prices of a table for a holding; nothing is stored.
 Plan plan(const CsvTable::Table& table, const Holding& holding, const QDate& today,

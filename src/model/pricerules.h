@@ -6,6 +6,11 @@
 /// How a new price of a holding becomes its stored figures: the same for a typed price and an imported one.
 namespace PriceRules {
 
+/// A rise above this many per cent since the start price is asked about before it is stored.
+inline constexpr int AskedRise = 200;
+/// The largest rise that is stored; a higher one is refused.
+inline constexpr int MaxRise = 1000;
+
 /// The change since the start price in whole per cent: (new - start) * 100 in single
 /// precision, divided by the start price, rounded half to even. Nothing when the result
 /// is beyond single precision (a start price of 0, for example).

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"
+#include "platform/ui/fittext.h"
 #include "platform/ui/fundinfo.h"
 #include "platform/ui/imagebutton.h"
 #include "platform/ui/keyfilter.h"
@@ -133,6 +134,7 @@ std::optional<QString> FundList::showHolding(int index, const QString& line) {
     c.staBar->setText(StatusBar::FundName, rs.value(Col::Fond).toString());
     c.fraStartData->setTitle(QStringLiteral("StartData ") + line + QStringLiteral("  ") +
                              rs.value(Col::Namn).toString());
+    FitText::title(c.fraStartData);
 
     rs.moveFirst();
     rs.move(index);
@@ -147,6 +149,8 @@ std::optional<QString> FundList::showHolding(int index, const QString& line) {
     st.FundScaleBottom = range->bottom;
 
     if (const std::optional<QString> damage = showStartData()) return damage;
+    for (QLabel* item : c.lblFraData)
+        FitText::label(item);
 
     const QString fund = rs.value(Col::Fond).toString();
     const QDate latest = Conv::dateOfDayNumber(rs.value(Col::SenasteDatum).toLongLong());

@@ -18,6 +18,7 @@
 #include "platform/ui/fundinfo.h"
 #include "platform/ui/imagebutton.h"
 #include "platform/ui/keyfilter.h"
+#include "platform/ui/numberfilter.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/sharedcontrols.h"
 #include "platform/ui/statusbar.h"
@@ -37,7 +38,12 @@
 
 PriceEntry::PriceEntry(const WindowParts& p, FundList& fundList, DiagramScale& diagramScale)
     : doc(p.doc), st(p.st), c(p.c), routines(p.routines), fundList(fundList), diagramScale(diagramScale) {
-    KeyPressFilter::install(c.txtValue, [this](int& keyAscii) { txtValue_KeyPress(keyAscii); });
+    NumberFilter::install(c.txtValue, NumberKeys::Price,
+                          [this](int& keyAscii) { txtValue_KeyPress(keyAscii); });
+    // Nor does a pasted price come in without a chosen holding.
+    QObject::connect(c.txtValue, &QLineEdit::textEdited, c.window, [this] {
+        if (c.lblFraData[FundInfo::StartDatum]->text().isEmpty()) c.txtValue->clear();
+    });
     FocusFilter::install(
         c.txtValue, [this] { txtValue_GotFocus(); }, [this] { txtValue_LostFocus(); });
 }
@@ -48,22 +54,7 @@ void PriceEntry::txtValue_KeyPress(int& keyAscii) {
         keyAscii = KeyAscii::None;
         return;
     }
-    switch (keyAscii) {
-    case KeyAscii::CtrlC:
-    case KeyAscii::Backspace:
-    case KeyAscii::CtrlV:
-    case KeyAscii::Enter:
-    case KeyAscii::Comma:
-        break;
-    case KeyAscii::FullStop:
-        keyAscii = KeyAscii::Comma;
-        break;
-    default:
-        if (keyAscii < '0' || keyAscii > '9') {
-            keyAscii = KeyAscii::None;
-            return;
-        }
-    }
+    // The number filter has let in only the digits and the comma, a full stop turned into one.
     if (keyAscii == KeyAscii::Enter) {
         keyAscii = KeyAscii::None;
         enterPressed();
@@ -101,7 +92,7 @@ void PriceEntry::enterPressed() {
     const qint64 p = *change;
 
     // Plausibility: a rise above 200 % is asked about, above 1000 % refused.
-    if (p > 200) {
+    if (p > PriceRules::AskedRise) {
         const int answer = MsgBox(QStringLiteral("Kontrollera din inmatning !\r\nmer än 200 % ökning ?"),
                                   Dialogs::OkCancelQuestion);
         if (answer == Dialogs::Cancel) {
@@ -109,7 +100,7 @@ void PriceEntry::enterPressed() {
             return;
         }
     }
-    if (p > 1000) {
+    if (p > PriceRules::MaxRise) {
         MsgBox(QStringLiteral("Mer än 1000 % ökning\r\nEj tillåtet"), Dialogs::OkExclamation);
         c.txtValue->clear();
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/plotrange.h"
+
 #include <QSqlDatabase>
 #include <QVector>
 
@@ -8,8 +10,8 @@ class ReportPage;
 /// What the printed diagram shows: the screen's time window, scale, view mode and curves.
 struct CurveSettings {
     int leftEdgeX = 0;
-    int scaleTop = 15;
-    int scaleBottom = -10;
+    int scaleTop = PlotRange::FloorTop;
+    int scaleBottom = PlotRange::FloorBottom;
     int viewMode = 1;
     QVector<int> curveIds{0}; // element 0 carries no id
 };

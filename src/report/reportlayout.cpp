@@ -70,6 +70,8 @@ void printHolding(ReportPage& page, const Recordset& h) {
         startPrice = parts.value(2);
         startValue = parts.value(3);
     }
+    // A holding's two lines stand on one page.
+    page.keepTogether(2);
     page.printAt(11, h.value(Col::Namn).toString());
     page.printAt(40, h.value(Col::KontoId).toString() + u'.');
     page.printAt(45, h.value(Col::Fond).toString());
@@ -89,6 +91,7 @@ int printHolderTotals(ReportPage& page, const ReportContent& c, const QSqlDataba
         QSqlError error;
         if (!AccountTotals::read(db, name, &rows, &error)) return ErrorNumber::of(error);
         const QStringList parts = AccountTotals::printedParts(name, AccountTotals::printedSums(rows));
+        page.keepTogether(2);
         page.printAt(10, parts[0]);
         page.printAt(39, parts[1]);
         page.printAt(66, parts[2]);

@@ -81,6 +81,11 @@ void ReportPage::endLine() {
     m_lineStarted = false;
 }
 
+void ReportPage::keepTogether(int lines) {
+    if (m_lineStarted || !m_newPage) return;
+    if (m_y + lines * lineHeight() > size().height() && m_newPage()) m_y = TopOfFurtherPage;
+}
+
 void ReportPage::roomForLine() {
     if (m_lineStarted) return;
     m_lineStarted = true;

@@ -34,6 +34,9 @@ public:
     void printAt(int column, const QString& text);
     /// Back to the left edge, one line lower.
     void endLine();
+    /// Starts a further page now unless the next `lines` lines fit on this one, so that
+    /// lines that belong together are printed on one page.
+    void keepTogether(int lines);
 
     /// Solid black lines and box outlines.
     void line(double x1, double y1, double x2, double y2);

@@ -19,6 +19,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTableView>
 #include <QTest>
 
@@ -38,6 +40,7 @@ private slots:
     void escInDiagramModeClosesFloatingPanels();
     void f11OpensAndClosesTheList();
     void diagramKeysDoNothingInHoldingsMode();
+    void arrowsLeaveTheFocusOnTheButton();
     void plusZoomsFromAToolBoxAndMinusReachesIt();
     void holdingsPanelOnEmptyFile();
     void clearFundInfoResetsTheHolding_data();
@@ -46,6 +49,8 @@ private slots:
     void aboutWindow();
     void startDataTextsFitTheirColumns_data();
     void startDataTextsFitTheirColumns();
+    void startDataShownWhole_data();
+    void startDataShownWhole();
 };
 
 void TestWindow::controlsCarryTheirNames_data() {
@@ -313,6 +318,28 @@ void TestWindow::diagramKeysDoNothingInHoldingsMode() {
     QCOMPARE(w.state().listMode, ListMode::Prices);
 }
 
+void TestWindow::arrowsLeaveTheFocusOnTheButton() {
+    WindowFixture f;
+    FrmVesk& w = f.start();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QPushButton* button = ui(w).cmdVeskData;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(ui(w).panBasData->isVisible());
+    const int left = w.state().LeftEdgeX;
+    button->setFocus();
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button));
+    }
+    QCOMPARE(w.state().LeftEdgeX, left);
+    // In diagram mode the arrow still moves the diagram from the button.
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!ui(w).panBasData->isVisible());
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Left);
+    QVERIFY(w.state().LeftEdgeX < left);
+}
+
 void TestWindow::plusZoomsFromAToolBoxAndMinusReachesIt() {
     WindowFixture f;
     FrmVesk& w = f.start();
@@ -429,6 +456,66 @@ void TestWindow::startDataTextsFitTheirColumns() {
     QCOMPARE(caption->text(), QString("Nytt Vesk"));
     QVERIFY(caption->fontMetrics().horizontalAdvance(caption->text()) <= caption->width());
     QVERIFY(!caption->wordWrap());
+}
+
+void TestWindow::startDataShownWhole_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("longTexts");
+    for (const QSize& size :
+         {QSize(640, 480), QSize(800, 600), QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)}) {
+        const QString name = QString("%1 x %2").arg(size.width()).arg(size.height());
+        QTest::newRow(qPrintable(name + ", the example")) << size << false;
+        QTest::newRow(qPrintable(name + ", long texts")) << size << true;
+    }
+}
+
+void TestWindow::startDataShownWhole() {
+    QFETCH(QSize, screen);
+    QFETCH(bool, longTexts);
+    WindowFixture f;
+    f.screen = screen;
+    if (longTexts) {
+        // A long fund name and holder, a price of eight figures, shares of six, a booked statement.
+        const QString file = f.makeFundFile(
+            "Lång.mdb",
+            {"INSERT INTO FONDDATA (KontoId, Fond, FondNr, \"BokförtDatum\", Fondandelar, KursKr, "
+             "\"VärdeKr\", "
+             "\"Andel%\", Namn, SenasteKurs, PlottSkala, StartData) VALUES "
+             "(98, 'Aktiefond Sverige Hållbar', '123 456', '2005-03-01', 1, 12345678, 12345678, 100, "
+             "'Annika Tarka-Lindqvist', '0', ' 98./30/-20', 'x'), "
+             "(99, 'Globalfond Index', '234 567', '2005-03-01', 123456.789, 100, 12345679, 100, "
+             "'Bo Tarka', '0', '30/-20', '2004-01-10¶100000,0000¶98,7654¶9876543¶')"});
+        f.setStartSettings(file, "1");
+    }
+    FrmVesk& w = f.start();
+    QGroupBox* frame = ui(w).fraStartData;
+    QListWidget* list = ui(w).lstFonder;
+    QVERIFY(list->count() >= 2);
+    for (int row = 0; row < list->count(); ++row) {
+        list->setCurrentRow(row);
+        QVERIFY(ui(w).lblFraData[FundInfo::StartDatum]->text().size() > 0);
+        const QString where = QString("%1: ").arg(list->item(row)->text());
+        for (QLabel* item : ui(w).lblFraData) {
+            const int width = item->fontMetrics().horizontalAdvance(item->text());
+            QVERIFY2(width <= item->contentsRect().width(),
+                     qPrintable(where + item->text() + QString(" %1 > %2").arg(width).arg(item->width())));
+        }
+        // The caption as the style places it: inside the frame, and as wide as its text.
+        QStyleOptionGroupBox option;
+        option.initFrom(frame);
+        option.text = frame->title();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect caption =
+            frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+        QVERIFY2(frame->rect().contains(caption), qPrintable(where + frame->title()));
+        QVERIFY2(frame->fontMetrics().horizontalAdvance(frame->title().trimmed()) <= caption.width(),
+                 qPrintable(where + frame->title()));
+    }
+    // A short caption is shown in the frame's own size again.
+    QTest::keyClick(ui(w).picDiagram, Qt::Key_F11); // the list closes
+    QTest::keyClick(ui(w).picDiagram, Qt::Key_F11); // and opens again, the fund information cleared
+    QCOMPARE(frame->title(), QString("StartData "));
+    QCOMPARE(frame->font().pointSizeF(), ui(w).panControl->font().pointSizeF());
 }
 
 QTEST_MAIN(TestWindow)

@@ -31,6 +31,8 @@ private slots:
     void damagedFileEndsTheProgram_data();
     void damagedFileEndsTheProgram();
     void markupInTheFileIsShownAsItStands();
+    void longListReachesItsEnd_data();
+    void longListReachesItsEnd();
 
 private:
     QVariant field(int kontoId, const QString& column) const {
@@ -234,6 +236,55 @@ void TestFundList::damagedFileEndsTheProgram() {
     QFile log(f->appFolder() + "FonderLogg.txt");
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(log.readAll()).contains(logged + "2006-02-10"));
+}
+
+void TestFundList::longListReachesItsEnd_data() {
+    QTest::addColumn<QSize>("screen");
+    for (const QSize& size :
+         {QSize(640, 480), QSize(800, 600), QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)})
+        QTest::newRow(qPrintable(QString("%1 x %2").arg(size.width()).arg(size.height()))) << size;
+}
+
+void TestFundList::longListReachesItsEnd() {
+    QFETCH(QSize, screen);
+    QStringList statements;
+    for (int id = 1; id <= 101; ++id)
+        statements << QStringLiteral(
+                          "INSERT INTO FONDDATA (KontoId, Fond, FondNr, \"BokförtDatum\", Fondandelar, "
+                          "KursKr, Namn, SenasteKurs, PlottSkala, StartData) VALUES (%1, 'Fond nummer "
+                          "%1', '123 456', '2005-03-01', 10, 100, 'Anna', '0', '%2', 'x')")
+                          .arg(id)
+                          .arg(id == 1 ? " 1./30/-20" : "30/-20");
+    f = std::make_unique<WindowFixture>(Today);
+    f->screen = screen;
+    w = &start(*f, statements, &path);
+    QListWidget* list = ui(*w).lstFonder;
+    Panel* panel = ui(*w).panListFonder;
+    QVERIFY(panel->isVisible());
+    QCOMPARE(list->count(), 101);
+
+    // The list lies inside its panel, and the panel inside the window.
+    QVERIFY2(
+        panel->rect().contains(list->geometry()),
+        qPrintable(
+            QString("list %1 in panel of height %2").arg(list->geometry().bottom()).arg(panel->height())));
+    QVERIFY(panel->parentWidget()->rect().contains(panel->geometry()));
+
+    // End shows the last line.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(list->currentRow(), 100);
+    QApplication::processEvents();
+    const QRect last = list->visualItemRect(list->item(100));
+    QVERIFY2(list->viewport()->rect().contains(last), qPrintable(QString::number(last.bottom())));
+
+    // Every line can be clicked: the last one, and the one before it, by the mouse.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(99)).center());
+    QCOMPARE(list->currentRow(), 99);
+    QCOMPARE(ui(*w).staBar->text(2), QString("Fond nummer 100"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, last.center());
+    QCOMPARE(list->currentRow(), 100);
+    QCOMPARE(ui(*w).staBar->text(2), QString("Fond nummer 101"));
 }
 
 QTEST_MAIN(TestFundList)

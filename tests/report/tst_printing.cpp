@@ -85,6 +85,7 @@ private slots:
     void missingGridPictureEndsThePageWithAMessage();
     void curveErrorIsReportedAndThePageGoesOn();
     void longRegisterGoesOnToASecondPage();
+    void holdingsLinesStandOnOnePage();
     void curvesOnThePage_data();
     void curvesOnThePage();
 
@@ -254,6 +255,43 @@ void TestPrinting::longRegisterGoesOnToASecondPage() {
     QCOMPARE(pages.size(), 2);
     QVERIFY(pages[0].contains("Fond 1 "));
     QVERIFY(pages[1].simplified().contains("Bo Startvärde 700 kr"));
+}
+
+void TestPrinting::holdingsLinesStandOnOnePage() {
+    // Thirty holdings fill the first page to its last line; the next holding starts a page of its own.
+    QVector<Holding> holdings;
+    for (int id = 1; id <= 30; ++id) {
+        Holding h;
+        h.id = id;
+        h.namn = id % 2 ? "Anna" : "Bo";
+        holdings << h;
+    }
+    open(sqlOf(holdings));
+    const QString file = pdf("trettio.pdf");
+    f->dialogs.setNextPrintSetup(true, file);
+    ui(*w).mnuPrint->trigger();
+    QProcess p;
+    p.start("pdftotext", {"-layout", file, "-"});
+    QVERIFY(p.waitForFinished(30000));
+    const QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split('\f', Qt::SkipEmptyParts);
+    QVERIFY(pages.size() >= 2);
+    int holdingsSeen = 0;
+    for (int k = 0; k < pages.size(); ++k) {
+        const QStringList lines = pages[k].split('\n', Qt::SkipEmptyParts);
+        // Each holding's first line is followed on the same page by its second.
+        for (int i = 0; i < lines.size(); ++i) {
+            if (!lines[i].contains("StartKurs :")) continue;
+            ++holdingsSeen;
+            QVERIFY2(i + 1 < lines.size() && lines[i + 1].contains("Värde vid start :"),
+                     qPrintable(QString("page %1: %2").arg(k + 1).arg(lines[i].simplified())));
+        }
+        // A holder's two lines of totals stand together too.
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains("Startvärde"))
+                QVERIFY2(i + 1 < lines.size() && lines[i + 1].contains("Senaste Totalvärde"),
+                         qPrintable(QString("page %1: %2").arg(k + 1).arg(lines[i].simplified())));
+    }
+    QCOMPARE(holdingsSeen, 30);
 }
 
 void TestPrinting::curvesOnThePage_data() {

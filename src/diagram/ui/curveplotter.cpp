@@ -75,7 +75,7 @@ bool walkCurve(PointQueries& q, int id, int leftEdgeX, int viewMode, std::option
         q.from.bindValue(0, id);
         q.from.bindValue(1, leftEdgeX);
         if (!q.from.exec()) return false;
-        walk.emplace(mode, 365, earlier ? 1 : 0);
+        walk.emplace(mode, TimeAxis::WindowDays, earlier ? 1 : 0);
         if (last) walk->feed(*last);
         if (!feedFrom(q.from, *walk, leftEdgeX)) return false;
     } else {
@@ -90,7 +90,7 @@ bool walkCurve(PointQueries& q, int id, int leftEdgeX, int viewMode, std::option
         q.fromIndex.bindValue(0, id);
         q.fromIndex.bindValue(1, firstIndex);
         if (!q.fromIndex.exec()) return false;
-        walk.emplace(mode, 365, firstIndex);
+        walk.emplace(mode, TimeAxis::WindowDays, firstIndex);
         if (!feedFrom(q.fromIndex, *walk, leftEdgeX)) return false;
     }
     if (walk->isEmpty())

@@ -78,7 +78,7 @@ QStringList DiagramScale::monthNames() const {
 }
 
 void DiagramScale::SetPlotScale(int bottom, int top) {
-    c.picDiagram->setScale(0, top, 365, bottom);
+    c.picDiagram->setScale(0, top, TimeAxis::WindowDays, bottom);
     // A scale that cannot be stepped through keeps its old labels.
     const QVector<int> labels = ScaleRules::verticalLabels(bottom, top);
     for (int k = 1; k <= labels.size() && k < lblVertical.size(); ++k)

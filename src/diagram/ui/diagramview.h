@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diagram/timeaxis.h"
+
 #include <QColor>
 #include <QImage>
 #include <QLineF>
@@ -92,7 +94,7 @@ private:
     void replay();
 
     QImage m_image;
-    double m_left = 0, m_top = 30, m_right = 365, m_bottom = -20;
+    double m_left = 0, m_top = 30, m_right = TimeAxis::WindowDays, m_bottom = -20;
     int m_foreColor = 0;
     Qt::PenStyle m_style = Qt::SolidLine;
     int m_width = 1;

@@ -18,7 +18,6 @@
 
 namespace {
 const int Left = 1, Right = 2;
-const double NoCrosshair = -999999;
 const int Red = 0x0000FF; // red in the low byte
 } // namespace
 
@@ -66,7 +65,7 @@ void Measuring::picDiagram_MouseDown(int button, double x, double y) {
     setLabelsOpaque(true);
     // A crosshair left by a button still held goes; the new one comes with the first move.
     c.picDiagram->hideCrosshair();
-    st.MeasureX = st.MeasureY = NoCrosshair;
+    st.MeasureX = st.MeasureY = MeasureReadout::NoCrosshair;
     showReadout(button, x, y);
 }
 

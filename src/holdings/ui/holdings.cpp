@@ -12,6 +12,7 @@
 #include "platform/ui/focusfilter.h"
 #include "platform/ui/imagebutton.h"
 #include "platform/ui/keyfilter.h"
+#include "platform/ui/numberfilter.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/sharedcontrols.h"
 #include "platform/ui/tooltips.h"
@@ -140,8 +141,9 @@ void Holdings::connectBoxes() {
     grid->bindBox(txtNyAndel[0], Col::Fond);
     grid->bindBox(txtNyAndel[1], Col::FondNr);
     KeyPressFilter::install(txtNamn, [this](int& keyAscii) { txtNamn_KeyPress(keyAscii); });
-    KeyPressFilter::install(txtPnr, [this](int& keyAscii) { txtPnr_KeyPress(keyAscii); });
-    KeyPressFilter::install(txtKontoNr, [this](int& keyAscii) { txtKontoNr_KeyPress(keyAscii); });
+    NumberFilter::install(txtPnr, NumberKeys::Account, [this](int& keyAscii) { txtPnr_KeyPress(keyAscii); });
+    NumberFilter::install(txtKontoNr, NumberKeys::Account,
+                          [this](int& keyAscii) { txtKontoNr_KeyPress(keyAscii); });
     QWidget::setTabOrder(txtNamn, txtPnr);
     QWidget::setTabOrder(txtPnr, txtKontoNr);
     for (QLineEdit* b : {txtNamn, txtPnr, txtKontoNr})

@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/keyfilter.h"
+#include "platform/ui/numberfilter.h"
 #include "platform/ui/sharedcontrols.h"
 #include "platform/ui/windowparts.h"
 #include "platform/ui/windowroutines.h"
@@ -57,8 +58,9 @@ public:
         if (editor->property("gridKeys").toBool()) return;
         editor->setProperty("gridKeys", true);
         const int colIndex = colIndexOf(index.column());
-        KeyPressFilter::install(
-            editor, [this, colIndex](int& keyAscii) { m_grid.DBGrid_KeyPress(colIndex, keyAscii); });
+        NumberFilter::install(
+            static_cast<QLineEdit*>(editor), colIndex == 0 ? NumberKeys::AnyText : NumberKeys::Cell,
+            [this, colIndex](int& keyAscii) { m_grid.DBGrid_KeyPress(colIndex, keyAscii); });
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {

@@ -11,6 +11,7 @@
 #include "platform/ui/focuscolours.h"
 #include "platform/ui/focusfilter.h"
 #include "platform/ui/keyfilter.h"
+#include "platform/ui/numberfilter.h"
 #include "platform/ui/sharedcontrols.h"
 #include "platform/ui/windowparts.h"
 #include "platform/ui/windowroutines.h"
@@ -26,8 +27,8 @@ NewShares::NewShares(const WindowParts& p, HoldingsGrid& grid, const QVector<QLi
     : doc(p.doc), st(p.st), c(p.c), routines(p.routines), grid(grid), txtNyAndel(txtNyAndel),
       cmdNyOk(cmdNyOk), cmdNyAndel(cmdNyAndel) {
     for (int i = 0; i < txtNyAndel.size(); ++i) {
-        KeyPressFilter::install(txtNyAndel[i],
-                                [this, i](int& keyAscii) { txtNyAndel_KeyPress(i, keyAscii); });
+        NumberFilter::install(txtNyAndel[i], NumberKeys::Shares,
+                              [this, i](int& keyAscii) { txtNyAndel_KeyPress(i, keyAscii); });
         FocusFilter::install(
             txtNyAndel[i], [this, i] { txtNyAndel_GotFocus(i); }, [this, i] { txtNyAndel_LostFocus(i); });
         if (i > 0) QWidget::setTabOrder(txtNyAndel[i - 1], txtNyAndel[i]);

@@ -8,6 +8,7 @@
 #include "platform/ui/focuscolours.h"
 #include "platform/ui/focusfilter.h"
 #include "platform/ui/keyfilter.h"
+#include "platform/ui/numberfilter.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/sharedcontrols.h"
 #include "platform/ui/windowparts.h"
@@ -38,8 +39,8 @@ void colourOnFocus(QLineEdit* box, std::function<void()> left = {}) {
 
 Calculator::Calculator(const WindowParts& p) : doc(p.doc), st(p.st), c(p.c), routines(p.routines) {
     buildControls();
-    KeyPressFilter::install(txtprcStart, [this](int& k) { txtprcStart_KeyPress(k); });
-    KeyPressFilter::install(txtprcNy, [this](int& k) { txtprcNy_KeyPress(k); });
+    NumberFilter::install(txtprcStart, NumberKeys::Price, [this](int& k) { txtprcStart_KeyPress(k); });
+    NumberFilter::install(txtprcNy, NumberKeys::Price, [this](int& k) { txtprcNy_KeyPress(k); });
     KeyPressFilter::install(txtTranslate, [this](int& k) { txtTranslate_KeyPress(k); });
     colourOnFocus(txtprcStart, [this] { priceBoxLeft(txtprcStart); });
     colourOnFocus(txtprcNy, [this] { priceBoxLeft(txtprcNy); });
@@ -75,21 +76,10 @@ void Calculator::buildControls() {
 }
 
 bool Calculator::priceKey(int& keyAscii) {
-    switch (keyAscii) {
-    case KeyAscii::CtrlC:
-    case KeyAscii::Backspace:
-    case KeyAscii::Comma:
-        return true;
-    case KeyAscii::FullStop:
-        keyAscii = KeyAscii::Comma;
-        return true;
-    case KeyAscii::Enter:
-        keyAscii = KeyAscii::None;
-        return false;
-    default:
-        if (keyAscii < '0' || keyAscii > '9') keyAscii = KeyAscii::None;
-        return true;
-    }
+    // The number filter has let in only the keys of a price; Enter moves on instead of typing.
+    if (keyAscii != KeyAscii::Enter) return true;
+    keyAscii = KeyAscii::None;
+    return false;
 }
 
 void Calculator::txtprcStart_KeyPress(int& keyAscii) {

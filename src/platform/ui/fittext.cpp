@@ -1,0 +1,62 @@
+#include "fittext.h"
+
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+
+#include <functional>
+
+namespace {
+
+// A text is never made smaller than half its control's own size.
+constexpr double SmallestShare = 0.5;
+constexpr double Step = 0.25;
+const char* const FittedSize = "fitTextPointSize";
+const char* const OwnSize = "fitTextOwnPointSize";
+
+// The largest font, down from the control's own size, in which fits() holds.
+void fit(QWidget* widget, const std::function<bool(const QFont&)>& fits) {
+    // A font changed since the last fit (the window scaled to the screen) is the control's own.
+    const double current = widget->font().pointSizeF();
+    if (widget->property(FittedSize).toDouble() != current) widget->setProperty(OwnSize, current);
+    const double ownSize = widget->property(OwnSize).toDouble();
+    QFont font = widget->font();
+    double size = ownSize;
+    font.setPointSizeF(size);
+    while (!fits(font) && size - Step >= ownSize * SmallestShare) {
+        size -= Step;
+        font.setPointSizeF(size);
+    }
+    if (size != current) widget->setFont(font);
+    widget->setProperty(FittedSize, widget->font().pointSizeF());
+}
+
+} // namespace
+
+namespace FitText {
+
+void label(QLabel* label) {
+    const int room = label->contentsRect().width() - 2 * label->margin();
+    fit(label,
+        [&](const QFont& font) { return QFontMetrics(font).horizontalAdvance(label->text()) <= room; });
+}
+
+void title(QGroupBox* frame) {
+    fit(frame, [&](const QFont& font) {
+        QStyleOptionGroupBox option;
+        option.initFrom(frame);
+        option.fontMetrics = QFontMetrics(font);
+        option.text = frame->title();
+        option.textAlignment = frame->alignment();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect room =
+            frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+        // A blank at the end shows nothing, cut or not.
+        return frame->rect().contains(room) &&
+               option.fontMetrics.horizontalAdvance(option.text.trimmed()) <= room.width();
+    });
+}
+
+} // namespace FitText

@@ -90,6 +90,17 @@ bool FundDocument::storeDayPoint(int kontoId, const QString& fundNr, int day, in
     return true;
 }
 
+QString FundDocument::writeErrorText(const QSqlError& error, const QString& controlName) const {
+    if (isReadOnly())
+        return QStringLiteral("Ändringen kunde inte sparas: fondfilen kan bara läsas.\r\n\r\n") + path();
+    return DataControl::errorText(error, controlName);
+}
+
+QString FundDocument::readOnlyText() const {
+    return QStringLiteral("Fondfilen kan bara läsas, inte ändras:\r\n\r\n") + path() +
+           QStringLiteral("\r\n\r\nDu kan se innehav och kurvor, men ändringar kan inte sparas i den.");
+}
+
 void FundDocument::announceHoldingsChanged() {
     announce(true, -1);
 }

@@ -76,6 +76,14 @@ public:
     /// point of that day. Announces pointsChanged.
     bool storeDayPoint(int kontoId, const QString& fundNr, int day, int change, QSqlError* error = nullptr);
 
+    /// The file in use can be read but not written (a read-only file or folder).
+    bool isReadOnly() const { return m_db.isReadOnly(); }
+    /// The message for a write that failed through a data control: "<number>  i <name>", or, on a
+    /// file that can only be read, that the change cannot be stored in it.
+    QString writeErrorText(const QSqlError& error, const QString& controlName) const;
+    /// The message that the file in use can only be read.
+    QString readOnlyText() const;
+
     /// Announces a change of the holdings' rows made through the holdings controls.
     void announceHoldingsChanged();
     /// Announces a change of a holding's points made outside storeDayPoint (0: many holdings).

@@ -41,6 +41,10 @@ FundFiles::FundFiles(const WindowParts& p) : doc(p.doc), st(p.st), c(p.c), routi
     mnuSaveAs = Controls::action(c.window, "mnuSaveAs", "Spara som..", QKeySequence("Ctrl+S"));
     mnuRadera = Controls::action(c.window, "mnuRadera", "Radera Fondfil", QKeySequence("Ctrl+R"));
     mnuStartFile = Controls::action(c.window, "mnuStartFile", "Starta Med...");
+    // A file that can only be read is said so once, when it is opened.
+    QObject::connect(&doc, &FundDocument::fileOpened, c.window, [this] {
+        if (doc.isReadOnly()) MsgBox(doc.readOnlyText(), Dialogs::OkExclamation);
+    });
     QObject::connect(mnuNew, &QAction::triggered, c.window, [this] { mnuNew_Click(); });
     QObject::connect(mnuOpen, &QAction::triggered, c.window, [this] { mnuOpen_Click(); });
     QObject::connect(mnuStartFile, &QAction::triggered, c.window, [this] { mnuStartFile_Click(); });

@@ -40,7 +40,7 @@ void GridBookkeeping::DBGrid_AfterUpdate(const QVariant& kontoId, bool isNew) {
     rebuildFundList();
     refreshHoldings(chosen);
     // The row itself is stored; what belongs with it could not be.
-    if (!ok) grid.message(DataControl::errorText(error, doc.basData().name()));
+    if (!ok) grid.message(doc.writeErrorText(error, doc.basData().name()));
 }
 
 bool GridBookkeeping::DBGrid_BeforeDelete(int row) {
@@ -76,7 +76,7 @@ void GridBookkeeping::deleteRow(int row) {
     QSqlError error;
     if (!RowBookkeeping::deleteHolding(doc, m_deletedKontoId, &error)) {
         newSharesEnabled(false);
-        grid.message(DataControl::errorText(error, doc.basData().name()));
+        grid.message(doc.writeErrorText(error, doc.basData().name()));
     } else {
         WriteLog(st.AppFolder, m_logText);
         QVector<int> ids = doc.curveIds();

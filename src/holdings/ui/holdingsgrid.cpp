@@ -284,7 +284,7 @@ bool HoldingsGrid::saveRow(int row) {
         m_model->discardRow(row);
         m_reloading = false;
         restore(targetId, toBlank, target.row(), column);
-        message(DataControl::errorText(error, doc.basData().name()));
+        message(doc.writeErrorText(error, doc.basData().name()));
         return false;
     }
     if (toThisRow) targetId = kontoId;

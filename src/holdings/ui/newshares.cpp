@@ -129,7 +129,7 @@ bool NewShares::book(const ShareBooking::Values& v) {
     }
     QSqlError error;
     if (!ShareBooking::book(doc, kontoId.toInt(), v, &error)) {
-        MsgBox(DataControl::errorText(error, doc.basData().name()));
+        MsgBox(doc.writeErrorText(error, doc.basData().name()));
         return false;
     }
     // The chosen holding stays chosen; the grid shows the new values.

@@ -143,7 +143,7 @@ bool PricePointEditor::selectPoints() {
         [](const QString& message) { MsgBox(message, Dialogs::OkExclamation); }, Qt::QueuedConnection);
     connect(
         model.get(), &PricePointModel::writeFailed, this,
-        [this](const QSqlError& error) { MsgBox(DataControl::errorText(error, doc.plott().name())); },
+        [this](const QSqlError& error) { MsgBox(doc.writeErrorText(error, doc.plott().name())); },
         Qt::QueuedConnection);
     return true;
 }

@@ -24,8 +24,8 @@
 
 Keyboard::Keyboard(const WindowParts& p, DiagramScale& diagramScale, CurveSelection& curveSelection,
                    FundList& fundList)
-    : QObject(p.c.window), doc(p.doc), st(p.st), c(p.c), routines(p.routines), diagramScale(diagramScale),
-      curveSelection(curveSelection), fundList(fundList) {
+    : QObject(p.c.window), WindowPart(p), diagramScale(diagramScale), curveSelection(curveSelection),
+      fundList(fundList) {
     qApp->installEventFilter(this);
 }
 

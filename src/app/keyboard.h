@@ -1,19 +1,16 @@
 #pragma once
 
+#include "platform/ui/windowparts.h"
+
 #include <QKeySequence>
 #include <QObject>
 
 class CurveSelection;
 class DiagramScale;
 class FundList;
-class FundDocument;
-class WindowRoutines;
-struct SharedControls;
-struct WindowParts;
-struct WindowState;
 
 /// The window-wide keys: the window sees every key before the control with the focus.
-class Keyboard : public QObject {
+class Keyboard : public QObject, private WindowPart {
     Q_OBJECT
 public:
     Keyboard(const WindowParts& p, DiagramScale& diagramScale, CurveSelection& curveSelection,
@@ -28,10 +25,6 @@ private:
     bool diagramKeysAllowed() const;
     static bool isArrow(int key);
     bool isMenuShortcut(const QKeySequence& keys) const;
-    FundDocument& doc;
-    WindowState& st;
-    SharedControls& c;
-    WindowRoutines& routines;
     DiagramScale& diagramScale;
     CurveSelection& curveSelection;
     FundList& fundList;

@@ -29,8 +29,7 @@
 
 Panels::Panels(const WindowParts& p, CurveSelection& curveSelection, Holdings& holdings, Totals& totals,
                Printing& printing)
-    : doc(p.doc), st(p.st), c(p.c), routines(p.routines), curveSelection(curveSelection), holdings(holdings),
-      totals(totals), printing(printing) {
+    : WindowPart(p), curveSelection(curveSelection), holdings(holdings), totals(totals), printing(printing) {
     mnuAbout = Controls::action(c.window, "mnuAbout", "Om");
     QObject::connect(mnuAbout, &QAction::triggered, c.window, [this] { mnuAbout_Click(); });
     QObject::connect(c.cmdVeskData, &QPushButton::clicked, c.window, [this] { cmdVeskData_Click(); });

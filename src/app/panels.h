@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/windowparts.h"
+
 #include <memory>
 
 class CurveSelection;
@@ -7,16 +9,11 @@ class Holdings;
 class Printing;
 class QAction;
 class Totals;
-class FundDocument;
-class WindowRoutines;
-struct SharedControls;
-struct WindowParts;
-struct WindowState;
 class FrmOm;
 
 /// The window's reset routines, the switch between diagram and holdings mode, and
 /// the About window.
-class Panels {
+class Panels : private WindowPart {
 public:
     Panels(const WindowParts& p, CurveSelection& curveSelection, Holdings& holdings, Totals& totals,
            Printing& printing);
@@ -30,10 +27,6 @@ public:
     void closeAbout();
 
 private:
-    FundDocument& doc;
-    WindowState& st;
-    SharedControls& c;
-    WindowRoutines& routines;
     CurveSelection& curveSelection;
     Holdings& holdings;
     Totals& totals;

@@ -54,8 +54,8 @@ void StartUp::setWelcomeDuration(int ms) {
 
 StartUp::StartUp(const WindowParts& p, DiagramScale& diagramScale, FundList& fundList, Holdings& holdings,
                  FundFiles& fundFiles)
-    : doc(p.doc), st(p.st), c(p.c), routines(p.routines), diagramScale(diagramScale), fundList(fundList),
-      holdings(holdings), fundFiles(fundFiles) {
+    : WindowPart(p), diagramScale(diagramScale), fundList(fundList), holdings(holdings),
+      fundFiles(fundFiles) {
     mnuAvbryt = Controls::action(c.window, "mnuAvbryt", "Avbryt", QKeySequence("Ctrl+Q"));
     buildWelcomePanel();
     Timer1 = new QTimer(c.window);

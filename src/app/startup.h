@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/windowparts.h"
+
 #include <QSize>
 #include <QString>
 
@@ -9,15 +11,10 @@ class FundList;
 class Holdings;
 class QAction;
 class QTimer;
-class FundDocument;
-class WindowRoutines;
-struct SharedControls;
-struct WindowParts;
-struct WindowState;
 
 /// Bringing the window up, the welcome phase, loading the fund data, and shutdown.
 /// Builds the welcome panel's contents and the timer that ends the welcome phase.
-class StartUp {
+class StartUp : private WindowPart {
 public:
     StartUp(const WindowParts& p, DiagramScale& diagramScale, FundList& fundList, Holdings& holdings,
             FundFiles& fundFiles);
@@ -46,10 +43,6 @@ private:
     void buildWelcomePanel();
     void fillFundData();
     void writeDateLabels();
-    FundDocument& doc;
-    WindowState& st;
-    SharedControls& c;
-    WindowRoutines& routines;
     DiagramScale& diagramScale;
     FundList& fundList;
     Holdings& holdings;

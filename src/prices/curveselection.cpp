@@ -32,7 +32,7 @@ const QString ColourCaption = QStringLiteral("Välj Färg för Fond  <Enter>");
 } // namespace
 
 CurveSelection::CurveSelection(const WindowParts& p, CurvePlotter& plotter, DiagramScale& diagramScale)
-    : doc(p.doc), st(p.st), c(p.c), routines(p.routines), plotter(plotter), diagramScale(diagramScale) {
+    : WindowPart(p), plotter(plotter), diagramScale(diagramScale) {
     mnuAll = Controls::action(c.window, "mnuAll", "Visa Alla", QKeySequence("Ctrl+A"));
     QObject::connect(c.imgGrafNr, &ImageButton::clicked, c.window, [this] { imgGrafNr_Click(); });
     QObject::connect(c.imgColor, &ImageButton::clicked, c.window, [this] { imgColor_Click(); });

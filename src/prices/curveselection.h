@@ -1,16 +1,13 @@
 #pragma once
 
+#include "platform/ui/windowparts.h"
+
 class CurvePlotter;
 class DiagramScale;
 class QAction;
-class FundDocument;
-class WindowRoutines;
-struct SharedControls;
-struct WindowParts;
-struct WindowState;
 
 /// Choosing the curves the diagram shows, and their colours.
-class CurveSelection {
+class CurveSelection : private WindowPart {
 public:
     CurveSelection(const WindowParts& p, CurvePlotter& plotter, DiagramScale& diagramScale);
     void imgGrafNr_Click();
@@ -26,10 +23,6 @@ public:
 
 private:
     bool holdingsMode() const;
-    FundDocument& doc;
-    WindowState& st;
-    SharedControls& c;
-    WindowRoutines& routines;
     CurvePlotter& plotter;
     DiagramScale& diagramScale;
     QAction* mnuAll = nullptr;

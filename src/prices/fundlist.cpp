@@ -59,8 +59,7 @@ private:
 } // namespace
 
 FundList::FundList(const WindowParts& p, CurveSelection& curveSelection, DiagramScale& diagramScale)
-    : doc(p.doc), st(p.st), c(p.c), routines(p.routines), curveSelection(curveSelection),
-      diagramScale(diagramScale) {
+    : WindowPart(p), curveSelection(curveSelection), diagramScale(diagramScale) {
     QObject::connect(c.cmdFondList, &QPushButton::clicked, c.window, [this] { cmdFondList_Click(); });
     // A line is chosen by the mouse or the up and down keys; a click on the line already
     // chosen chooses it again.

@@ -1,18 +1,15 @@
 #pragma once
 
+#include "platform/ui/windowparts.h"
+
 #include <optional>
 
 class CurveSelection;
 class DiagramScale;
-class FundDocument;
-class WindowRoutines;
-struct SharedControls;
-struct WindowParts;
-struct WindowState;
 class QString;
 
 /// The fund list and the information of the chosen holding.
-class FundList {
+class FundList : private WindowPart {
 public:
     FundList(const WindowParts& p, CurveSelection& curveSelection, DiagramScale& diagramScale);
     void cmdFondList_Click();
@@ -29,10 +26,6 @@ private:
     std::optional<QString> showStartData();
     /// The damaged-file ending: message, log line, and the program closes.
     void damagedFile(const QString& error);
-    FundDocument& doc;
-    WindowState& st;
-    SharedControls& c;
-    WindowRoutines& routines;
     CurveSelection& curveSelection;
     DiagramScale& diagramScale;
     bool m_rowChangedByPress = false;

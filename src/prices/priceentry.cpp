@@ -37,7 +37,7 @@
 #include <optional>
 
 PriceEntry::PriceEntry(const WindowParts& p, FundList& fundList, DiagramScale& diagramScale)
-    : doc(p.doc), st(p.st), c(p.c), routines(p.routines), fundList(fundList), diagramScale(diagramScale) {
+    : WindowPart(p), fundList(fundList), diagramScale(diagramScale) {
     NumberFilter::install(c.txtValue, NumberKeys::Price,
                           [this](int& keyAscii) { txtValue_KeyPress(keyAscii); });
     // Nor does a pasted price come in without a chosen holding.

@@ -1,16 +1,13 @@
 #pragma once
 
+#include "platform/ui/windowparts.h"
+
 class DiagramScale;
 class FundList;
-class FundDocument;
-class WindowRoutines;
-struct SharedControls;
-struct WindowParts;
-struct WindowState;
 class QSqlError;
 
 /// Typing the day's price of the chosen holding.
-class PriceEntry {
+class PriceEntry : private WindowPart {
 public:
     PriceEntry(const WindowParts& p, FundList& fundList, DiagramScale& diagramScale);
     void txtValue_KeyPress(int& keyAscii);
@@ -33,10 +30,6 @@ private:
     void saveFailed(const QSqlError& error);
     /// The row's message and its log line.
     void rowFailed(const QSqlError& error);
-    FundDocument& doc;
-    WindowState& st;
-    SharedControls& c;
-    WindowRoutines& routines;
     FundList& fundList;
     DiagramScale& diagramScale;
 };

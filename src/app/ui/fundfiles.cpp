@@ -35,7 +35,7 @@ const QString CrLf = QStringLiteral("\r\n");
 
 } // namespace
 
-FundFiles::FundFiles(const WindowParts& p) : doc(p.doc), st(p.st), c(p.c), routines(p.routines) {
+FundFiles::FundFiles(const WindowParts& p) : WindowPart(p) {
     mnuNew = Controls::action(c.window, "mnuNew", "Ny Fondfil", QKeySequence("Ctrl+N"));
     mnuOpen = Controls::action(c.window, "mnuOpen", "Öppna", QKeySequence("Ctrl+O"));
     mnuSaveAs = Controls::action(c.window, "mnuSaveAs", "Spara som..", QKeySequence("Ctrl+S"));

@@ -1,21 +1,18 @@
 #pragma once
 
+#include "platform/ui/windowparts.h"
+
 #include "model/dailybackup.h"
 
 #include <QString>
 #include <memory>
 
-class FundDocument;
 class QAction;
-class WindowRoutines;
-struct SharedControls;
-struct WindowParts;
-struct WindowState;
 struct FileDialogOptions;
 
 /// The "Arkiv" commands on fund files: new, open, start file, save as and delete;
 /// and what every opening of a fund file does first (old Access files, daily copy).
-class FundFiles {
+class FundFiles : private WindowPart {
 public:
     /// Connects the commands of the "Arkiv" menu.
     explicit FundFiles(const WindowParts& p);
@@ -46,10 +43,6 @@ private:
     bool switchTo(const QString& path);
     void showOpenedFile();
 
-    FundDocument& doc;
-    WindowState& st;
-    SharedControls& c;
-    WindowRoutines& routines;
     QAction* mnuNew = nullptr;
     QAction* mnuOpen = nullptr;
     QAction* mnuSaveAs = nullptr;

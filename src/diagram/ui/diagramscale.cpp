@@ -28,8 +28,7 @@ const QString MonthNames = QStringLiteral("Jan|Feb|Mars|April|Maj|Juni|Juli|Aug|
                                           "Jan|Feb|Mars|April|Maj|Juni|Juli|Aug|Sep|Okt|Nov|Dec|Jan");
 } // namespace
 
-DiagramScale::DiagramScale(const WindowParts& p, CurvePlotter& plotter)
-    : doc(p.doc), st(p.st), c(p.c), routines(p.routines), plotter(plotter) {
+DiagramScale::DiagramScale(const WindowParts& p, CurvePlotter& plotter) : WindowPart(p), plotter(plotter) {
     mnuVeckor = Controls::action(c.window, "mnuVeckor", "Visa Vecka för Vecka", QKeySequence("Ctrl+W"));
     mnuMonth = Controls::action(c.window, "mnuMonth", "Visa Månad för Månad", QKeySequence("Ctrl+M"));
     mnuPlus = Controls::action(c.window, "mnuPlus", "Zoom in..   +   Procent Skala");

@@ -1,22 +1,19 @@
 #pragma once
 
+#include "platform/ui/windowparts.h"
+
 #include <QDate>
 #include <QStringList>
 #include <QVector>
 
 class CurvePlotter;
-class FundDocument;
 class ImageButton;
 class QAction;
 class QLabel;
-class WindowRoutines;
-struct SharedControls;
-struct WindowParts;
-struct WindowState;
 
 /// The diagram's vertical scale, time window and view modes. Builds the diagram
 /// panel's scale labels and the two scroll arrows.
-class DiagramScale {
+class DiagramScale : private WindowPart {
 public:
     DiagramScale(const WindowParts& p, CurvePlotter& plotter);
 
@@ -50,10 +47,6 @@ private:
     void describeDiagram();
     void switchViewMode(int mode);
     void scroll(int months);
-    FundDocument& doc;
-    WindowState& st;
-    SharedControls& c;
-    WindowRoutines& routines;
     CurvePlotter& plotter;
     QAction* mnuVeckor = nullptr;
     QAction* mnuMonth = nullptr;

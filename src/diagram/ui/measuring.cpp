@@ -21,7 +21,7 @@ const int Left = 1, Right = 2;
 const int Red = 0x0000FF; // red in the low byte
 } // namespace
 
-Measuring::Measuring(const WindowParts& p) : doc(p.doc), st(p.st), c(p.c), routines(p.routines) {
+Measuring::Measuring(const WindowParts& p) : WindowPart(p) {
     DiagramView* pic = c.picDiagram;
     QObject::connect(pic, &DiagramView::mouseDown, c.window,
                      [this](int b, double x, double y) { picDiagram_MouseDown(b, x, y); });

@@ -1,15 +1,11 @@
 #pragma once
 
-class FundDocument;
-class WindowRoutines;
-struct SharedControls;
-struct WindowParts;
-struct WindowState;
+#include "platform/ui/windowparts.h"
 
 /// Reading dates, levels and prices off the diagram: while a mouse button is held on
 /// picDiagram a dotted crosshair follows the pointer and lblXCord / lblYCord show where it
 /// stands. Nothing of it is drawn into the kept picture and no data changes.
-class Measuring {
+class Measuring : private WindowPart {
 public:
     explicit Measuring(const WindowParts& p);
 
@@ -26,8 +22,4 @@ private:
     void setLabelsOpaque(bool opaque);
     /// The readout as the diagram's accessible value.
     void readoutToScreenReader();
-    FundDocument& doc;
-    WindowState& st;
-    SharedControls& c;
-    WindowRoutines& routines;
 };

@@ -23,8 +23,7 @@
 
 GridBookkeeping::GridBookkeeping(const WindowParts& p, HoldingsGrid& grid,
                                  std::function<void(bool)> newSharesEnabled)
-    : doc(p.doc), st(p.st), c(p.c), routines(p.routines), grid(grid),
-      newSharesEnabled(std::move(newSharesEnabled)) {}
+    : WindowPart(p), grid(grid), newSharesEnabled(std::move(newSharesEnabled)) {}
 
 void GridBookkeeping::DBGrid_AfterUpdate(const QVariant& kontoId, bool isNew) {
     const QVariant chosen = doc.basData()->value(Col::KontoId);

@@ -1,20 +1,17 @@
 #pragma once
 
+#include "platform/ui/windowparts.h"
+
 #include <QString>
 #include <QVariant>
 #include <functional>
 
-class FundDocument;
-class WindowRoutines;
-struct SharedControls;
-struct WindowParts;
-struct WindowState;
 class HoldingsGrid;
 
 /// The bookkeeping around the holdings grid: after a row is stored, the fund list, the
 /// holding's plot range, its first price point and start data; a deletion asked about,
 /// logged and done with the holding's price points and the curve selection.
-class GridBookkeeping {
+class GridBookkeeping : private WindowPart {
 public:
     /// newSharesEnabled switches the new-shares button of the panel.
     GridBookkeeping(const WindowParts& p, HoldingsGrid& grid, std::function<void(bool)> newSharesEnabled);
@@ -30,10 +27,6 @@ private:
     void rebuildFundList();
     /// Reads the register again, the holding chosen for prices still chosen (or none when it is gone).
     void refreshHoldings(const QVariant& chosen);
-    FundDocument& doc;
-    WindowState& st;
-    SharedControls& c;
-    WindowRoutines& routines;
     HoldingsGrid& grid;
     std::function<void(bool)> newSharesEnabled;
     int m_deletedKontoId = 0; // the holding a deletion is about, from the question on

@@ -53,7 +53,7 @@ private:
 
 } // namespace
 
-Holdings::Holdings(const WindowParts& p) : doc(p.doc), st(p.st), c(p.c), routines(p.routines) {
+Holdings::Holdings(const WindowParts& p) : WindowPart(p) {
     buildPanel();
     grid = std::make_unique<HoldingsGrid>(p, DBGrid);
     bookkeeping = std::make_unique<GridBookkeeping>(p, *grid, [this](bool on) { setNewSharesEnabled(on); });

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "platform/ui/windowparts.h"
+
 #include <QVector>
 #include <memory>
 
-class FundDocument;
-class WindowRoutines;
-struct SharedControls;
-struct WindowParts;
-struct WindowState;
 class GridBookkeeping;
 class HoldingsGrid;
 class ImageButton;
@@ -20,7 +17,7 @@ class QTableView;
 
 /// The holdings panel: the register's grid, the account boxes, the info text and the
 /// row for the new share counts of an annual statement.
-class Holdings {
+class Holdings : private WindowPart {
 public:
     explicit Holdings(const WindowParts& p);
     ~Holdings();
@@ -45,10 +42,6 @@ private:
     void connectBoxes();
     /// The number boxes' key filter; true when Enter was pressed.
     bool numberBoxEnter(int& keyAscii);
-    FundDocument& doc;
-    WindowState& st;
-    SharedControls& c;
-    WindowRoutines& routines;
     QTableView* DBGrid = nullptr;
     QPlainTextEdit* txtGrid = nullptr;
     ImageButton* Image3 = nullptr;

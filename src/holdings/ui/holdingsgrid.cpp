@@ -90,8 +90,7 @@ private:
     mutable QPointer<QLineEdit> m_editor;
 };
 
-HoldingsGrid::HoldingsGrid(const WindowParts& p, QTableView* grid)
-    : doc(p.doc), st(p.st), c(p.c), routines(p.routines), DBGrid(grid) {
+HoldingsGrid::HoldingsGrid(const WindowParts& p, QTableView* grid) : WindowPart(p), DBGrid(grid) {
     m_delegate = new CellDelegate(*this, this);
     DBGrid->setItemDelegate(m_delegate);
     DBGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |

@@ -1,16 +1,13 @@
 #pragma once
 
+#include "platform/ui/windowparts.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
 #include <QVector>
 #include <optional>
 
-class FundDocument;
-class WindowRoutines;
-struct SharedControls;
-struct WindowParts;
-struct WindowState;
 class GridBookkeeping;
 class HoldingsModel;
 class QDataWidgetMapper;
@@ -21,7 +18,7 @@ class QWidget;
 /// The holdings grid DBGrid over the register, and the boxes bound to its current row:
 /// the keys and checks of its cells, the locked value column, and a row written when
 /// the cursor leaves it.
-class HoldingsGrid : public QObject {
+class HoldingsGrid : public QObject, private WindowPart {
     Q_OBJECT
 public:
     HoldingsGrid(const WindowParts& p, QTableView* grid);
@@ -74,10 +71,6 @@ private:
     /// The columns share the grid's width, so that no column lies beyond its edge.
     void fitColumns();
 
-    FundDocument& doc;
-    WindowState& st;
-    SharedControls& c;
-    WindowRoutines& routines;
     QTableView* DBGrid;
     GridBookkeeping* m_bookkeeping = nullptr;
     HoldingsModel* m_model = nullptr;

@@ -24,8 +24,7 @@
 
 NewShares::NewShares(const WindowParts& p, HoldingsGrid& grid, const QVector<QLineEdit*>& txtNyAndel,
                      QPushButton* cmdNyOk, QPushButton* cmdNyAndel)
-    : doc(p.doc), st(p.st), c(p.c), routines(p.routines), grid(grid), txtNyAndel(txtNyAndel),
-      cmdNyOk(cmdNyOk), cmdNyAndel(cmdNyAndel) {
+    : WindowPart(p), grid(grid), txtNyAndel(txtNyAndel), cmdNyOk(cmdNyOk), cmdNyAndel(cmdNyAndel) {
     for (int i = 0; i < txtNyAndel.size(); ++i) {
         NumberFilter::install(txtNyAndel[i], NumberKeys::Shares,
                               [this, i](int& keyAscii) { txtNyAndel_KeyPress(i, keyAscii); });

@@ -1,21 +1,18 @@
 #pragma once
 
+#include "platform/ui/windowparts.h"
+
 #include "holdings/sharebooking.h"
 
 #include <QVector>
 
-class FundDocument;
-class WindowRoutines;
-struct SharedControls;
-struct WindowParts;
-struct WindowState;
 class HoldingsGrid;
 class QLineEdit;
 class QPushButton;
 
 /// Booking the new share counts of the annual statement on the holding marked in the
 /// grid: the question, the entry row txtNyAndel 0 to 6 and the booking button cmdNyOk.
-class NewShares {
+class NewShares : private WindowPart {
 public:
     NewShares(const WindowParts& p, HoldingsGrid& grid, const QVector<QLineEdit*>& txtNyAndel,
               QPushButton* cmdNyOk, QPushButton* cmdNyAndel);
@@ -30,10 +27,6 @@ public:
 
 private:
     bool book(const ShareBooking::Values& values);
-    FundDocument& doc;
-    WindowState& st;
-    SharedControls& c;
-    WindowRoutines& routines;
     HoldingsGrid& grid;
     QVector<QLineEdit*> txtNyAndel;
     QPushButton* cmdNyOk;

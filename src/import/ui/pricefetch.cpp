@@ -56,8 +56,7 @@ QString outcomeText(const PriceFeed::Answer& a) {
 
 } // namespace
 
-PriceFetch::PriceFetch(const WindowParts& p, FundList& fundList)
-    : doc(p.doc), st(p.st), c(p.c), routines(p.routines), fundList(fundList) {
+PriceFetch::PriceFetch(const WindowParts& p, FundList& fundList) : WindowPart(p), fundList(fundList) {
     m_feed = new PriceFeed(c.window);
     m_feed->setObjectName(QStringLiteral("priceFeed"));
     mnuFetch = Controls::action(c.window, "mnuFetch", "Hämta kurser");

@@ -1,23 +1,20 @@
 #pragma once
 
+#include "platform/ui/windowparts.h"
+
 #include "import/pricefeed.h"
 
 #include <QPointer>
 #include <QStringList>
 
 class FundList;
-class FundDocument;
-class WindowRoutines;
-struct SharedControls;
-struct WindowParts;
-struct WindowState;
 class QAction;
 class QProgressDialog;
 
 /// "Hämta kurser": every holding with a price address gets its new days from it, with a
 /// progress that can be cancelled and one summary at the end; "Kursadress..." sets the
 /// chosen holding's address.
-class PriceFetch {
+class PriceFetch : private WindowPart {
 public:
     /// Makes the two commands, mnuFetch and mnuAddress, for the Arkiv menu.
     PriceFetch(const WindowParts& p, FundList& fundList);
@@ -31,10 +28,6 @@ private:
     /// The summary line of one holding's answer, after its new days are stored.
     QString store(const PriceFeed::Answer& answer);
 
-    FundDocument& doc;
-    WindowState& st;
-    SharedControls& c;
-    WindowRoutines& routines;
     FundList& fundList;
     QAction* mnuFetch = nullptr;
     QAction* mnuAddress = nullptr;

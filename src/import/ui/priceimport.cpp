@@ -34,8 +34,7 @@ const char* const UndoCaption = "Ångra senaste import";
 
 } // namespace
 
-PriceImport::PriceImport(const WindowParts& p, FundList& fundList)
-    : doc(p.doc), st(p.st), c(p.c), routines(p.routines), fundList(fundList) {
+PriceImport::PriceImport(const WindowParts& p, FundList& fundList) : WindowPart(p), fundList(fundList) {
     mnuImport = Controls::action(c.window, "mnuImport", "Importera kurser...");
     QObject::connect(mnuImport, &QAction::triggered, c.window, [this] { mnuImport_Click(); });
     mnuUndoImport = Controls::action(c.window, "mnuUndoImport", QString::fromUtf8(UndoCaption));

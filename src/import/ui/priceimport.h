@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/windowparts.h"
+
 #include "import/importundo.h"
 
 #include <QString>
@@ -8,15 +10,10 @@
 class FundList;
 class PriceFetch;
 class QAction;
-class FundDocument;
-class WindowRoutines;
-struct SharedControls;
-struct WindowParts;
-struct WindowState;
 
 /// "Importera kurser...": a holding's price history from a CSV file, shown in a preview
 /// before it is stored; "Ångra senaste import" puts the holding back as it was.
-class PriceImport {
+class PriceImport : private WindowPart {
 public:
     PriceImport(const WindowParts& p, FundList& fundList);
     ~PriceImport();
@@ -29,10 +26,6 @@ private:
     /// Forgets the undo when the fund file it belongs to is no longer the one in use.
     void checkUndoFile();
     void setUndo(ImportUndo undo, const QString& fund);
-    FundDocument& doc;
-    WindowState& st;
-    SharedControls& c;
-    WindowRoutines& routines;
     FundList& fundList;
     QAction* mnuImport = nullptr;
     QAction* mnuUndoImport = nullptr;

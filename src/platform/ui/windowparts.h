@@ -13,3 +13,15 @@ struct WindowParts {
     SharedControls& c;
     WindowRoutines& routines;
 };
+
+/// The parts a subsystem's handler keeps, by the names its handlers use.
+class WindowPart {
+protected:
+    explicit WindowPart(const WindowParts& p) : doc(p.doc), st(p.st), c(p.c), routines(p.routines) {}
+    ~WindowPart() = default;
+
+    FundDocument& doc;
+    WindowState& st;
+    SharedControls& c;
+    WindowRoutines& routines;
+};

@@ -36,8 +36,7 @@ QString reportName(const QString& startPath) {
 
 } // namespace
 
-Printing::Printing(const WindowParts& p, Totals& totals)
-    : doc(p.doc), st(p.st), c(p.c), routines(p.routines), totals(totals) {
+Printing::Printing(const WindowParts& p, Totals& totals) : WindowPart(p), totals(totals) {
     mnuPrint = Controls::action(c.window, "mnuPrint", "Skriv Ut", QKeySequence("Ctrl+P"));
     mnuPreview = Controls::action(c.window, "mnuPreview", "Förhandsgranska...");
     QObject::connect(mnuPrint, &QAction::triggered, c.window, [this] { mnuPrint_Click(); });

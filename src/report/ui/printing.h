@@ -1,22 +1,19 @@
 #pragma once
 
+#include "platform/ui/windowparts.h"
+
 #include "report/reportlayout.h"
 
 #include <functional>
 
 class QAction;
 class Totals;
-class FundDocument;
-class WindowRoutines;
-struct SharedControls;
-struct WindowParts;
-struct WindowState;
 class QPaintDevice;
 class QPrinter;
 
 /// The printed report: "Skriv Ut" prints it after the printer dialog (which also offers a
 /// PDF file), "Förhandsgranska..." shows the same page first.
-class Printing {
+class Printing : private WindowPart {
 public:
     Printing(const WindowParts& p, Totals& totals);
     /// Printing and its preview are offered in diagram mode only.
@@ -36,10 +33,6 @@ private:
     void printOn(QPrinter& printer);
     void finish();
     void reportError(int error);
-    FundDocument& doc;
-    WindowState& st;
-    SharedControls& c;
-    WindowRoutines& routines;
     Totals& totals;
     QAction* mnuPrint = nullptr;
     QAction* mnuPreview = nullptr;

@@ -18,7 +18,7 @@
 
 using Controls::make;
 
-Totals::Totals(const WindowParts& p) : doc(p.doc), st(p.st), c(p.c), routines(p.routines) {
+Totals::Totals(const WindowParts& p) : WindowPart(p) {
     mnuTotal = Controls::action(c.window, "mnuTotal", "Visa total för...", QKeySequence("Ctrl+T"));
     buildPanel();
     QObject::connect(mnuTotal, &QAction::triggered, c.window, [this] { mnuTotal_Click(); });

@@ -1,19 +1,16 @@
 #pragma once
 
+#include "platform/ui/windowparts.h"
+
 #include <QStringList>
 
 class QAction;
-class FundDocument;
-class WindowRoutines;
-struct SharedControls;
-struct WindowParts;
-struct WindowState;
 class ImageButton;
 class QListWidget;
 
 /// The totals panel: the account holders in a list and the totals of the one clicked.
 /// Builds the panel's list and totals text on the window's panTotal.
-class Totals {
+class Totals : private WindowPart {
 public:
     explicit Totals(const WindowParts& p);
 
@@ -29,10 +26,6 @@ public:
 private:
     void buildPanel();
     void fillHolders();
-    FundDocument& doc;
-    WindowState& st;
-    SharedControls& c;
-    WindowRoutines& routines;
     QAction* mnuTotal = nullptr;
     QListWidget* lstTotal = nullptr;
     ImageButton* lblTotal = nullptr;

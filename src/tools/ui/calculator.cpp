@@ -37,7 +37,7 @@ void colourOnFocus(QLineEdit* box, std::function<void()> left = {}) {
 
 } // namespace
 
-Calculator::Calculator(const WindowParts& p) : doc(p.doc), st(p.st), c(p.c), routines(p.routines) {
+Calculator::Calculator(const WindowParts& p) : WindowPart(p) {
     buildControls();
     NumberFilter::install(txtprcStart, NumberKeys::Price, [this](int& k) { txtprcStart_KeyPress(k); });
     NumberFilter::install(txtprcNy, NumberKeys::Price, [this](int& k) { txtprcNy_KeyPress(k); });

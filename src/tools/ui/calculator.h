@@ -1,17 +1,14 @@
 #pragma once
 
-class FundDocument;
-class WindowRoutines;
-struct SharedControls;
-struct WindowParts;
-struct WindowState;
+#include "platform/ui/windowparts.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 /// The percent calculator and the translator between dates and day numbers on the tools
 /// panel. Builds their controls.
-class Calculator {
+class Calculator : private WindowPart {
 public:
     explicit Calculator(const WindowParts& p);
 
@@ -29,10 +26,6 @@ private:
     static bool priceKey(int& keyAscii);
     /// Leaving a calculator box: beige, and a number shown with two decimals.
     static void priceBoxLeft(QLineEdit* box);
-    FundDocument& doc;
-    WindowState& st;
-    SharedControls& c;
-    WindowRoutines& routines;
     QLineEdit* txtprcStart = nullptr;
     QLineEdit* txtprcNy = nullptr;
     QPushButton* cmdPrc = nullptr;

@@ -57,7 +57,7 @@ private:
 };
 
 PricePointEditor::PricePointEditor(const WindowParts& p, CurvePlotter& plotter, QLineEdit* txtTranslate)
-    : doc(p.doc), st(p.st), c(p.c), routines(p.routines), plotter(plotter), txtTranslate(txtTranslate) {
+    : WindowPart(p), plotter(plotter), txtTranslate(txtTranslate) {
     mnuPEdit = Controls::action(c.window, "mnuPEdit", "Plott Editera", QKeySequence("Ctrl+E"));
     buildControls();
     QObject::connect(mnuPEdit, &QAction::triggered, this, [this] { mnuPEdit_Click(); });

@@ -1,16 +1,13 @@
 #pragma once
 
+#include "platform/ui/windowparts.h"
+
 #include <QObject>
 #include <QtGlobal>
 #include <memory>
 
 class CurvePlotter;
 class QAction;
-class FundDocument;
-class WindowRoutines;
-struct SharedControls;
-struct WindowParts;
-struct WindowState;
 class PricePointModel;
 class PricePointDelegate;
 class QLabel;
@@ -22,7 +19,7 @@ class QWidget;
 /// The price point editor on the tools panel: every stored price point in the grid
 /// GridPlott, each changed row written back and drawn at once. Builds the grid and its
 /// counter; writes the date under the cursor into the translator's box.
-class PricePointEditor : public QObject {
+class PricePointEditor : public QObject, private WindowPart {
     Q_OBJECT
 public:
     PricePointEditor(const WindowParts& p, CurvePlotter& plotter, QLineEdit* txtTranslate);
@@ -56,10 +53,6 @@ private:
     /// Another fund file was opened since the grid read its points.
     bool onClosedFile() const;
     bool inGrid(const QWidget* widget) const;
-    FundDocument& doc;
-    WindowState& st;
-    SharedControls& c;
-    WindowRoutines& routines;
     CurvePlotter& plotter;
     QAction* mnuPEdit = nullptr;
     QLineEdit* txtTranslate;

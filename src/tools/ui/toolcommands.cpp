@@ -14,7 +14,7 @@
 #include <QFile>
 #include <QKeySequence>
 
-ToolCommands::ToolCommands(const WindowParts& p) : doc(p.doc), st(p.st), c(p.c), routines(p.routines) {
+ToolCommands::ToolCommands(const WindowParts& p) : WindowPart(p) {
     mnuNotePad = Controls::action(c.window, "mnuNotePad", "Minnes Anteckningar", QKeySequence("Ctrl+I"));
     mnuFLogg = Controls::action(c.window, "mnuFLogg", "FonderLogg", QKeySequence("Ctrl+L"));
     mnuHelp = Controls::action(c.window, "mnuHelp", "Innehåll", QKeySequence("Ctrl+H"));

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "platform/ui/windowparts.h"
+
 class QAction;
-class FundDocument;
-class WindowRoutines;
-struct SharedControls;
-struct WindowParts;
-struct WindowState;
 class HelpWindow;
 
 /// The menu commands that open the notes and the log in the user's text editor, and the help.
-class ToolCommands {
+class ToolCommands : private WindowPart {
 public:
     explicit ToolCommands(const WindowParts& p);
 
@@ -22,10 +19,6 @@ public:
 private:
     /// Opens a file of the program's folder in the text editor; a missing one is created empty first.
     void openInEditor(const char* fileName);
-    FundDocument& doc;
-    WindowState& st;
-    SharedControls& c;
-    WindowRoutines& routines;
     QAction* mnuNotePad = nullptr;
     QAction* mnuFLogg = nullptr;
     QAction* mnuHelp = nullptr;

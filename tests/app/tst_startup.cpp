@@ -218,7 +218,7 @@ void TestStartUp::screenRatio() {
 
 void TestStartUp::welcomePhase() {
     WindowFixture f;
-    StartUp::setWelcomeDuration(3000); // the one test that lives through the real welcome phase
+    StartUp::setWelcomeDuration(3000); // the one test that starts the real welcome phase
     FrmVesk& w = f.start(false);
     QVERIFY(ui(w).panFirstShow->isVisible());
     QVERIFY(!ui(w).panDiagram->isVisible());
@@ -228,6 +228,9 @@ void TestStartUp::welcomePhase() {
     QCOMPARE(control<QTimer>(w, "Timer1")->interval(), 3000);
     // Esc in the welcome phase does no harm.
     QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(control<QTimer>(w, "Timer1")->isActive());
+    // The timer's own tick ends the phase; the test need not sit through all three seconds of it.
+    control<QTimer>(w, "Timer1")->start(10);
     QVERIFY(QTest::qWaitFor([&] { return !control<QTimer>(w, "Timer1")->isActive(); }, 5000));
     QVERIFY(!ui(w).panFirstShow->isVisible());
     for (Panel* p : {ui(w).panControl, ui(w).panRubrik, ui(w).panDiagram, ui(w).panListFonder})

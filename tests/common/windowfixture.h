@@ -74,7 +74,9 @@ public:
     QVariant sqlValue(const QString& path, const QString& query, const QVariantList& params = {});
 
 private:
+    struct Environment;
     QTemporaryDir m_dir;
+    std::unique_ptr<Environment> m_environment;
     std::unique_ptr<FrmVesk> m_window;
     QStringList m_connections;
 };

@@ -81,11 +81,6 @@ QString nameOfFileInUse(WindowFixture& f, const QString& in, const QString& form
     return form == "link" ? f.appFolder() + "Länk.mdb" : in;
 }
 
-void checkNoSurprises(WindowFixture& f) {
-    QVERIFY2(f.dialogs.unexpected.isEmpty(), qPrintable(f.dialogs.unexpected.join("\n")));
-    QVERIFY2(f.dialogs.unused().isEmpty(), qPrintable(f.dialogs.unused().join("\n")));
-}
-
 } // namespace
 
 class TestFundFiles : public QObject {
@@ -133,7 +128,7 @@ void TestFundFiles::newThenNoLeavesACopyOfTheTemplate() {
     QVERIFY(o.fileName.isEmpty());
     QCOMPARE(w.document().db().path(), in);
     QCOMPARE(ui(w).lblRubrik->text(), QString("Du arbetar med Prov"));
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::newThenYesOpensTheEmptyFile() {
@@ -156,7 +151,7 @@ void TestFundFiles::newThenYesOpensTheEmptyFile() {
     QVERIFY(ui(w).picDiagram->segments().isEmpty());
     QCOMPARE(ui(w).lblRubrik->text(), QString("Du arbetar med Ny"));
     QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), f.appFolder() + "Prov.mdb");
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::copiesOntoTheFileInUseAreRefused_data() {
@@ -181,7 +176,7 @@ void TestFundFiles::copiesOntoTheFileInUseAreRefused() {
     QVERIFY(QFileInfo(f.appFolder() + "Länk.mdb").isSymLink());
     QVERIFY(f.dialogs.shown.isEmpty());
     QCOMPARE(ui(w).lstFonder->count(), 5);
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::openShowsTheChosenFile() {
@@ -206,7 +201,7 @@ void TestFundFiles::openShowsTheChosenFile() {
     QCOMPARE(w.document().curveIds(), QVector<int>({0, 4}));
     // The settings still name the start file.
     QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), f.appFolder() + "Prov.mdb");
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::failedOpenKeepsTheFileInUse_data() {
@@ -248,7 +243,7 @@ void TestFundFiles::failedOpenKeepsTheFileInUse() {
     QCOMPARE(ui(w).lstFonder->count(), 5);
     QCOMPARE(w.document().basData()->recordCount(), 5);
     QCOMPARE(QDir(f.appFolder()).entryList({"Fel*"}), QStringList{"Fel.mdb"});
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::startFileWritesOnlyTheSettings() {
@@ -279,7 +274,7 @@ void TestFundFiles::startFileWritesOnlyTheSettings() {
     QCOMPARE(f.dialogs.fileDialogs.last().title, QString("      Öppna FondFil"));
     QCOMPARE(w.document().db().path(), other);
     QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), other);
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::saveAsCopiesEveryRow() {
@@ -308,7 +303,7 @@ void TestFundFiles::saveAsCopiesEveryRow() {
     QCOMPARE(w.document().db().path(), in);
     QVERIFY(f.dialogs.shown.isEmpty());
     QVERIFY(hiddenAndPartFiles(f.appFolder()).isEmpty());
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::failedSaveAsSaysSoAndLeavesNoHalfFile_data() {
@@ -338,7 +333,7 @@ void TestFundFiles::failedSaveAsSaysSoAndLeavesNoHalfFile() {
     QCOMPARE(bytes(target), before);
     QCOMPARE(QFileInfo::exists(target), diskFull);
     QVERIFY(hiddenAndPartFiles(f.appFolder()).isEmpty());
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::deleteAsksTwice_data() {
@@ -382,7 +377,7 @@ void TestFundFiles::deleteAsksTwice() {
         const QString trashed = QDir(f.appFolder()).absoluteFilePath("../Trash/files/Bort.mdb");
         QCOMPARE(bytes(trashed), before);
     }
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::deleteOfTheFileInUseIsRefused_data() {
@@ -406,7 +401,7 @@ void TestFundFiles::deleteOfTheFileInUseIsRefused() {
     QVERIFY(QFileInfo(in).isFile());
     QVERIFY(QFileInfo(f.appFolder() + "Länk.mdb").isSymLink());
     QCOMPARE(ui(w).lstFonder->count(), 5);
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::openedJetFundFileIsConverted_data() {
@@ -446,7 +441,7 @@ void TestFundFiles::openedJetFundFileIsConverted() {
         QCOMPARE(w.document().db().path(), in);
         QCOMPARE(ui(w).lstFonder->count(), 5);
     }
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::jetStartFileIsConvertedAtStart() {
@@ -460,11 +455,11 @@ void TestFundFiles::jetStartFileIsConvertedAtStart() {
     QCOMPARE(ui(w).lstFonder->count(), 3);
     QCOMPARE(bytes(f.appFolder() + "Gammal (Access-original).mdb"), bytes(jetFixture("fund-small.mdb")));
     QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), path);
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::firstOpeningOfTheDayIsCopied() {
-    WindowFixture f(QDate(2006, 2, 10));
+    WindowFixture f(Today);
     // Without a "/" in the first row the start recomputes every range: the copy comes before that.
     QString in;
     FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings(" 1. 3."), &in);
@@ -487,7 +482,7 @@ void TestFundFiles::firstOpeningOfTheDayIsCopied() {
     QCOMPARE(copies.size(), 2);
     QVERIFY(copies[1].endsWith("/Prov 2006-02-11.mdb"));
     QCOMPARE(tableRows(copies[1], "PLOTTDATA"), tableRows(in, "PLOTTDATA"));
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 QTEST_MAIN(TestFundFiles)

@@ -81,7 +81,7 @@ private slots:
 };
 
 void TestStartUp::noSettingOpensExample() {
-    WindowFixture f(QDate(2006, 2, 10));
+    WindowFixture f(Today);
     FrmVesk& w = f.start();
     QCOMPARE(w.state().StartPath, f.appFolder() + "Tarka_exempel.mdb");
     QVERIFY(QFile::exists(f.appFolder() + "Db0.dat"));
@@ -91,7 +91,7 @@ void TestStartUp::noSettingOpensExample() {
     QVERIFY(!AppSettings::value(AppSettings::StartXKey).isValid());
     // The example's curves are on screen at once.
     QVERIFY(!ui(w).picDiagram->segments().isEmpty());
-    QVERIFY(f.dialogs.unexpected.isEmpty());
+    f.expectNoOpenDialogs();
 }
 
 void TestStartUp::deletedStartFileFallsBackToExample() {

@@ -107,6 +107,18 @@ FrmVesk& WindowFixture::start(bool welcomeEnds) {
     return *m_window;
 }
 
+FrmVesk& WindowFixture::startActive() {
+    FrmVesk& w = start();
+    w.activateWindow();
+    if (!QTest::qWaitForWindowActive(&w)) QTest::qFail("the window did not become active", __FILE__, __LINE__);
+    return w;
+}
+
+FrmVesk& WindowFixture::startOn(const QString& path, const QString& startX) {
+    setStartSettings(path, startX);
+    return startActive();
+}
+
 void WindowFixture::endWelcome() {
     auto* timer = m_window->findChild<QTimer*>("Timer1");
     if (timer && timer->isActive()) m_window->startUp().Timer1_Timer();

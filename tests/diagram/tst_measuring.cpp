@@ -75,7 +75,7 @@ void TestMeasuring::init() {
 }
 
 void TestMeasuring::cleanup() {
-    EXPECT_NO_OPEN_DIALOGS(*f);
+    f->expectNoOpenDialogs();
     f.reset();
     w = nullptr;
 }

@@ -57,7 +57,7 @@ void TestNewShares::init() {
 }
 
 void TestNewShares::cleanup() {
-    verifyDialogs(*f);
+    f->expectNoOpenDialogs();
     f.reset();
     w = nullptr;
 }

@@ -21,7 +21,8 @@ inline bool runFixtureSql(QSqlDatabase db, const QStringList& statements, const 
             const QString why = q.lastError().text();
             q.finish();
             db.rollback();
-            QTest::qFail(qPrintable("fixture statement failed: " + statement.left(300) + ": " + why), file, line);
+            QTest::qFail(qPrintable("fixture statement failed: " + statement.left(300) + ": " + why), file,
+                         line);
             return false;
         }
     }

@@ -110,7 +110,8 @@ FrmVesk& WindowFixture::start(bool welcomeEnds) {
 FrmVesk& WindowFixture::startActive() {
     FrmVesk& w = start();
     w.activateWindow();
-    if (!QTest::qWaitForWindowActive(&w)) QTest::qFail("the window did not become active", __FILE__, __LINE__);
+    if (!QTest::qWaitForWindowActive(&w))
+        QTest::qFail("the window did not become active", __FILE__, __LINE__);
     return w;
 }
 

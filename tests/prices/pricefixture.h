@@ -19,7 +19,6 @@
 
 namespace PriceFixture {
 
-
 // Rows in list order: 1 (row 0, carries the selection " 1. 3."), 3, 7, 12, 20.
 inline QStringList holdings(const QString& firstScale = QStringLiteral(" 1. 3./30/-20")) {
     const QString insert = QStringLiteral(

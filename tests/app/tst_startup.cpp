@@ -75,6 +75,7 @@ private slots:
     void firstRowWithoutSlashFitsAllRanges();
     void damagedRangesDoNotEndTheProgram();
     void selectionNamingNoHoldingUsesAllScale();
+    void lowScalesOfAllHoldingsShowTheFloor();
     void noFundFileIsRefusedUnchanged();
     void closingClosesTheFundFile();
     void closingWithTheFocusInTheBox();
@@ -334,6 +335,23 @@ void TestStartUp::selectionNamingNoHoldingUsesAllScale() {
     QCOMPARE(w.state().ScaleTop, 60);
     QCOMPARE(w.state().ScaleBottom, -40);
     QCOMPARE(control<QLabel>(w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString("60"));
+}
+
+void TestStartUp::lowScalesOfAllHoldingsShowTheFloor() {
+    WindowFixture f;
+    const QString path = f.makeFundFile("Låga.mdb", {holding("A", "/12/-8"), holding("B", "10/-6")});
+    f.setStartSettings(path);
+    FrmVesk& w = f.start();
+    QCOMPARE(w.document().curveIds(), (QVector<int>{0}));
+    // No scale below 15 over -10 for all holdings together.
+    QCOMPARE(w.state().ScaleTop, 15);
+    QCOMPARE(w.state().ScaleBottom, -10);
+    QCOMPARE(control<QLabel>(w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString("15"));
+    QCOMPARE(ui(w).picDiagram->scaleTop(), 15.0);
+    QCOMPARE(ui(w).picDiagram->scaleBottom(), -10.0);
+    // The holdings keep their own scales.
+    QCOMPARE(f.sqlValue(path, "SELECT PlottSkala FROM FONDDATA WHERE Fond = 'B'").toString(),
+             QString("10/-6"));
 }
 
 void TestStartUp::noFundFileIsRefusedUnchanged() {

@@ -131,6 +131,12 @@ void TestPriceEntry::change_data() {
     QTest::newRow("201 % asked and cancelled")
         << "301"
         << "301" << QStringList{q200} << QList<int>{Dialogs::Cancel} << none << "Senaste :";
+    QTest::newRow("exactly 1000 % is taken after the question")
+        << "1100"
+        << "1100" << QStringList{q200} << QList<int>{Dialogs::Ok} << QVariant(1000) << "Senaste : 1100,00";
+    QTest::newRow("1001 % is refused after the question")
+        << "1101"
+        << "1101" << QStringList{q200, q1000} << QList<int>{Dialogs::Ok, Dialogs::Ok} << none << "Senaste :";
     QTest::newRow("twelve times the start is refused after the question")
         << "1200"
         << "1200" << QStringList{q200, q1000} << QList<int>{Dialogs::Ok, Dialogs::Ok} << none << "Senaste :";

@@ -120,6 +120,14 @@ FrmVesk& WindowFixture::startOn(const QString& path, const QString& startX) {
     return startActive();
 }
 
+FrmVesk& WindowFixture::restart() {
+    if (m_window) {
+        m_window->close();
+        m_window.reset();
+    }
+    return startActive();
+}
+
 void WindowFixture::endWelcome() {
     auto* timer = m_window->findChild<QTimer*>("Timer1");
     if (timer && timer->isActive()) m_window->startUp().Timer1_Timer();

@@ -55,6 +55,8 @@ public:
     FrmVesk& startActive();
     /// The window started active on the fund file at `path` in view mode `startX`.
     FrmVesk& startOn(const QString& path, const QString& startX = QStringLiteral("1"));
+    /// Closes the window, as the user ends the program, and starts it again active.
+    FrmVesk& restart();
     /// The screen size the window is started on (800 x 600 unless set).
     QSize screen{800, 600};
     FrmVesk& window() { return *m_window; }

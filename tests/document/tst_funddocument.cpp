@@ -113,6 +113,7 @@ void TestFundDocument::refusedFileKeepsTheFileInUse() {
     QCOMPARE(doc.basData()->recordCount(), 3);
     QCOMPARE(doc.basData()->value("Fond").toString(), QString("A 1")); // read again from the top
     QCOMPARE(doc.curveIds(), (QVector<int>{0, 2}));
+    if (kind == "missing") QVERIFY(!QFile::exists(bad)); // nothing made in its place
     // The file in use still takes a point.
     QVERIFY(doc.storeDayPoint(1, "123 456", 38700, 5));
     QCOMPARE(pointsOnDisk(a, 38700), 1);

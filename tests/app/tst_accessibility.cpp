@@ -22,7 +22,7 @@ private slots:
 };
 
 void TestAccessibility::everyReachableControlHasANameAndARole() {
-    WindowFixture f(PriceFixture::Today);
+    WindowFixture f(Today);
     FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings());
     QStringList nameless;
     for (QWidget* widget : w.findChildren<QWidget*>()) {
@@ -41,7 +41,7 @@ void TestAccessibility::everyReachableControlHasANameAndARole() {
 }
 
 void TestAccessibility::pictureButtonsArePressable() {
-    WindowFixture f(PriceFixture::Today);
+    WindowFixture f(Today);
     FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings());
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(ui(w).imgGrafNr);
     QCOMPARE(face->role(), QAccessible::Button);
@@ -57,7 +57,7 @@ void TestAccessibility::pictureButtonsArePressable() {
 }
 
 void TestAccessibility::diagramSaysWhatItShows() {
-    WindowFixture f(PriceFixture::Today);
+    WindowFixture f(Today);
     FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings());
     DiagramView* pic = ui(w).picDiagram;
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(pic);

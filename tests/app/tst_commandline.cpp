@@ -15,10 +15,13 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestCommandLine : public QObject {
     Q_OBJECT
+    // Qt's dialogs keep their own settings; they go here, not into a fixture's removed folder.
+    QTemporaryDir m_qtSettings;
 
 private slots:
     void initTestCase();
@@ -134,6 +137,8 @@ void TestCommandLine::noFundFileIsRefused() {
 }
 
 void TestCommandLine::qtDialogsSpeakSwedish() {
+    QVERIFY(m_qtSettings.isValid());
+    qputenv("XDG_CONFIG_HOME", m_qtSettings.path().toUtf8());
     // The tests run under the C locale: the texts do not follow the machine's language.
     QMessageBox box(QMessageBox::Question, "Kurvix", "Fråga",
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

@@ -52,7 +52,7 @@ void TestDailyUse::halfTypedRowIsStoredBeforeAnotherFileOpens() {
     // The register shows the new file's holdings, and only what it has can be booked.
     QCOMPARE(model(w)->blankRow(), otherEmpty ? 0 : 1);
     QCOMPARE(w.findChild<QPushButton*>("cmdNyAndel")->isEnabled(), !otherEmpty);
-    verifyDialogs(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestDailyUse::refusedRowKeepsTheFileInUse() {
@@ -71,7 +71,7 @@ void TestDailyUse::refusedRowKeepsTheFileInUse() {
 
     QCOMPARE(w.document().path(), path);
     QCOMPARE(everything(f, path), before);
-    verifyDialogs(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestDailyUse::holdingsOfHundredAndAboveAreThemselves() {
@@ -98,7 +98,7 @@ void TestDailyUse::holdingsOfHundredAndAboveAreThemselves() {
     ui(w).mnuAll->trigger();
     QCoreApplication::processEvents();
     QCOMPARE(w.document().curveIds(), (QVector<int>{0, 10, 100, 101}));
-    verifyDialogs(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestDailyUse::holderWithNonBreakingSpaceIsTotalled() {
@@ -122,7 +122,7 @@ void TestDailyUse::holderWithNonBreakingSpaceIsTotalled() {
     QTest::mouseClick(holders->viewport(), Qt::LeftButton, {},
                       holders->visualItemRect(holders->item(0)).center());
     QVERIFY2(totals->text().contains("3500,00"), qPrintable(totals->text()));
-    verifyDialogs(f);
+    f.expectNoOpenDialogs();
 }
 
 QTEST_MAIN(TestDailyUse)

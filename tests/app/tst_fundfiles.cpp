@@ -87,11 +87,6 @@ QString nameOfFileInUse(WindowFixture& f, const QString& in, const QString& form
     return form == "link" ? f.appFolder() + "Länk.mdb" : in;
 }
 
-void checkNoSurprises(WindowFixture& f) {
-    QVERIFY2(f.dialogs.unexpected.isEmpty(), qPrintable(f.dialogs.unexpected.join("\n")));
-    QVERIFY2(f.dialogs.unused().isEmpty(), qPrintable(f.dialogs.unused().join("\n")));
-}
-
 } // namespace
 
 class TestFundFiles : public QObject {
@@ -150,7 +145,7 @@ void TestFundFiles::newThenNoLeavesACopyOfTheTemplate() {
     QVERIFY(o.fileName.isEmpty());
     QCOMPARE(w.document().db().path(), in);
     QCOMPARE(ui(w).lblRubrik->text(), QString("Du arbetar med Prov"));
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::newThenYesOpensTheEmptyFile() {
@@ -173,7 +168,7 @@ void TestFundFiles::newThenYesOpensTheEmptyFile() {
     QVERIFY(ui(w).picDiagram->segments().isEmpty());
     QCOMPARE(ui(w).lblRubrik->text(), QString("Du arbetar med Ny"));
     QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), f.appFolder() + "Prov.mdb");
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::copiesOntoTheFileInUseAreRefused_data() {
@@ -198,7 +193,7 @@ void TestFundFiles::copiesOntoTheFileInUseAreRefused() {
     QVERIFY(QFileInfo(f.appFolder() + "Länk.mdb").isSymLink());
     QVERIFY(f.dialogs.shown.isEmpty());
     QCOMPARE(ui(w).lstFonder->count(), 5);
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::openShowsTheChosenFile() {
@@ -223,7 +218,7 @@ void TestFundFiles::openShowsTheChosenFile() {
     QCOMPARE(w.document().curveIds(), QVector<int>({0, 4}));
     // The settings still name the start file.
     QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), f.appFolder() + "Prov.mdb");
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::failedOpenKeepsTheFileInUse_data() {
@@ -272,7 +267,7 @@ void TestFundFiles::failedOpenKeepsTheFileInUse() {
     QCOMPARE(ui(w).lstFonder->count(), 5);
     QCOMPARE(w.document().basData()->recordCount(), 5);
     QCOMPARE(QDir(f.appFolder()).entryList({"Fel*"}), QStringList{"Fel.mdb"});
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::startFileWritesOnlyTheSettings() {
@@ -303,7 +298,7 @@ void TestFundFiles::startFileWritesOnlyTheSettings() {
     QCOMPARE(f.dialogs.fileDialogs.last().title, QString("      Öppna FondFil"));
     QCOMPARE(w.document().db().path(), other);
     QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), other);
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::saveAsCopiesEveryRow() {
@@ -332,7 +327,7 @@ void TestFundFiles::saveAsCopiesEveryRow() {
     QCOMPARE(w.document().db().path(), in);
     QVERIFY(f.dialogs.shown.isEmpty());
     QVERIFY(hiddenAndPartFiles(f.appFolder()).isEmpty());
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::failedSaveAsSaysSoAndLeavesNoHalfFile_data() {
@@ -362,7 +357,7 @@ void TestFundFiles::failedSaveAsSaysSoAndLeavesNoHalfFile() {
     QCOMPARE(bytes(target), before);
     QCOMPARE(QFileInfo::exists(target), diskFull);
     QVERIFY(hiddenAndPartFiles(f.appFolder()).isEmpty());
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::deleteAsksTwice_data() {
@@ -406,7 +401,7 @@ void TestFundFiles::deleteAsksTwice() {
         const QString trashed = QDir(f.appFolder()).absoluteFilePath("../Trash/files/Bort.mdb");
         QCOMPARE(bytes(trashed), before);
     }
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::deleteOfTheFileInUseIsRefused_data() {
@@ -430,7 +425,7 @@ void TestFundFiles::deleteOfTheFileInUseIsRefused() {
     QVERIFY(QFileInfo(in).isFile());
     QVERIFY(QFileInfo(f.appFolder() + "Länk.mdb").isSymLink());
     QCOMPARE(ui(w).lstFonder->count(), 5);
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::openedJetFundFileIsConverted_data() {
@@ -470,7 +465,7 @@ void TestFundFiles::openedJetFundFileIsConverted() {
         QCOMPARE(w.document().db().path(), in);
         QCOMPARE(ui(w).lstFonder->count(), 5);
     }
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::jetStartFileIsConvertedAtStart() {
@@ -484,11 +479,11 @@ void TestFundFiles::jetStartFileIsConvertedAtStart() {
     QCOMPARE(ui(w).lstFonder->count(), 3);
     QCOMPARE(bytes(f.appFolder() + "Gammal (Access-original).mdb"), bytes(jetFixture("fund-small.mdb")));
     QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), path);
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::firstOpeningOfTheDayIsCopied() {
-    WindowFixture f(QDate(2006, 2, 10));
+    WindowFixture f(Today);
     // Without a "/" in the first row the start recomputes every range: the copy comes before that.
     QString in;
     FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings(" 1. 3."), &in);
@@ -513,7 +508,7 @@ void TestFundFiles::firstOpeningOfTheDayIsCopied() {
     QCOMPARE(copies.size(), 2);
     QVERIFY(copies[1].endsWith("/Prov 2006-02-11.mdb"));
     QCOMPARE(tableRows(copies[1], "PLOTTDATA"), tableRows(in, "PLOTTDATA"));
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::writingOverTheTemplateOrAFileHeldElsewhereIsRefused_data() {
@@ -552,7 +547,7 @@ void TestFundFiles::writingOverTheTemplateOrAFileHeldElsewhereIsRefused() {
     QCOMPARE(bytes(target), before);
     QCOMPARE(w.document().db().path(), f.appFolder() + "Prov.mdb");
     QVERIFY(hiddenAndPartFiles(f.appFolder()).isEmpty());
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::newFilesComeFromTheBuiltInTemplate() {
@@ -578,7 +573,7 @@ void TestFundFiles::newFilesComeFromTheBuiltInTemplate() {
     ui(w).mnuSaveAs->trigger();
     QCOMPARE(tableRows(copy, "FONDDATA"), tableRows(w.document().db().path(), "FONDDATA"));
     QCOMPARE(tableRows(copy, "PLOTTDATA").size(), 10);
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::aFileHeldElsewhereIsNotOpened_data() {
@@ -620,7 +615,7 @@ void TestFundFiles::aFileHeldElsewhereIsNotOpened() {
     f.dialogs.setNextFileName(held);
     ui(*w).mnuOpen->trigger();
     QCOMPARE(w->document().db().path(), held);
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::deleteAsksBeforeGoingPastTheTrash_data() {
@@ -657,7 +652,7 @@ void TestFundFiles::deleteAsksBeforeGoingPastTheTrash() {
     else
         QVERIFY(!QFileInfo::exists(path));
     QVERIFY(QDir(working.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::failedCopyOfTheDayIsTold() {
@@ -684,7 +679,7 @@ void TestFundFiles::failedCopyOfTheDayIsTold() {
     QFile log(f.appFolder() + "FonderLogg.txt");
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(log.readAll()).contains("Säkerhetskopian av " + other + " misslyckades"));
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::longNamesCanBeSavedAs_data() {
@@ -705,7 +700,7 @@ void TestFundFiles::longNamesCanBeSavedAs() {
     QVERIFY(FundDb::isFundFile(target));
     QCOMPARE(tableRows(target, "FONDDATA").size(), saveAs ? 5 : 0);
     QVERIFY(hiddenAndPartFiles(f.appFolder()).isEmpty());
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 void TestFundFiles::startRemovesLeftoversOfEndedPrograms() {
@@ -727,7 +722,7 @@ void TestFundFiles::startRemovesLeftoversOfEndedPrograms() {
 
     QVERIFY(hiddenAndPartFiles(f.appFolder()).isEmpty());
     QVERIFY(FundDb::isFundFile(start));
-    checkNoSurprises(f);
+    f.expectNoOpenDialogs();
 }
 
 QTEST_MAIN(TestFundFiles)

@@ -45,7 +45,7 @@ void TestPastedNumbers::init() {
 }
 
 void TestPastedNumbers::cleanup() {
-    verifyDialogs(*f);
+    f->expectNoOpenDialogs();
     f.reset();
     w = nullptr;
 }

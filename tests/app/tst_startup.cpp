@@ -75,13 +75,14 @@ private slots:
     void firstRowWithoutSlashFitsAllRanges();
     void damagedRangesDoNotEndTheProgram();
     void selectionNamingNoHoldingUsesAllScale();
+    void lowScalesOfAllHoldingsShowTheFloor();
     void noFundFileIsRefusedUnchanged();
     void closingClosesTheFundFile();
     void closingWithTheFocusInTheBox();
 };
 
 void TestStartUp::noSettingOpensExample() {
-    WindowFixture f(QDate(2006, 2, 10));
+    WindowFixture f(Today);
     FrmVesk& w = f.start();
     QCOMPARE(w.state().StartPath, f.appFolder() + "Tarka_exempel.mdb");
     QVERIFY(QFile::exists(f.appFolder() + "Db0.dat"));
@@ -91,7 +92,7 @@ void TestStartUp::noSettingOpensExample() {
     QVERIFY(!AppSettings::value(AppSettings::StartXKey).isValid());
     // The example's curves are on screen at once.
     QVERIFY(!ui(w).picDiagram->segments().isEmpty());
-    QVERIFY(f.dialogs.unexpected.isEmpty());
+    f.expectNoOpenDialogs();
 }
 
 void TestStartUp::deletedStartFileFallsBackToExample() {
@@ -218,7 +219,7 @@ void TestStartUp::screenRatio() {
 
 void TestStartUp::welcomePhase() {
     WindowFixture f;
-    StartUp::setWelcomeDuration(3000); // the one test that lives through the real welcome phase
+    StartUp::setWelcomeDuration(3000); // the one test that starts the real welcome phase
     FrmVesk& w = f.start(false);
     QVERIFY(ui(w).panFirstShow->isVisible());
     QVERIFY(!ui(w).panDiagram->isVisible());
@@ -228,6 +229,9 @@ void TestStartUp::welcomePhase() {
     QCOMPARE(control<QTimer>(w, "Timer1")->interval(), 3000);
     // Esc in the welcome phase does no harm.
     QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(control<QTimer>(w, "Timer1")->isActive());
+    // The timer's own tick ends the phase; the test need not sit through all three seconds of it.
+    control<QTimer>(w, "Timer1")->start(10);
     QVERIFY(QTest::qWaitFor([&] { return !control<QTimer>(w, "Timer1")->isActive(); }, 5000));
     QVERIFY(!ui(w).panFirstShow->isVisible());
     for (Panel* p : {ui(w).panControl, ui(w).panRubrik, ui(w).panDiagram, ui(w).panListFonder})
@@ -331,6 +335,23 @@ void TestStartUp::selectionNamingNoHoldingUsesAllScale() {
     QCOMPARE(w.state().ScaleTop, 60);
     QCOMPARE(w.state().ScaleBottom, -40);
     QCOMPARE(control<QLabel>(w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString("60"));
+}
+
+void TestStartUp::lowScalesOfAllHoldingsShowTheFloor() {
+    WindowFixture f;
+    const QString path = f.makeFundFile("Låga.mdb", {holding("A", "/12/-8"), holding("B", "10/-6")});
+    f.setStartSettings(path);
+    FrmVesk& w = f.start();
+    QCOMPARE(w.document().curveIds(), (QVector<int>{0}));
+    // No scale below 15 over -10 for all holdings together.
+    QCOMPARE(w.state().ScaleTop, 15);
+    QCOMPARE(w.state().ScaleBottom, -10);
+    QCOMPARE(control<QLabel>(w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString("15"));
+    QCOMPARE(ui(w).picDiagram->scaleTop(), 15.0);
+    QCOMPARE(ui(w).picDiagram->scaleBottom(), -10.0);
+    // The holdings keep their own scales.
+    QCOMPARE(f.sqlValue(path, "SELECT PlottSkala FROM FONDDATA WHERE Fond = 'B'").toString(),
+             QString("10/-6"));
 }
 
 void TestStartUp::noFundFileIsRefusedUnchanged() {

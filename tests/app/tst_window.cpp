@@ -23,12 +23,20 @@
 #include <QStyleOptionGroupBox>
 #include <QTableView>
 #include <QTest>
+#include <memory>
 
 Q_DECLARE_METATYPE(ListMode)
 
 class TestWindow : public QObject {
     Q_OBJECT
+    // One started window shared by the rows of a table that only looks at it.
+    std::unique_ptr<WindowFixture> m_shared;
+    QByteArray m_sharedFor;
+    FrmVesk& sharedWindow();
+
 private slots:
+    void init();
+    void cleanupTestCase() { m_shared.reset(); }
     void controlsCarryTheirNames_data();
     void controlsCarryTheirNames();
     void toolTips_data();
@@ -52,6 +60,20 @@ private slots:
     void startDataShownWhole_data();
     void startDataShownWhole();
 };
+
+FrmVesk& TestWindow::sharedWindow() {
+    if (!m_shared) {
+        m_shared = std::make_unique<WindowFixture>();
+        m_sharedFor = QTest::currentTestFunction();
+        m_shared->start();
+    }
+    return m_shared->window();
+}
+
+void TestWindow::init() {
+    // A window of one table never outlives it: the next test starts on a fixture of its own.
+    if (m_shared && m_sharedFor != QTest::currentTestFunction()) m_shared.reset();
+}
 
 void TestWindow::controlsCarryTheirNames_data() {
     QTest::addColumn<QString>("name");
@@ -97,8 +119,7 @@ void TestWindow::controlsCarryTheirNames_data() {
 void TestWindow::controlsCarryTheirNames() {
     QFETCH(QString, name);
     QFETCH(QString, text);
-    WindowFixture f;
-    FrmVesk& w = f.start();
+    FrmVesk& w = sharedWindow();
     QObject* control = w.findChild<QObject*>(name);
     QVERIFY2(control, qPrintable(name));
     if (!text.isEmpty()) {
@@ -159,8 +180,7 @@ void TestWindow::toolTips_data() {
 void TestWindow::toolTips() {
     QFETCH(QString, name);
     QFETCH(QString, tip);
-    WindowFixture f;
-    FrmVesk& w = f.start(false);
+    FrmVesk& w = sharedWindow();
     auto* control = w.findChild<QWidget*>(name);
     QVERIFY2(control, qPrintable(name));
     QCOMPARE(control->toolTip(), tip);
@@ -230,8 +250,7 @@ void TestWindow::menuItems() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QString, shortcut);
-    WindowFixture f;
-    FrmVesk& w = f.start();
+    FrmVesk& w = sharedWindow();
     auto* action = w.findChild<QAction*>(name);
     QVERIFY(action);
     QCOMPARE(action->text(), caption);

@@ -16,7 +16,7 @@ private slots:
 };
 
 void TestWindowGrowth::controlsFollowTheWindow() {
-    WindowFixture f(PriceFixture::Today);
+    WindowFixture f(Today);
     FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings());
     const float startRatio = w.startUp().ratio();
     const QSize startSize = w.size();

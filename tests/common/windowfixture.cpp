@@ -1,5 +1,7 @@
 #include "windowfixture.h"
 
+#include "fixturesql.h"
+
 #include "app/frmvesk.h"
 #include "app/startup.h"
 #include "model/fundfile.h"
@@ -16,7 +18,30 @@
 #include <QTimer>
 #include <QUuid>
 
-WindowFixture::WindowFixture(const QDate& today) : clock(QDateTime(today, QTime(12, 0))) {
+namespace {
+// A variable as it was, put back when the fixture ends so nothing later writes into its removed folder.
+struct SavedVariable {
+    const char* name;
+    bool set;
+    QByteArray value;
+    explicit SavedVariable(const char* n) : name(n), set(qEnvironmentVariableIsSet(n)), value(qgetenv(n)) {}
+    void restore() const {
+        if (set)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+};
+} // namespace
+
+struct WindowFixture::Environment {
+    SavedVariable data{"XDG_DATA_HOME"};
+    SavedVariable config{"XDG_CONFIG_HOME"};
+};
+
+WindowFixture::WindowFixture(const QDate& today)
+    : clock(QDateTime(today, QTime(12, 0))), m_environment(std::make_unique<Environment>()) {
+    if (!m_dir.isValid()) QTest::qFail("no temporary folder", __FILE__, __LINE__);
     qputenv("XDG_DATA_HOME", m_dir.filePath("data").toUtf8());
     qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
     QDir().mkpath(appFolder());
@@ -37,6 +62,8 @@ WindowFixture::~WindowFixture() {
         QSqlDatabase::removeDatabase(name);
     Clock::setInstance(nullptr);
     StartUp::setWelcomeDuration(3000);
+    m_environment->data.restore();
+    m_environment->config.restore();
 }
 
 QString WindowFixture::appFolder() const {
@@ -60,17 +87,14 @@ QString WindowFixture::makeFundFile(const QString& name, const QStringList& stat
     }
     QFile::remove(path);
     QString error;
-    if (!FundFile::createTemplate(path, &error)) qWarning("template: %s", qPrintable(error));
+    if (!FundFile::createTemplate(path, &error))
+        QTest::qFail(qPrintable("template " + path + ": " + error), __FILE__, __LINE__);
     runSql(path, statements);
     return path;
 }
 
 void WindowFixture::runSql(const QString& path, const QStringList& statements) {
-    QSqlDatabase db = sql(path);
-    for (const QString& statement : statements) {
-        QSqlQuery q(db);
-        if (!q.exec(statement)) qWarning("%s: %s", qPrintable(statement), qPrintable(q.lastError().text()));
-    }
+    runFixtureSql(sql(path), statements);
 }
 
 void WindowFixture::setStartSettings(const QString& startPath, const QString& startX) {
@@ -86,6 +110,27 @@ FrmVesk& WindowFixture::start(bool welcomeEnds) {
     return *m_window;
 }
 
+FrmVesk& WindowFixture::startActive() {
+    FrmVesk& w = start();
+    w.activateWindow();
+    if (!QTest::qWaitForWindowActive(&w))
+        QTest::qFail("the window did not become active", __FILE__, __LINE__);
+    return w;
+}
+
+FrmVesk& WindowFixture::startOn(const QString& path, const QString& startX) {
+    setStartSettings(path, startX);
+    return startActive();
+}
+
+FrmVesk& WindowFixture::restart() {
+    if (m_window) {
+        m_window->close();
+        m_window.reset();
+    }
+    return startActive();
+}
+
 void WindowFixture::endWelcome() {
     auto* timer = m_window->findChild<QTimer*>("Timer1");
     if (timer && timer->isActive()) m_window->startUp().Timer1_Timer();
@@ -97,7 +142,9 @@ QSqlDatabase WindowFixture::sql(const QString& path) {
     if (QSqlDatabase::contains(name)) return QSqlDatabase::database(name);
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
     db.setDatabaseName(path);
-    db.open();
+    if (!db.open()) QTest::qFail(qPrintable("cannot open " + path), __FILE__, __LINE__);
+    // The fixture's own writes need not survive a power cut; the program's connection is untouched.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF"));
     m_connections << name;
     return db;
 }

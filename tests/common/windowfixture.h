@@ -15,6 +15,10 @@
 
 class FrmVesk;
 
+/// Today in the tests unless a test sets its own: Friday 10 February 2006, day 38758.
+inline const QDate Today(2006, 2, 10);
+inline constexpr int TodayX = 38758;
+
 /// The control named `name` inside `parent`; a missing one fails the test.
 template <typename T = QWidget> T* control(QObject& parent, const QString& name) {
     T* found = parent.findChild<T*>(name);
@@ -22,20 +26,11 @@ template <typename T = QWidget> T* control(QObject& parent, const QString& name)
     return found;
 }
 
-/// Fails the running test when a message box came that nobody expected, or an answer was
-/// queued that no box asked for.
-#define EXPECT_NO_OPEN_DIALOGS(fixture)                                                                      \
-    do {                                                                                                     \
-        QVERIFY2((fixture).dialogs.unexpected.isEmpty(),                                                     \
-                 qPrintable((fixture).dialogs.unexpected.join("; ")));                                       \
-        QVERIFY2((fixture).dialogs.unused().isEmpty(), qPrintable((fixture).dialogs.unused().join("; ")));   \
-    } while (false)
-
 /// A program folder, settings folder and clock of a test's own, with preset dialog
 /// answers, and the main window started on them.
 class WindowFixture {
 public:
-    explicit WindowFixture(const QDate& today = QDate(2006, 2, 10));
+    explicit WindowFixture(const QDate& today = Today);
     ~WindowFixture();
 
     QString appFolder() const; // ends in "/"
@@ -56,6 +51,12 @@ public:
     /// welcomeEnds the welcome timer is fired at once. The welcome phase lasts no time
     /// in tests unless a test sets StartUp::setWelcomeDuration itself.
     FrmVesk& start(bool welcomeEnds = true);
+    /// As start, and the window made the active one, so that keys and the focus go to it.
+    FrmVesk& startActive();
+    /// The window started active on the fund file at `path` in view mode `startX`.
+    FrmVesk& startOn(const QString& path, const QString& startX = QStringLiteral("1"));
+    /// Closes the window, as the user ends the program, and starts it again active.
+    FrmVesk& restart();
     /// The screen size the window is started on (800 x 600 unless set).
     QSize screen{800, 600};
     FrmVesk& window() { return *m_window; }
@@ -74,7 +75,9 @@ public:
     QVariant sqlValue(const QString& path, const QString& query, const QVariantList& params = {});
 
 private:
+    struct Environment;
     QTemporaryDir m_dir;
+    std::unique_ptr<Environment> m_environment;
     std::unique_ptr<FrmVesk> m_window;
     QStringList m_connections;
 };

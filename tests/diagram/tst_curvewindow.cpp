@@ -15,8 +15,6 @@
 
 namespace {
 
-const QDate Today(2006, 2, 10);
-
 QString holding(int id, int colour) {
     return QStringLiteral(
                "INSERT INTO FONDDATA (KontoId, Fond, FondNr, \"BokförtDatum\", Fondandelar, KursKr, "

@@ -42,6 +42,7 @@ private slots:
     void movesOutsideThePictureStillArrive();
     void middleButtonMovesNoCrosshair();
     void pressAndReleaseWithoutMoving();
+    void releaseLeavesAThinRedPenAtThePoint();
 
 private:
     // A mouse event on the diagram at a point of its own scale.
@@ -75,7 +76,7 @@ void TestMeasuring::init() {
 }
 
 void TestMeasuring::cleanup() {
-    EXPECT_NO_OPEN_DIALOGS(*f);
+    f->expectNoOpenDialogs();
     f.reset();
     w = nullptr;
 }
@@ -211,6 +212,28 @@ void TestMeasuring::pressAndReleaseWithoutMoving() {
     release(Qt::LeftButton, QPointF(2, 25));
     QCOMPARE(xText(), QString());
     QVERIFY(pic->image() == kept);
+}
+
+void TestMeasuring::releaseLeavesAThinRedPenAtThePoint() {
+    // Another pen before measuring: a wide blue one elsewhere.
+    pic->setForeColor(0xFF0000);
+    pic->setDrawWidth(5);
+    pic->setCurrentPos(10, -10);
+    press(Qt::RightButton, QPointF(200, 12));
+    move(Qt::RightButton, QPointF(250, 12));
+    release(Qt::RightButton, QPointF(250, 12));
+    QCOMPARE(pic->currentPos(), QPointF(250, 12));
+    // The next line drawn starts there, one pixel wide and red.
+    pic->lineTo(300, 12);
+    const QImage image = pic->image();
+    const QPointF from = pic->toPixel(QPointF(250, 12)), to = pic->toPixel(QPointF(300, 12));
+    const int y = qRound(from.y());
+    for (int x = qCeil(from.x()) + 1; x < qFloor(to.x()); ++x) {
+        QCOMPARE(image.pixelColor(x, y), QColor(255, 0, 0));
+        QVERIFY2(image.pixelColor(x, y - 2) != QColor(255, 0, 0) &&
+                     image.pixelColor(x, y + 2) != QColor(255, 0, 0),
+                 "a line one pixel wide");
+    }
 }
 
 QTEST_MAIN(TestMeasuring)

@@ -108,20 +108,17 @@ private:
 };
 
 void TestPlotting::init() {
-    f = std::make_unique<WindowFixture>(QDate(2006, 2, 10));
+    f = std::make_unique<WindowFixture>(Today);
 }
 
 void TestPlotting::cleanup() {
-    QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join(" | ")));
+    f->expectNoOpenDialogs();
     f.reset();
 }
 
 FrmVesk& TestPlotting::start(const QString& firstScale, const QStringList& more) {
     m_path = f->makeFundFile(QStringLiteral("Plott.mdb"), fundFile(firstScale) + more);
-    f->setStartSettings(m_path, QStringLiteral("1"));
-    FrmVesk& w = f->start();
-    w.activateWindow();
-    if (!QTest::qWaitForWindowActive(&w)) qWarning("window not active");
+    FrmVesk& w = f->startOn(m_path);
     ui(w).picDiagram->setFocus();
     return w;
 }

@@ -20,8 +20,6 @@
 namespace HoldingsFixture {
 
 using ReportFixture::Holding;
-inline const QDate Today(2006, 2, 10);
-inline const int TodayX = 38758;
 
 /// Holdings 1, 3 and 7 in that order; the first row carries the curve selection 1, 3, 7.
 inline QVector<Holding> threeHoldings() {
@@ -112,12 +110,6 @@ inline void markRow(FrmVesk& w, int row) {
 /// One column of a holding in the fund file.
 inline QVariant field(WindowFixture& f, const QString& path, int kontoId, const QString& column) {
     return f.sqlValue(path, "SELECT \"" + column + "\" FROM FONDDATA WHERE KontoId = ?", {kontoId});
-}
-
-/// Every box came with its answer, and every answer was asked for.
-inline void verifyDialogs(WindowFixture& f) {
-    QVERIFY2(f.dialogs.unexpected.isEmpty(), qPrintable(f.dialogs.unexpected.join(" | ")));
-    QVERIFY2(f.dialogs.unused().isEmpty(), qPrintable(f.dialogs.unused().join(" | ")));
 }
 
 /// Every row of a table as text, to tell that nothing changed.

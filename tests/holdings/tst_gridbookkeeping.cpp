@@ -54,7 +54,7 @@ void TestGridBookkeeping::init() {
 }
 
 void TestGridBookkeeping::cleanup() {
-    verifyDialogs(*f);
+    f->expectNoOpenDialogs();
     f.reset();
     w = nullptr;
 }

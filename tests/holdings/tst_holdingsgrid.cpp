@@ -88,7 +88,7 @@ void TestHoldingsGrid::init() {
 }
 
 void TestHoldingsGrid::cleanup() {
-    verifyDialogs(*f);
+    f->expectNoOpenDialogs();
     f.reset();
     w = nullptr;
 }

@@ -58,7 +58,7 @@ void TestNewShares::init() {
 }
 
 void TestNewShares::cleanup() {
-    verifyDialogs(*f);
+    f->expectNoOpenDialogs();
     f.reset();
     w = nullptr;
 }

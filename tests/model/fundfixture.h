@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fixturesql.h"
 #include "model/fundfile.h"
 
 #include <QFile>
@@ -26,9 +27,9 @@ public:
     QString makeTemplate(const QString& name, const QStringList& statements = {}) {
         const QString file = path(name);
         QString error;
-        if (!FundFile::createTemplate(file, &error)) qWarning() << "template:" << error;
-        for (const QString& s : statements)
-            exec(file, s);
+        if (!FundFile::createTemplate(file, &error))
+            QTest::qFail(qPrintable("template " + file + ": " + error), __FILE__, __LINE__);
+        runFixtureSql(sql(file), statements);
         return file;
     }
 
@@ -37,7 +38,9 @@ public:
         if (!QSqlDatabase::contains(name)) {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
             db.setDatabaseName(file);
-            db.open();
+            if (!db.open()) QTest::qFail(qPrintable("cannot open " + file), __FILE__, __LINE__);
+            // The fixture's own writes need not survive a power cut; the program's connection is untouched.
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF"));
             m_connections.append(name);
         }
         return QSqlDatabase::database(name);

@@ -200,7 +200,7 @@ void TestExample::installWritesOnlyWhatIsMissing() {
     QVERIFY(QFileInfo(folder + "Kurvix.html").isWritable());
 
     // The user's own files stay as they are; a deleted one comes back.
-    fx.exec(folder + "Tarka_exempel.mdb", "DELETE FROM FONDDATA WHERE KontoId = 6");
+    QVERIFY(fx.exec(folder + "Tarka_exempel.mdb", "DELETE FROM FONDDATA WHERE KontoId = 6"));
     QSqlDatabase::database("fixture_" + folder + "Tarka_exempel.mdb").close();
     const QByteArray example = FundFixture::bytes(folder + "Tarka_exempel.mdb");
     QFile::remove(folder + "Kurvix.html");

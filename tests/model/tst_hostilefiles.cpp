@@ -66,16 +66,13 @@ void TestHostileFiles::hotJournalIsRolledBackAndTheFileUsed() {
         db.close();
     }
     QSqlDatabase::removeDatabase("crash");
-    f.setStartSettings(crashed, "1");
-    FrmVesk& w = f.start();
+    FrmVesk& w = f.startOn(crashed);
     QCOMPARE(w.document().db().path(), crashed);
     QCOMPARE(ui(w).lstFonder->count(), 5);
     QVERIFY(!QFile::exists(crashed + "-journal"));
     QCOMPARE(f.sqlValue(crashed, "SELECT max(YCord) FROM PLOTTDATA").toInt(), 39);
     QCOMPARE(f.sqlValue(crashed, "SELECT count(*) FROM FONDDATA WHERE Fond = 'halvsparad'").toInt(), 0);
     // And the day's price is taken.
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
     chooseForEntry(w, 7);
     enterPrice(w, "60");
     QCOMPARE(
@@ -99,12 +96,9 @@ void TestHostileFiles::ownViewStandsInForTheFiles() {
     QFETCH(QStringList, damage);
     WindowFixture f(Today);
     const QString path = f.makeFundFile("Vy.mdb", holdings() + damage);
-    f.setStartSettings(path, "1");
-    FrmVesk& w = f.start();
+    FrmVesk& w = f.startOn(path);
     QCOMPARE(w.document().db().path(), path);
     QCOMPARE(ui(w).lstFonder->count(), 5);
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
     chooseForEntry(w, 7);
     enterPrice(w, "60");
     // Both writes of the price went through the program's own view.

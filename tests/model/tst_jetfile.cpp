@@ -20,7 +20,8 @@ QString fixture(const QString& name) {
 QString place(FundFixture& fx, const QString& fixtureName, const QString& as) {
     const QString target = fx.path(as);
     QFile::remove(target);
-    if (!QFile::copy(fixture(fixtureName), target)) qWarning() << "cannot copy" << fixtureName;
+    if (!QFile::copy(fixture(fixtureName), target))
+        QTest::qFail(qPrintable("cannot copy " + fixtureName), __FILE__, __LINE__);
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     return target;
 }

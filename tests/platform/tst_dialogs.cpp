@@ -39,8 +39,14 @@ template <typename T> void whenShown(std::function<void(T*)> act) {
 
 class TestDialogs : public QObject {
     Q_OBJECT
+    // Qt's dialogs keep their own settings; they go here, not into the user's configuration.
+    QTemporaryDir m_qtSettings;
 
 private slots:
+    void initTestCase() {
+        QVERIFY(m_qtSettings.isValid());
+        qputenv("XDG_CONFIG_HOME", m_qtSettings.path().toUtf8());
+    }
     void msgBoxCodes_data();
     void msgBoxCodes();
     void msgBoxTitle();

@@ -19,10 +19,6 @@
 
 namespace PriceFixture {
 
-// Today in the tests: 10 February 2006, day 38758.
-inline const QDate Today(2006, 2, 10);
-inline const int TodayX = 38758;
-
 // Rows in list order: 1 (row 0, carries the selection " 1. 3."), 3, 7, 12, 20.
 inline QStringList holdings(const QString& firstScale = QStringLiteral(" 1. 3./30/-20")) {
     const QString insert = QStringLiteral(
@@ -55,11 +51,7 @@ inline QStringList holdings(const QString& firstScale = QStringLiteral(" 1. 3./3
 inline FrmVesk& start(WindowFixture& f, const QStringList& statements, QString* path = nullptr) {
     const QString file = f.makeFundFile(QStringLiteral("Prov.mdb"), statements);
     if (path) *path = file;
-    f.setStartSettings(file, QStringLiteral("1"));
-    FrmVesk& w = f.start();
-    w.activateWindow();
-    if (!QTest::qWaitForWindowActive(&w)) qWarning("the window did not become active");
-    return w;
+    return f.startOn(file);
 }
 
 /// One column of a holding's row, read with plain SQL.

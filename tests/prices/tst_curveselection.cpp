@@ -283,7 +283,7 @@ void TestCurveSelection::restoreKeepsTheChosenHoldingForThePrice() {
     QCOMPARE(ui(*w).staBar->text(2), QString("Delta"));
 
     enterPrice(*w, "88");
-    QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join("; ")));
+    f->expectNoOpenDialogs();
     const QString todays =
         "SELECT YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord = " + QString::number(TodayX);
     QCOMPARE(f->sqlValue(path, todays, {12}).toInt(), 10);

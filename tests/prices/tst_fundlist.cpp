@@ -228,8 +228,7 @@ void TestFundList::damagedFileEndsTheProgram() {
     guard.start(5000);
     QCOMPARE(QApplication::exec(), 1);
 
-    QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join("; ")));
-    QVERIFY(f->dialogs.unused().isEmpty());
+    f->expectNoOpenDialogs();
     QCOMPARE(f->dialogs.shown.last().code, int(Dialogs::OkOnly));
     QVERIFY(!w->isVisible());
     QCOMPARE(ui(*w).lstFonder->currentRow(), 0);

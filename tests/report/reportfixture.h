@@ -13,8 +13,7 @@
 
 namespace ReportFixture {
 
-// Today in the tests: 10 February 2006; the diagram's window then starts on 1 March 2005.
-inline const QDate Today(2006, 2, 10);
+// The diagram's window on the tests' today starts on 1 March 2005.
 inline const int L = 38412; // day number of 1 March 2005
 
 inline QString sqlText(const QString& text) {

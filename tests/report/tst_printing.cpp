@@ -104,8 +104,7 @@ void TestPrinting::init() {
 }
 
 void TestPrinting::cleanup() {
-    QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join(" | ")));
-    QVERIFY2(f->dialogs.unused().isEmpty(), qPrintable(f->dialogs.unused().join(" | ")));
+    f->expectNoOpenDialogs();
     f.reset();
     w = nullptr;
 }

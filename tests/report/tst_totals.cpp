@@ -44,8 +44,7 @@ void TestTotals::init() {
 }
 
 void TestTotals::cleanup() {
-    QVERIFY2(f->dialogs.unexpected.isEmpty(), qPrintable(f->dialogs.unexpected.join(" | ")));
-    QVERIFY2(f->dialogs.unused().isEmpty(), qPrintable(f->dialogs.unused().join(" | ")));
+    f->expectNoOpenDialogs();
     f.reset();
     w = nullptr;
 }

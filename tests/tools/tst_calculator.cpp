@@ -38,15 +38,13 @@ private:
 
 void TestCalculator::init() {
     f = std::make_unique<WindowFixture>();
-    w = &f->start();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    w = &f->startActive();
     QTest::keyClick(w, Qt::Key_Escape);
     ui(*w).panPlottData->show();
 }
 
 void TestCalculator::cleanup() {
-    EXPECT_NO_OPEN_DIALOGS(*f);
+    f->expectNoOpenDialogs();
     f.reset();
     w = nullptr;
 }

@@ -107,7 +107,7 @@ void TestPricePointEditor::init() {
 }
 
 void TestPricePointEditor::cleanup() {
-    EXPECT_NO_OPEN_DIALOGS(*f);
+    f->expectNoOpenDialogs();
     f.reset();
     w = nullptr;
 }

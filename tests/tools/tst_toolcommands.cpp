@@ -33,13 +33,11 @@ private:
 
 void TestToolCommands::init() {
     f = std::make_unique<WindowFixture>();
-    w = &f->start();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    w = &f->startActive();
 }
 
 void TestToolCommands::cleanup() {
-    EXPECT_NO_OPEN_DIALOGS(*f);
+    f->expectNoOpenDialogs();
     f.reset();
     w = nullptr;
 }

@@ -1,0 +1,255 @@
+// The fund file in use: opening another one or refusing it, the leave guards, and changes
+// that reach the disk together and are announced once.
+#include "../model/fundfixture.h"
+#include "document/funddocument.h"
+#include "model/recordset.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QStringList holdings(const QString& fund, int count) {
+    QStringList out;
+    for (int id = 1; id <= count; ++id)
+        out << QStringLiteral("INSERT INTO FONDDATA (KontoId, Fond, FondNr, KursKr, PlottSkala) VALUES "
+                              "(%1, '%2 %1', '123 456', 100, '30/-20')")
+                   .arg(id)
+                   .arg(fund);
+    return out;
+}
+
+// What a fund document announces, counted.
+struct Announcements {
+    explicit Announcements(FundDocument& doc)
+        : opened(&doc, &FundDocument::fileOpened), holdings(&doc, &FundDocument::holdingsChanged),
+          points(&doc, &FundDocument::pointsChanged) {}
+    QSignalSpy opened, holdings, points;
+    int total() const { return int(opened.count() + holdings.count() + points.count()); }
+};
+
+} // namespace
+
+class TestFundDocument : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FundFixture> fx;
+    QString a, b;
+    // The points of holding 1 on a day, read by another connection: what reached the disk.
+    int pointsOnDisk(const QString& file, int day) {
+        return fx->value(file, "SELECT count(*) FROM PLOTTDATA WHERE KontoId = 1 AND XCord = ?", {day})
+            .toInt();
+    }
+
+private slots:
+    void init();
+    void cleanup() { fx.reset(); }
+
+    void openReadsTheFileAndStartsAfresh();
+    void refusedFileKeepsTheFileInUse_data();
+    void refusedFileKeepsTheFileInUse();
+    void leaveGuardSayingNoKeepsTheFile();
+    void dayPointOutsideAChangeIsAnnouncedAtOnce();
+    void committedChangeIsAnnouncedOnce();
+    void rolledBackChangeAnnouncesAndWritesNothing();
+    void nestedChangesCommitWithTheOutermost();
+    void outerRollbackUndoesAnInnerCommit();
+};
+
+void TestFundDocument::init() {
+    fx = std::make_unique<FundFixture>();
+    a = fx->makeTemplate("a.mdb", holdings("A", 3));
+    b = fx->makeTemplate("b.mdb", holdings("B", 2));
+}
+
+void TestFundDocument::openReadsTheFileAndStartsAfresh() {
+    FundDocument doc;
+    Announcements said(doc);
+    QVERIFY(!doc.isOpen());
+    QCOMPARE(doc.path(), QString());
+    QVERIFY(doc.open(a));
+    QCOMPARE(said.opened.count(), 1);
+    QCOMPARE(doc.basData()->recordCount(), 3);
+    doc.setCurveIds({0, 1, 3});
+    doc.setChosenId(3);
+
+    QVERIFY(doc.open(b));
+    QCOMPARE(said.opened.count(), 2);
+    QCOMPARE(doc.path(), b);
+    QCOMPARE(doc.basData()->recordCount(), 2);
+    QCOMPARE(doc.basData()->value("Fond").toString(), QString("B 1"));
+    QCOMPARE(doc.curveIds(), QVector<int>{0});
+    QCOMPARE(doc.chosenId(), 0);
+}
+
+void TestFundDocument::refusedFileKeepsTheFileInUse_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("text") << "text";
+    QTest::newRow("database without fund tables") << "sqlite";
+}
+
+void TestFundDocument::refusedFileKeepsTheFileInUse() {
+    QFETCH(QString, kind);
+    const QString bad = fx->path("bad.mdb");
+    if (kind == "text") {
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Datum;Kurs\n");
+    } else if (kind == "sqlite") {
+        QVERIFY(fx->exec(bad, "CREATE TABLE Annat (a INTEGER)"));
+    }
+    FundDocument doc;
+    QVERIFY(doc.open(a));
+    doc.setCurveIds({0, 2});
+    doc.basData()->moveLast();
+    Announcements said(doc);
+
+    QString why;
+    QVERIFY(!doc.open(bad, &why));
+    QVERIFY(!why.isEmpty());
+    QCOMPARE(said.total(), 0);
+    QCOMPARE(doc.path(), a);
+    QCOMPARE(doc.basData()->recordCount(), 3);
+    QCOMPARE(doc.basData()->value("Fond").toString(), QString("A 1")); // read again from the top
+    QCOMPARE(doc.curveIds(), (QVector<int>{0, 2}));
+    if (kind == "missing") QVERIFY(!QFile::exists(bad)); // nothing made in its place
+    // The file in use still takes a point.
+    QVERIFY(doc.storeDayPoint(1, "123 456", 38700, 5));
+    QCOMPARE(pointsOnDisk(a, 38700), 1);
+}
+
+void TestFundDocument::leaveGuardSayingNoKeepsTheFile() {
+    FundDocument doc;
+    int asked = 0;
+    bool agree = false;
+    doc.addLeaveGuard([&] {
+        ++asked;
+        return agree;
+    });
+    QVERIFY(doc.open(a));
+    QCOMPARE(asked, 0); // no file to leave yet
+    Announcements said(doc);
+
+    QString why = "old";
+    QVERIFY(!doc.open(b, &why));
+    QCOMPARE(asked, 1);
+    QCOMPARE(why, QString()); // the guard has said what it had to
+    QCOMPARE(doc.path(), a);
+    QCOMPARE(doc.basData()->recordCount(), 3);
+    QCOMPARE(said.total(), 0);
+
+    agree = true;
+    QVERIFY(doc.open(b));
+    QCOMPARE(asked, 2);
+    QCOMPARE(doc.path(), b);
+    QCOMPARE(said.opened.count(), 1);
+}
+
+void TestFundDocument::dayPointOutsideAChangeIsAnnouncedAtOnce() {
+    FundDocument doc;
+    QVERIFY(doc.open(a));
+    Announcements said(doc);
+    QVERIFY(doc.storeDayPoint(1, "123 456", 38700, 5));
+    QVERIFY(doc.storeDayPoint(1, "123 456", 38700, 7)); // the day's point replaced
+    QCOMPARE(said.points.count(), 2);
+    QCOMPARE(said.points.at(0).at(0).toInt(), 1);
+    QCOMPARE(pointsOnDisk(a, 38700), 1);
+    QCOMPARE(fx->value(a, "SELECT YCord FROM PLOTTDATA WHERE KontoId = 1").toInt(), 7);
+}
+
+void TestFundDocument::committedChangeIsAnnouncedOnce() {
+    FundDocument doc;
+    QVERIFY(doc.open(a));
+    Announcements said(doc);
+    {
+        FundDocument::Change change(doc);
+        QVERIFY(change.isTogether());
+        QVERIFY(doc.storeDayPoint(1, "123 456", 38700, 5));
+        QVERIFY(doc.storeDayPoint(1, "123 456", 38701, 6));
+        QVERIFY(doc.storeDayPoint(2, "123 456", 38700, 1));
+        doc.announceHoldingsChanged();
+        doc.announceHoldingsChanged();
+        QCOMPARE(said.total(), 0);
+        QCOMPARE(pointsOnDisk(a, 38700), 0); // not on the disk before the commit
+        QVERIFY(change.commit());
+    }
+    QCOMPARE(said.holdings.count(), 1);
+    QCOMPARE(said.points.count(), 2);
+    QCOMPARE(said.points.at(0).at(0).toInt(), 1);
+    QCOMPARE(said.points.at(1).at(0).toInt(), 2);
+    QCOMPARE(pointsOnDisk(a, 38700), 1);
+    QCOMPARE(pointsOnDisk(a, 38701), 1);
+}
+
+void TestFundDocument::rolledBackChangeAnnouncesAndWritesNothing() {
+    FundDocument doc;
+    QVERIFY(doc.open(a));
+    Announcements said(doc);
+    {
+        FundDocument::Change change(doc);
+        QVERIFY(doc.storeDayPoint(1, "123 456", 38700, 5));
+        doc.announceHoldingsChanged();
+        change.rollback();
+    }
+    {
+        // A change that ends without a commit is rolled back.
+        FundDocument::Change change(doc);
+        QVERIFY(doc.storeDayPoint(1, "123 456", 38701, 5));
+    }
+    QCOMPARE(said.total(), 0);
+    QCOMPARE(pointsOnDisk(a, 38700), 0);
+    QCOMPARE(pointsOnDisk(a, 38701), 0);
+    // The next change starts clean: nothing of the rolled back ones is announced with it.
+    {
+        FundDocument::Change change(doc);
+        QVERIFY(doc.storeDayPoint(2, "123 456", 38702, 1));
+        QVERIFY(change.commit());
+    }
+    QCOMPARE(said.holdings.count(), 0);
+    QCOMPARE(said.points.count(), 1);
+    QCOMPARE(said.points.at(0).at(0).toInt(), 2);
+}
+
+void TestFundDocument::nestedChangesCommitWithTheOutermost() {
+    FundDocument doc;
+    QVERIFY(doc.open(a));
+    Announcements said(doc);
+    {
+        FundDocument::Change outer(doc);
+        {
+            FundDocument::Change inner(doc);
+            QVERIFY(doc.storeDayPoint(1, "123 456", 38700, 5));
+            doc.announceHoldingsChanged();
+            QVERIFY(inner.commit());
+        }
+        QCOMPARE(said.total(), 0);
+        QCOMPARE(pointsOnDisk(a, 38700), 0);
+        QVERIFY(doc.storeDayPoint(1, "123 456", 38701, 6));
+        QVERIFY(outer.commit());
+    }
+    QCOMPARE(said.holdings.count(), 1);
+    QCOMPARE(said.points.count(), 1);
+    QCOMPARE(pointsOnDisk(a, 38700), 1);
+    QCOMPARE(pointsOnDisk(a, 38701), 1);
+}
+
+void TestFundDocument::outerRollbackUndoesAnInnerCommit() {
+    FundDocument doc;
+    QVERIFY(doc.open(a));
+    Announcements said(doc);
+    {
+        FundDocument::Change outer(doc);
+        {
+            FundDocument::Change inner(doc);
+            QVERIFY(doc.storeDayPoint(1, "123 456", 38700, 5));
+            QVERIFY(inner.commit());
+        }
+        outer.rollback();
+    }
+    QCOMPARE(said.total(), 0);
+    QCOMPARE(pointsOnDisk(a, 38700), 0);
+}
+
+QTEST_MAIN(TestFundDocument)
+#include "tst_funddocument.moc"

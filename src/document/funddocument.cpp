@@ -128,6 +128,7 @@ void FundDocument::flushAnnouncements() {
 
 FundDocument::Change::Change(FundDocument& doc) : m_doc(doc) {
     m_outermost = m_doc.m_changeDepth == 0;
+    if (m_outermost) m_doc.m_partFailed = false;
     ++m_doc.m_changeDepth;
     if (m_outermost && m_doc.m_db.isOpen()) {
         QSqlDatabase db = m_doc.m_db.db();
@@ -144,6 +145,14 @@ bool FundDocument::Change::commit(QSqlError* error) {
     m_done = true;
     --m_doc.m_changeDepth;
     if (!m_outermost) return true;
+    // A part that was rolled back leaves the whole change undone.
+    if (m_doc.m_partFailed) {
+        m_done = false;
+        ++m_doc.m_changeDepth;
+        rollback();
+        if (error) *error = QSqlError(QString(), QStringLiteral("a part of the change failed"));
+        return false;
+    }
     if (m_together) {
         QSqlDatabase db = m_doc.m_db.db();
         if (!db.commit()) {
@@ -162,7 +171,11 @@ void FundDocument::Change::rollback() {
     if (m_done) return;
     m_done = true;
     --m_doc.m_changeDepth;
-    if (!m_outermost) return;
+    if (!m_outermost) {
+        m_doc.m_partFailed = true;
+        return;
+    }
+    m_doc.m_partFailed = false;
     if (m_together) {
         QSqlDatabase db = m_doc.m_db.db();
         db.rollback();

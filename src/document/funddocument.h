@@ -52,7 +52,8 @@ public:
 
     /// One change of the file: what is written while it lasts reaches the disk together or not
     /// at all, and what it changed is announced once it is committed. Changes may nest; only the
-    /// outermost one commits. A change not committed is rolled back when it ends.
+    /// outermost one commits, and only when no change inside it was rolled back. A change not
+    /// committed is rolled back when it ends.
     class Change {
     public:
         explicit Change(FundDocument& doc);
@@ -106,6 +107,7 @@ private:
     void flushAnnouncements();
 
     int m_changeDepth = 0;
+    bool m_partFailed = false; // a change inside the one under way was rolled back
     bool m_pendingHoldings = false;
     QVector<int> m_pendingPoints;
 

@@ -53,6 +53,7 @@ private slots:
     void committedChangeIsAnnouncedOnce();
     void rolledBackChangeAnnouncesAndWritesNothing();
     void nestedChangesCommitWithTheOutermost();
+    void innerRollbackUndoesTheWholeChange();
     void outerRollbackUndoesAnInnerCommit();
 };
 
@@ -232,6 +233,25 @@ void TestFundDocument::nestedChangesCommitWithTheOutermost() {
     QCOMPARE(said.points.count(), 1);
     QCOMPARE(pointsOnDisk(a, 38700), 1);
     QCOMPARE(pointsOnDisk(a, 38701), 1);
+}
+
+void TestFundDocument::innerRollbackUndoesTheWholeChange() {
+    FundDocument doc;
+    QVERIFY(doc.open(a));
+    Announcements said(doc);
+    {
+        FundDocument::Change outer(doc);
+        QVERIFY(doc.storeDayPoint(1, "123 456", 38701, 6));
+        {
+            FundDocument::Change inner(doc);
+            QVERIFY(doc.storeDayPoint(1, "123 456", 38700, 5));
+            inner.rollback();
+        }
+        QVERIFY(!outer.commit());
+    }
+    QCOMPARE(said.total(), 0);
+    QCOMPARE(pointsOnDisk(a, 38700), 0);
+    QCOMPARE(pointsOnDisk(a, 38701), 0);
 }
 
 void TestFundDocument::outerRollbackUndoesAnInnerCommit() {

@@ -90,7 +90,7 @@ private slots:
     void init();
     void cleanup();
     void chosenCurvesAreDrawnThroughTheirPoints();
-    void holdingWithoutPointsStopsTheDrawing();
+    void holdingWithoutPointsIsSkipped();
     void repaintShowsTheKeptPictureAndClickDrawsOver();
     void viewModesThinTheCurvesAndSwitchCaptions();
     void zoomKeysStepTheScale();
@@ -147,11 +147,18 @@ void TestPlotting::chosenCurvesAreDrawnThroughTheirPoints() {
     QCOMPARE(pic.image().size(), pic.size());
 }
 
-void TestPlotting::holdingWithoutPointsStopsTheDrawing() {
-    FrmVesk& w = start(QStringLiteral(" 1. 2. 3./30/-20"));
-    QCOMPARE(w.st.CurveIds, (QVector<int>{0, 1, 2, 3}));
+void TestPlotting::holdingWithoutPointsIsSkipped() {
+    // Holding 2 has no points: it draws nothing, and the curves after it are drawn.
+    FrmVesk& w = start(QStringLiteral(" 2. 1. 3./30/-20"));
+    QCOMPARE(w.st.CurveIds, (QVector<int>{0, 2, 1, 3}));
     QCOMPARE(linesOf(*w.picDiagram, Red).size(), 3);
-    QCOMPARE(textsOf(*w.picDiagram), QStringList{" 1 @400,22"});
+    QCOMPARE(textsOf(*w.picDiagram), (QStringList{" 1 @400,22", " 3 @201,-44"}));
+
+    // All of holding 1's points removed: the next drawing skips it too.
+    QVERIFY(w.fundDb.execute(QStringLiteral("DELETE FROM PLOTTDATA WHERE KontoId = 1")));
+    QTest::mouseClick(w.picDiagram, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(linesOf(*w.picDiagram, Red).isEmpty());
+    QCOMPARE(textsOf(*w.picDiagram), QStringList{" 3 @201,-44"});
     QVERIFY(f->dialogs.shown.isEmpty());
 }
 

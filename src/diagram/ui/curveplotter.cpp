@@ -2,6 +2,7 @@
 
 #include "app/frmvesk.h"
 #include "diagram/curvewalk.h"
+#include "diagram/pointstore.h"
 #include "diagramview.h"
 #include "model/errornumbers.h"
 #include "model/fundfile.h"
@@ -10,96 +11,16 @@
 #include "tools/writelog.h"
 
 #include <QLabel>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <optional>
 
-namespace {
-
-// The queries that read, for one holding, only the stored points that can reach the
-// picture: from the last corner of its walk before the left edge on. Each runs on the
-// (KontoId, XCord) index; points of one day keep the order in which they were stored.
-struct PointQueries {
-    explicit PointQueries(const QSqlDatabase& db) : lastBefore(db), from(db), countBefore(db), fromIndex(db) {
-        for (QSqlQuery* q : {&lastBefore, &from, &countBefore, &fromIndex})
-            q->setForwardOnly(true);
-    }
-    bool prepare() {
-        return lastBefore.prepare(QStringLiteral("SELECT XCord,YCord FROM PLOTTDATA WHERE KontoId = ? AND "
-                                                 "XCord < ? ORDER BY XCord DESC, rowid DESC LIMIT 2")) &&
-               from.prepare(
-                   QStringLiteral("SELECT XCord,YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord >= ? "
-                                  "ORDER BY XCord, rowid")) &&
-               countBefore.prepare(
-                   QStringLiteral("SELECT COUNT(*) FROM PLOTTDATA WHERE KontoId = ? AND XCord < ?")) &&
-               fromIndex.prepare(QStringLiteral("SELECT XCord,YCord FROM PLOTTDATA WHERE KontoId = ? "
-                                                "ORDER BY XCord, rowid LIMIT -1 OFFSET ?"));
-    }
-    QSqlError lastError() const {
-        for (const QSqlQuery* q : {&lastBefore, &from, &countBefore, &fromIndex})
-            if (q->lastError().isValid()) return q->lastError();
-        return QSqlError();
-    }
-    QSqlQuery lastBefore, from, countBefore, fromIndex;
-};
-
-// Feeds the walk from a query's rows until the walk wants no more.
-bool feedFrom(QSqlQuery& q, CurveWalk& walk, int leftEdgeX) {
-    while (q.next())
-        if (!walk.feed(QPoint(q.value(0).toInt() - leftEdgeX, q.value(1).toInt()))) break;
-    q.finish();
-    return !q.lastError().isValid();
-}
-
-// Walks one holding's curve over the window; nothing when the holding has no points, and
-// false on a database error.
-bool walkCurve(PointQueries& q, int id, int leftEdgeX, int viewMode, std::optional<CurveWalk>& walk) {
-    const int mode = viewMode < 1 ? 1 : viewMode;
-    if (mode == 1) {
-        // Every point is a corner: the line enters from the last point before the edge.
-        q.lastBefore.bindValue(0, id);
-        q.lastBefore.bindValue(1, leftEdgeX);
-        if (!q.lastBefore.exec()) return false;
-        std::optional<QPoint> last;
-        bool earlier = false;
-        if (q.lastBefore.next()) {
-            last = QPoint(q.lastBefore.value(0).toInt() - leftEdgeX, q.lastBefore.value(1).toInt());
-            earlier = q.lastBefore.next();
-        }
-        q.lastBefore.finish();
-        if (q.lastBefore.lastError().isValid()) return false;
-        q.from.bindValue(0, id);
-        q.from.bindValue(1, leftEdgeX);
-        if (!q.from.exec()) return false;
-        walk.emplace(mode, 365, earlier ? 1 : 0);
-        if (last) walk->feed(*last);
-        if (!feedFrom(q.from, *walk, leftEdgeX)) return false;
-    } else {
-        // Every 7th or 30th point counted from the holding's first: the walk begins at the
-        // last of them before the left edge.
-        q.countBefore.bindValue(0, id);
-        q.countBefore.bindValue(1, leftEdgeX);
-        if (!q.countBefore.exec() || !q.countBefore.next()) return false;
-        const qint64 before = q.countBefore.value(0).toLongLong();
-        q.countBefore.finish();
-        const int firstIndex = before > 0 ? int((before - 1) / mode) * mode : 0;
-        q.fromIndex.bindValue(0, id);
-        q.fromIndex.bindValue(1, firstIndex);
-        if (!q.fromIndex.exec()) return false;
-        walk.emplace(mode, 365, firstIndex);
-        if (!feedFrom(q.fromIndex, *walk, leftEdgeX)) return false;
-    }
-    if (walk->isEmpty())
-        walk.reset();
-    else
-        walk->finish();
-    return true;
-}
-
-} // namespace
-
-CurvePlotter::CurvePlotter(FrmVesk& w) : w(w) {
+CurvePlotter::CurvePlotter(FrmVesk& w)
+    : w(w), m_ownPoints(std::make_unique<PointStore>()), m_points(m_ownPoints.get()) {
     QObject::connect(w.picDiagram, &DiagramView::clicked, &w, [this] { picDiagram_Click(); });
+}
+
+CurvePlotter::~CurvePlotter() = default;
+
+void CurvePlotter::setPointStore(PointStore* store) {
+    m_points = store ? store : m_ownPoints.get();
 }
 
 void CurvePlotter::PlotCurves() {
@@ -116,18 +37,21 @@ void CurvePlotter::PlotCurves() {
         return;
     }
 
+    // The points in memory follow what was written to the file since the last drawing.
+    PointStore& store = *m_points;
+    store.setDatabase(w.fundDb.db());
     int error = 0;
-    PointQueries queries(w.fundDb.db());
-    if (!queries.prepare()) error = ErrorNumber::of(queries.lastError());
+    if (!store.sync()) error = ErrorNumber::of(store.lastError());
 
     for (int i = 1; i < w.st.CurveIds.size() && error == 0; ++i) {
         const int id = w.st.CurveIds[i];
-        std::optional<CurveWalk> walk;
-        if (!walkCurve(queries, id, w.st.LeftEdgeX, w.st.ViewMode, walk)) {
-            error = ErrorNumber::of(queries.lastError());
+        const PointSeries& points = store.points(id);
+        if (!store.isLoaded()) {
+            error = ErrorNumber::of(store.lastError());
             break;
         }
-        if (!walk) break; // a holding without points ends the drawing of all curves
+        if (points.isEmpty()) continue; // a holding without points draws nothing; the rest follow
+        const CurveWalk walk = walkOver(points, w.st.LeftEdgeX, w.st.ViewMode);
         if (!holdings.findFirst(QStringLiteral("KontoId"), id)) {
             error = ErrorNumber::NoCurrentRecord;
             break;
@@ -135,12 +59,12 @@ void CurvePlotter::PlotCurves() {
         pic.setForeColor(holdings.value(Col::PlottFarg).toInt());
 
         QVector<QPointF> line;
-        line.reserve(walk->corners().size() + 1);
-        line.append(QPointF(walk->start()));
-        for (const QPoint& c : walk->corners())
+        line.reserve(walk.corners().size() + 1);
+        line.append(QPointF(walk.start()));
+        for (const QPoint& c : walk.corners())
             line.append(QPointF(c));
         pic.polyline(line);
-        const QPoint label = walk->labelAt();
+        const QPoint label = walk.labelAt();
         pic.setCurrentPos(label.x(), label.y());
         pic.printText(QLatin1Char(' ') + QString::number(id) + QLatin1Char(' '));
     }

@@ -1,0 +1,315 @@
+#include "diagram/pointstore.h"
+
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <sqlite3.h>
+
+namespace {
+
+// The SQLite connection under a QtSql one: the points are read without a QVariant a value.
+sqlite3* handleOf(const QSqlDatabase& db) {
+    if (!db.isOpen() || !db.driver()) return nullptr;
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+int clampedInt(sqlite3_int64 v) {
+    return int(
+        std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// A holding's id as the queries "WHERE KontoId = id" find it: a whole number.
+bool idOf(sqlite3_stmt* st, int column, int* id) {
+    const int type = sqlite3_column_type(st, column);
+    if (type == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_column_int64(st, column);
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+        *id = int(v);
+        return true;
+    }
+    if (type == SQLITE_FLOAT) {
+        const double v = sqlite3_column_double(st, column);
+        if (!(v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) || v != int(v))
+            return false;
+        *id = int(v);
+        return true;
+    }
+    return false;
+}
+
+struct Columns {
+    QVector<qint32> days, levels;
+};
+
+// Puts the points in day order, those of one day in the order they were read (stored).
+PointSeries seriesOf(Columns& c) {
+    if (!std::is_sorted(c.days.cbegin(), c.days.cend())) {
+        QVector<int> order(c.days.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return c.days[a] < c.days[b]; });
+        Columns sorted;
+        sorted.days.reserve(order.size());
+        sorted.levels.reserve(order.size());
+        for (int i : order) {
+            sorted.days.append(c.days[i]);
+            sorted.levels.append(c.levels[i]);
+        }
+        c = std::move(sorted);
+    }
+    return PointSeries::fromPoints(c.days, c.levels);
+}
+
+const char* const TrackingSql[] = {
+    "CREATE TEMP TABLE IF NOT EXISTS vesk_changed_points (KontoId)",
+    "CREATE INDEX IF NOT EXISTS temp.vesk_changed_points_id ON vesk_changed_points (KontoId)",
+    "CREATE TEMP TRIGGER IF NOT EXISTS vesk_point_added AFTER INSERT ON main.PLOTTDATA "
+    "WHEN NOT EXISTS (SELECT 1 FROM vesk_changed_points WHERE KontoId IS NEW.KontoId) "
+    "BEGIN INSERT INTO vesk_changed_points VALUES (NEW.KontoId); END",
+    "CREATE TEMP TRIGGER IF NOT EXISTS vesk_point_removed AFTER DELETE ON main.PLOTTDATA "
+    "WHEN NOT EXISTS (SELECT 1 FROM vesk_changed_points WHERE KontoId IS OLD.KontoId) "
+    "BEGIN INSERT INTO vesk_changed_points VALUES (OLD.KontoId); END",
+    "CREATE TEMP TRIGGER IF NOT EXISTS vesk_point_changed AFTER UPDATE ON main.PLOTTDATA "
+    "BEGIN INSERT INTO vesk_changed_points SELECT OLD.KontoId WHERE NOT EXISTS "
+    "(SELECT 1 FROM vesk_changed_points WHERE KontoId IS OLD.KontoId); "
+    "INSERT INTO vesk_changed_points SELECT NEW.KontoId WHERE NOT EXISTS "
+    "(SELECT 1 FROM vesk_changed_points WHERE KontoId IS NEW.KontoId); END",
+};
+
+} // namespace
+
+PointSeries PointSeries::fromPoints(const QVector<qint32>& days, const QVector<qint32>& levels) {
+    PointSeries s;
+    s.m_size = int(days.size());
+    if (s.m_size == 0) return s;
+    const auto [lo, hi] = std::minmax_element(days.cbegin(), days.cend());
+    const auto [low, high] = std::minmax_element(levels.cbegin(), levels.cend());
+    s.m_wide = qint64(*hi) - *lo > std::numeric_limits<quint16>::max() ||
+               *low < std::numeric_limits<qint16>::min() || *high > std::numeric_limits<qint16>::max();
+    if (s.m_wide) {
+        s.m_wideDays = days;
+        s.m_wideLevels = levels;
+        return s;
+    }
+    s.m_base = *lo;
+    s.m_days.resize(s.m_size);
+    s.m_levels.resize(s.m_size);
+    for (int i = 0; i < s.m_size; ++i) {
+        s.m_days[i] = quint16(days[i] - s.m_base);
+        s.m_levels[i] = qint16(levels[i]);
+    }
+    return s;
+}
+
+int PointSeries::countBefore(int day) const {
+    int lo = 0, hi = m_size;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (dayAt(mid) < day)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+int PointSeries::countUpTo(int day) const {
+    return day == std::numeric_limits<int>::max() ? m_size : countBefore(day + 1);
+}
+
+int PointSeries::firstCorner(int day, int viewMode) const {
+    const int mode = viewMode < 1 ? 1 : viewMode;
+    const int before = countBefore(day);
+    return before > 0 ? (before - 1) / mode * mode : 0;
+}
+
+qint64 PointSeries::bytes() const {
+    return m_wide ? qint64(m_wideDays.size() + m_wideLevels.size()) * 4
+                  : qint64(m_days.size() + m_levels.size()) * 2;
+}
+
+void PointStore::setDatabase(const QSqlDatabase& db) {
+    if (db.connectionName() == m_connection && m_db.isOpen() == db.isOpen()) return;
+    m_db = db;
+    m_connection = db.connectionName();
+    m_tracking = false;
+    m_dataVersion = -1;
+    clear();
+}
+
+void PointStore::clear() {
+    m_series.clear();
+    m_tentative.clear();
+    m_loaded = false;
+}
+
+void PointStore::remove(int kontoId) {
+    m_series.remove(kontoId);
+}
+
+bool PointStore::fail(const QString& where) {
+    sqlite3* h = handleOf(m_db);
+    if (!h) {
+        m_error = QSqlError(where, QStringLiteral("no fund file is open"), QSqlError::ConnectionError,
+                            QStringLiteral("3420"));
+        return false;
+    }
+    m_error = QSqlError(where, QString::fromUtf8(sqlite3_errmsg(h)), QSqlError::StatementError,
+                        QString::number(sqlite3_errcode(h)));
+    return false;
+}
+
+bool PointStore::load() {
+    clear();
+    sqlite3* h = handleOf(m_db);
+    if (!h) return fail(QStringLiteral("load"));
+    // What this connection writes from now on is noted, so that nothing read here goes stale.
+    if (!ensureTracking()) return false;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT KontoId, XCord, YCord FROM PLOTTDATA", -1, &st, nullptr) != SQLITE_OK)
+        return fail(QStringLiteral("load"));
+    QHash<int, Columns> read;
+    Columns* current = nullptr;
+    int currentId = 0;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        int id = 0;
+        if (!idOf(st, 0, &id)) continue;
+        if (!current || id != currentId) {
+            current = &read[id];
+            currentId = id;
+        }
+        current->days.append(clampedInt(sqlite3_column_int64(st, 1)));
+        current->levels.append(clampedInt(sqlite3_column_int64(st, 2)));
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        fail(QStringLiteral("load"));
+        clear();
+        return false;
+    }
+    m_series.reserve(read.size());
+    for (auto it = read.begin(); it != read.end(); ++it)
+        m_series.insert(it.key(), seriesOf(it.value()));
+    m_loaded = true;
+    m_error = QSqlError();
+    if (!sqlite3_get_autocommit(h))
+        for (auto it = m_series.cbegin(); it != m_series.cend(); ++it)
+            m_tentative.insert(it.key());
+    return true;
+}
+
+bool PointStore::reload(int kontoId) {
+    m_series.remove(kontoId);
+    sqlite3* h = handleOf(m_db);
+    if (!h) return fail(QStringLiteral("reload"));
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ? ORDER BY XCord, rowid",
+                           -1, &st, nullptr) != SQLITE_OK)
+        return fail(QStringLiteral("reload"));
+    sqlite3_bind_int(st, 1, kontoId);
+    Columns c;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        c.days.append(clampedInt(sqlite3_column_int64(st, 0)));
+        c.levels.append(clampedInt(sqlite3_column_int64(st, 1)));
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return fail(QStringLiteral("reload"));
+    if (!c.days.isEmpty()) m_series.insert(kontoId, seriesOf(c));
+    if (!sqlite3_get_autocommit(h)) m_tentative.insert(kontoId);
+    return true;
+}
+
+const PointSeries& PointStore::points(int kontoId) {
+    if (!m_loaded && !load()) return m_empty;
+    const auto it = m_series.constFind(kontoId);
+    return it == m_series.cend() ? m_empty : *it;
+}
+
+bool PointStore::ensureTracking() {
+    if (m_tracking) return true;
+    QSqlQuery q(m_db);
+    for (const char* sql : TrackingSql)
+        if (!q.exec(QString::fromLatin1(sql))) {
+            m_error = q.lastError();
+            return false;
+        }
+    m_tracking = true;
+    return true;
+}
+
+bool PointStore::readChanged(QVector<int>* ids) {
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT KontoId FROM temp.vesk_changed_points"))) {
+        m_error = q.lastError();
+        return false;
+    }
+    while (q.next())
+        if (!q.value(0).isNull()) ids->append(q.value(0).toInt());
+    q.finish();
+    if (!ids->isEmpty() && !q.exec(QStringLiteral("DELETE FROM temp.vesk_changed_points"))) {
+        m_error = q.lastError();
+        return false;
+    }
+    return true;
+}
+
+bool PointStore::sync() {
+    sqlite3* h = handleOf(m_db);
+    if (!h) return fail(QStringLiteral("sync"));
+    // A table that cannot be read is an error now, as when the points were read for each redraw.
+    sqlite3_stmt* probe = nullptr;
+    const bool readable = sqlite3_prepare_v2(h, "SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ?", -1,
+                                             &probe, nullptr) == SQLITE_OK;
+    sqlite3_finalize(probe);
+    if (!readable) return fail(QStringLiteral("sync"));
+    // A temporary table rolled back with the transaction it was made in is made again.
+    if (m_tracking) {
+        sqlite3_stmt* st = nullptr;
+        m_tracking =
+            sqlite3_prepare_v2(h, "SELECT 1 FROM temp.vesk_changed_points", -1, &st, nullptr) == SQLITE_OK;
+        sqlite3_finalize(st);
+        if (!m_tracking) clear();
+    }
+    if (!ensureTracking()) return false;
+
+    // Another connection wrote to the file: everything is read again when asked for.
+    sqlite3_stmt* st = nullptr;
+    qint64 version = -1;
+    if (sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    if (version != m_dataVersion) {
+        m_dataVersion = version;
+        clear();
+    }
+
+    const bool inTransaction = !sqlite3_get_autocommit(h);
+    QVector<int> changed;
+    if (!readChanged(&changed)) return false;
+    if (!m_loaded) {
+        m_tentative.clear();
+        return true;
+    }
+    if (!inTransaction) {
+        for (int id : std::as_const(m_tentative))
+            if (!changed.contains(id)) changed.append(id);
+        m_tentative.clear();
+    }
+    for (int id : std::as_const(changed))
+        if (!reload(id)) return false;
+    return true;
+}
+
+qint64 PointStore::bytes() const {
+    qint64 n = 0;
+    for (const PointSeries& s : m_series)
+        n += s.bytes();
+    return n;
+}

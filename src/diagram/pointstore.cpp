@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <limits>
+#include <malloc.h>
 #include <numeric>
 #include <sqlite3.h>
 
@@ -131,10 +132,15 @@ qint64 PointSeries::bytes() const {
                   : qint64(m_days.size() + m_levels.size()) * 2;
 }
 
+QSqlDatabase PointStore::database() const {
+    return QSqlDatabase::database(m_connection, false);
+}
+
 void PointStore::setDatabase(const QSqlDatabase& db) {
-    if (db.connectionName() == m_connection && m_db.isOpen() == db.isOpen()) return;
-    m_db = db;
+    sqlite3* handle = handleOf(db);
+    if (db.connectionName() == m_connection && handle == m_handle) return;
     m_connection = db.connectionName();
+    m_handle = handle;
     m_tracking = false;
     m_dataVersion = -1;
     clear();
@@ -151,7 +157,7 @@ void PointStore::remove(int kontoId) {
 }
 
 bool PointStore::fail(const QString& where) {
-    sqlite3* h = handleOf(m_db);
+    sqlite3* h = handleOf(database());
     if (!h) {
         m_error = QSqlError(where, QStringLiteral("no fund file is open"), QSqlError::ConnectionError,
                             QStringLiteral("3420"));
@@ -164,14 +170,31 @@ bool PointStore::fail(const QString& where) {
 
 bool PointStore::load() {
     clear();
-    sqlite3* h = handleOf(m_db);
+    sqlite3* h = handleOf(database());
     if (!h) return fail(QStringLiteral("load"));
     // What this connection writes from now on is noted, so that nothing read here goes stale.
     if (!ensureTracking()) return false;
+    // One pass in stored order, the cheapest read of the table; each holding's points are then
+    // put in day order (they mostly are already).
+    // Each holding's arrays are made their full size first (a count on the index), so that none
+    // grows by doubling.
+    QHash<int, Columns> read;
     sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT KontoId, count(*) FROM PLOTTDATA GROUP BY KontoId", -1, &st, nullptr) !=
+        SQLITE_OK)
+        return fail(QStringLiteral("load"));
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        int id = 0;
+        if (!idOf(st, 0, &id)) continue;
+        const int n = int(std::clamp<sqlite3_int64>(sqlite3_column_int64(st, 1), 0, 1 << 24));
+        Columns& c = read[id];
+        c.days.reserve(n);
+        c.levels.reserve(n);
+    }
+    sqlite3_finalize(st);
+    st = nullptr;
     if (sqlite3_prepare_v2(h, "SELECT KontoId, XCord, YCord FROM PLOTTDATA", -1, &st, nullptr) != SQLITE_OK)
         return fail(QStringLiteral("load"));
-    QHash<int, Columns> read;
     Columns* current = nullptr;
     int currentId = 0;
     int rc;
@@ -192,8 +215,11 @@ bool PointStore::load() {
         return false;
     }
     m_series.reserve(read.size());
-    for (auto it = read.begin(); it != read.end(); ++it)
+    for (auto it = read.begin(); it != read.end(); it = read.erase(it))
         m_series.insert(it.key(), seriesOf(it.value()));
+    // The pages and arrays read on the way are not needed again: the points are here now.
+    sqlite3_db_release_memory(h);
+    malloc_trim(0);
     m_loaded = true;
     m_error = QSqlError();
     if (!sqlite3_get_autocommit(h))
@@ -204,7 +230,7 @@ bool PointStore::load() {
 
 bool PointStore::reload(int kontoId) {
     m_series.remove(kontoId);
-    sqlite3* h = handleOf(m_db);
+    sqlite3* h = handleOf(database());
     if (!h) return fail(QStringLiteral("reload"));
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(h, "SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ? ORDER BY XCord, rowid",
@@ -232,7 +258,7 @@ const PointSeries& PointStore::points(int kontoId) {
 
 bool PointStore::ensureTracking() {
     if (m_tracking) return true;
-    QSqlQuery q(m_db);
+    QSqlQuery q(database());
     for (const char* sql : TrackingSql)
         if (!q.exec(QString::fromLatin1(sql))) {
             m_error = q.lastError();
@@ -243,7 +269,7 @@ bool PointStore::ensureTracking() {
 }
 
 bool PointStore::readChanged(QVector<int>* ids) {
-    QSqlQuery q(m_db);
+    QSqlQuery q(database());
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT KontoId FROM temp.vesk_changed_points"))) {
         m_error = q.lastError();
@@ -260,7 +286,7 @@ bool PointStore::readChanged(QVector<int>* ids) {
 }
 
 bool PointStore::sync() {
-    sqlite3* h = handleOf(m_db);
+    sqlite3* h = handleOf(database());
     if (!h) return fail(QStringLiteral("sync"));
     // A table that cannot be read is an error now, as when the points were read for each redraw.
     sqlite3_stmt* probe = nullptr;

@@ -55,7 +55,7 @@ public:
 
     /// The fund file read from; another connection than before forgets all that was read.
     void setDatabase(const QSqlDatabase& db);
-    QSqlDatabase database() const { return m_db; }
+    QSqlDatabase database() const;
 
     /// Reads every holding's points now (one pass over PLOTTDATA); false on a database error.
     bool load();
@@ -83,8 +83,8 @@ private:
     bool readChanged(QVector<int>* ids);
     bool fail(const QString& where);
 
-    QSqlDatabase m_db;
-    QString m_connection;
+    QString m_connection;     // by name only, so that closing the file is not held up
+    void* m_handle = nullptr; // the connection opened under that name
     bool m_loaded = false;
     bool m_tracking = false;
     qint64 m_dataVersion = -1;

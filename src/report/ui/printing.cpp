@@ -1,6 +1,7 @@
 #include "report/ui/printing.h"
 
 #include "app/frmvesk.h"
+#include "diagram/ui/curveplotter.h"
 #include "diagram/ui/diagramview.h"
 #include "model/errornumbers.h"
 #include "model/fundfile.h"
@@ -109,7 +110,8 @@ ReportContent Printing::content() const {
         c.months << labelText(w, QStringLiteral("lblMonth_%1").arg(k));
     c.leftYear = labelText(w, QStringLiteral("lbLeftYear"));
     c.rightYear = labelText(w, QStringLiteral("lblRightYear"));
-    c.curves = {w.st.LeftEdgeX, w.st.ScaleTop, w.st.ScaleBottom, w.st.ViewMode, w.st.CurveIds};
+    c.curves = {w.st.LeftEdgeX, w.st.ScaleTop, w.st.ScaleBottom,
+                w.st.ViewMode,  w.st.CurveIds, &w.plotter->points()};
     c.holders = w.totals->holders();
     c.appFolder = w.st.AppFolder;
     return c;

@@ -44,7 +44,7 @@ QPoint CurveWalk::labelAt() const {
 
 CurveWalk walkOver(const PointSeries& points, int leftEdgeX, int viewMode, int rightEdge) {
     const int first = points.firstCorner(leftEdgeX, viewMode);
-    CurveWalk walk(viewMode, rightEdge, first);
+    CurveWalk walk(viewMode, rightEdge, points.offset() + first);
     if (points.isEmpty()) return walk;
     for (int i = first; i < points.size(); ++i) {
         const qint64 x = qint64(points.dayAt(i)) - leftEdgeX;

@@ -1,5 +1,6 @@
 #include "diagram/pointstore.h"
 
+#include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <algorithm>
@@ -82,8 +83,9 @@ const char* const TrackingSql[] = {
 
 } // namespace
 
-PointSeries PointSeries::fromPoints(const QVector<qint32>& days, const QVector<qint32>& levels) {
+PointSeries PointSeries::fromPoints(const QVector<qint32>& days, const QVector<qint32>& levels, int offset) {
     PointSeries s;
+    s.m_offset = offset;
     s.m_size = int(days.size());
     if (s.m_size == 0) return s;
     const auto [lo, hi] = std::minmax_element(days.cbegin(), days.cend());
@@ -149,11 +151,13 @@ void PointStore::setDatabase(const QSqlDatabase& db) {
 void PointStore::clear() {
     m_series.clear();
     m_tentative.clear();
-    m_loaded = false;
+    m_pending.clear();
+    m_pendingListed = false;
+    m_all = false;
 }
 
 void PointStore::remove(int kontoId) {
-    m_series.remove(kontoId);
+    m_series.insert(kontoId, PointSeries());
 }
 
 bool PointStore::fail(const QString& where) {
@@ -220,7 +224,7 @@ bool PointStore::load() {
     // The pages and arrays read on the way are not needed again: the points are here now.
     sqlite3_db_release_memory(h);
     malloc_trim(0);
-    m_loaded = true;
+    m_all = true;
     m_error = QSqlError();
     if (!sqlite3_get_autocommit(h))
         for (auto it = m_series.cbegin(); it != m_series.cend(); ++it)
@@ -232,28 +236,119 @@ bool PointStore::reload(int kontoId) {
     m_series.remove(kontoId);
     sqlite3* h = handleOf(database());
     if (!h) return fail(QStringLiteral("reload"));
+    // What this connection writes from now on is noted, so that nothing read here goes stale.
+    if (!ensureTracking()) return false;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(h, "SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ? ORDER BY XCord, rowid",
                            -1, &st, nullptr) != SQLITE_OK)
         return fail(QStringLiteral("reload"));
     sqlite3_bind_int(st, 1, kontoId);
-    Columns c;
+    // Read into arrays kept from one holding to the next, so that reading many leaves no holes.
+    m_scratchDays.resize(0);
+    m_scratchLevels.resize(0);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        c.days.append(clampedInt(sqlite3_column_int64(st, 0)));
-        c.levels.append(clampedInt(sqlite3_column_int64(st, 1)));
+        m_scratchDays.append(clampedInt(sqlite3_column_int64(st, 0)));
+        m_scratchLevels.append(clampedInt(sqlite3_column_int64(st, 1)));
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) return fail(QStringLiteral("reload"));
-    if (!c.days.isEmpty()) m_series.insert(kontoId, seriesOf(c));
+    m_series.insert(kontoId, PointSeries::fromPoints(m_scratchDays, m_scratchLevels));
     if (!sqlite3_get_autocommit(h)) m_tentative.insert(kontoId);
     return true;
 }
 
-const PointSeries& PointStore::points(int kontoId) {
-    if (!m_loaded && !load()) return m_empty;
+const PointSeries* PointStore::points(int kontoId) {
     const auto it = m_series.constFind(kontoId);
-    return it == m_series.cend() ? m_empty : *it;
+    if (it != m_series.cend()) return &*it;
+    if (m_all) return &m_empty;
+    if (!reload(kontoId)) return nullptr;
+    return &*m_series.constFind(kontoId);
+}
+
+bool PointStore::listPending() {
+    if (m_pendingListed) return true;
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT KontoId FROM FONDDATA"))) {
+        m_error = q.lastError();
+        return false;
+    }
+    while (q.next()) {
+        bool ok = false;
+        const int id = q.value(0).toInt(&ok);
+        if (ok && !m_series.contains(id)) m_pending.append(id);
+    }
+    m_pendingListed = true;
+    return true;
+}
+
+bool PointStore::hasPending() const {
+    return !m_all && (!m_pendingListed || !m_pending.isEmpty());
+}
+
+bool PointStore::loadSome(int budgetMs) {
+    if (!hasPending()) return false;
+    if (!handleOf(database()) || !listPending()) return false;
+    QElapsedTimer timer;
+    timer.start();
+    while (!m_pending.isEmpty() && timer.elapsed() < budgetMs) {
+        const int id = m_pending.takeLast();
+        if (!isLoaded(id) && !reload(id)) return false;
+    }
+    if (m_pending.isEmpty()) {
+        // The pages and arrays read on the way are not needed again: the points are here now.
+        m_scratchDays = QVector<qint32>();
+        m_scratchLevels = QVector<qint32>();
+        if (sqlite3* h = handleOf(database())) sqlite3_db_release_memory(h);
+        malloc_trim(0);
+    }
+    return !m_pending.isEmpty();
+}
+
+bool PointStore::readWindow(int kontoId, int fromDay, PointSeries* series) {
+    *series = PointSeries();
+    sqlite3* h = handleOf(database());
+    if (!h) return fail(QStringLiteral("window"));
+    sqlite3_stmt* before = nullptr;
+    sqlite3_stmt* from = nullptr;
+    const bool prepared =
+        sqlite3_prepare_v2(h,
+                           "SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord < ? "
+                           "ORDER BY XCord DESC, rowid DESC LIMIT 2",
+                           -1, &before, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(h,
+                           "SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord >= ? "
+                           "ORDER BY XCord, rowid",
+                           -1, &from, nullptr) == SQLITE_OK;
+    Columns c;
+    int earlier = 0;
+    int rc = SQLITE_DONE;
+    if (prepared) {
+        sqlite3_bind_int(before, 1, kontoId);
+        sqlite3_bind_int(before, 2, fromDay);
+        // A second point before the window only tells that the first one held is not the holding's first.
+        int n = 0;
+        while ((rc = sqlite3_step(before)) == SQLITE_ROW)
+            if (n++ == 0) {
+                c.days.append(clampedInt(sqlite3_column_int64(before, 0)));
+                c.levels.append(clampedInt(sqlite3_column_int64(before, 1)));
+            }
+        earlier = n > 1 ? 1 : 0;
+        if (rc == SQLITE_DONE) {
+            sqlite3_bind_int(from, 1, kontoId);
+            sqlite3_bind_int(from, 2, fromDay);
+            while ((rc = sqlite3_step(from)) == SQLITE_ROW) {
+                c.days.append(clampedInt(sqlite3_column_int64(from, 0)));
+                c.levels.append(clampedInt(sqlite3_column_int64(from, 1)));
+            }
+        }
+    }
+    sqlite3_finalize(before);
+    sqlite3_finalize(from);
+    if (!prepared || rc != SQLITE_DONE) return fail(QStringLiteral("window"));
+    *series = PointSeries::fromPoints(c.days, c.levels, earlier);
+    return true;
 }
 
 bool PointStore::ensureTracking() {
@@ -319,17 +414,14 @@ bool PointStore::sync() {
     const bool inTransaction = !sqlite3_get_autocommit(h);
     QVector<int> changed;
     if (!readChanged(&changed)) return false;
-    if (!m_loaded) {
-        m_tentative.clear();
-        return true;
-    }
     if (!inTransaction) {
         for (int id : std::as_const(m_tentative))
             if (!changed.contains(id)) changed.append(id);
         m_tentative.clear();
     }
+    // A holding not read yet is read as it is when it is asked for.
     for (int id : std::as_const(changed))
-        if (!reload(id)) return false;
+        if (isLoaded(id) && !reload(id)) return false;
     return true;
 }
 

@@ -12,8 +12,9 @@
 class PointSeries {
 public:
     PointSeries() = default;
-    /// The series of the points (day, level), already in walking order.
-    static PointSeries fromPoints(const QVector<qint32>& days, const QVector<qint32>& levels);
+    /// The series of the points (day, level), already in walking order; offset is the place of
+    /// the first of them among the holding's points (0: they are all of its points).
+    static PointSeries fromPoints(const QVector<qint32>& days, const QVector<qint32>& levels, int offset = 0);
 
     int size() const { return m_size; }
     bool isEmpty() const { return m_size == 0; }
@@ -27,10 +28,13 @@ public:
     /// begins on that day starts: every viewMode-th point counted from the first. 0 when no
     /// point lies before it.
     int firstCorner(int day, int viewMode) const;
+    /// The place of the first point held among the holding's points.
+    int offset() const { return m_offset; }
     qint64 bytes() const;
 
 private:
     int m_size = 0;
+    int m_offset = 0;
     bool m_wide = false;
     int m_base = 0;
     QVector<quint16> m_days; // days after m_base
@@ -40,9 +44,10 @@ private:
 };
 
 /// The price points of every holding of one fund file, in memory, so that a redraw, a scroll
-/// or a printout reads no database. Loaded once, at the first question after the database was
-/// set; kept true by whoever changes the points: reload(id) after a holding's points changed,
-/// remove(id) after it was deleted, clear() or setDatabase() for another file.
+/// or a printout reads no database. A holding's points are read when first asked for, or ahead
+/// of that in small steps (loadSome) while the program is idle; kept true by whoever changes
+/// them: reload(id) after a holding's points changed, remove(id) after it was deleted, clear()
+/// or setDatabase() for another file.
 ///
 /// Until every writer says so itself, sync() finds what changed: this connection's writes to
 /// PLOTTDATA are noted by the connection's own temporary triggers (the file is not touched),
@@ -59,21 +64,31 @@ public:
 
     /// Reads every holding's points now (one pass over PLOTTDATA); false on a database error.
     bool load();
+    /// Reads the points of the holdings not read yet, one holding after another, for about
+    /// budgetMs milliseconds; true while some are left.
+    bool loadSome(int budgetMs);
+    /// Holdings of the file whose points are not read yet.
+    bool hasPending() const;
     /// Reads one holding's points again; false on a database error (the holding is then forgotten).
     bool reload(int kontoId);
-    /// Forgets one holding's points (its holding was deleted).
+    /// Forgets one holding's points: its holding was deleted.
     void remove(int kontoId);
-    /// Forgets everything: the next question loads again.
+    /// Forgets everything: the next question reads again.
     void clear();
 
-    /// A holding's points, loaded first when nothing is loaded; empty for a holding without
-    /// points, and on a database error (see lastError).
-    const PointSeries& points(int kontoId);
-    /// Brings the points up to the file's content: reloads the holdings this connection changed
-    /// and everything after another connection wrote. False on a database error.
+    /// Whether the holding's points are in memory (also when it has none).
+    bool isLoaded(int kontoId) const { return m_all || m_series.contains(kontoId); }
+    /// A holding's points, read first when they are not in memory; empty for a holding without
+    /// points, nullptr on a database error (see lastError).
+    const PointSeries* points(int kontoId);
+    /// Only the points of one holding that a day-by-day window from fromDay shows (the last
+    /// one before it and all from it on), read straight from the file: for a first picture of
+    /// a holding not read yet. False on a database error.
+    bool readWindow(int kontoId, int fromDay, PointSeries* series);
+    /// Brings the points up to the file's content: reads again the holdings this connection
+    /// changed, and forgets everything after another connection wrote. False on a database error.
     bool sync();
 
-    bool isLoaded() const { return m_loaded; }
     QSqlError lastError() const { return m_error; }
     /// The memory the arrays hold, in bytes.
     qint64 bytes() const;
@@ -81,14 +96,18 @@ public:
 private:
     bool ensureTracking();
     bool readChanged(QVector<int>* ids);
+    bool listPending();
     bool fail(const QString& where);
 
     QString m_connection;     // by name only, so that closing the file is not held up
     void* m_handle = nullptr; // the connection opened under that name
-    bool m_loaded = false;
+    bool m_all = false;       // every holding read: one not held has no points
     bool m_tracking = false;
+    bool m_pendingListed = false;
     qint64 m_dataVersion = -1;
     QHash<int, PointSeries> m_series;
+    QVector<int> m_pending;
+    QVector<qint32> m_scratchDays, m_scratchLevels;
     QSet<int> m_tentative; // read inside an open transaction that may yet be rolled back
     QSqlError m_error;
     PointSeries m_empty;

@@ -32,8 +32,9 @@ int PrintCurves(ReportPage& page, const QSqlDatabase& db, const CurveSettings& s
     const int mode = settings.viewMode < 1 ? 1 : settings.viewMode;
 
     for (int i = 1; i < settings.curveIds.size(); ++i) {
-        const PointSeries& points = store.points(settings.curveIds[i]);
-        if (!store.isLoaded()) return ErrorNumber::of(store.lastError());
+        const PointSeries* held = store.points(settings.curveIds[i]);
+        if (!held) return ErrorNumber::of(store.lastError());
+        const PointSeries& points = *held;
         if (points.isEmpty()) continue; // a holding without points draws nothing; the rest follow
 
         // The corners before the window, which all stand on its left edge: their lowest and

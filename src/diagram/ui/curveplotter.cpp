@@ -11,10 +11,24 @@
 #include "tools/writelog.h"
 
 #include <QLabel>
+#include <QTimer>
+
+namespace {
+// How long one step of reading points ahead holds the window up.
+constexpr int PrefetchStepMs = 8;
+// Reading ahead waits so long after a drawing, so that the window's own work goes first.
+constexpr int PrefetchDelayMs = 20;
+} // namespace
 
 CurvePlotter::CurvePlotter(FrmVesk& w)
-    : w(w), m_ownPoints(std::make_unique<PointStore>()), m_points(m_ownPoints.get()) {
+    : w(w), m_ownPoints(std::make_unique<PointStore>()), m_points(m_ownPoints.get()),
+      m_prefetch(std::make_unique<QTimer>()) {
     QObject::connect(w.picDiagram, &DiagramView::clicked, &w, [this] { picDiagram_Click(); });
+    // The points not read yet are read a few holdings at a time while the window is idle.
+    m_prefetch->setSingleShot(true);
+    QObject::connect(m_prefetch.get(), &QTimer::timeout, &w, [this] {
+        if (m_points->loadSome(PrefetchStepMs)) m_prefetch->start(0);
+    });
 }
 
 CurvePlotter::~CurvePlotter() = default;
@@ -43,13 +57,22 @@ void CurvePlotter::PlotCurves() {
     int error = 0;
     if (!store.sync()) error = ErrorNumber::of(store.lastError());
 
+    PointSeries window;
     for (int i = 1; i < w.st.CurveIds.size() && error == 0; ++i) {
         const int id = w.st.CurveIds[i];
-        const PointSeries& points = store.points(id);
-        if (!store.isLoaded()) {
+        // A holding not read yet shows in the day view what its window needs; the rest of its
+        // points are read while the program is idle.
+        const bool firstPicture = w.st.ViewMode == 1 && !store.isLoaded(id);
+        if (firstPicture && !store.readWindow(id, w.st.LeftEdgeX, &window)) {
             error = ErrorNumber::of(store.lastError());
             break;
         }
+        const PointSeries* held = firstPicture ? &window : store.points(id);
+        if (!held) {
+            error = ErrorNumber::of(store.lastError());
+            break;
+        }
+        const PointSeries& points = *held;
         if (points.isEmpty()) continue; // a holding without points draws nothing; the rest follow
         const CurveWalk walk = walkOver(points, w.st.LeftEdgeX, w.st.ViewMode);
         if (!holdings.findFirst(QStringLiteral("KontoId"), id)) {
@@ -76,6 +99,7 @@ void CurvePlotter::PlotCurves() {
     }
     holdings.setAbsolutePosition(chosenRow);
     w.dtaSQL.clear();
+    if (error == 0 && store.hasPending() && !m_prefetch->isActive()) m_prefetch->start(PrefetchDelayMs);
 }
 
 void CurvePlotter::picDiagram_Paint() {

@@ -4,6 +4,7 @@
 
 class FrmVesk;
 class PointStore;
+class QTimer;
 
 /// Draws the curves of CurveIds into the diagram, from the price points held in memory.
 class CurvePlotter {
@@ -23,4 +24,5 @@ private:
     FrmVesk& w;
     std::unique_ptr<PointStore> m_ownPoints;
     PointStore* m_points;
+    std::unique_ptr<QTimer> m_prefetch;
 };

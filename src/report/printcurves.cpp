@@ -58,15 +58,16 @@ int PrintCurves(ReportPage& page, const QSqlDatabase& db, const CurveSettings& s
         }
         if (traced) page.line(PlotLeft, paperY(low), PlotLeft, paperY(high));
 
+        // The rest as one line: it enters the window from the edge at the height of the last
+        // corner before it, and ends before the first corner that reaches the right limit.
+        QVector<QPointF> line;
+        line.append(QPointF(qMax(PlotLeft, paperX(from)), paperY(from.y())));
         for (; corner != walk.corners().cend(); ++corner) {
-            const QPoint& to = *corner;
-            double x1 = paperX(from), x2 = paperX(to);
-            // The line from the edge enters the window at the height of the last corner before it.
-            if (x1 <= PlotLeft) x1 = PlotLeft;
-            if (x2 >= RightLimit) break;
-            page.line(x1, paperY(from.y()), x2, paperY(to.y()));
-            from = to;
+            const double x = paperX(*corner);
+            if (x >= RightLimit) break;
+            line.append(QPointF(x, paperY(corner->y())));
         }
+        page.polyline(line);
     }
     return 0;
 }

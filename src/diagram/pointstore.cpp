@@ -7,6 +7,8 @@
 #include <limits>
 #include <malloc.h>
 #include <numeric>
+// The pre-update hook is built into Debian's SQLite; its declarations ask for this.
+#define SQLITE_ENABLE_PREUPDATE_HOOK
 #include <sqlite3.h>
 
 namespace {
@@ -65,21 +67,54 @@ PointSeries seriesOf(Columns& c) {
     return PointSeries::fromPoints(c.days, c.levels);
 }
 
-const char* const TrackingSql[] = {
-    "CREATE TEMP TABLE IF NOT EXISTS vesk_changed_points (KontoId)",
-    "CREATE INDEX IF NOT EXISTS temp.vesk_changed_points_id ON vesk_changed_points (KontoId)",
-    "CREATE TEMP TRIGGER IF NOT EXISTS vesk_point_added AFTER INSERT ON main.PLOTTDATA "
-    "WHEN NOT EXISTS (SELECT 1 FROM vesk_changed_points WHERE KontoId IS NEW.KontoId) "
-    "BEGIN INSERT INTO vesk_changed_points VALUES (NEW.KontoId); END",
-    "CREATE TEMP TRIGGER IF NOT EXISTS vesk_point_removed AFTER DELETE ON main.PLOTTDATA "
-    "WHEN NOT EXISTS (SELECT 1 FROM vesk_changed_points WHERE KontoId IS OLD.KontoId) "
-    "BEGIN INSERT INTO vesk_changed_points VALUES (OLD.KontoId); END",
-    "CREATE TEMP TRIGGER IF NOT EXISTS vesk_point_changed AFTER UPDATE ON main.PLOTTDATA "
-    "BEGIN INSERT INTO vesk_changed_points SELECT OLD.KontoId WHERE NOT EXISTS "
-    "(SELECT 1 FROM vesk_changed_points WHERE KontoId IS OLD.KontoId); "
-    "INSERT INTO vesk_changed_points SELECT NEW.KontoId WHERE NOT EXISTS "
-    "(SELECT 1 FROM vesk_changed_points WHERE KontoId IS NEW.KontoId); END",
+// The stores that follow the writes of one connection, told by SQLite before each row of
+// PLOTTDATA changes. One hook a connection, shared by all its stores.
+struct Watch {
+    int kontoIdColumn = -1; // -1: not known, every write changes everything
+    QVector<PointStore*> stores;
 };
+QHash<sqlite3*, Watch>& watches() {
+    static QHash<sqlite3*, Watch> all;
+    return all;
+}
+
+bool idOfValue(sqlite3_value* v, int* id) {
+    if (!v) return false;
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_INTEGER) {
+        const sqlite3_int64 n = sqlite3_value_int64(v);
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
+        *id = int(n);
+        return true;
+    }
+    if (type == SQLITE_FLOAT) {
+        const double d = sqlite3_value_double(v);
+        if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) || d != int(d))
+            return false;
+        *id = int(d);
+        return true;
+    }
+    return false;
+}
+
+void rowChanging(void*, sqlite3* db, int op, const char* schema, const char* table, sqlite3_int64,
+                 sqlite3_int64) {
+    if (qstricmp(schema, "main") != 0 || qstricmp(table, "PLOTTDATA") != 0) return;
+    const auto it = watches().constFind(db);
+    if (it == watches().cend()) return;
+    QVector<int> ids;
+    bool unknown = it->kontoIdColumn < 0;
+    for (bool before : {true, false}) {
+        if ((before && op == SQLITE_INSERT) || (!before && op == SQLITE_DELETE) || unknown) continue;
+        sqlite3_value* v = nullptr;
+        const int rc = before ? sqlite3_preupdate_old(db, it->kontoIdColumn, &v)
+                              : sqlite3_preupdate_new(db, it->kontoIdColumn, &v);
+        int id = 0;
+        if (rc == SQLITE_OK && idOfValue(v, &id)) ids.append(id);
+    }
+    for (PointStore* store : it->stores)
+        store->noteChanged(ids, unknown);
+}
 
 } // namespace
 
@@ -141,11 +176,34 @@ QSqlDatabase PointStore::database() const {
 void PointStore::setDatabase(const QSqlDatabase& db) {
     sqlite3* handle = handleOf(db);
     if (db.connectionName() == m_connection && handle == m_handle) return;
+    unwatch();
     m_connection = db.connectionName();
     m_handle = handle;
-    m_tracking = false;
     m_dataVersion = -1;
     clear();
+}
+
+PointStore::~PointStore() {
+    unwatch();
+}
+
+void PointStore::unwatch() {
+    if (!m_watching) return;
+    m_watching = false;
+    auto* h = static_cast<sqlite3*>(m_handle);
+    auto it = watches().find(h);
+    if (it == watches().end()) return;
+    it->stores.removeAll(this);
+    if (!it->stores.isEmpty()) return;
+    watches().erase(it);
+    // A connection closed meanwhile took its hook along.
+    if (handleOf(database()) == h) sqlite3_preupdate_hook(h, nullptr, nullptr);
+}
+
+void PointStore::noteChanged(const QVector<int>& kontoIds, bool everything) {
+    if (everything) m_everythingChanged = true;
+    for (int id : kontoIds)
+        m_changedIds.insert(id);
 }
 
 void PointStore::clear() {
@@ -352,31 +410,22 @@ bool PointStore::readWindow(int kontoId, int fromDay, PointSeries* series) {
 }
 
 bool PointStore::ensureTracking() {
-    if (m_tracking) return true;
-    QSqlQuery q(database());
-    for (const char* sql : TrackingSql)
-        if (!q.exec(QString::fromLatin1(sql))) {
-            m_error = q.lastError();
-            return false;
-        }
-    m_tracking = true;
-    return true;
-}
-
-bool PointStore::readChanged(QVector<int>* ids) {
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT KontoId FROM temp.vesk_changed_points"))) {
-        m_error = q.lastError();
-        return false;
+    if (m_watching) return true;
+    sqlite3* h = handleOf(database());
+    if (!h || h != m_handle) return fail(QStringLiteral("watch"));
+    Watch& watch = watches()[h];
+    if (watch.stores.isEmpty()) {
+        // Where the holding's id stands in the table's rows.
+        watch.kontoIdColumn = -1;
+        QSqlQuery q(database());
+        if (q.exec(QStringLiteral("PRAGMA main.table_info(PLOTTDATA)")))
+            while (q.next())
+                if (q.value(1).toString().compare(QLatin1String("KontoId"), Qt::CaseInsensitive) == 0)
+                    watch.kontoIdColumn = q.value(0).toInt();
+        sqlite3_preupdate_hook(h, rowChanging, nullptr);
     }
-    while (q.next())
-        if (!q.value(0).isNull()) ids->append(q.value(0).toInt());
-    q.finish();
-    if (!ids->isEmpty() && !q.exec(QStringLiteral("DELETE FROM temp.vesk_changed_points"))) {
-        m_error = q.lastError();
-        return false;
-    }
+    watch.stores.append(this);
+    m_watching = true;
     return true;
 }
 
@@ -389,14 +438,6 @@ bool PointStore::sync() {
                                              &probe, nullptr) == SQLITE_OK;
     sqlite3_finalize(probe);
     if (!readable) return fail(QStringLiteral("sync"));
-    // A temporary table rolled back with the transaction it was made in is made again.
-    if (m_tracking) {
-        sqlite3_stmt* st = nullptr;
-        m_tracking =
-            sqlite3_prepare_v2(h, "SELECT 1 FROM temp.vesk_changed_points", -1, &st, nullptr) == SQLITE_OK;
-        sqlite3_finalize(st);
-        if (!m_tracking) clear();
-    }
     if (!ensureTracking()) return false;
 
     // Another connection wrote to the file: everything is read again when asked for.
@@ -406,17 +447,19 @@ bool PointStore::sync() {
         sqlite3_step(st) == SQLITE_ROW)
         version = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
-    if (version != m_dataVersion) {
+    if (version != m_dataVersion || m_everythingChanged) {
         m_dataVersion = version;
+        m_everythingChanged = false;
+        m_changedIds.clear();
         clear();
+        return true;
     }
 
-    const bool inTransaction = !sqlite3_get_autocommit(h);
-    QVector<int> changed;
-    if (!readChanged(&changed)) return false;
-    if (!inTransaction) {
-        for (int id : std::as_const(m_tentative))
-            if (!changed.contains(id)) changed.append(id);
+    QSet<int> changed;
+    changed.swap(m_changedIds);
+    // What was read inside a transaction is read again once it has ended: it may have been rolled back.
+    if (sqlite3_get_autocommit(h)) {
+        changed.unite(m_tentative);
         m_tentative.clear();
     }
     // A holding not read yet is read as it is when it is asked for.

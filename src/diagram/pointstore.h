@@ -49,12 +49,13 @@ private:
 /// them: reload(id) after a holding's points changed, remove(id) after it was deleted, clear()
 /// or setDatabase() for another file.
 ///
-/// Until every writer says so itself, sync() finds what changed: this connection's writes to
-/// PLOTTDATA are noted by the connection's own temporary triggers (the file is not touched),
-/// another connection's by SQLite's data version.
+/// Until every writer says so itself, sync() finds what changed: SQLite tells the store of each
+/// row of PLOTTDATA this connection changes (its pre-update hook; the file is not touched), and
+/// its data version tells of another connection's writes.
 class PointStore {
 public:
     PointStore() = default;
+    ~PointStore();
     PointStore(const PointStore&) = delete;
     PointStore& operator=(const PointStore&) = delete;
 
@@ -93,16 +94,22 @@ public:
     /// The memory the arrays hold, in bytes.
     qint64 bytes() const;
 
+    /// Told by the connection before a row of PLOTTDATA changes: the holdings it belongs to, or
+    /// that any holding may have changed.
+    void noteChanged(const QVector<int>& kontoIds, bool everything);
+
 private:
     bool ensureTracking();
-    bool readChanged(QVector<int>* ids);
+    void unwatch();
     bool listPending();
     bool fail(const QString& where);
 
     QString m_connection;     // by name only, so that closing the file is not held up
     void* m_handle = nullptr; // the connection opened under that name
     bool m_all = false;       // every holding read: one not held has no points
-    bool m_tracking = false;
+    bool m_watching = false;
+    bool m_everythingChanged = false;
+    QSet<int> m_changedIds;
     bool m_pendingListed = false;
     qint64 m_dataVersion = -1;
     QHash<int, PointSeries> m_series;

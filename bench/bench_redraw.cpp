@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "benchhome.h"
 #include "diagram/pointstore.h"
+#include "diagram/ui/curveplotter.h"
 #include "diagram/ui/diagramscale.h"
 #include "diagram/ui/diagramview.h"
 #include "model/recordset.h"
@@ -140,6 +141,23 @@ int years(QTextStream& out, int days) {
 
     const auto window = home.startWindow();
     FrmVesk& w = *window;
+    {
+        // The first scroll right after start-up, while the points are still being read ahead, and
+        // how long the window then idles until all of them are read.
+        QElapsedTimer first;
+        first.start();
+        w.keyboard->Form_KeyUp(Qt::Key_Right);
+        w.picDiagram->repaint();
+        const double scroll = first.nsecsElapsed() / 1e6;
+        w.keyboard->Form_KeyUp(Qt::Key_Left);
+        first.start();
+        while (w.plotter->points().hasPending() && first.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        out << QString::asprintf("first scroll after start-up: %.1f ms; all points read ahead %lld ms later, "
+                                 "%.1f MB held",
+                                 scroll, qint64(first.elapsed()), w.plotter->points().bytes() / 1e6)
+            << Qt::endl;
+    }
 
     const QVector<int> ids = w.st.CurveIds.mid(1);
     if (ids.size() != HoldingCount) {

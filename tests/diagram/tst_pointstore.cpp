@@ -85,6 +85,7 @@ private slots:
     void firstCorner_data();
     void firstCorner();
     void heldCompactlyOrWide();
+    void storeFollowsWritesAndRollbacks();
     void pictureFollowsEveryKindOfChange();
 
 private:
@@ -144,6 +145,58 @@ void TestPointStore::heldCompactlyOrWide() {
     QCOMPARE(bigLevel.levelAt(1), 40000);
     QCOMPARE(bigLevel.countBefore(2), 1);
     QCOMPARE(bigLevel.countUpTo(2), 2);
+}
+
+void TestPointStore::storeFollowsWritesAndRollbacks() {
+    path = f->makeFundFile(QStringLiteral("Punkter.mdb"), holdings());
+    QSqlDatabase db = f->sql(path);
+    PointStore store;
+    store.setDatabase(db);
+    QVERIFY(store.sync());
+    auto levels = [&](int id) {
+        QStringList out;
+        const PointSeries* s = store.points(id);
+        if (!s) return QStringLiteral("error");
+        for (int i = 0; i < s->size(); ++i)
+            out << QStringLiteral("%1:%2").arg(s->dayAt(i)).arg(s->levelAt(i));
+        return out.join(' ');
+    };
+    QCOMPARE(levels(1), QString("38700:0 38740:5"));
+    QCOMPARE(levels(99), QString());
+
+    // This connection's own writes.
+    QSqlQuery q(db);
+    QVERIFY(q.exec("INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES ('123 456', 38720, 3, 1)"));
+    QVERIFY(store.sync());
+    QCOMPARE(levels(1), QString("38700:0 38720:3 38740:5"));
+    // Read inside a transaction that is rolled back: read again once it has ended.
+    QVERIFY(db.transaction());
+    QVERIFY(q.exec("UPDATE PLOTTDATA SET YCord = 99 WHERE KontoId = 1"));
+    QVERIFY(store.sync());
+    QCOMPARE(levels(1), QString("38700:99 38720:99 38740:99"));
+    QVERIFY(db.rollback());
+    QVERIFY(store.sync());
+    QCOMPARE(levels(1), QString("38700:0 38720:3 38740:5"));
+    // Moved to another holding: both are read again.
+    QVERIFY(q.exec("UPDATE PLOTTDATA SET KontoId = 3 WHERE KontoId = 1 AND XCord = 38720"));
+    QVERIFY(store.sync());
+    QCOMPARE(levels(1), QString("38700:0 38740:5"));
+    QCOMPARE(levels(3), QString("38700:0 38720:3 38740:20"));
+
+    // Another connection's write.
+    QCOMPARE(levels(7), QString("38700:0 38740:10"));
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+        other.setDatabaseName(path);
+        QVERIFY(other.open());
+        QSqlQuery o(other);
+        QVERIFY(o.exec("DELETE FROM PLOTTDATA WHERE KontoId = 7"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("other");
+    QCOMPARE(levels(7), QString("38700:0 38740:10")); // until the store is brought up to the file
+    QVERIFY(store.sync());
+    QCOMPARE(levels(7), QString());
 }
 
 void TestPointStore::compareWithFile(const char* after) {

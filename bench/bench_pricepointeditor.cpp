@@ -10,11 +10,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QTextStream>
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -22,6 +26,15 @@ const int HoldingCount = 99;
 const int Days = 7300;
 const int Runs = 9;
 const int Pages = 40;
+
+// The resident memory of this process in kB.
+long residentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
 
 void pageDown(QTableView* view) {
     for (int i = 0; i < Pages; ++i) {
@@ -40,6 +53,54 @@ int main(int argc, char** argv) {
     if (!window) return 1;
     FrmVesk& w = *window;
     auto* grid = w.findChild<QTableView*>(QStringLiteral("GridPlott"));
+    QElapsedTimer timer;
+
+    // The jumps: each key to the repainted grid, at every stored point (goal 50 ms each), and the
+    // memory the open editor holds beyond the idle program (goal 10 MB).
+    QCoreApplication::processEvents();
+    const long idleKb = residentKb();
+    ui(w).mnuPEdit->trigger();
+    QCoreApplication::processEvents();
+    out << "the grid holds " << grid->model()->rowCount() << " rows" << Qt::endl;
+    auto key = [&](Qt::Key k, Qt::KeyboardModifiers m) {
+        QKeyEvent press(QEvent::KeyPress, k, m);
+        QCoreApplication::sendEvent(grid, &press);
+    };
+    auto jump = [&](const char* what, const std::function<void()>& step) {
+        QVector<double> times;
+        for (int run = 0; run <= Runs; ++run) {
+            timer.start();
+            step();
+            grid->viewport()->repaint();
+            const double t = timer.nsecsElapsed() / 1e6;
+            if (run > 0) times.append(t);
+        }
+        out << QString::asprintf("%s: %.2f ms, at most %.2f ms (median of %d; goal 50), at row %d", what,
+                                 median(times), *std::max_element(times.cbegin(), times.cend()), Runs,
+                                 grid->currentIndex().row())
+            << Qt::endl;
+    };
+    jump("Ctrl+End", [&] {
+        key(Qt::Key_Home, Qt::ControlModifier);
+        key(Qt::Key_End, Qt::ControlModifier);
+    });
+    jump("Ctrl+Home", [&] {
+        key(Qt::Key_End, Qt::ControlModifier);
+        key(Qt::Key_Home, Qt::ControlModifier);
+    });
+    jump("PageDown", [&] { key(Qt::Key_PageDown, Qt::NoModifier); });
+    QScrollBar* bar = grid->verticalScrollBar();
+    jump("the scroll bar to its end and back", [&] {
+        bar->setValue(bar->maximum());
+        grid->viewport()->repaint();
+        bar->setValue(0);
+    });
+    QCoreApplication::processEvents();
+    out << QString::asprintf("memory of the open editor beyond the idle program: %.1f MB (goal 10)",
+                             (residentKb() - idleKb) / 1024.0)
+        << Qt::endl;
+    ui(w).panPlottData->hide();
+    QCoreApplication::processEvents();
 
     QSqlDatabase floorDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor"));
     floorDb.setDatabaseName(home.path);
@@ -49,7 +110,6 @@ int main(int argc, char** argv) {
     floorView.show();
 
     QVector<double> program, floor;
-    QElapsedTimer timer;
     int rowsShown = 0;
     for (int run = 0; run <= Runs; ++run) {
         ui(w).panPlottData->hide();
@@ -93,6 +153,7 @@ int main(int argc, char** argv) {
     out << QString::asprintf("floor, count + query model on plain Qt: %.2f ms (median of %d)", mf, Runs)
         << Qt::endl;
     out << QString::asprintf("ratio: %.2f", mp / mf) << Qt::endl;
+
     w.close();
     return 0;
 }

@@ -1,11 +1,13 @@
-// Full redraws of 99 twenty-year curves by the program in the day, week and month views,
-// and a scroll, each beside the limit: reading and drawing only what can reach the
-// picture, straight on Qt. Run with QT_QPA_PLATFORM=offscreen.
+// Full redraws of 99 curves by the program in the day, week and month views, a scroll, a zoom
+// and Ctrl+W, at 1, 5 and 20 stored years, each beside the day view's limit: reading and
+// drawing only what can reach the picture, straight on Qt. Run with QT_QPA_PLATFORM=offscreen.
 
 #include "app/frmvesk.h"
 #include "app/keyboard.h"
 #include "app/startup.h"
 #include "benchhome.h"
+#include "diagram/pointstore.h"
+#include "diagram/ui/curveplotter.h"
 #include "diagram/ui/diagramscale.h"
 #include "diagram/ui/diagramview.h"
 #include "model/recordset.h"
@@ -23,11 +25,11 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
 const int HoldingCount = 99;
-const int Days = 7300;
 const int Runs = 9;
 
 QColor colorOf(int rgb) {
@@ -106,21 +108,57 @@ void limitRedraw(const QSqlDatabase& db, const QVector<int>& ids, const QVector<
     }
 }
 
-} // namespace
+// Times the program's step beside the day view's limit, in turn, and prints both and their ratio.
+template <typename Step>
+void measure(QTextStream& out, const char* what, const char* heading, Step step,
+             const std::function<void()>& limit, const std::function<void()>& before = {}) {
+    QVector<double> program, floor;
+    QElapsedTimer timer;
+    for (int run = 0; run <= Runs; ++run) {
+        if (before) before(); // not timed
+        timer.start();
+        step(run);
+        const double p = timer.nsecsElapsed() / 1e6;
+        timer.start();
+        limit();
+        const double f = timer.nsecsElapsed() / 1e6;
+        if (run > 0) { // the first run warms the caches
+            program.append(p);
+            floor.append(f);
+        }
+    }
+    out << "== " << heading << Qt::endl;
+    printRatio(out, what, "the day view's limit", program, floor);
+}
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QTextStream out(stdout);
+int years(QTextStream& out, int days) {
     BenchHome home;
     const QString& path = home.path;
     QElapsedTimer timer;
     timer.start();
-    if (!home.makeFile(out, HoldingCount, Days)) return 1;
-    out << "fund file: " << HoldingCount << " holdings x " << Days << " points in " << timer.elapsed()
-        << " ms" << Qt::endl;
+    if (!home.makeFile(out, HoldingCount, days)) return 1;
+    out << "==== " << days / 365 << " years: " << HoldingCount << " holdings x " << days
+        << " points, written in " << timer.elapsed() << " ms" << Qt::endl;
 
     const auto window = home.startWindow();
     FrmVesk& w = *window;
+    {
+        // The first scroll right after start-up, while the points are still being read ahead, and
+        // how long the window then idles until all of them are read.
+        QElapsedTimer first;
+        first.start();
+        w.keyboard().Form_KeyUp(Qt::Key_Right);
+        ui(w).picDiagram->repaint();
+        const double scroll = first.nsecsElapsed() / 1e6;
+        w.keyboard().Form_KeyUp(Qt::Key_Left);
+        first.start();
+        while (w.document().points().hasPending() && first.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        out << QString::asprintf("first scroll after start-up: %.1f ms; all points read ahead %lld ms later, "
+                                 "%.1f MB held",
+                                 scroll, qint64(first.elapsed()), w.document().points().bytes() / 1e6)
+            << Qt::endl;
+    }
 
     const QVector<int> ids = w.document().curveIds().mid(1);
     if (ids.size() != HoldingCount) {
@@ -134,57 +172,89 @@ int main(int argc, char** argv) {
         colors.append(rs.value(11).toInt());
     }
 
-    QSqlDatabase floorDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor"));
-    floorDb.setDatabaseName(path);
-    floorDb.open();
-    QImage floorImage(ui(w).picDiagram->size(), QImage::Format_RGB32);
-
-    // A full redraw in each view.
-    for (int mode : {1, 7, 30}) {
-        w.state().ViewMode = mode;
-        QVector<double> program, floor;
-        for (int run = 0; run <= Runs; ++run) {
-            timer.start();
-            w.diagramScale().SetPlotScale(w.state().ScaleBottom, w.state().ScaleTop);
-            const double p = timer.nsecsElapsed() / 1e6;
-            timer.start();
-            limitRedraw(floorDb, ids, colors, w.state().LeftEdgeX, mode, floorImage, w.state().ScaleTop,
+    int result = 0;
+    {
+        QSqlDatabase floorDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor"));
+        floorDb.setDatabaseName(path);
+        floorDb.open();
+        QImage floorImage(ui(w).picDiagram->size(), QImage::Format_RGB32);
+        {
+            // What loading the file's points once costs, beside the limit's redraw.
+            PointStore store;
+            store.setDatabase(floorDb);
+            QElapsedTimer load;
+            load.start();
+            store.load();
+            const double ms = load.nsecsElapsed() / 1e6;
+            out << QString::asprintf("all points loaded once: %.1f ms, %.1f MB held", ms, store.bytes() / 1e6)
+                << Qt::endl;
+        }
+        const std::function<void()> limit = [&] {
+            limitRedraw(floorDb, ids, colors, w.state().LeftEdgeX, 1, floorImage, w.state().ScaleTop,
                         w.state().ScaleBottom);
-            const double f = timer.nsecsElapsed() / 1e6;
-            if (run > 0) { // the first run warms the caches
-                program.append(p);
-                floor.append(f);
-            }
-        }
-        out << "== full redraw, "
-            << (mode == 1   ? "day"
-                : mode == 7 ? "week"
-                            : "month")
-            << " view, " << ui(w).picDiagram->segments().size() << " segments drawn" << Qt::endl;
-        printRatio(out, "SetPlotScale of 99 curves", "the limit", program, floor);
-    }
+        };
 
-    // A scroll: the right arrow to the repainted diagram, beside the limit's redraw.
-    w.state().ViewMode = 1;
-    QVector<double> program, floor;
-    for (int run = 0; run <= Runs; ++run) {
-        const bool right = run % 2 == 0;
-        timer.start();
-        // What the arrow key's release runs.
-        w.keyboard().Form_KeyUp(right ? Qt::Key_Right : Qt::Key_Left);
-        ui(w).picDiagram->repaint();
-        const double p = timer.nsecsElapsed() / 1e6;
-        timer.start();
-        limitRedraw(floorDb, ids, colors, w.state().LeftEdgeX, 1, floorImage, w.state().ScaleTop,
-                    w.state().ScaleBottom);
-        const double f = timer.nsecsElapsed() / 1e6;
-        if (run > 0) {
-            program.append(p);
-            floor.append(f);
+        // A full redraw in each view.
+        for (int mode : {1, 7, 30}) {
+            w.state().ViewMode = mode;
+            w.diagramScale().SetPlotScale(w.state().ScaleBottom, w.state().ScaleTop);
+            const QString heading = QStringLiteral("full redraw, %1 view, %2 segments drawn")
+                                        .arg(mode == 1   ? "day"
+                                             : mode == 7 ? "week"
+                                                         : "month")
+                                        .arg(ui(w).picDiagram->segments().size());
+            measure(
+                out, "SetPlotScale of 99 curves", qPrintable(heading),
+                [&](int) { w.diagramScale().SetPlotScale(w.state().ScaleBottom, w.state().ScaleTop); },
+                limit);
         }
+        w.state().ViewMode = 1;
+        w.diagramScale().SetPlotScale(w.state().ScaleBottom, w.state().ScaleTop);
+
+        // A scroll: the arrow key's release to the repainted diagram.
+        measure(
+            out, "arrow to the repainted diagram", "scroll, right and left arrow in turn",
+            [&](int run) {
+                w.keyboard().Form_KeyUp(run % 2 == 0 ? Qt::Key_Right : Qt::Key_Left);
+                ui(w).picDiagram->repaint();
+            },
+            limit);
+
+        // A zoom: out and in again in turn.
+        measure(
+            out, "zoom to the repainted diagram", "zoom, out and in in turn",
+            [&](int run) {
+                (run % 2 == 0 ? ui(w).mnuMinus : ui(w).mnuPlus)->trigger();
+                ui(w).picDiagram->repaint();
+            },
+            limit);
+
+        // Ctrl+W from the day view to the week view; the way back is not timed.
+        measure(
+            out, "Ctrl+W, day to week view", "Ctrl+W, day to week view",
+            [&](int) {
+                ui(w).mnuVeckor->trigger();
+                ui(w).picDiagram->repaint();
+            },
+            limit,
+            [&] {
+                if (w.state().ViewMode != 1) ui(w).mnuVeckor->trigger();
+            });
+        if (w.state().ViewMode != 1) ui(w).mnuVeckor->trigger();
+        floorDb.close();
     }
-    out << "== scroll, right and left arrow in turn" << Qt::endl;
-    printRatio(out, "arrow to the repainted diagram", "the limit's redraw", program, floor);
+    QSqlDatabase::removeDatabase(QStringLiteral("floor"));
     w.close();
-    return 0;
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    int result = 0;
+    for (int days : {365, 1825, 7300})
+        result |= years(out, days);
+    return result;
 }

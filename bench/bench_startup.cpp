@@ -5,6 +5,8 @@
 
 #include "app/frmvesk.h"
 #include "benchhome.h"
+#include "diagram/pointstore.h"
+#include "diagram/ui/curveplotter.h"
 #include "platform/appsettings.h"
 #include "platform/clock.h"
 
@@ -58,14 +60,21 @@ int child(const QString& source, bool later) {
     const double ms = timer.nsecsElapsed() / 1e6;
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
-    QTextStream(stdout) << ms << ' ' << residentKb() << ' ' << window->document().curveIds().size() - 1
-                        << Qt::endl;
+    const long idle = residentKb();
+    // The points still to be read ahead are read while the program is idle: the memory once all are.
+    QElapsedTimer wait;
+    wait.start();
+    while (window->document().points().hasPending() && wait.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    QTextStream(stdout) << ms << ' ' << idle << ' ' << window->document().curveIds().size() - 1 << ' '
+                        << residentKb() << Qt::endl;
     return 0;
 }
 
 struct Start {
     QVector<double> ms;
     QVector<double> mb;
+    QVector<double> allMb; // with every point read
 };
 
 Start measure(const QString& self, const QString& source, bool later) {
@@ -79,6 +88,7 @@ Start measure(const QString& self, const QString& source, bool later) {
         if (out.size() < 3) continue;
         s.ms.append(out[0].toDouble());
         s.mb.append(out[1].toDouble() / 1024.0);
+        s.allMb.append(out.value(3).toDouble() / 1024.0);
     }
     return s;
 }
@@ -133,6 +143,10 @@ int main(int argc, char** argv) {
         << Qt::endl;
     out << QString::asprintf("memory idle: %.1f MB, the example %.1f MB: %.1f MB more (goal 10)",
                              median(first.mb), median(example.mb), median(first.mb) - median(example.mb))
+        << Qt::endl;
+    out << QString::asprintf("memory with every point read: %.1f MB, the example %.1f MB: %.1f MB more",
+                             median(first.allMb), median(example.allMb),
+                             median(first.allMb) - median(example.allMb))
         << Qt::endl;
     return 0;
 }

@@ -1,5 +1,10 @@
 #include "curvewalk.h"
 
+#include "diagram/pointstore.h"
+
+#include <algorithm>
+#include <limits>
+
 CurveWalk::CurveWalk(int viewMode, int rightEdge, int firstIndex)
     : m_mode(viewMode < 1 ? 1 : viewMode), m_rightEdge(rightEdge),
       m_firstIndex(firstIndex < 0 ? 0 : firstIndex) {}
@@ -35,4 +40,18 @@ QPoint CurveWalk::labelAt() const {
     if (m_corners.isEmpty()) return QPoint(m_first.x(), m_first.y() + (m_firstIndex > 0 ? 2 : 1));
     const QPoint& end = m_corners.last();
     return QPoint(end.x(), end.y() + 2);
+}
+
+CurveWalk walkOver(const PointSeries& points, int leftEdgeX, int viewMode, int rightEdge) {
+    const int first = points.firstCorner(leftEdgeX, viewMode);
+    CurveWalk walk(viewMode, rightEdge, points.offset() + first);
+    if (points.isEmpty()) return walk;
+    for (int i = first; i < points.size(); ++i) {
+        const qint64 x = qint64(points.dayAt(i)) - leftEdgeX;
+        const int clamped =
+            int(std::clamp<qint64>(x, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        if (!walk.feed(QPoint(clamped, points.levelAt(i)))) break;
+    }
+    walk.finish();
+    return walk;
 }

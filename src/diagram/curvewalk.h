@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <QVector>
 
+class PointSeries;
+
 /// Picks the stored points a curve passes through, fed one at a time in day order
 /// (x counted from the window's left edge): every viewMode-th stored point, always
 /// the last one, and nothing after the first point beyond the right edge.
@@ -43,3 +45,8 @@ private:
     bool m_done = false;
     QVector<QPoint> m_corners;
 };
+
+/// The walk of a holding's curve over a window that begins on day leftEdgeX: from the last
+/// corner before the window (found by binary search) to the first corner beyond rightEdge
+/// (counted in days from leftEdgeX), finished; an empty walk for a holding without points.
+CurveWalk walkOver(const PointSeries& points, int leftEdgeX, int viewMode, int rightEdge = 365);

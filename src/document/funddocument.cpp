@@ -26,11 +26,14 @@ bool FundDocument::open(const QString& path, QString* why) {
         if (why) why->clear();
         return false;
     }
-    // The old recordsets let go of their rows first; on a refusal they are bound again.
+    // The old recordsets and points let go of the file first; on a refusal they are bound again.
     m_basData.clear();
     m_plott.clear();
+    m_points.setDatabase(QSqlDatabase());
     const bool opened = m_db.open(path);
     bindDataControls();
+    // The points of the file in use are read as the curves need them.
+    m_points.setDatabase(m_db.db());
     if (!opened) {
         if (why) *why = m_db.lastError().text();
         return false;
@@ -42,6 +45,7 @@ bool FundDocument::open(const QString& path, QString* why) {
 }
 
 void FundDocument::close() {
+    m_points.setDatabase(QSqlDatabase());
     m_plott.clear();
     m_basData.clear();
     m_db.close();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/pointstore.h"
 #include "model/datacontrol.h"
 #include "model/funddb.h"
 
@@ -25,6 +26,8 @@ public:
     DataControl& basData() { return m_basData; }
     /// Every price point ordered by holding and day, read when first asked for.
     DataControl& plott() { return m_plott; }
+    /// Every holding's price points in memory, the curves' source: kept true for the file in use.
+    PointStore& points() { return m_points; }
     /// The full path of the file in use; empty while none is open.
     QString path() const { return m_db.isOpen() ? m_db.path() : QString(); }
     bool isOpen() const { return m_db.isOpen(); }
@@ -114,6 +117,7 @@ private:
     FundDb m_db;
     DataControl m_basData{"dtaBasData"};
     DataControl m_plott{"dtaPlott"};
+    PointStore m_points;
     QVector<int> m_curveIds{0};
     int m_chosenId = 0;
     QVector<LeaveGuard> m_guards;

@@ -1,11 +1,9 @@
 #include "report/printcurves.h"
 
 #include "diagram/curvewalk.h"
+#include "diagram/pointstore.h"
 #include "model/errornumbers.h"
 #include "report/reportpage.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -24,39 +22,52 @@ int PrintCurves(ReportPage& page, const QSqlDatabase& db, const CurveSettings& s
     if (settings.scaleTop == settings.scaleBottom) return ErrorNumber::DivisionByZero;
     const double h = PlotHeight / (settings.scaleTop - settings.scaleBottom);
     auto paperX = [](const QPoint& p) { return PlotLeft + p.x() * CmPerDay; };
-    auto paperY = [h](const QPoint& p) { return ZeroLine - p.y() * h; };
+    auto paperY = [h](int level) { return ZeroLine - level * h; };
 
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT XCord,YCord FROM  PLOTTDATA WHERE KontoId = ? ORDER BY XCord")))
-        return ErrorNumber::of(query.lastError());
+    // The points on screen, brought up to the file; without them, read for this print alone.
+    PointStore own;
+    PointStore& store = settings.points ? *settings.points : own;
+    store.setDatabase(db);
+    if (!store.sync()) return ErrorNumber::of(store.lastError());
+    const int mode = settings.viewMode < 1 ? 1 : settings.viewMode;
 
     for (int i = 1; i < settings.curveIds.size(); ++i) {
-        query.bindValue(0, settings.curveIds[i]);
-        if (!query.exec()) return ErrorNumber::of(query.lastError());
-        if (!query.next()) break; // a holding without points ends the drawing, as on screen
+        const PointSeries* held = store.points(settings.curveIds[i]);
+        if (!held) return ErrorNumber::of(store.lastError());
+        const PointSeries& points = *held;
+        if (points.isEmpty()) continue; // a holding without points draws nothing; the rest follow
 
-        CurveWalk walk(settings.viewMode, LastDayOnPaper);
-        do {
-            if (!walk.feed(QPoint(query.value(0).toInt() - settings.leftEdgeX, query.value(1).toInt())))
-                break;
-        } while (query.next());
-        walk.finish();
-        query.finish();
-        if (query.lastError().isValid()) return ErrorNumber::of(query.lastError());
-
-        QPoint from = walk.start();
-        for (const QPoint& to : walk.corners()) {
-            double x1 = paperX(from), x2 = paperX(to);
-            // Points before the window stand on its left edge at their own height.
-            if (x1 <= PlotLeft) {
-                x1 = PlotLeft;
-                if (x2 <= PlotLeft) x2 = PlotLeft;
-            }
-            if (x2 >= RightLimit) break;
-            page.line(x1, paperY(from), x2, paperY(to));
-            from = to;
+        // The corners before the window, which all stand on its left edge: their lowest and
+        // highest level make the one trace they draw there.
+        const int first = points.firstCorner(settings.leftEdgeX, mode);
+        int low = points.levelAt(0), high = low;
+        for (int k = mode; k <= first; k += mode) {
+            low = qMin(low, points.levelAt(k));
+            high = qMax(high, points.levelAt(k));
         }
+        bool traced = first > 0;
+        const CurveWalk walk = walkOver(points, settings.leftEdgeX, mode, LastDayOnPaper);
+        QPoint from = walk.start();
+        auto corner = walk.corners().cbegin();
+        // Corners on the edge's own day stand on it too.
+        for (; corner != walk.corners().cend() && corner->x() <= 0; ++corner) {
+            low = qMin(low, corner->y());
+            high = qMax(high, corner->y());
+            traced = true;
+            from = *corner;
+        }
+        if (traced) page.line(PlotLeft, paperY(low), PlotLeft, paperY(high));
+
+        // The rest as one line: it enters the window from the edge at the height of the last
+        // corner before it, and ends before the first corner that reaches the right limit.
+        QVector<QPointF> line;
+        line.append(QPointF(qMax(PlotLeft, paperX(from)), paperY(from.y())));
+        for (; corner != walk.corners().cend(); ++corner) {
+            const double x = paperX(*corner);
+            if (x >= RightLimit) break;
+            line.append(QPointF(x, paperY(corner->y())));
+        }
+        page.polyline(line);
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QVector>
 
+class PointStore;
 class ReportPage;
 
 /// What the printed diagram shows: the screen's time window, scale, view mode and curves.
@@ -13,13 +14,15 @@ struct CurveSettings {
     int scaleTop = PlotRange::FloorTop;
     int scaleBottom = PlotRange::FloorBottom;
     int viewMode = 1;
-    QVector<int> curveIds{0}; // element 0 carries no id
+    QVector<int> curveIds{0};     // element 0 carries no id
+    PointStore* points = nullptr; // the points in memory; none: read from the file for this print
 };
 
 /// Draws the chosen curves in black into the plot rectangle of the page (15 by 7 cm at
 /// (3, 5)), through the same points as the screen. A curve that began before the window
-/// runs along the left edge; a holding with a single price draws no line and the next
-/// curves follow; a holding without points ends the drawing, as on screen.
+/// runs along the left edge as one line, from the lowest to the highest level it had there; a
+/// holding with a single price draws no line, a holding without points nothing, and the next
+/// curves follow.
 /// Returns 0, or the error number of a failed read (what was drawn stays); NoObject
 /// when no fund file is open.
 int PrintCurves(ReportPage& page, const QSqlDatabase& db, const CurveSettings& settings);

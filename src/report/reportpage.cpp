@@ -105,6 +105,16 @@ void ReportPage::line(double x1, double y1, double x2, double y2) {
     m_painter.drawLine(QPointF(devX(x1), devY(y1)), QPointF(devX(x2), devY(y2)));
 }
 
+void ReportPage::polyline(const QVector<QPointF>& points) {
+    if (points.size() < 2) return;
+    m_painter.setPen(QPen(Qt::black, devX(PenWidthCm), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QVector<QPointF> device;
+    device.reserve(points.size());
+    for (const QPointF& p : points)
+        device.append(QPointF(devX(p.x()), devY(p.y())));
+    m_painter.drawPolyline(device.constData(), int(device.size()));
+}
+
 void ReportPage::box(double x1, double y1, double x2, double y2) {
     m_painter.setPen(QPen(Qt::black, devX(PenWidthCm), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     m_painter.setBrush(Qt::NoBrush);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPointF>
+#include <QVector>
+
 #include <QFont>
 #include <QSizeF>
 #include <QString>
@@ -40,6 +43,8 @@ public:
 
     /// Solid black lines and box outlines.
     void line(double x1, double y1, double x2, double y2);
+    /// One broken line through the points, as the lines between them would draw it.
+    void polyline(const QVector<QPointF>& points);
     void box(double x1, double y1, double x2, double y2);
     /// Paints a picture into the rectangle with its upper left corner at (x, y).
     void picture(const QImage& image, double x, double y, double width, double height);

@@ -2,11 +2,10 @@
 
 #include "tools/pricepointrules.h"
 
-#include <QSqlField>
-#include <QSqlIndex>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
+#include <algorithm>
+#include <limits>
 
 using namespace PricePointRules;
 
@@ -14,36 +13,127 @@ namespace {
 const char* const Columns[] = {"FondNr", "XCord", "YCord", "KontoId"};
 } // namespace
 
-PricePointModel::PricePointModel(const QSqlDatabase& db, QObject* parent) : QSqlTableModel(parent, db) {
-    setTable(QStringLiteral("PLOTTDATA"));
-    setEditStrategy(OnRowChange);
-    // The table has no key of its own: its rowid tells the rows apart, also two alike.
-    QSqlIndex key(QString(), QStringLiteral("rowid"));
-    key.append(QSqlField(QStringLiteral("rowid"), QMetaType(QMetaType::LongLong)));
-    setPrimaryKey(key);
-}
+PricePointModel::PricePointModel(const QSqlDatabase& db, QObject* parent)
+    : QAbstractTableModel(parent), m_db(db) {}
 
-int PricePointModel::pointCount() const {
-    QSqlQuery q(database());
+bool PricePointModel::select() {
+    beginResetModel();
+    m_total = 0;
+    m_pages.clear();
+    m_recent.clear();
+    m_dirtyRow = -1;
+    m_error = QSqlError();
+    // Counted on the (KontoId, XCord) index without reading a row.
+    QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT count(*) FROM PLOTTDATA")) || !q.next()) return 0;
-    return q.value(0).toInt();
+    const bool ok = q.exec(QStringLiteral("SELECT count(*) FROM PLOTTDATA")) && q.next();
+    if (ok)
+        m_total = q.value(0).toLongLong();
+    else
+        m_error = q.lastError();
+    endResetModel();
+    return ok;
 }
 
-QString PricePointModel::selectStatement() const {
-    QString sql = QStringLiteral("SELECT FondNr, XCord, YCord, KontoId, rowid FROM PLOTTDATA");
-    // Refreshing one row after it was written filters on its rowid.
-    if (!filter().isEmpty()) sql += QStringLiteral(" WHERE ") + filter();
-    return sql + QStringLiteral(" ORDER BY KontoId,XCord");
+int PricePointModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(std::min<qint64>(m_total, std::numeric_limits<int>::max()));
+}
+
+int PricePointModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : RowIdColumn + 1;
+}
+
+bool PricePointModel::readPage(int page) const {
+    const qint64 firstRow = qint64(page) * PageRows;
+    const qint64 rows = std::min<qint64>(PageRows, m_total - firstRow);
+    if (rows <= 0) return false;
+    const QString columns = QStringLiteral("SELECT FondNr, XCord, YCord, KontoId, rowid FROM PLOTTDATA ");
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    // Right after a page that is held, on from its last key; else counted from the nearer end.
+    const auto before = m_pages.constFind(page - 1);
+    const Row* last = before != m_pages.cend() && !before->isEmpty() ? &before->last() : nullptr;
+    const bool keyset = last && !(*last)[KontoId].isNull() && !(*last)[XCord].isNull();
+    const bool fromEnd = !keyset && firstRow > m_total / 2;
+    bool prepared;
+    if (keyset) {
+        prepared = q.prepare(columns + QStringLiteral("WHERE (KontoId, XCord, rowid) > (?, ?, ?) "
+                                                      "ORDER BY KontoId, XCord, rowid LIMIT ?"));
+        q.addBindValue((*last)[KontoId]);
+        q.addBindValue((*last)[XCord]);
+        q.addBindValue((*last)[RowIdColumn]);
+        q.addBindValue(rows);
+    } else if (fromEnd) {
+        prepared = q.prepare(columns + QStringLiteral("ORDER BY KontoId DESC, XCord DESC, rowid DESC "
+                                                      "LIMIT ? OFFSET ?"));
+        q.addBindValue(rows);
+        q.addBindValue(m_total - firstRow - rows);
+    } else {
+        prepared = q.prepare(columns + QStringLiteral("ORDER BY KontoId, XCord, rowid LIMIT ? OFFSET ?"));
+        q.addBindValue(rows);
+        q.addBindValue(firstRow);
+    }
+    if (!prepared || !q.exec()) {
+        m_error = q.lastError();
+        return false;
+    }
+    QVector<Row> read;
+    read.reserve(int(rows));
+    while (q.next() && read.size() < rows) {
+        Row r(RowIdColumn + 1);
+        for (int c = 0; c <= RowIdColumn; ++c)
+            r[c] = q.value(c);
+        read.append(r);
+    }
+    if (q.lastError().isValid()) {
+        m_error = q.lastError();
+        return false;
+    }
+    if (fromEnd) std::reverse(read.begin(), read.end());
+    // Rows removed meanwhile by another road leave empty rows until the grid reads its points again.
+    while (read.size() < rows)
+        read.append(Row(RowIdColumn + 1));
+    m_pages.insert(page, read);
+    m_recent.append(page);
+    while (m_recent.size() > KeptPages)
+        m_pages.remove(m_recent.takeFirst());
+    return true;
+}
+
+const PricePointModel::Row* PricePointModel::storedRow(int row) const {
+    if (row < 0 || row >= m_total) return nullptr;
+    const int page = row / PageRows;
+    auto it = m_pages.constFind(page);
+    if (it == m_pages.cend()) {
+        if (!readPage(page)) return nullptr;
+        it = m_pages.constFind(page);
+    } else if (m_recent.last() != page) {
+        m_recent.removeOne(page);
+        m_recent.append(page);
+    }
+    return &(*it)[row % PageRows];
+}
+
+QVariant PricePointModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return QVariant();
+    const int column = index.column();
+    if (index.row() == m_dirtyRow && column < RowIdColumn && m_changed[column]) return m_pending[column];
+    const Row* row = storedRow(index.row());
+    return row ? row->value(column) : QVariant();
+}
+
+QVariant PricePointModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        if (section >= 0 && section < RowIdColumn) return QString::fromLatin1(Columns[section]);
+        if (section == RowIdColumn) return QStringLiteral("rowid");
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 Qt::ItemFlags PricePointModel::flags(const QModelIndex& index) const {
-    if (index.column() == RowIdColumn) return QSqlTableModel::flags(index) & ~Qt::ItemIsEditable;
-    return QSqlTableModel::flags(index);
-}
-
-QVariant PricePointModel::pendingValue(int row, int column) const {
-    return data(this->index(row, column), Qt::EditRole);
+    if (!index.isValid()) return Qt::NoItemFlags;
+    const Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    return index.column() == RowIdColumn ? f : f | Qt::ItemIsEditable;
 }
 
 QString PricePointModel::refusalOf(const QVariant& kontoId, const QVariant& xcord, const QVariant& rowid,
@@ -52,85 +142,101 @@ QString PricePointModel::refusalOf(const QVariant& kontoId, const QVariant& xcor
     if (!id) return notWholeMessage(KontoId);
     const auto day = wholeNumber(xcord);
     if (!day) return notWholeMessage(XCord);
-    if (holdingChanged && !holdingExists(database(), *id)) return noHoldingMessage(*id);
-    if (dayTaken(database(), *id, *day, rowid)) return dayTakenMessage(*id, *day);
+    if (holdingChanged && !holdingExists(m_db, *id)) return noHoldingMessage(*id);
+    if (dayTaken(m_db, *id, *day, rowid)) return dayTakenMessage(*id, *day);
     return QString();
 }
 
 bool PricePointModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     const int column = index.column();
-    if (role != Qt::EditRole || column < XCord || column > KontoId)
-        return QSqlTableModel::setData(index, value, role);
-    const auto number = wholeNumber(value);
-    if (!number) {
-        emit refused(notWholeMessage(column));
-        return false;
+    const int row = index.row();
+    if (!index.isValid() || role != Qt::EditRole || column < FondNr || column > KontoId) return false;
+    // One changed row at a time: a change on another row writes the one before.
+    if (m_dirtyRow >= 0 && m_dirtyRow != row && !submit()) return false;
+    auto pending = [&](int c) { return data(this->index(row, c), Qt::EditRole); };
+    QVariant stored = value;
+    if (column != FondNr) {
+        const auto number = wholeNumber(value);
+        if (!number) {
+            emit refused(notWholeMessage(column));
+            return false;
+        }
+        stored = qlonglong(*number);
     }
-    const QVariant stored = qlonglong(*number);
-    if (stored == pendingValue(index.row(), column)) return true;
-    if (column != YCord) {
-        const int row = index.row();
-        const QVariant kontoId = column == KontoId ? stored : pendingValue(row, KontoId);
-        const QVariant xcord = column == XCord ? stored : pendingValue(row, XCord);
-        const QString refusal = refusalOf(kontoId, xcord, pendingValue(row, RowIdColumn), column == KontoId);
+    if (stored == pending(column)) return true;
+    if (column == XCord || column == KontoId) {
+        const QVariant kontoId = column == KontoId ? stored : pending(KontoId);
+        const QVariant xcord = column == XCord ? stored : pending(XCord);
+        const QString refusal = refusalOf(kontoId, xcord, pending(RowIdColumn), column == KontoId);
         if (!refusal.isEmpty()) {
             emit refused(refusal);
             return false;
         }
     }
-    return QSqlTableModel::setData(index, stored, role);
+    if (m_dirtyRow != row) {
+        m_pending = Row(RowIdColumn + 1);
+        std::fill(std::begin(m_changed), std::end(m_changed), false);
+        m_dirtyRow = row;
+    }
+    m_pending[column] = stored;
+    m_changed[column] = true;
+    emit dataChanged(index, index);
+    return true;
 }
 
-bool PricePointModel::updateRowInTable(int row, const QSqlRecord& values) {
-    const bool holdingChanged = values.isGenerated(KontoId);
-    const bool orderChanged = holdingChanged || values.isGenerated(XCord);
+void PricePointModel::revertAll() {
+    if (m_dirtyRow < 0) return;
+    const int row = m_dirtyRow;
+    m_dirtyRow = -1;
+    emit dataChanged(index(row, 0), index(row, RowIdColumn));
+}
+
+bool PricePointModel::submit() {
+    if (m_dirtyRow < 0) return true;
+    const int row = m_dirtyRow;
+    const Row* storedValues = storedRow(row);
+    if (!storedValues) {
+        const QSqlError error = m_error;
+        revertAll();
+        emit writeFailed(error);
+        return false;
+    }
+    const bool holdingChanged = m_changed[KontoId];
+    const bool orderChanged = holdingChanged || m_changed[XCord];
+    const QVariant rowid = storedValues->value(RowIdColumn);
     // The rules once more as the row goes to the file: a price may have been stored meanwhile.
     if (orderChanged) {
-        m_refusal =
-            refusalOf(values.value(KontoId), values.value(XCord), values.value(RowIdColumn), holdingChanged);
-        if (!m_refusal.isEmpty()) {
-            setLastError(QSqlError(QString(), m_refusal, QSqlError::StatementError));
+        const QVariant kontoId = holdingChanged ? m_pending[KontoId] : storedValues->value(KontoId);
+        const QVariant xcord = m_changed[XCord] ? m_pending[XCord] : storedValues->value(XCord);
+        const QString refusal = refusalOf(kontoId, xcord, rowid, holdingChanged);
+        if (!refusal.isEmpty()) {
+            revertAll();
+            emit refused(refusal);
             return false;
         }
     }
     QStringList assignments;
-    QVariantList params;
-    for (int c = FondNr; c <= KontoId; ++c) {
-        if (!values.isGenerated(c)) continue;
-        assignments << QString::fromLatin1(Columns[c]) + QStringLiteral(" = ?");
-        params << values.value(c);
-    }
-    if (assignments.isEmpty()) return true;
-    QSqlQuery q(database());
+    QSqlQuery q(m_db);
+    for (int c = FondNr; c <= KontoId; ++c)
+        if (m_changed[c]) assignments << QString::fromLatin1(Columns[c]) + QStringLiteral(" = ?");
     q.prepare(QStringLiteral("UPDATE PLOTTDATA SET ") + assignments.join(QStringLiteral(", ")) +
               QStringLiteral(" WHERE rowid = ?"));
-    for (const QVariant& p : params)
-        q.addBindValue(p);
-    q.addBindValue(values.value(RowIdColumn));
+    for (int c = FondNr; c <= KontoId; ++c)
+        if (m_changed[c]) q.addBindValue(m_pending[c]);
+    q.addBindValue(rowid);
     if (!q.exec()) {
-        setLastError(q.lastError());
-        return false;
-    }
-    m_written.append({row, orderChanged});
-    return true;
-}
-
-bool PricePointModel::submit() {
-    m_refusal.clear();
-    m_written.clear();
-    if (!QSqlTableModel::submit()) {
-        const QString refusal = m_refusal;
-        const QSqlError error = lastError();
+        const QSqlError error = q.lastError();
         revertAll();
-        if (!refusal.isEmpty())
-            emit refused(refusal);
-        else
-            emit writeFailed(error);
+        emit writeFailed(error);
         return false;
     }
-    const auto written = m_written;
-    m_written.clear();
-    for (const auto& [row, orderChanged] : written)
-        emit rowWritten(row, orderChanged);
+    // The page held shows what is stored now.
+    auto page = m_pages.find(row / PageRows);
+    if (page != m_pages.end())
+        for (int c = FondNr; c <= KontoId; ++c)
+            if (m_changed[c]) (*page)[row % PageRows][c] = m_pending[c];
+    m_dirtyRow = -1;
+    emit dataChanged(index(row, 0), index(row, RowIdColumn));
+    emit rowWritten(row, orderChanged);
     return true;
 }

@@ -1,31 +1,53 @@
 #pragma once
 
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
 #include <QSqlError>
-#include <QSqlTableModel>
 #include <QVector>
 
 /// All price points of PLOTTDATA in the order KontoId, XCord, as the price point editor
 /// shows and edits them: the four columns of the table, and each row's rowid in a last,
-/// hidden column that identifies the row when it is written. Rows are fetched as they are
-/// scrolled to. A changed row is written when submitted (the view does so when the cursor
-/// leaves the row); edits that break the file's rules are refused and nothing is stored.
-class PricePointModel : public QSqlTableModel {
+/// hidden column that identifies the row when it is written.
+///
+/// The model knows how many rows there are, and reads only the rows asked for (those on
+/// screen), a page at a time in (KontoId, XCord) order: on from the last key of the page before
+/// where that is held, else counted on the index from the nearer end. A few pages are kept.
+///
+/// A changed row is written when submitted (the view does so when the cursor leaves the row,
+/// or Enter ends an edit); edits that break the file's rules are refused and nothing is stored.
+class PricePointModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     static constexpr int RowIdColumn = 4;
+    static constexpr int PageRows = 128;
+    static constexpr int KeptPages = 16;
 
     explicit PricePointModel(const QSqlDatabase& db, QObject* parent = nullptr);
 
-    /// The number of price points stored, however few of them are read yet.
-    int pointCount() const;
+    QSqlDatabase database() const { return m_db; }
+    /// Counts the rows again and forgets every row read; false on a database error (lastError).
+    bool select();
+    QSqlError lastError() const { return m_error; }
+    /// The number of price points stored when they were last counted.
+    int pointCount() const { return int(m_total); }
+    /// A changed row waits to be written.
+    bool isDirty() const { return m_dirtyRow >= 0; }
 
-    QString selectStatement() const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     /// Takes only whole numbers in XCord, YCord and KontoId, a KontoId that a holding carries,
     /// and a day the holding has no other point on.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
     /// Writes the changed row. A row that cannot be written is reverted to what is stored.
     bool submit() override;
+    void revert() override { revertAll(); }
+    /// Forgets the changes of the changed row.
+    void revertAll();
 
 signals:
     /// An edit was refused; the message says why.
@@ -35,16 +57,22 @@ signals:
     /// Writing a row failed in the database.
     void writeFailed(const QSqlError& error);
 
-protected:
-    bool updateRowInTable(int row, const QSqlRecord& values) override;
-
 private:
-    /// The row's values with `value` in `column`, as they would be written.
-    QVariant pendingValue(int row, int column) const;
+    using Row = QVector<QVariant>; // FondNr, XCord, YCord, KontoId, rowid
+
+    /// The stored row, read with its page when it is not held.
+    const Row* storedRow(int row) const;
+    bool readPage(int page) const;
     /// Why a point of this holding on this day cannot be stored for the row; empty when it can.
     QString refusalOf(const QVariant& kontoId, const QVariant& xcord, const QVariant& rowid,
                       bool holdingChanged) const;
 
-    QString m_refusal;
-    QVector<QPair<int, bool>> m_written;
+    QSqlDatabase m_db;
+    mutable QSqlError m_error;
+    qint64 m_total = 0;
+    mutable QHash<int, QVector<Row>> m_pages;
+    mutable QList<int> m_recent; // pages by last use, the latest last
+    int m_dirtyRow = -1;
+    Row m_pending;
+    bool m_changed[RowIdColumn] = {};
 };

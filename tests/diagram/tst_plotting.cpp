@@ -91,7 +91,7 @@ private slots:
     void init();
     void cleanup();
     void chosenCurvesAreDrawnThroughTheirPoints();
-    void holdingWithoutPointsStopsTheDrawing();
+    void holdingWithoutPointsIsSkipped();
     void repaintShowsTheKeptPictureAndClickDrawsOver();
     void viewModesThinTheCurvesAndSwitchCaptions();
     void zoomKeysStepTheScale();
@@ -145,11 +145,18 @@ void TestPlotting::chosenCurvesAreDrawnThroughTheirPoints() {
     QCOMPARE(pic.image().size(), pic.size());
 }
 
-void TestPlotting::holdingWithoutPointsStopsTheDrawing() {
-    FrmVesk& w = start(QStringLiteral(" 1. 2. 3./30/-20"));
-    QCOMPARE(w.document().curveIds(), (QVector<int>{0, 1, 2, 3}));
+void TestPlotting::holdingWithoutPointsIsSkipped() {
+    // Holding 2 has no points: it draws nothing, and the curves after it are drawn.
+    FrmVesk& w = start(QStringLiteral(" 2. 1. 3./30/-20"));
+    QCOMPARE(w.document().curveIds(), (QVector<int>{0, 2, 1, 3}));
     QCOMPARE(linesOf(*ui(w).picDiagram, Red).size(), 3);
-    QCOMPARE(textsOf(*ui(w).picDiagram), QStringList{" 1 @400,22"});
+    QCOMPARE(textsOf(*ui(w).picDiagram), (QStringList{" 1 @400,22", " 3 @201,-44"}));
+
+    // All of holding 1's points removed: the next drawing skips it too.
+    QVERIFY(w.document().db().execute(QStringLiteral("DELETE FROM PLOTTDATA WHERE KontoId = 1")));
+    QTest::mouseClick(ui(w).picDiagram, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(linesOf(*ui(w).picDiagram, Red).isEmpty());
+    QCOMPARE(textsOf(*ui(w).picDiagram), QStringList{" 3 @201,-44"});
     QVERIFY(f->dialogs.shown.isEmpty());
 }
 

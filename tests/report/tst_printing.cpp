@@ -316,6 +316,27 @@ void TestPrinting::curvesOnThePage_data() {
     QTest::newRow("a holding with one price does not hide the next curves")
         << " 2. 1." << QStringList{points(2, {{100, 10}}), points(1, {{0, 0}, {92, 10}})} << false
         << Points{{4.886, 8.5}} << Points{{7.1, 7.8}};
+    QTest::newRow("a holding without points does not hide the next curves")
+        << " 3. 1." << QStringList{points(1, {{0, 0}, {92, 10}})} << false << Points{{4.886, 8.5}}
+        << Points{{7.1, 7.8}};
+    // Before the window the curve went up to 20 % and down to -10 %: one trace between the two.
+    QTest::newRow("the stretch before the window is one trace from its lowest to its highest level")
+        << " 1." << QStringList{points(1, {{-90, 20}, {-60, -10}, {-30, 10}, {30, 0}})} << false
+        << Points{{3, 6.5}, {3, 10.5}, {3.615, 8.5}} << Points{{3, 6.2}, {3, 10.8}, {3.5, 6.5}};
+    // In the week view only the 1st and 8th point before the window are corners: 20 % and 0 %.
+    QTest::newRow("the week view's trace runs between its corners only")
+        << " 1."
+        << QStringList{points(1, {{-90, 20},
+                                  {-89, -10},
+                                  {-88, -10},
+                                  {-87, -10},
+                                  {-86, -10},
+                                  {-85, -10},
+                                  {-84, -10},
+                                  {-83, 0},
+                                  {-82, 10},
+                                  {30, 5}})}
+        << true << Points{{3, 6.5}, {3, 9.0}, {3.615, 8.85}} << Points{{3, 6.1}, {3, 10.0}, {3, 10.6}};
 }
 
 void TestPrinting::curvesOnThePage() {

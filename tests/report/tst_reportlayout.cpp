@@ -111,7 +111,7 @@ private slots:
 
     void curveRunsThroughItsPoints();
     void curveBeforeTheWindowRunsAlongTheLeftEdge();
-    void holdingWithoutPointsEndsTheDrawing();
+    void holdingWithoutPointsIsSkipped();
     void nothingToDrawOn();
     void pageTexts();
     void savedStartDataAndAWholeAccount();
@@ -143,12 +143,14 @@ void TestReportLayout::curveBeforeTheWindowRunsAlongTheLeftEdge() {
     QVERIFY(!inkNear(image, 2.5, 9.2));
 }
 
-void TestReportLayout::holdingWithoutPointsEndsTheDrawing() {
+void TestReportLayout::holdingWithoutPointsIsSkipped() {
+    // Holding 2 has no points: the curve after it is drawn as where it comes first.
     const QString file = fx->makeTemplate("t.mdb", {points(1, {{1000, 0}, {1100, 10}})});
     int error = -1;
-    QCOMPARE(inkCount(drawCurves(file, {1000, 15, -10, 1, {0, 2, 1}}, &error)), 0);
+    const int after = inkCount(drawCurves(file, {1000, 15, -10, 1, {0, 2, 1}}, &error));
     QCOMPARE(error, 0);
-    QVERIFY(inkCount(drawCurves(file, {1000, 15, -10, 1, {0, 1, 2}}, &error)) > 0);
+    QVERIFY(after > 0);
+    QCOMPARE(inkCount(drawCurves(file, {1000, 15, -10, 1, {0, 1, 2}}, &error)), after);
     QCOMPARE(error, 0);
 }
 

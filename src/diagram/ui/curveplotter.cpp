@@ -1,6 +1,7 @@
 #include "curveplotter.h"
 
 #include "diagram/curvewalk.h"
+#include "diagram/pointstore.h"
 #include "diagramview.h"
 #include "document/funddocument.h"
 #include "document/windowstate.h"
@@ -14,97 +15,25 @@
 #include "tools/writelog.h"
 
 #include <QLabel>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <optional>
+#include <QTimer>
 
 namespace {
-
-// The queries that read, for one holding, only the stored points that can reach the
-// picture: from the last corner of its walk before the left edge on. Each runs on the
-// (KontoId, XCord) index; points of one day keep the order in which they were stored.
-struct PointQueries {
-    explicit PointQueries(const QSqlDatabase& db) : lastBefore(db), from(db), countBefore(db), fromIndex(db) {
-        for (QSqlQuery* q : {&lastBefore, &from, &countBefore, &fromIndex})
-            q->setForwardOnly(true);
-    }
-    bool prepare() {
-        return lastBefore.prepare(QStringLiteral("SELECT XCord,YCord FROM PLOTTDATA WHERE KontoId = ? AND "
-                                                 "XCord < ? ORDER BY XCord DESC, rowid DESC LIMIT 2")) &&
-               from.prepare(
-                   QStringLiteral("SELECT XCord,YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord >= ? "
-                                  "ORDER BY XCord, rowid")) &&
-               countBefore.prepare(
-                   QStringLiteral("SELECT COUNT(*) FROM PLOTTDATA WHERE KontoId = ? AND XCord < ?")) &&
-               fromIndex.prepare(QStringLiteral("SELECT XCord,YCord FROM PLOTTDATA WHERE KontoId = ? "
-                                                "ORDER BY XCord, rowid LIMIT -1 OFFSET ?"));
-    }
-    QSqlError lastError() const {
-        for (const QSqlQuery* q : {&lastBefore, &from, &countBefore, &fromIndex})
-            if (q->lastError().isValid()) return q->lastError();
-        return QSqlError();
-    }
-    QSqlQuery lastBefore, from, countBefore, fromIndex;
-};
-
-// Feeds the walk from a query's rows until the walk wants no more.
-bool feedFrom(QSqlQuery& q, CurveWalk& walk, int leftEdgeX) {
-    while (q.next())
-        if (!walk.feed(QPoint(q.value(0).toInt() - leftEdgeX, q.value(1).toInt()))) break;
-    q.finish();
-    return !q.lastError().isValid();
-}
-
-// Walks one holding's curve over the window; nothing when the holding has no points, and
-// false on a database error.
-bool walkCurve(PointQueries& q, int id, int leftEdgeX, int viewMode, std::optional<CurveWalk>& walk) {
-    const int mode = viewMode < 1 ? 1 : viewMode;
-    if (mode == 1) {
-        // Every point is a corner: the line enters from the last point before the edge.
-        q.lastBefore.bindValue(0, id);
-        q.lastBefore.bindValue(1, leftEdgeX);
-        if (!q.lastBefore.exec()) return false;
-        std::optional<QPoint> last;
-        bool earlier = false;
-        if (q.lastBefore.next()) {
-            last = QPoint(q.lastBefore.value(0).toInt() - leftEdgeX, q.lastBefore.value(1).toInt());
-            earlier = q.lastBefore.next();
-        }
-        q.lastBefore.finish();
-        if (q.lastBefore.lastError().isValid()) return false;
-        q.from.bindValue(0, id);
-        q.from.bindValue(1, leftEdgeX);
-        if (!q.from.exec()) return false;
-        walk.emplace(mode, TimeAxis::WindowDays, earlier ? 1 : 0);
-        if (last) walk->feed(*last);
-        if (!feedFrom(q.from, *walk, leftEdgeX)) return false;
-    } else {
-        // Every 7th or 30th point counted from the holding's first: the walk begins at the
-        // last of them before the left edge.
-        q.countBefore.bindValue(0, id);
-        q.countBefore.bindValue(1, leftEdgeX);
-        if (!q.countBefore.exec() || !q.countBefore.next()) return false;
-        const qint64 before = q.countBefore.value(0).toLongLong();
-        q.countBefore.finish();
-        const int firstIndex = before > 0 ? int((before - 1) / mode) * mode : 0;
-        q.fromIndex.bindValue(0, id);
-        q.fromIndex.bindValue(1, firstIndex);
-        if (!q.fromIndex.exec()) return false;
-        walk.emplace(mode, TimeAxis::WindowDays, firstIndex);
-        if (!feedFrom(q.fromIndex, *walk, leftEdgeX)) return false;
-    }
-    if (walk->isEmpty())
-        walk.reset();
-    else
-        walk->finish();
-    return true;
-}
-
+// How long one step of reading points ahead holds the window up.
+constexpr int PrefetchStepMs = 8;
+// Reading ahead waits so long after a drawing, so that the window's own work goes first.
+constexpr int PrefetchDelayMs = 20;
 } // namespace
 
-CurvePlotter::CurvePlotter(const WindowParts& p) : doc(p.doc), st(p.st), c(p.c), routines(p.routines) {
+CurvePlotter::CurvePlotter(const WindowParts& p) : WindowPart(p), m_prefetch(std::make_unique<QTimer>()) {
     QObject::connect(c.picDiagram, &DiagramView::clicked, c.window, [this] { picDiagram_Click(); });
+    // The points not read yet are read a few holdings at a time while the window is idle.
+    m_prefetch->setSingleShot(true);
+    QObject::connect(m_prefetch.get(), &QTimer::timeout, c.window, [this] {
+        if (doc.points().loadSome(PrefetchStepMs)) m_prefetch->start(0);
+    });
 }
+
+CurvePlotter::~CurvePlotter() = default;
 
 void CurvePlotter::PlotCurves() {
     DiagramView& pic = *c.picDiagram;
@@ -117,18 +46,29 @@ void CurvePlotter::PlotCurves() {
     // Without an open fund file there is nothing to read; that ends the drawing silently.
     if (!doc.db().isOpen()) return;
 
+    // The points in memory follow what was written to the file since the last drawing.
+    PointStore& store = doc.points();
     int error = 0;
-    PointQueries queries(doc.db().db());
-    if (!queries.prepare()) error = ErrorNumber::of(queries.lastError());
+    if (!store.sync()) error = ErrorNumber::of(store.lastError());
 
+    PointSeries window;
     for (int i = 1; i < doc.curveIds().size() && error == 0; ++i) {
         const int id = doc.curveIds()[i];
-        std::optional<CurveWalk> walk;
-        if (!walkCurve(queries, id, st.LeftEdgeX, st.ViewMode, walk)) {
-            error = ErrorNumber::of(queries.lastError());
+        // A holding not read yet shows in the day view what its window needs; the rest of its
+        // points are read while the program is idle.
+        const bool firstPicture = st.ViewMode == 1 && !store.isLoaded(id);
+        if (firstPicture && !store.readWindow(id, st.LeftEdgeX, &window)) {
+            error = ErrorNumber::of(store.lastError());
             break;
         }
-        if (!walk) break; // a holding without points ends the drawing of all curves
+        const PointSeries* held = firstPicture ? &window : store.points(id);
+        if (!held) {
+            error = ErrorNumber::of(store.lastError());
+            break;
+        }
+        const PointSeries& points = *held;
+        if (points.isEmpty()) continue; // a holding without points draws nothing; the rest follow
+        const CurveWalk walk = walkOver(points, st.LeftEdgeX, st.ViewMode);
         if (!holdings.findFirst(QStringLiteral("KontoId"), id)) {
             error = ErrorNumber::NoCurrentRecord;
             break;
@@ -136,12 +76,12 @@ void CurvePlotter::PlotCurves() {
         pic.setForeColor(holdings.value(Col::PlottFarg).toInt());
 
         QVector<QPointF> line;
-        line.reserve(walk->corners().size() + 1);
-        line.append(QPointF(walk->start()));
-        for (const QPoint& c : walk->corners())
+        line.reserve(walk.corners().size() + 1);
+        line.append(QPointF(walk.start()));
+        for (const QPoint& c : walk.corners())
             line.append(QPointF(c));
         pic.polyline(line);
-        const QPoint label = walk->labelAt();
+        const QPoint label = walk.labelAt();
         pic.setCurrentPos(label.x(), label.y());
         pic.printText(QLatin1Char(' ') + QString::number(id) + QLatin1Char(' '));
     }
@@ -152,6 +92,7 @@ void CurvePlotter::PlotCurves() {
         WriteLog(st.AppFolder, QStringLiteral("Fel i Plottingrutinen ") + Conv::signBlank(error));
     }
     holdings.setAbsolutePosition(chosenRow);
+    if (error == 0 && store.hasPending() && !m_prefetch->isActive()) m_prefetch->start(PrefetchDelayMs);
 }
 
 void CurvePlotter::picDiagram_Click() {

@@ -1,21 +1,19 @@
 #pragma once
 
-class FundDocument;
-class WindowRoutines;
-struct SharedControls;
-struct WindowParts;
-struct WindowState;
+#include "platform/ui/windowparts.h"
 
-/// Draws the curves of CurveIds into the diagram.
-class CurvePlotter {
+#include <memory>
+
+class QTimer;
+
+/// Draws the curves of CurveIds into the diagram, from the price points held in memory.
+class CurvePlotter : private WindowPart {
 public:
     explicit CurvePlotter(const WindowParts& p);
+    ~CurvePlotter();
     void PlotCurves();
     void picDiagram_Click();
 
 private:
-    FundDocument& doc;
-    WindowState& st;
-    SharedControls& c;
-    WindowRoutines& routines;
+    std::unique_ptr<QTimer> m_prefetch;
 };

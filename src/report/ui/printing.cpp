@@ -114,7 +114,7 @@ ReportContent Printing::content() const {
     page.months = axis.months;
     page.leftYear = axis.leftYear;
     page.rightYear = axis.rightYear;
-    page.curves = {st.LeftEdgeX, st.ScaleTop, st.ScaleBottom, st.ViewMode, doc.curveIds()};
+    page.curves = {st.LeftEdgeX, st.ScaleTop, st.ScaleBottom, st.ViewMode, doc.curveIds(), &doc.points()};
     page.holders = totals.holders();
     page.appFolder = st.AppFolder;
     return page;

@@ -185,8 +185,6 @@ void PricePointEditor::reselectKeepingCursor() {
     const QModelIndex at = GridPlott->currentIndex();
     if (!model->select()) return;
     const int row = at.isValid() ? at.row() : 0;
-    while (model->rowCount() <= row && model->canFetchMore())
-        model->fetchMore();
     if (model->rowCount() == 0) return;
     const QModelIndex back = model->index(qMin(row, model->rowCount() - 1), at.isValid() ? at.column() : 1);
     GridPlott->setCurrentIndex(back);

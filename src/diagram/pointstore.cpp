@@ -1,0 +1,476 @@
+#include "diagram/pointstore.h"
+
+#include <QElapsedTimer>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <algorithm>
+#include <limits>
+#include <malloc.h>
+#include <numeric>
+// The pre-update hook is built into Debian's SQLite; its declarations ask for this.
+#define SQLITE_ENABLE_PREUPDATE_HOOK
+#include <sqlite3.h>
+
+namespace {
+
+// The SQLite connection under a QtSql one: the points are read without a QVariant a value.
+sqlite3* handleOf(const QSqlDatabase& db) {
+    if (!db.isOpen() || !db.driver()) return nullptr;
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+int clampedInt(sqlite3_int64 v) {
+    return int(
+        std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// A holding's id as the queries "WHERE KontoId = id" find it: a whole number.
+bool idOf(sqlite3_stmt* st, int column, int* id) {
+    const int type = sqlite3_column_type(st, column);
+    if (type == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_column_int64(st, column);
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+        *id = int(v);
+        return true;
+    }
+    if (type == SQLITE_FLOAT) {
+        const double v = sqlite3_column_double(st, column);
+        if (!(v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) || v != int(v))
+            return false;
+        *id = int(v);
+        return true;
+    }
+    return false;
+}
+
+struct Columns {
+    QVector<qint32> days, levels;
+};
+
+// Puts the points in day order, those of one day in the order they were read (stored).
+PointSeries seriesOf(Columns& c) {
+    if (!std::is_sorted(c.days.cbegin(), c.days.cend())) {
+        QVector<int> order(c.days.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return c.days[a] < c.days[b]; });
+        Columns sorted;
+        sorted.days.reserve(order.size());
+        sorted.levels.reserve(order.size());
+        for (int i : order) {
+            sorted.days.append(c.days[i]);
+            sorted.levels.append(c.levels[i]);
+        }
+        c = std::move(sorted);
+    }
+    return PointSeries::fromPoints(c.days, c.levels);
+}
+
+// The stores that follow the writes of one connection, told by SQLite before each row of
+// PLOTTDATA changes. One hook a connection, shared by all its stores.
+struct Watch {
+    int kontoIdColumn = -1; // -1: not known, every write changes everything
+    QVector<PointStore*> stores;
+};
+QHash<sqlite3*, Watch>& watches() {
+    static QHash<sqlite3*, Watch> all;
+    return all;
+}
+
+bool idOfValue(sqlite3_value* v, int* id) {
+    if (!v) return false;
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_INTEGER) {
+        const sqlite3_int64 n = sqlite3_value_int64(v);
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
+        *id = int(n);
+        return true;
+    }
+    if (type == SQLITE_FLOAT) {
+        const double d = sqlite3_value_double(v);
+        if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) || d != int(d))
+            return false;
+        *id = int(d);
+        return true;
+    }
+    return false;
+}
+
+void rowChanging(void*, sqlite3* db, int op, const char* schema, const char* table, sqlite3_int64,
+                 sqlite3_int64) {
+    if (qstricmp(schema, "main") != 0 || qstricmp(table, "PLOTTDATA") != 0) return;
+    const auto it = watches().constFind(db);
+    if (it == watches().cend()) return;
+    QVector<int> ids;
+    bool unknown = it->kontoIdColumn < 0;
+    for (bool before : {true, false}) {
+        if ((before && op == SQLITE_INSERT) || (!before && op == SQLITE_DELETE) || unknown) continue;
+        sqlite3_value* v = nullptr;
+        const int rc = before ? sqlite3_preupdate_old(db, it->kontoIdColumn, &v)
+                              : sqlite3_preupdate_new(db, it->kontoIdColumn, &v);
+        int id = 0;
+        if (rc == SQLITE_OK && idOfValue(v, &id)) ids.append(id);
+    }
+    for (PointStore* store : it->stores)
+        store->noteChanged(ids, unknown);
+}
+
+} // namespace
+
+PointSeries PointSeries::fromPoints(const QVector<qint32>& days, const QVector<qint32>& levels, int offset) {
+    PointSeries s;
+    s.m_offset = offset;
+    s.m_size = int(days.size());
+    if (s.m_size == 0) return s;
+    const auto [lo, hi] = std::minmax_element(days.cbegin(), days.cend());
+    const auto [low, high] = std::minmax_element(levels.cbegin(), levels.cend());
+    s.m_wide = qint64(*hi) - *lo > std::numeric_limits<quint16>::max() ||
+               *low < std::numeric_limits<qint16>::min() || *high > std::numeric_limits<qint16>::max();
+    if (s.m_wide) {
+        s.m_wideDays = days;
+        s.m_wideLevels = levels;
+        return s;
+    }
+    s.m_base = *lo;
+    s.m_days.resize(s.m_size);
+    s.m_levels.resize(s.m_size);
+    for (int i = 0; i < s.m_size; ++i) {
+        s.m_days[i] = quint16(days[i] - s.m_base);
+        s.m_levels[i] = qint16(levels[i]);
+    }
+    return s;
+}
+
+int PointSeries::countBefore(int day) const {
+    int lo = 0, hi = m_size;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (dayAt(mid) < day)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+int PointSeries::countUpTo(int day) const {
+    return day == std::numeric_limits<int>::max() ? m_size : countBefore(day + 1);
+}
+
+int PointSeries::firstCorner(int day, int viewMode) const {
+    const int mode = viewMode < 1 ? 1 : viewMode;
+    const int before = countBefore(day);
+    return before > 0 ? (before - 1) / mode * mode : 0;
+}
+
+qint64 PointSeries::bytes() const {
+    return m_wide ? qint64(m_wideDays.size() + m_wideLevels.size()) * 4
+                  : qint64(m_days.size() + m_levels.size()) * 2;
+}
+
+QSqlDatabase PointStore::database() const {
+    return QSqlDatabase::database(m_connection, false);
+}
+
+void PointStore::setDatabase(const QSqlDatabase& db) {
+    sqlite3* handle = handleOf(db);
+    if (db.connectionName() == m_connection && handle == m_handle) return;
+    unwatch();
+    m_connection = db.connectionName();
+    m_handle = handle;
+    m_dataVersion = -1;
+    clear();
+}
+
+PointStore::~PointStore() {
+    unwatch();
+}
+
+void PointStore::unwatch() {
+    if (!m_watching) return;
+    m_watching = false;
+    auto* h = static_cast<sqlite3*>(m_handle);
+    auto it = watches().find(h);
+    if (it == watches().end()) return;
+    it->stores.removeAll(this);
+    if (!it->stores.isEmpty()) return;
+    watches().erase(it);
+    // A connection closed meanwhile took its hook along.
+    if (handleOf(database()) == h) sqlite3_preupdate_hook(h, nullptr, nullptr);
+}
+
+void PointStore::noteChanged(const QVector<int>& kontoIds, bool everything) {
+    if (everything) m_everythingChanged = true;
+    for (int id : kontoIds)
+        m_changedIds.insert(id);
+}
+
+void PointStore::clear() {
+    m_series.clear();
+    m_tentative.clear();
+    m_pending.clear();
+    m_pendingListed = false;
+    m_all = false;
+}
+
+void PointStore::remove(int kontoId) {
+    m_series.insert(kontoId, PointSeries());
+}
+
+bool PointStore::fail(const QString& where) {
+    sqlite3* h = handleOf(database());
+    if (!h) {
+        m_error = QSqlError(where, QStringLiteral("no fund file is open"), QSqlError::ConnectionError,
+                            QStringLiteral("3420"));
+        return false;
+    }
+    m_error = QSqlError(where, QString::fromUtf8(sqlite3_errmsg(h)), QSqlError::StatementError,
+                        QString::number(sqlite3_errcode(h)));
+    return false;
+}
+
+bool PointStore::load() {
+    clear();
+    sqlite3* h = handleOf(database());
+    if (!h) return fail(QStringLiteral("load"));
+    // What this connection writes from now on is noted, so that nothing read here goes stale.
+    if (!ensureTracking()) return false;
+    // One pass in stored order, the cheapest read of the table; each holding's points are then
+    // put in day order (they mostly are already).
+    // Each holding's arrays are made their full size first (a count on the index), so that none
+    // grows by doubling.
+    QHash<int, Columns> read;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT KontoId, count(*) FROM PLOTTDATA GROUP BY KontoId", -1, &st, nullptr) !=
+        SQLITE_OK)
+        return fail(QStringLiteral("load"));
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        int id = 0;
+        if (!idOf(st, 0, &id)) continue;
+        const int n = int(std::clamp<sqlite3_int64>(sqlite3_column_int64(st, 1), 0, 1 << 24));
+        Columns& c = read[id];
+        c.days.reserve(n);
+        c.levels.reserve(n);
+    }
+    sqlite3_finalize(st);
+    st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT KontoId, XCord, YCord FROM PLOTTDATA", -1, &st, nullptr) != SQLITE_OK)
+        return fail(QStringLiteral("load"));
+    Columns* current = nullptr;
+    int currentId = 0;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        int id = 0;
+        if (!idOf(st, 0, &id)) continue;
+        if (!current || id != currentId) {
+            current = &read[id];
+            currentId = id;
+        }
+        current->days.append(clampedInt(sqlite3_column_int64(st, 1)));
+        current->levels.append(clampedInt(sqlite3_column_int64(st, 2)));
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        fail(QStringLiteral("load"));
+        clear();
+        return false;
+    }
+    m_series.reserve(read.size());
+    for (auto it = read.begin(); it != read.end(); it = read.erase(it))
+        m_series.insert(it.key(), seriesOf(it.value()));
+    // The pages and arrays read on the way are not needed again: the points are here now.
+    sqlite3_db_release_memory(h);
+    malloc_trim(0);
+    m_all = true;
+    m_error = QSqlError();
+    if (!sqlite3_get_autocommit(h))
+        for (auto it = m_series.cbegin(); it != m_series.cend(); ++it)
+            m_tentative.insert(it.key());
+    return true;
+}
+
+bool PointStore::reload(int kontoId) {
+    m_series.remove(kontoId);
+    sqlite3* h = handleOf(database());
+    if (!h) return fail(QStringLiteral("reload"));
+    // What this connection writes from now on is noted, so that nothing read here goes stale.
+    if (!ensureTracking()) return false;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ? ORDER BY XCord, rowid",
+                           -1, &st, nullptr) != SQLITE_OK)
+        return fail(QStringLiteral("reload"));
+    sqlite3_bind_int(st, 1, kontoId);
+    // Read into arrays kept from one holding to the next, so that reading many leaves no holes.
+    m_scratchDays.resize(0);
+    m_scratchLevels.resize(0);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        m_scratchDays.append(clampedInt(sqlite3_column_int64(st, 0)));
+        m_scratchLevels.append(clampedInt(sqlite3_column_int64(st, 1)));
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return fail(QStringLiteral("reload"));
+    m_series.insert(kontoId, PointSeries::fromPoints(m_scratchDays, m_scratchLevels));
+    if (!sqlite3_get_autocommit(h)) m_tentative.insert(kontoId);
+    return true;
+}
+
+const PointSeries* PointStore::points(int kontoId) {
+    const auto it = m_series.constFind(kontoId);
+    if (it != m_series.cend()) return &*it;
+    if (m_all) return &m_empty;
+    if (!reload(kontoId)) return nullptr;
+    return &*m_series.constFind(kontoId);
+}
+
+bool PointStore::listPending() {
+    if (m_pendingListed) return true;
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT KontoId FROM FONDDATA"))) {
+        m_error = q.lastError();
+        return false;
+    }
+    while (q.next()) {
+        bool ok = false;
+        const int id = q.value(0).toInt(&ok);
+        if (ok && !m_series.contains(id)) m_pending.append(id);
+    }
+    m_pendingListed = true;
+    return true;
+}
+
+bool PointStore::hasPending() const {
+    return !m_all && (!m_pendingListed || !m_pending.isEmpty());
+}
+
+bool PointStore::loadSome(int budgetMs) {
+    if (!hasPending()) return false;
+    if (!handleOf(database()) || !listPending()) return false;
+    QElapsedTimer timer;
+    timer.start();
+    while (!m_pending.isEmpty() && timer.elapsed() < budgetMs) {
+        const int id = m_pending.takeLast();
+        if (!isLoaded(id) && !reload(id)) return false;
+    }
+    if (m_pending.isEmpty()) {
+        // The pages and arrays read on the way are not needed again: the points are here now.
+        m_scratchDays = QVector<qint32>();
+        m_scratchLevels = QVector<qint32>();
+        if (sqlite3* h = handleOf(database())) sqlite3_db_release_memory(h);
+        malloc_trim(0);
+    }
+    return !m_pending.isEmpty();
+}
+
+bool PointStore::readWindow(int kontoId, int fromDay, PointSeries* series) {
+    *series = PointSeries();
+    sqlite3* h = handleOf(database());
+    if (!h) return fail(QStringLiteral("window"));
+    sqlite3_stmt* before = nullptr;
+    sqlite3_stmt* from = nullptr;
+    const bool prepared =
+        sqlite3_prepare_v2(h,
+                           "SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord < ? "
+                           "ORDER BY XCord DESC, rowid DESC LIMIT 2",
+                           -1, &before, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(h,
+                           "SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord >= ? "
+                           "ORDER BY XCord, rowid",
+                           -1, &from, nullptr) == SQLITE_OK;
+    Columns c;
+    int earlier = 0;
+    int rc = SQLITE_DONE;
+    if (prepared) {
+        sqlite3_bind_int(before, 1, kontoId);
+        sqlite3_bind_int(before, 2, fromDay);
+        // A second point before the window only tells that the first one held is not the holding's first.
+        int n = 0;
+        while ((rc = sqlite3_step(before)) == SQLITE_ROW)
+            if (n++ == 0) {
+                c.days.append(clampedInt(sqlite3_column_int64(before, 0)));
+                c.levels.append(clampedInt(sqlite3_column_int64(before, 1)));
+            }
+        earlier = n > 1 ? 1 : 0;
+        if (rc == SQLITE_DONE) {
+            sqlite3_bind_int(from, 1, kontoId);
+            sqlite3_bind_int(from, 2, fromDay);
+            while ((rc = sqlite3_step(from)) == SQLITE_ROW) {
+                c.days.append(clampedInt(sqlite3_column_int64(from, 0)));
+                c.levels.append(clampedInt(sqlite3_column_int64(from, 1)));
+            }
+        }
+    }
+    sqlite3_finalize(before);
+    sqlite3_finalize(from);
+    if (!prepared || rc != SQLITE_DONE) return fail(QStringLiteral("window"));
+    *series = PointSeries::fromPoints(c.days, c.levels, earlier);
+    return true;
+}
+
+bool PointStore::ensureTracking() {
+    if (m_watching) return true;
+    sqlite3* h = handleOf(database());
+    if (!h || h != m_handle) return fail(QStringLiteral("watch"));
+    Watch& watch = watches()[h];
+    if (watch.stores.isEmpty()) {
+        // Where the holding's id stands in the table's rows.
+        watch.kontoIdColumn = -1;
+        QSqlQuery q(database());
+        if (q.exec(QStringLiteral("PRAGMA main.table_info(PLOTTDATA)")))
+            while (q.next())
+                if (q.value(1).toString().compare(QLatin1String("KontoId"), Qt::CaseInsensitive) == 0)
+                    watch.kontoIdColumn = q.value(0).toInt();
+        sqlite3_preupdate_hook(h, rowChanging, nullptr);
+    }
+    watch.stores.append(this);
+    m_watching = true;
+    return true;
+}
+
+bool PointStore::sync() {
+    sqlite3* h = handleOf(database());
+    if (!h) return fail(QStringLiteral("sync"));
+    // A table that cannot be read is an error now, as when the points were read for each redraw.
+    sqlite3_stmt* probe = nullptr;
+    const bool readable = sqlite3_prepare_v2(h, "SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ?", -1,
+                                             &probe, nullptr) == SQLITE_OK;
+    sqlite3_finalize(probe);
+    if (!readable) return fail(QStringLiteral("sync"));
+    if (!ensureTracking()) return false;
+
+    // Another connection wrote to the file: everything is read again when asked for.
+    sqlite3_stmt* st = nullptr;
+    qint64 version = -1;
+    if (sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    if (version != m_dataVersion || m_everythingChanged) {
+        m_dataVersion = version;
+        m_everythingChanged = false;
+        m_changedIds.clear();
+        clear();
+        return true;
+    }
+
+    QSet<int> changed;
+    changed.swap(m_changedIds);
+    // What was read inside a transaction is read again once it has ended: it may have been rolled back.
+    if (sqlite3_get_autocommit(h)) {
+        changed.unite(m_tentative);
+        m_tentative.clear();
+    }
+    // A holding not read yet is read as it is when it is asked for.
+    for (int id : std::as_const(changed))
+        if (isLoaded(id) && !reload(id)) return false;
+    return true;
+}
+
+qint64 PointStore::bytes() const {
+    qint64 n = 0;
+    for (const PointSeries& s : m_series)
+        n += s.bytes();
+    return n;
+}

@@ -7,12 +7,14 @@
 #include "document/windowstate.h"
 #include "model/errornumbers.h"
 #include "model/fundfile.h"
+#include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/sharedcontrols.h"
 #include "platform/ui/windowparts.h"
 #include "platform/ui/windowroutines.h"
+#include "report/accounttotals.h"
 #include "report/reportpage.h"
 #include "report/ui/totals.h"
 #include "tools/formatlongdate.h"
@@ -90,14 +92,13 @@ void Printing::paintReport(QPaintDevice& device, const std::function<bool()>& ne
 ReportContent Printing::content() const {
     ReportContent page;
     page.fileName = reportName(st.StartPath);
-    page.dateCaption = c.lblPanDatum->text();
+    page.dateCaption = FormatLongDate(Clock::today());
 
-    // The latest update: the largest day of a latest price among the listed holdings.
+    // The latest update: the largest day of a latest price among the holdings.
     Recordset& holdings = doc.basData().recordset();
     const int chosen = holdings.absolutePosition();
     qint64 latest = 0;
-    const int listed = qMin(c.lstFonder->count(), holdings.recordCount());
-    for (int row = 0; row < listed; ++row) {
+    for (int row = 0; row < holdings.recordCount(); ++row) {
         holdings.setAbsolutePosition(row);
         latest = qMax(latest, holdings.value(Col::SenasteDatum).toLongLong());
     }
@@ -115,7 +116,7 @@ ReportContent Printing::content() const {
     page.leftYear = axis.leftYear;
     page.rightYear = axis.rightYear;
     page.curves = {st.LeftEdgeX, st.ScaleTop, st.ScaleBottom, st.ViewMode, doc.curveIds(), &doc.points()};
-    page.holders = totals.holders();
+    page.holders = AccountTotals::holders(doc.db().db());
     page.appFolder = st.AppFolder;
     return page;
 }

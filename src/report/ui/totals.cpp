@@ -83,10 +83,3 @@ void Totals::lblTotal_Click() {
     c.panTotal->hide();
     lblTotal->setText(QString());
 }
-
-QStringList Totals::holders() const {
-    QStringList names;
-    for (int i = 0; i < lstTotal->count(); ++i)
-        names << lstTotal->item(i)->text();
-    return names;
-}

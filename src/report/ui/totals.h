@@ -20,8 +20,6 @@ public:
     void lstTotal_Click();
     /// Closes the panel and empties the totals text.
     void lblTotal_Click();
-    /// The holders as the list shows them, in its order.
-    QStringList holders() const;
 
 private:
     void buildPanel();

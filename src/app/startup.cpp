@@ -7,6 +7,7 @@
 #include "model/dailybackup.h"
 #include "model/fundfile.h"
 #include "model/fundlistline.h"
+#include "model/jetfile.h"
 #include "model/plottskala.h"
 #include "panels.h"
 #include "platform/appfolder.h"
@@ -141,7 +142,9 @@ void StartUp::Form_Load(const QSize& screenPixels) {
     // A fund file named on the command line is used for this run only; the settings keep theirs.
     const QString given = CommandLine::takeFundFile();
     if (!given.isEmpty()) {
-        if (const FundDb::Refusal why = FundDb::check(given); why == FundDb::Refusal::None)
+        // An old Access file is converted, after asking, as when it is opened from the menu.
+        if (const FundDb::Refusal why = FundDb::check(given);
+            why == FundDb::Refusal::None || JetFile::isJet(given))
             st.StartPath = given;
         else
             MsgBox(CommandLine::refusalText(given, st.StartPath, why == FundDb::Refusal::Missing),

@@ -3,7 +3,9 @@
 // the Access file stays byte for byte.
 #include "../prices/pricefixture.h"
 #include "app/frmvesk.h"
+#include "model/funddb.h"
 #include "model/jetchild.h"
+#include "platform/commandline.h"
 #include "windowcontrols.h"
 #include "windowfixture.h"
 
@@ -58,6 +60,7 @@ private slots:
     void damagedJetFileKeepsTheFileInUse_data();
     void damagedJetFileKeepsTheFileInUse();
     void damagedJetStartFileStartsOnTheExample();
+    void jetFileOnTheCommandLineIsConverted();
 };
 
 void TestJetOpen::jetFileIsReadOnce_data() {
@@ -158,6 +161,24 @@ void TestJetOpen::damagedJetStartFileStartsOnTheExample() {
     QCOMPARE(bytes(path), content);
     QVERIFY(f.dialogs.unexpected.isEmpty());
     QVERIFY(f.dialogs.unused().isEmpty());
+}
+
+void TestJetOpen::jetFileOnTheCommandLineIsConverted() {
+    WindowFixture f;
+    const QString path = f.appFolder() + "Gammal.mdb";
+    QVERIFY(QFile::copy(QStringLiteral(VESK_FIXTURES_DIR "/jet/fund-small.mdb"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray original = bytes(path);
+    CommandLine::setFundFile(path);
+    f.dialogs.expectMsgBox("är en fondfil från den gamla Access-versionen", Dialogs::Yes);
+    FrmVesk& w = f.start();
+
+    // The file named is the one in use, now in the program's own format; the original is kept beside it.
+    QCOMPARE(w.document().db().path(), path);
+    QVERIFY(FundDb::isFundFile(path));
+    QCOMPARE(bytes(f.appFolder() + "Gammal (Access-original).mdb"), original);
+    QVERIFY(ui(w).lstFonder->count() > 0);
+    f.expectNoOpenDialogs();
 }
 
 QTEST_MAIN(TestJetOpen)

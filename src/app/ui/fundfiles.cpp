@@ -179,6 +179,9 @@ bool FundFiles::convertJet(const QString& path) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     JetConversion conversion(path);
     QGuiApplication::restoreOverrideCursor();
+    if (!conversion.isReady() && !conversion.detail().isEmpty())
+        WriteLog(st.AppFolder, QStringLiteral("Access-filen ") + path +
+                                   QStringLiteral(" kunde inte läsas: ") + conversion.detail());
     if (!conversion.refusal().isEmpty()) return refuse(path, conversion.refusal());
     if (!conversion.isReady()) return cannotConvert();
     const QString kept = QFileInfo(JetFile::originalPath(path)).fileName();

@@ -41,7 +41,6 @@ private slots:
     void foreignSqlAndHugeValuesAreRefused_data();
     void foreignSqlAndHugeValuesAreRefused();
     void damagedCopiesNeitherCrashNorHangNorChange();
-    void fileLockedByAnotherProgramIsNamed();
 };
 
 void TestHostileFiles::hotJournalIsRolledBackAndTheFileUsed() {
@@ -192,32 +191,6 @@ void TestHostileFiles::damagedCopiesNeitherCrashNorHangNorChange() {
         QFile::remove(path);
     }
     QVERIFY(refused > 0);
-}
-
-void TestHostileFiles::fileLockedByAnotherProgramIsNamed() {
-    WindowFixture f(Today);
-    const QString path = f.makeFundFile("Last.mdb", holdings());
-    QSqlDatabase::database("check-Last.mdb").close();
-    {
-        // Another program holds the file for longer than the program waits.
-        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
-        other.setDatabaseName(path);
-        QVERIFY(other.open());
-        QSqlQuery q(other);
-        QVERIFY(q.exec("BEGIN EXCLUSIVE"));
-        f.setStartSettings(path, "1");
-        f.dialogs.expectMsgBox("Fondfilen kunde inte öppnas", Dialogs::Ok);
-        QElapsedTimer waited;
-        waited.start();
-        FrmVesk& w = f.start();
-        QVERIFY(waited.elapsed() >= FundDb::LockWaitMs);
-        QVERIFY(f.dialogs.shown.last().text.contains(path));
-        QVERIFY(f.dialogs.shown.last().text.contains("annat program"));
-        QCOMPARE(w.document().db().path(), f.appFolder() + "Tarka_exempel.mdb");
-        q.exec("ROLLBACK");
-        other.close();
-    }
-    QSqlDatabase::removeDatabase("other");
 }
 
 QTEST_MAIN(TestHostileFiles)

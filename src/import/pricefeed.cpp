@@ -11,6 +11,29 @@
 
 namespace {
 
+// Why a secure connection is not accepted, as a Swedish user reads it.
+QString tlsReason(const QSslError& error) {
+    switch (error.error()) {
+    case QSslError::SelfSignedCertificate:
+    case QSslError::SelfSignedCertificateInChain:
+        return QStringLiteral("certifikatet är självsignerat och betros inte");
+    case QSslError::CertificateExpired:
+        return QStringLiteral("certifikatet har gått ut");
+    case QSslError::CertificateNotYetValid:
+        return QStringLiteral("certifikatet gäller inte ännu");
+    case QSslError::HostNameMismatch:
+        return QStringLiteral("certifikatet gäller inte för den här adressen");
+    case QSslError::UnableToGetLocalIssuerCertificate:
+    case QSslError::UnableToVerifyFirstCertificate:
+    case QSslError::UnableToGetIssuerCertificate:
+        return QStringLiteral("certifikatets utfärdare är okänd");
+    case QSslError::CertificateRevoked:
+        return QStringLiteral("certifikatet är återkallat");
+    default:
+        return error.errorString();
+    }
+}
+
 // The most redirects followed for one address.
 constexpr int MaxRedirects = 5;
 
@@ -106,7 +129,7 @@ void PriceFeed::start(const QMap<int, QUrl>& addresses) {
         connect(reply, &QNetworkReply::sslErrors, this, [this, reply](const QList<QSslError>& errors) {
             QStringList reasons;
             for (const QSslError& e : errors)
-                reasons << e.errorString();
+                reasons << tlsReason(e);
             auto it = m_running.find(reply);
             if (it != m_running.end()) it->detail = reasons.join(QStringLiteral("; "));
         });

@@ -10,11 +10,18 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <memory>
 
 using namespace PriceFixture;
@@ -76,6 +83,41 @@ private:
     QTcpServer server;
 };
 
+// Answers every request over TLS with a certificate of its own making, which nobody trusts.
+class SelfSignedServer : public QObject {
+public:
+    explicit SelfSignedServer(const QString& folder) {
+        const QString key = folder + "/nyckel.pem", cert = folder + "/cert.pem";
+        QProcess openssl;
+        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out",
+                                  cert, "-days", "1", "-subj", "/CN=127.0.0.1"});
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) return;
+        QFile keyFile(key), certFile(cert);
+        keyFile.open(QIODevice::ReadOnly);
+        certFile.open(QIODevice::ReadOnly);
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+        config.setLocalCertificate(QSslCertificate(certFile.readAll()));
+        server.setSslConfiguration(config);
+        connect(&server, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    socket->readAll();
+                    const QByteArray body = "Datum;Kurs\n2006-02-09;145,5\n";
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+        });
+        ready = server.listen(QHostAddress::LocalHost);
+    }
+    QString url() const { return QStringLiteral("https://127.0.0.1:%1/alfa").arg(server.serverPort()); }
+    bool ready = false;
+
+private:
+    QSslServer server;
+};
+
 } // namespace
 
 class TestPriceFetch : public QObject {
@@ -89,6 +131,7 @@ private slots:
     void everyReasonInOneSummary();
     void layoutsAndChecksOfFetchedPrices();
     void fetchingCanBeCancelled();
+    void untrustedCertificateIsRefusedWithItsReason();
 
 private:
     QString points(int kontoId) const {
@@ -224,6 +267,23 @@ void TestPriceFetch::fetchingCanBeCancelled() {
     progress->findChild<QPushButton*>()->click();
     QTRY_VERIFY(!f->dialogs.shown.isEmpty());
     QCOMPARE(points(3), QString("38700:0 38740:20"));
+    f->expectNoOpenDialogs();
+}
+
+void TestPriceFetch::untrustedCertificateIsRefusedWithItsReason() {
+    if (!QSslSocket::supportsSsl()) QSKIP("no TLS backend");
+    QTemporaryDir folder;
+    SelfSignedServer tls(folder.path());
+    if (!tls.ready) QSKIP("no openssl to make a certificate");
+    QVERIFY(PriceAddress::setAddress(w->document().db().db(), 1, tls.url()));
+    const QStringList summary = fetch();
+    // The answer behind the refused connection is never stored.
+    QVERIFY2(summary.size() == 2 && summary[1].startsWith("Alfa: den säkra förbindelsen godtas inte"),
+             qPrintable(summary.join('\n')));
+    QCOMPARE(summary[1],
+             QString("Alfa: den säkra förbindelsen godtas inte (certifikatet är självsignerat och betros "
+                     "inte)"));
+    QCOMPARE(points(1), QString("38700:0 38740:5"));
     f->expectNoOpenDialogs();
 }
 

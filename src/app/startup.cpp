@@ -200,9 +200,12 @@ void StartUp::Form_Activate() {
     writeDateLabels();
     fillFundData();
 
-    // The title names the fund file without its extension.
+    // The title names the fund file without its extension; without one (every file held by
+    // another program window, say) it says so, and Öppna opens one.
     const QString fileName = QFileInfo(st.StartPath).fileName();
-    c.lblRubrik->setText("Du arbetar med " + fileName.left(std::max<int>(0, fileName.size() - 4)));
+    c.lblRubrik->setText(doc.isOpen()
+                             ? "Du arbetar med " + fileName.left(std::max<int>(0, fileName.size() - 4))
+                             : QStringLiteral("Ingen fondfil är öppen"));
     c.window->setWindowTitle("  Kurvix  ");
     st.ActivateDone = true;
 }

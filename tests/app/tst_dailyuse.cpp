@@ -3,6 +3,8 @@
 // with other blanks than the plain one, and the totals before a name is chosen.
 #include "../holdings/holdingsfixture.h"
 #include "app/frmvesk.h"
+#include "model/funddb.h"
+#include "model/fundfile.h"
 #include "platform/dialogs.h"
 #include "windowcontrols.h"
 #include "windowfixture.h"
@@ -23,6 +25,7 @@ private slots:
     void refusedRowKeepsTheFileInUse();
     void holdingsOfHundredAndAboveAreThemselves();
     void holderWithNonBreakingSpaceIsTotalled();
+    void noFileFreeSaysSo();
 };
 
 void TestDailyUse::halfTypedRowIsStoredBeforeAnotherFileOpens_data() {
@@ -122,6 +125,21 @@ void TestDailyUse::holderWithNonBreakingSpaceIsTotalled() {
     QTest::mouseClick(holders->viewport(), Qt::LeftButton, {},
                       holders->visualItemRect(holders->item(0)).center());
     QVERIFY2(totals->text().contains("3500,00"), qPrintable(totals->text()));
+    f.expectNoOpenDialogs();
+}
+
+void TestDailyUse::noFileFreeSaysSo() {
+    WindowFixture f(Today);
+    // Another program window holds the example, which is also the start file.
+    const QString example = f.appFolder() + "Tarka_exempel.mdb";
+    QVERIFY(FundFile::createExample(example, Today));
+    FundDb other;
+    QVERIFY(other.open(example));
+    f.dialogs.expectMsgBox("ett annat programfönster", Dialogs::Ok);
+    FrmVesk& w = f.start();
+    QVERIFY(!w.document().isOpen());
+    QCOMPARE(ui(w).lblRubrik->text(), QString("Ingen fondfil är öppen"));
+    QCOMPARE(ui(w).lstFonder->count(), 0);
     f.expectNoOpenDialogs();
 }
 

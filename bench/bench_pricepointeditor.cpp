@@ -27,15 +27,6 @@ const int Days = 7300;
 const int Runs = 9;
 const int Pages = 40;
 
-// The resident memory of this process in kB.
-long residentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 void pageDown(QTableView* view) {
     for (int i = 0; i < Pages; ++i) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);

@@ -25,15 +25,6 @@ const int HoldingCount = 99;
 const int Days = 7300;
 const int Runs = 5;
 
-// The resident memory of this process in kB.
-long residentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 // One start in this process: prints the milliseconds to the curves drawn and the memory held.
 // Both start once before the timed start, so that the program folder is in place; a later
 // start of the day (`later`) then finds the day's backup made, the first has it removed.

@@ -49,4 +49,5 @@ private:
 /// The walk of a holding's curve over a window that begins on day leftEdgeX: from the last
 /// corner before the window (found by binary search) to the first corner beyond rightEdge
 /// (counted in days from leftEdgeX), finished; an empty walk for a holding without points.
-CurveWalk walkOver(const PointSeries& points, int leftEdgeX, int viewMode, int rightEdge = 365);
+CurveWalk walkOver(const PointSeries& points, int leftEdgeX, int viewMode,
+                   int rightEdge = TimeAxis::WindowDays);

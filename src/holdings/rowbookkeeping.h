@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/plottskala.h"
+
 #include <QSqlError>
 #include <QString>
 
@@ -9,8 +11,8 @@ class FundDocument;
 /// fund file in use that is announced when it is committed.
 namespace RowBookkeeping {
 
-/// The plot range a new holding starts with.
-inline const QString DefaultRange = QStringLiteral("15/-10");
+/// The plot range a new holding starts with: the floor of the scale.
+inline const QString DefaultRange = PlottSkala::rangeText(PlotRange::FloorTop, PlotRange::FloorBottom);
 
 /// What storing a row left for the window to show.
 struct Saved {

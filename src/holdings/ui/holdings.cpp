@@ -6,7 +6,6 @@
 #include "holdingsgrid.h"
 #include "model/fundfile.h"
 #include "newshares.h"
-#include "numberkeys.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/focuscolours.h"
 #include "platform/ui/focusfilter.h"
@@ -192,8 +191,7 @@ void Holdings::txtNamn_KeyPress(int& keyAscii) {
 }
 
 bool Holdings::numberBoxEnter(int& keyAscii) {
-    // A full stop stays a full stop here; a blank is no part of a number.
-    if (!isNumberKey(keyAscii)) keyAscii = KeyAscii::None;
+    // The account boxes' number filter has taken the key already (a full stop stays one).
     if (keyAscii != KeyAscii::Enter) return false;
     keyAscii = KeyAscii::None;
     return true;

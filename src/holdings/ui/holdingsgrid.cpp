@@ -6,8 +6,8 @@
 #include "holdings/holdingrules.h"
 #include "holdings/holdingsmodel.h"
 #include "model/fundfile.h"
-#include "numberkeys.h"
 #include "platform/dialogs.h"
+#include "platform/numberkeys.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/keyfilter.h"
 #include "platform/ui/numberfilter.h"
@@ -103,8 +103,11 @@ HoldingsGrid::HoldingsGrid(const WindowParts& p, QTableView* grid) : WindowPart(
     m_mapper = new QDataWidgetMapper(this);
     m_mapper->setSubmitPolicy(QDataWidgetMapper::AutoSubmit);
 
+    // A key on a cell not yet opened meets the rule of the cell's editor first.
     KeyPressFilter::install(DBGrid, [this](int& keyAscii) {
         const int colIndex = colIndexOf(DBGrid->currentIndex().column());
+        if (colIndex != 0) keyAscii = NumberKeys::typed(NumberKeys::Cell, keyAscii);
+        if (keyAscii == KeyAscii::None) return;
         DBGrid_KeyPress(colIndex, keyAscii);
         if (keyAscii != KeyAscii::None && colIndex == LockedCol) {
             DBGrid_BeforeColEdit(colIndex);
@@ -349,12 +352,8 @@ void HoldingsGrid::moveDown() {
 }
 
 void HoldingsGrid::DBGrid_KeyPress(int colIndex, int& keyAscii) {
-    if (colIndex == 0) return; // the name takes every key
-    if (!isNumberKey(keyAscii, {' '})) {
-        keyAscii = KeyAscii::None;
-        return;
-    }
-    if (keyAscii == KeyAscii::FullStop) keyAscii = KeyAscii::Comma;
+    // The cell's number rule has taken or turned the key already; the name takes every key.
+    if (colIndex == 0) return;
     if (keyAscii == KeyAscii::Enter) {
         keyAscii = KeyAscii::None;
         moveRight();

@@ -6,7 +6,6 @@
 #include "holdings/sharebooking.h"
 #include "holdingsgrid.h"
 #include "model/fundfile.h"
-#include "numberkeys.h"
 #include "platform/dialogs.h"
 #include "platform/ui/focuscolours.h"
 #include "platform/ui/focusfilter.h"
@@ -59,11 +58,7 @@ void NewShares::cmdNyAndel_Click() {
 }
 
 void NewShares::txtNyAndel_KeyPress(int index, int& keyAscii) {
-    if (!isNumberKey(keyAscii, {KeyAscii::Tab, KeyAscii::CtrlV})) {
-        keyAscii = KeyAscii::None;
-        return;
-    }
-    if (keyAscii == KeyAscii::FullStop) keyAscii = KeyAscii::Comma;
+    // The boxes' number filter has taken or turned the key already; Enter moves on.
     if (keyAscii == KeyAscii::Enter) {
         keyAscii = KeyAscii::None;
         pressTab(txtNyAndel[index]);

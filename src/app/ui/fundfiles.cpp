@@ -133,6 +133,11 @@ bool FundFiles::prepareToOpen(const QString& path) {
     if (JetFile::isJet(path) && !convertJet(path)) return false;
     if (QString why; !FundDb::isFundFile(path, &why)) return refuse(path, why);
     // The day's copy is taken before anything writes to the file: it holds the file until it is done.
+    startBackup(path);
+    return true;
+}
+
+void FundFiles::startBackup(const QString& path) {
     waitForBackup();
     QString error;
     const int backup = ++m_backupNumber;
@@ -147,7 +152,6 @@ bool FundFiles::prepareToOpen(const QString& path) {
     });
     m_backupPath = path;
     if (!error.isEmpty()) backupFailed(path, error);
-    return true;
 }
 
 void FundFiles::waitForBackup() {

@@ -48,6 +48,8 @@ private:
     QAction* mnuSaveAs = nullptr;
     QAction* mnuRadera = nullptr;
     QAction* mnuStartFile = nullptr;
+    /// Starts the day's copy of the file about to be opened, once the copy under way is done.
+    void startBackup(const QString& path);
     void backupFailed(const QString& path, const QString& error);
 
     std::unique_ptr<DailyBackup::Job> m_backup; // the day's copy of the file opened last

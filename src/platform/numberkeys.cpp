@@ -36,11 +36,16 @@ int typed(const Rule& rule, int keyAscii) {
     return taken(rule, static_cast<char16_t>(keyAscii));
 }
 
-QString pasted(const Rule& rule, const QString& text) {
+std::optional<QString> pasted(const Rule& rule, const QString& text) {
+    if (rule.everyCharacter) return text;
+    const QString whole = rule.alsoTaken.contains(u' ') ? text : text.trimmed();
     QString kept;
-    kept.reserve(text.size());
-    for (const QChar c : text)
-        if (const int k = taken(rule, c.unicode())) kept += QChar(k);
+    kept.reserve(whole.size());
+    for (const QChar c : whole) {
+        const int k = taken(rule, c.unicode());
+        if (!k) return std::nullopt;
+        kept += QChar(k);
+    }
     return kept;
 }
 

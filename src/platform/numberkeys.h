@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 /// What the boxes that take numbers let in: the digits, the comma and the full stop, and
 /// the further characters of each kind of box. The same rule holds for a typed key and
@@ -28,8 +29,10 @@ inline const Rule AnyText{QString(), false, true};
 /// stop where the rule says so, or 0 when the box takes none. Backspace, Enter, Tab and
 /// the clipboard keys pass on to the box.
 int typed(const Rule& rule, int keyAscii);
-/// A pasted or dropped text as the box takes it: the characters it would take typed,
-/// in order, full stops turned as typed ones are; all others are left out.
-QString pasted(const Rule& rule, const QString& text);
+/// A pasted or dropped text as the box takes it: the text with the blanks and line ends
+/// around it left out (where the box takes no blank), full stops turned as typed ones are.
+/// Nothing when a character of it is one the box's keys would not make: such a text is
+/// refused whole, so that "0 OR 1=1" never becomes 01.
+std::optional<QString> pasted(const Rule& rule, const QString& text);
 
 } // namespace NumberKeys

@@ -1,6 +1,7 @@
 // Text pasted into the boxes that take numbers meets the rule typed text meets: the price box,
 // the calculator, the account boxes, the holdings grid and the new-shares boxes.
 #include "../holdings/holdingsfixture.h"
+#include "../prices/pricefixture.h"
 
 #include "platform/dialogs.h"
 #include "platform/ui/panel.h"
@@ -60,10 +61,19 @@ void TestPastedNumbers::priceBoxAndCalculator() {
     QCOMPARE(price->text(), QString());
 
     ui(*w).lstFonder->setCurrentRow(1); // holding 3, at 100
-    paste(price, "abc/12x");
-    QCOMPARE(price->text(), QString("12"));
-    // A pasted full stop becomes the comma a typed one becomes.
-    paste(price, "kurs 112.5 kr");
+    const QString before = PriceFixture::tables(*f, path);
+    // A text with a character the keys would not make is refused whole: the box keeps its text.
+    for (const char* text : {"0 OR 1=1", "12,5'); DELETE FROM FONDDATA; --", "abc/12x"}) {
+        paste(price, text);
+        QCOMPARE(price->text(), QString());
+        QTest::keyClick(price, Qt::Key_Return);
+    }
+    QTest::keyClicks(price, "1");
+    paste(price, "kurs 12");
+    QCOMPARE(price->text(), QString("1"));
+    QCOMPARE(PriceFixture::tables(*f, path), before);
+    // A pasted full stop becomes the comma a typed one becomes; the line end copied with it goes.
+    paste(price, "112.5\n");
     QCOMPARE(price->text(), QString("112,5"));
     QTest::keyClick(price, Qt::Key_Return);
     QCOMPARE(field(3, "SenasteKurs").toString(), QString("Senaste : 112,50"));
@@ -75,6 +85,8 @@ void TestPastedNumbers::priceBoxAndCalculator() {
     for (const char* name : {"txtprcStart", "txtprcNy"}) {
         auto* box = control<QLineEdit>(*w, name);
         paste(box, "abc/1.5x-");
+        QCOMPARE(box->text(), QString());
+        paste(box, "1.5");
         QCOMPARE(box->text(), QString("1,5"));
         // Typed after the paste, the cursor stands where the paste ended.
         QTest::keyClick(box, '7');
@@ -88,10 +100,12 @@ void TestPastedNumbers::accountBoxes() {
     auto* pnr = control<QLineEdit>(*w, "txtPnr");
     auto* konto = control<QLineEdit>(*w, "txtKontoNr");
     paste(pnr, "abc/12x");
+    QCOMPARE(pnr->text(), QString());
+    paste(pnr, "12");
     QCOMPARE(pnr->text(), QString("12"));
     QTest::keyClick(pnr, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), konto);
-    paste(konto, "Konto 5512-300.411 x");
+    paste(konto, " 5512-300.411 ");
     QCOMPARE(konto->text(), QString("5512-300.411"));
     // Enter in the account number leaves the row, which stores it.
     press(*w, Qt::Key_Return);
@@ -107,6 +121,9 @@ void TestPastedNumbers::gridCells() {
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     QVERIFY(editor);
     QGuiApplication::clipboard()->setText("abc/12.5x");
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor->text(), QString("1"));
+    QGuiApplication::clipboard()->setText("12.5");
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(editor->text(), QString("112,5"));
     press(*w, Qt::Key_Down);
@@ -129,9 +146,13 @@ void TestPastedNumbers::newSharesBoxes() {
     auto* shares = control<QLineEdit>(*w, "txtNyAndel_3");
     QVERIFY(shares->isVisible());
     paste(shares, "abc/1.5x");
+    QCOMPARE(shares->text(), QString());
+    paste(shares, "1.5");
     QCOMPARE(shares->text(), QString("1,5"));
     auto* date = control<QLineEdit>(*w, "txtNyAndel_2");
     paste(date, "den 2006-02-01");
+    QCOMPARE(date->text(), QString());
+    paste(date, "2006-02-01");
     QCOMPARE(date->text(), QString("2006-02-01"));
 }
 

@@ -47,34 +47,29 @@ void TestNumberKeys::typedKeys() {
 void TestNumberKeys::pastedText_data() {
     QTest::addColumn<NumberKeys::Rule>("rule");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("kept");
-    QTest::newRow("price, letters and a slash") << NumberKeys::Price << "abc/12x"
-                                                << "12";
-    QTest::newRow("price, full stop") << NumberKeys::Price << "kr 12.50\n"
-                                      << "12,50";
-    QTest::newRow("price, sign") << NumberKeys::Price << "-3"
-                                 << "3";
-    QTest::newRow("cell, fund number") << NumberKeys::Cell << "FondNr 123 456"
-                                       << " 123 456";
-    QTest::newRow("cell, date") << NumberKeys::Cell << "2005-03-01T"
-                                << "2005-03-01";
-    QTest::newRow("shares") << NumberKeys::Shares << "abc/1.5x"
-                            << "1,5";
-    QTest::newRow("account") << NumberKeys::Account << "abc/12x-3.4"
-                             << "12-3.4";
-    QTest::newRow("account, no-break blank and tab") << NumberKeys::Account << "1\u00a02\t3"
-                                                     << "123";
-    QTest::newRow("name") << NumberKeys::AnyText << "abc/12x"
-                          << "abc/12x";
-    QTest::newRow("nothing taken") << NumberKeys::Price << "abc"
-                                   << "";
+    QTest::addColumn<QVariant>("kept"); // null: refused whole
+    const QVariant refused;
+    QTest::newRow("price, letters and a slash") << NumberKeys::Price << "abc/12x" << refused;
+    QTest::newRow("price, words around a number") << NumberKeys::Price << "0 OR 1=1" << refused;
+    QTest::newRow("price, a statement") << NumberKeys::Price << "12,5'); DELETE FROM FONDDATA; --" << refused;
+    QTest::newRow("price, full stop and a line end") << NumberKeys::Price << " 12.50\n" << QVariant("12,50");
+    QTest::newRow("price, sign") << NumberKeys::Price << "-3" << refused;
+    QTest::newRow("cell, fund number") << NumberKeys::Cell << " 123 456" << QVariant(" 123 456");
+    QTest::newRow("cell, date and time") << NumberKeys::Cell << "2005-03-01T" << refused;
+    QTest::newRow("shares") << NumberKeys::Shares << "1.5" << QVariant("1,5");
+    QTest::newRow("account") << NumberKeys::Account << "12-3.4" << QVariant("12-3.4");
+    QTest::newRow("account, blank inside") << NumberKeys::Account << "1\u00a02" << refused;
+    QTest::newRow("name") << NumberKeys::AnyText << "abc/12x" << QVariant("abc/12x");
+    QTest::newRow("nothing") << NumberKeys::Price << "" << QVariant("");
 }
 
 void TestNumberKeys::pastedText() {
     QFETCH(NumberKeys::Rule, rule);
     QFETCH(QString, text);
-    QFETCH(QString, kept);
-    QCOMPARE(NumberKeys::pasted(rule, text), kept);
+    QFETCH(QVariant, kept);
+    const std::optional<QString> taken = NumberKeys::pasted(rule, text);
+    QCOMPARE(taken.has_value(), !kept.isNull());
+    if (taken) QCOMPARE(*taken, kept.toString());
 }
 
 QTEST_MAIN(TestNumberKeys)

@@ -64,7 +64,7 @@ void Panels::ClearFundInfo() {
     if (st.listMode == ListMode::SelectingCurves) st.listMode = ListMode::Prices;
     c.lblGrafNr->setText("");
     st.oneHoldingShown = false;
-    doc.setChosenId(0);
+    doc.clearChosen();
     c.lblGrafNr->hide();
     c.lblPlottInfo->hide();
     c.lblColorNr->hide();
@@ -84,6 +84,8 @@ void Panels::cmdVeskData_Click() {
         holdings.leaveMode();
         printing.setEnabled(true);
         c.panBasData->hide();
+        // The diagram keeps the keys, also when a message about the typed row came in between.
+        if (c.picDiagram->isVisible()) c.picDiagram->setFocus();
         return;
     }
     // Diagram mode -> holdings mode

@@ -1,6 +1,8 @@
 #include "funddocument.h"
 
 #include "model/daypoints.h"
+#include "model/plottskala.h"
+#include "model/pricerules.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -39,7 +41,7 @@ bool FundDocument::open(const QString& path, QString* why) {
         return false;
     }
     m_curveIds = {0};
-    m_chosenId = 0;
+    m_chosen = Chosen();
     emit fileOpened();
     return true;
 }
@@ -63,9 +65,86 @@ void FundDocument::setCurveIds(const QVector<int>& ids) {
     emit selectionChanged();
 }
 
-void FundDocument::setChosenId(int id) {
-    m_chosenId = id;
-    emit chosenChanged(id);
+void FundDocument::choose(const Chosen& holding) {
+    m_chosen = holding;
+    emit chosenChanged(int(m_chosen.id));
+}
+
+void FundDocument::clearChosen() {
+    m_chosen = Chosen();
+    emit chosenChanged(0);
+}
+
+FundDocument::PriceStored FundDocument::storePrice(const Chosen& holding, int day, float price, int change,
+                                                   const std::optional<PlotRange>& widened,
+                                                   QSqlError* error) {
+    Change write(*this);
+    // The holding's latest figures first, then the day's point.
+    if (!storeLatest(holding, day, price, change, widened, error)) return PriceStored::RowRefused;
+    announce(true, -1);
+    if (!storeDayPoint(int(holding.id), holding.fondNr, day, change, error)) return PriceStored::PointRefused;
+    if (!write.commit(error)) return PriceStored::NotCommitted;
+    m_basData.refresh();
+    // The chosen holding keeps what the file now holds.
+    if (m_chosen.id == holding.id) {
+        if (widened) m_chosen.scale = *widened;
+        QSqlQuery q(m_db.db());
+        q.prepare(QStringLiteral("SELECT SenasteDatum, SenasteKurs FROM FONDDATA WHERE KontoId = ?"));
+        q.addBindValue(holding.id);
+        if (q.exec() && q.next()) {
+            m_chosen.latestDay = q.value(0).toLongLong();
+            m_chosen.latestPriceText = q.value(1).toString();
+        }
+    }
+    return PriceStored::Stored;
+}
+
+bool FundDocument::storeLatest(const Chosen& holding, int day, float price, int change,
+                               const std::optional<PlotRange>& widened, QSqlError* error) {
+    QSqlQuery q(m_db.db());
+    auto failed = [&] {
+        if (error) *error = q.lastError();
+        return false;
+    };
+    auto affectedOne = [&] {
+        if (q.numRowsAffected() == 1) return true;
+        if (error)
+            *error = QSqlError(QString(), QStringLiteral("the holding is no longer in the fund file"),
+                               QSqlError::StatementError);
+        return false;
+    };
+    // The latest figures are those of the newest day: a price for an earlier day leaves them.
+    q.prepare(QStringLiteral("SELECT count(*) FROM PLOTTDATA WHERE KontoId = ? AND XCord > ?"));
+    q.addBindValue(holding.id);
+    q.addBindValue(day);
+    if (!q.exec() || !q.next()) return failed();
+    if (q.value(0).toLongLong() == 0) {
+        const QString priceText = PriceRules::priceText(double(price));
+        const std::optional<QString> value = PriceRules::valueText(holding.fondNr, holding.sharesText, price);
+        q.prepare(QStringLiteral("UPDATE FONDDATA SET SenasteDatum = ?, SenasteKurs = ?, Procent = ?, "
+                                 "\"KursVärde\" = COALESCE(?, \"KursVärde\") WHERE KontoId = ?"));
+        q.addBindValue(day);
+        q.addBindValue(PriceRules::latestText(priceText));
+        q.addBindValue(PriceRules::changeText(change));
+        q.addBindValue(value ? QVariant(*value) : QVariant(QMetaType(QMetaType::QString)));
+        q.addBindValue(holding.id);
+        if (!q.exec()) return failed();
+        if (!affectedOne()) return false;
+    }
+    if (!widened) return true;
+    // The first row keeps its curve selection in front of the scale.
+    QString text = PlottSkala::rangeText(widened->top, widened->bottom);
+    if (holding.firstRow) {
+        q.prepare(QStringLiteral("SELECT PlottSkala FROM FONDDATA WHERE KontoId = ?"));
+        q.addBindValue(holding.id);
+        if (!q.exec() || !q.next()) return failed();
+        text = PlottSkala::selectionPrefix(q.value(0).toString()) + text;
+    }
+    q.prepare(QStringLiteral("UPDATE FONDDATA SET PlottSkala = ? WHERE KontoId = ?"));
+    q.addBindValue(text);
+    q.addBindValue(holding.id);
+    if (!q.exec()) return failed();
+    return affectedOne();
 }
 
 bool FundDocument::storeDayPoint(int kontoId, const QString& fundNr, int day, int change, QSqlError* error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chosen.h"
 #include "diagram/pointstore.h"
 #include "model/datacontrol.h"
 #include "model/funddb.h"
@@ -49,9 +50,14 @@ public:
     /// The holdings whose curves are drawn: element 0 carries no id, ids from element 1.
     const QVector<int>& curveIds() const { return m_curveIds; }
     void setCurveIds(const QVector<int>& ids);
-    /// The holding chosen in the fund list, 0 for none.
-    int chosenId() const { return m_chosenId; }
-    void setChosenId(int id);
+    /// The holding chosen in the fund list; none (id 0) until a line is chosen, and again once
+    /// the fund information is cleared or another file is opened.
+    const Chosen& chosen() const { return m_chosen; }
+    int chosenId() const { return int(m_chosen.id); }
+    /// Makes a holding the chosen one. Announces chosenChanged.
+    void choose(const Chosen& holding);
+    /// No holding is chosen any more. Announces chosenChanged.
+    void clearChosen();
 
     /// One change of the file: what is written while it lasts reaches the disk together or not
     /// at all, and what it changed is announced once it is committed. Changes may nest; only the
@@ -80,6 +86,16 @@ public:
     /// point of that day. Announces pointsChanged.
     bool storeDayPoint(int kontoId, const QString& fundNr, int day, int change, QSqlError* error = nullptr);
 
+    /// What became of a price sent to the file.
+    enum class PriceStored { Stored, RowRefused, PointRefused, NotCommitted };
+    /// Stores a price of a day for a holding, a price the price rules have taken, with its change
+    /// since the start price: the day's point, in place of one stored on that day, and, when no
+    /// point of the holding lies after that day, the latest figures (SenasteDatum, SenasteKurs,
+    /// Procent and KursVärde: the shares held now at that price). A widened scale is stored with
+    /// them. All of it reaches the file, or nothing does; error says why.
+    PriceStored storePrice(const Chosen& holding, int day, float price, int change,
+                           const std::optional<PlotRange>& widened, QSqlError* error = nullptr);
+
     /// The file in use can be read but not written (a read-only file or folder).
     bool isReadOnly() const { return m_db.isReadOnly(); }
     /// The message for a write that failed through a data control: "<number>  i <name>", or, on a
@@ -105,6 +121,9 @@ signals:
 
 private:
     void bindDataControls();
+    /// Writes the latest figures of a holding's row, and a widened scale.
+    bool storeLatest(const Chosen& holding, int day, float price, int change,
+                     const std::optional<PlotRange>& widened, QSqlError* error);
     /// Announces now, or when the change under way is committed.
     void announce(bool holdings, int kontoId);
     void flushAnnouncements();
@@ -119,6 +138,6 @@ private:
     DataControl m_plott{"dtaPlott"};
     PointStore m_points;
     QVector<int> m_curveIds{0};
-    int m_chosenId = 0;
+    Chosen m_chosen;
     QVector<LeaveGuard> m_guards;
 };

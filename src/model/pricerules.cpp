@@ -33,4 +33,15 @@ std::optional<QString> valueText(const QString& fondNr, const QString& sharesTex
     return Conv::wholeText(Conv::roundHalfEven(double(shares * newPrice)));
 }
 
+Verdict judge(float startPrice, float newPrice) {
+    Verdict verdict;
+    if (!(startPrice != 0) || !(newPrice > 0)) return verdict;
+    const std::optional<qint64> change = changeSince(startPrice, newPrice);
+    if (!change) return verdict;
+    verdict.change = *change;
+    verdict.asked = *change > AskedRise;
+    verdict.kind = *change > MaxRise ? Verdict::TooHigh : Verdict::Taken;
+    return verdict;
+}
+
 } // namespace PriceRules

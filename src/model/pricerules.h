@@ -15,6 +15,20 @@ inline constexpr int MaxRise = 1000;
 /// precision, divided by the start price, rounded half to even. Nothing when the result
 /// is beyond single precision (a start price of 0, for example).
 std::optional<qint64> changeSince(float startPrice, float newPrice);
+/// What the rules say of a new price of a holding, whatever road it comes by.
+struct Verdict {
+    enum Kind {
+        Unreadable, // no change can be computed: no start price, or not a positive price
+        Taken,      // stored, once a question asked about it is answered yes
+        TooHigh,    // a rise above MaxRise: never stored
+    };
+    Kind kind = Unreadable;
+    qint64 change = 0;  // whole per cent since the start price
+    bool asked = false; // a rise above AskedRise, asked about before anything else
+};
+/// Judges a new price against the holding's start price.
+Verdict judge(float startPrice, float newPrice);
+
 /// A price as the price box shows it once Enter is pressed: two decimals, decimal comma.
 QString priceText(double price);
 /// The latest-price text of a holding row: "Senaste : " and the price text.

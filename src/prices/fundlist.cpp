@@ -2,6 +2,7 @@
 
 #include "curveselection.h"
 #include "diagram/ui/diagramscale.h"
+#include "document/chosen.h"
 #include "document/funddocument.h"
 #include "document/windowstate.h"
 #include "listcolours.h"
@@ -129,36 +130,33 @@ std::optional<QString> FundList::showHolding(int index, const QString& line) {
     rs.moveFirst();
     rs.move(index);
     if (rs.eof()) return QStringLiteral("Ingen aktuell post");
+    // What price entry, import and measuring need of the holding, as its row holds it.
+    QString damage;
+    const std::optional<Chosen> holding = Chosen::ofRow(rs, index == 0, &damage);
+    if (!holding) return damage;
+    const std::optional<int> id = FundListLine::idOf(line);
+    if (!id) return QStringLiteral("Typmatchningsfel");
 
-    c.staBar->setText(StatusBar::FundName, rs.value(Col::Fond).toString());
-    c.fraStartData->setTitle(QStringLiteral("StartData ") + line + QStringLiteral("  ") +
-                             rs.value(Col::Namn).toString());
+    c.staBar->setText(StatusBar::FundName, holding->fond);
+    c.fraStartData->setTitle(QStringLiteral("StartData ") + line + QStringLiteral("  ") + holding->namn);
     FitText::title(c.fraStartData);
-
-    rs.moveFirst();
-    rs.move(index);
     ListColours::setSwatch(c.shaPlottColor, HoldingText::colourOf(rs.value(Col::PlottFarg).toInt()));
-    c.lblColorNr->setText(rs.value(Col::KontoId).toString());
+    c.lblColorNr->setText(QString::number(holding->id));
     c.lblColorNr->show();
+    st.FundScaleTop = holding->scale.top;
+    st.FundScaleBottom = holding->scale.bottom;
 
-    // The first row carries the curve selection in front of its scale.
-    const auto range = PlottSkala::range(rs.value(Col::PlottSkala).toString(), index == 0);
-    if (!range || range->top <= 0) return QStringLiteral("Felaktig PlottSkala");
-    st.FundScaleTop = range->top;
-    st.FundScaleBottom = range->bottom;
-
-    if (const std::optional<QString> damage = showStartData()) return damage;
+    if (const std::optional<QString> startDamage = showStartData()) return startDamage;
     for (QLabel* item : c.lblFraData)
         FitText::label(item);
 
-    const QString fund = rs.value(Col::Fond).toString();
-    const QDate latest = Conv::dateOfDayNumber(rs.value(Col::SenasteDatum).toLongLong());
-    c.window->setWindowTitle(QStringLiteral("   Kurvix  ") + fund +
+    const QDate latest = Conv::dateOfDayNumber(holding->latestDay);
+    c.window->setWindowTitle(QStringLiteral("   Kurvix  ") + holding->fond +
                              QStringLiteral(" Senaste uppdatering    ") + FormatLongDate(latest));
 
-    const QVariant latestPrice = rs.value(Col::SenasteKurs);
-    if (!latestPrice.isNull() && !latestPrice.toString().isEmpty() && latestPrice.toString() != "0") {
-        c.staBar->setText(StatusBar::LatestPrice, latestPrice.toString());
+    const QString latestPrice = holding->latestPriceText;
+    if (!latestPrice.isEmpty() && latestPrice != QLatin1String("0")) {
+        c.staBar->setText(StatusBar::LatestPrice, latestPrice);
         c.staBar->setText(StatusBar::Change, rs.value(Col::Procent).toString());
         c.staBar->setText(StatusBar::Value, rs.value(Col::KursVarde).toString());
     } else {
@@ -168,9 +166,7 @@ std::optional<QString> FundList::showHolding(int index, const QString& line) {
     }
 
     // Only this holding's curve is drawn.
-    const std::optional<int> id = FundListLine::idOf(line);
-    if (!id) return QStringLiteral("Typmatchningsfel");
-    doc.setChosenId(*id);
+    doc.choose(*holding);
     doc.setCurveIds({0, *id});
     diagramScale.SetPlotScale(st.FundScaleBottom, st.FundScaleTop);
     st.ScaleTop = st.FundScaleTop;

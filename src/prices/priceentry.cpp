@@ -42,7 +42,11 @@ PriceEntry::PriceEntry(const WindowParts& p, FundList& fundList, DiagramScale& d
                           [this](int& keyAscii) { txtValue_KeyPress(keyAscii); });
     // Nor does a pasted price come in without a chosen holding.
     QObject::connect(c.txtValue, &QLineEdit::textEdited, c.window, [this] {
-        if (c.lblFraData[FundInfo::StartDatum]->text().isEmpty()) c.txtValue->clear();
+        if (!doc.chosen().isChosen()) c.txtValue->clear();
+    });
+    // A price typed for one holding is never booked for the next one chosen.
+    QObject::connect(&doc, &FundDocument::chosenChanged, c.window, [this] {
+        if (!doc.chosen().isChosen()) c.txtValue->clear();
     });
     FocusFilter::install(
         c.txtValue, [this] { txtValue_GotFocus(); }, [this] { txtValue_LostFocus(); });
@@ -50,7 +54,7 @@ PriceEntry::PriceEntry(const WindowParts& p, FundList& fundList, DiagramScale& d
 
 void PriceEntry::txtValue_KeyPress(int& keyAscii) {
     // Without a chosen holding there is no start price to type against.
-    if (c.lblFraData[FundInfo::StartDatum]->text().isEmpty()) {
+    if (!doc.chosen().isChosen()) {
         keyAscii = KeyAscii::None;
         return;
     }
@@ -64,6 +68,7 @@ void PriceEntry::txtValue_KeyPress(int& keyAscii) {
 void PriceEntry::enterPressed() {
     // Nothing typed, nothing to do.
     if (c.txtValue->text().isEmpty()) return;
+    const Chosen holding = doc.chosen();
 
     // A price that is not a positive number is refused.
     float price = 0;
@@ -80,69 +85,67 @@ void PriceEntry::enterPressed() {
     if (!Conv::toNumber(text, &typed)) return refuse();
     c.txtValue->setText(PriceRules::priceText(typed));
 
-    // The change since the start price.
-    float startPrice = 0;
-    float newPrice = 0;
     // The price booked is the one in the box, which may have rounded to zero.
-    if (!Conv::toSingle(c.staBar->tag(StatusBar::StartPrice), &startPrice) || startPrice == 0 ||
-        !Conv::toSingle(c.txtValue->text(), &newPrice) || !(newPrice > 0))
-        return refuse();
-    const std::optional<qint64> change = PriceRules::changeSince(startPrice, newPrice);
-    if (!change) return refuse();
-    const qint64 p = *change;
+    float newPrice = 0;
+    if (!Conv::toSingle(c.txtValue->text(), &newPrice) || !(newPrice > 0)) return refuse();
 
-    // Plausibility: a rise above 200 % is asked about, above 1000 % refused.
-    if (p > PriceRules::AskedRise) {
-        const int answer = MsgBox(QStringLiteral("Kontrollera din inmatning !\r\nmer än 200 % ökning ?"),
-                                  Dialogs::OkCancelQuestion);
-        if (answer == Dialogs::Cancel) {
-            c.txtValue->clear();
-            return;
-        }
-    }
-    if (p > PriceRules::MaxRise) {
-        MsgBox(QStringLiteral("Mer än 1000 % ökning\r\nEj tillåtet"), Dialogs::OkExclamation);
+    // The change since the start price, and what the price rules say of it.
+    const PriceRules::Verdict verdict = PriceRules::judge(holding.startPrice(), newPrice);
+    if (verdict.kind == PriceRules::Verdict::Unreadable) return refuse();
+    if (!confirmed(verdict)) {
         c.txtValue->clear();
         return;
     }
+    st.ChangePct = int(verdict.change);
 
     // Room for the new point on the holding's own scale.
-    const bool scaleChanged = widenScale(int(p));
+    PlotRange range = holding.scale;
+    std::optional<PlotRange> widened;
+    if (ScaleRules::widenToFit(range, st.ChangePct)) widened = range;
 
     // The row's figures and the day's point reach the disk together, or neither does.
-    FundDocument::Change write(doc);
-    const bool together = write.isTogether();
-
-    // The latest figures.
-    c.staBar->setText(StatusBar::LatestPrice, PriceRules::latestText(c.txtValue->text()));
-    const bool rowStored = UpdateLatestPrice(startPrice, newPrice);
-    if (!rowStored) rowFailed(doc.basData().recordset().lastError());
-
-    // Store the point.
     st.storingPrice = true;
-    bool stored = rowStored && SavePlotPoint();
-    if (QSqlError error; stored && !write.commit(&error)) {
-        saveFailed(error);
-        stored = false;
-    }
-    if (!stored) write.rollback();
-    if (together && !stored) {
+    QSqlError error;
+    const FundDocument::PriceStored stored =
+        doc.storePrice(holding, st.TodayX, newPrice, st.ChangePct, widened, &error);
+    st.storingPrice = false;
+    if (stored != FundDocument::PriceStored::Stored) {
+        if (stored == FundDocument::PriceStored::RowRefused)
+            rowFailed(error);
+        else
+            saveFailed(error);
         // Nothing of the price was kept: the holding is shown again as the fund file has it.
-        st.storingPrice = false;
         c.txtValue->clear();
         fundList.lstFonder_Click();
         return;
     }
+    if (widened) {
+        st.ScaleTop = st.FundScaleTop = widened->top;
+        st.ScaleBottom = st.FundScaleBottom = widened->bottom;
+    }
+
+    // The latest figures.
+    UpdateLatestPrice(holding, newPrice);
 
     // Redraw on the holding's own scale.
     diagramScale.SetPlotScale(st.FundScaleBottom, st.FundScaleTop);
     st.ScaleTop = st.FundScaleTop;
     st.ScaleBottom = st.FundScaleBottom;
     c.txtValue->clear();
-    st.storingPrice = false;
+}
 
-    // A widened scale is remembered in the holding's row.
-    if (scaleChanged && !storeScale()) return refuse();
+bool PriceEntry::confirmed(const PriceRules::Verdict& verdict) {
+    // Plausibility: a rise above 200 % is asked about, above 1000 % refused.
+    if (verdict.asked) {
+        const int answer = MsgBox(QStringLiteral("Kontrollera din inmatning !\r\nmer än 200 % ökning ?"),
+                                  Dialogs::OkCancelQuestion);
+        if (answer == Dialogs::Cancel) return false;
+    }
+    if (verdict.kind == PriceRules::Verdict::TooHigh) {
+        MsgBox(QStringLiteral("Mer än 1000 % ökning\r\nEj tillåtet"), Dialogs::OkExclamation);
+        return false;
+    }
+    return true;
 }
 
 void PriceEntry::refuse() {
@@ -150,65 +153,15 @@ void PriceEntry::refuse() {
     c.txtValue->clear();
 }
 
-bool PriceEntry::widenScale(int p) {
-    // The diagram is redrawn on the holding's own scale, so that is the scale the point must fit.
-    PlotRange range{st.FundScaleTop, st.FundScaleBottom};
-    if (!ScaleRules::widenToFit(range, p)) return false;
-    st.ScaleTop = st.FundScaleTop = range.top;
-    st.ScaleBottom = st.FundScaleBottom = range.bottom;
-    return true;
-}
-
-bool PriceEntry::storeScale() {
-    Recordset& rs = doc.basData().recordset();
-    if (rs.eof() || rs.bof()) return false;
-    const QString range = PlottSkala::rangeText(st.ScaleTop, st.ScaleBottom);
-    // The first row keeps its curve selection in front of the scale.
-    const QString text = rs.absolutePosition() == 0
-                             ? PlottSkala::selectionPrefix(rs.value(Col::PlottSkala).toString()) + range
-                             : range;
-    rs.edit();
-    rs.setValue(Col::PlottSkala, text);
-    return rs.update();
-}
-
-bool PriceEntry::UpdateLatestPrice(float startPrice, float newPrice) {
-    Recordset& rs = doc.basData().recordset();
-
-    if (const std::optional<qint64> change = PriceRules::changeSince(startPrice, newPrice))
-        st.ChangePct = int(*change);
+void PriceEntry::UpdateLatestPrice(const Chosen& holding, float newPrice) {
+    // The figures the holding's row now holds, as the status bar shows them.
+    c.staBar->setText(StatusBar::LatestPrice, PriceRules::latestText(c.txtValue->text()));
     c.staBar->setText(StatusBar::Change, PriceRules::changeText(st.ChangePct));
-
-    // The shares of the latest annual statement when one is booked, else the start shares.
-    const QString sharesText = ShareBooking::sharesHeld(c.lblFraData[FundInfo::NyaAndelar]->text(),
-                                                        c.lblFraData[FundInfo::Andelar]->text());
-    if (const auto value = PriceRules::valueText(rs.value(Col::FondNr).toString(), sharesText, newPrice))
+    if (const auto value = PriceRules::valueText(holding.fondNr, holding.sharesText, newPrice))
         c.staBar->setText(StatusBar::Value, *value);
-
-    bool stored = false;
-    if (!rs.eof() && !rs.bof()) {
-        rs.edit();
-        rs.setValue(Col::SenasteDatum, st.TodayX);
-        rs.setValue(Col::SenasteKurs, c.staBar->text(StatusBar::LatestPrice));
-        rs.setValue(Col::Procent, c.staBar->text(StatusBar::Change));
-        rs.setValue(Col::KursVarde, c.staBar->text(StatusBar::Value));
-        stored = rs.update();
-        if (!stored) rs.cancelUpdate();
-    }
-
-    c.window->setWindowTitle(QStringLiteral("  Kurvix  ") + rs.value(Col::Fond).toString() +
+    c.window->setWindowTitle(QStringLiteral("  Kurvix  ") + holding.fond +
                              QStringLiteral(" Senaste uppdatering    ") +
-                             FormatLongDate(Conv::dateOfDayNumber(rs.value(Col::SenasteDatum).toLongLong())));
-    return stored;
-}
-
-bool PriceEntry::SavePlotPoint() {
-    const int kontoId = doc.basData().recordset().value(Col::KontoId).toInt();
-    QSqlError error;
-    if (doc.storeDayPoint(kontoId, c.lblFraData[FundInfo::FondNr]->text(), st.TodayX, st.ChangePct, &error))
-        return true;
-    saveFailed(error);
-    return false;
+                             FormatLongDate(Conv::dateOfDayNumber(doc.chosen().latestDay)));
 }
 
 void PriceEntry::rowFailed(const QSqlError& error) {

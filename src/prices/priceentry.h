@@ -1,7 +1,9 @@
 #pragma once
 
+#include "model/pricerules.h"
 #include "platform/ui/windowparts.h"
 
+struct Chosen;
 class DiagramScale;
 class FundList;
 class QSqlError;
@@ -13,19 +15,15 @@ public:
     void txtValue_KeyPress(int& keyAscii);
     void txtValue_GotFocus();
     void txtValue_LostFocus();
-    /// Writes the latest figures into the holding's row; false when the row could not be written.
-    bool UpdateLatestPrice(float startPrice, float newPrice);
-    /// Replaces or adds the day's point; false (after its message) when it could not be stored.
-    bool SavePlotPoint();
+    /// Shows the latest figures of a price just stored: the status bar and the window's caption.
+    void UpdateLatestPrice(const Chosen& holding, float newPrice);
 
 private:
     void enterPressed();
+    /// The 200 % question and the 1000 % refusal; false when the price is not to be stored.
+    bool confirmed(const PriceRules::Verdict& verdict);
     /// "Felaktig inmatning", and the box is emptied.
     void refuse();
-    /// Widens the scales so that a change of p per cent fits; true when they changed.
-    bool widenScale(int p);
-    /// Writes the widened scale into the holding's row.
-    bool storeScale();
     /// "Fel i SQLPlott" and its log line.
     void saveFailed(const QSqlError& error);
     /// The row's message and its log line.

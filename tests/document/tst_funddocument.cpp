@@ -72,7 +72,9 @@ void TestFundDocument::openReadsTheFileAndStartsAfresh() {
     QCOMPARE(said.opened.count(), 1);
     QCOMPARE(doc.basData()->recordCount(), 3);
     doc.setCurveIds({0, 1, 3});
-    doc.setChosenId(3);
+    Chosen three;
+    three.id = 3;
+    doc.choose(three);
 
     QVERIFY(doc.open(b));
     QCOMPARE(said.opened.count(), 2);

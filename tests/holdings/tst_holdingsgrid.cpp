@@ -68,6 +68,7 @@ private slots:
     void numberCellsTakeNumbersOnly();
     void zerosTypedOnANewRowAreStored();
     void aMessageFromTheGridLeavesTheKeysInTheGrid();
+    void aMessageOnLeavingTheRegisterSendsNoDigitsToThePrice();
     void theRegisterOpensWithTheKeysInTheGrid();
     void accountBoxes();
     void typedRowStoredWhenThePanelIsLeftOrTheWindowCloses();
@@ -317,6 +318,27 @@ void TestHoldingsGrid::aMessageFromTheGridLeavesTheKeysInTheGrid() {
     type(*w, "5");
     QVERIFY(QTest::qWaitForWindowActive(w));
     QVERIFY(inGrid(*w));
+}
+
+void TestHoldingsGrid::aMessageOnLeavingTheRegisterSendsNoDigitsToThePrice() {
+    // Holding 1 is chosen for prices since the start: a bad date on a stored row, then Esc out.
+    const QString before = everything(*f, path);
+    WindowedDialogs dialogs(f->dialogs, w);
+    goTo(*w, 0, 2);
+    type(*w, "2023-02-30");
+    f->dialogs.expectMsgBox("Felaktigt Datum", Dialogs::Ok);
+    press(*w, Qt::Key_Return);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    f->dialogs.expectMsgBox("Datum Felaktigt ifyllt", Dialogs::Ok);
+    press(*w, Qt::Key_Escape);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTRY_VERIFY(!ui(*w).panBasData->isVisible());
+    // The diagram has the keys; digits typed now are no price of any holding.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui(*w).picDiagram));
+    type(*w, "150");
+    press(*w, Qt::Key_Return);
+    QCOMPARE(everything(*f, path), before);
+    QCOMPARE(ui(*w).txtValue->text(), QString());
 }
 
 void TestHoldingsGrid::theRegisterOpensWithTheKeysInTheGrid() {

@@ -37,18 +37,14 @@ void Measuring::setLabelsOpaque(bool opaque) {
 }
 
 bool Measuring::chosenStartPrice(double* price) const {
-    Recordset& rs = doc.basData().recordset();
-    if (rs.eof() || rs.bof() || rs.value(Col::KontoId).toInt() != doc.chosenId()) return false;
-    const QString text =
-        HoldingText::startPriceText(rs.value(Col::StartData).toString(), rs.value(Col::KursKr));
-    return Conv::toNumber(text, price);
+    return doc.chosen().isChosen() && Conv::toNumber(doc.chosen().startPriceText, price);
 }
 
 void Measuring::showReadout(int button, double x, double y) {
     c.lblXCord->setText(MeasureReadout::dateText(st.LeftEdgeX, x));
     // The right button reads prices of the chosen holding, from its start price.
     double startPrice = 0;
-    if (button == Right && doc.chosenId() != 0 && chosenStartPrice(&startPrice))
+    if (button == Right && chosenStartPrice(&startPrice))
         c.lblYCord->setText(MeasureReadout::priceText(startPrice, y));
     else
         c.lblYCord->setText(MeasureReadout::levelText(y));

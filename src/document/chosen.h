@@ -1,0 +1,40 @@
+#pragma once
+
+#include "model/plotrange.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+class Recordset;
+
+/// The holding chosen in the fund list, as everyone who types, imports or measures a price
+/// for it needs it: taken from its row when it is chosen, never read back from the screen.
+struct Chosen {
+    qint64 id = 0; // 0: none is chosen
+    QString fond;
+    QString fondNr;
+    QString namn;
+    /// The start price as the row keeps it (the first-booked one once an annual statement is booked).
+    QString startPriceText;
+    /// The start day as the row keeps it, and as a date when it reads as one.
+    QString startDateText;
+    QDate startDate;
+    /// The shares held now: those of the latest annual statement, else the start shares.
+    QString sharesText;
+    /// The holding's own scale.
+    PlotRange scale;
+    /// The holding's row is the first, which carries the curve selection in front of its scale.
+    bool firstRow = false;
+    /// The day of the latest price (SenasteDatum) and its text (SenasteKurs).
+    qint64 latestDay = 0;
+    QString latestPriceText;
+
+    bool isChosen() const { return id != 0; }
+    /// The start price as a number; 0 when it cannot be read.
+    float startPrice() const;
+
+    /// The holding of the recordset's current row; nothing (and why in `damage`) when its
+    /// scale or start data have the wrong shape.
+    static std::optional<Chosen> ofRow(const Recordset& rs, bool firstRow, QString* damage);
+};

@@ -3,7 +3,6 @@
 #include "model/fundfile.h"
 #include "model/holdingtext.h"
 #include "model/plottskala.h"
-#include "model/recordset.h"
 #include "platform/conversions.h"
 
 float Chosen::startPrice() const {
@@ -11,30 +10,30 @@ float Chosen::startPrice() const {
     return Conv::toSingle(startPriceText, &price) ? price : 0;
 }
 
-std::optional<Chosen> Chosen::ofRow(const Recordset& rs, bool firstRow, QString* damage) {
+std::optional<Chosen> Chosen::ofRow(const Column& value, bool firstRow, QString* damage) {
     auto damaged = [damage](const char* why) {
         if (damage) *damage = QString::fromLatin1(why);
         return std::nullopt;
     };
     Chosen h;
     bool ok = false;
-    h.id = rs.value(Col::KontoId).toLongLong(&ok);
+    h.id = value(Col::KontoId).toLongLong(&ok);
     if (!ok || h.id == 0) return damaged("Typmatchningsfel");
-    h.fond = rs.value(Col::Fond).toString();
-    h.fondNr = rs.value(Col::FondNr).toString();
-    h.namn = rs.value(Col::Namn).toString();
+    h.fond = value(Col::Fond).toString();
+    h.fondNr = value(Col::FondNr).toString();
+    h.namn = value(Col::Namn).toString();
     h.firstRow = firstRow;
 
     // The first row carries the curve selection in front of its scale.
-    const auto range = PlottSkala::range(rs.value(Col::PlottSkala).toString(), firstRow);
+    const auto range = PlottSkala::range(value(Col::PlottSkala).toString(), firstRow);
     if (!range || range->top <= 0) return damaged("Felaktig PlottSkala");
     h.scale = *range;
 
     // Before an annual statement the row's own figures are the start; after one, the first-booked ones.
-    const QString startData = rs.value(Col::StartData).toString();
+    const QString startData = value(Col::StartData).toString();
     if (startData == QLatin1String("x")) {
-        h.startPriceText = HoldingText::numberText(rs.value(Col::KursKr));
-        h.startDateText = HoldingText::dateText(rs.value(Col::BokfortDatum));
+        h.startPriceText = HoldingText::numberText(value(Col::KursKr));
+        h.startDateText = HoldingText::dateText(value(Col::BokfortDatum));
     } else {
         const QStringList parts = startData.split(FundFile::StartDataSeparator);
         if (parts.size() != 5) return damaged("Felaktig StartData");
@@ -45,8 +44,8 @@ std::optional<Chosen> Chosen::ofRow(const Recordset& rs, bool firstRow, QString*
     }
     Conv::recogniseDate(h.startDateText, &h.startDate);
     // The row's shares are those held now, whether or not a statement has been booked.
-    h.sharesText = Conv::formatFixed(rs.value(Col::Fondandelar).toDouble(), 4);
-    h.latestDay = rs.value(Col::SenasteDatum).toLongLong();
-    h.latestPriceText = rs.value(Col::SenasteKurs).toString();
+    h.sharesText = Conv::formatFixed(value(Col::Fondandelar).toDouble(), 4);
+    h.latestDay = value(Col::SenasteDatum).toLongLong();
+    h.latestPriceText = value(Col::SenasteKurs).toString();
     return h;
 }

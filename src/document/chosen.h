@@ -4,9 +4,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
+#include <functional>
 #include <optional>
-
-class Recordset;
 
 /// The holding chosen in the fund list, as everyone who types, imports or measures a price
 /// for it needs it: taken from its row when it is chosen, never read back from the screen.
@@ -34,7 +34,8 @@ struct Chosen {
     /// The start price as a number; 0 when it cannot be read.
     float startPrice() const;
 
-    /// The holding of the recordset's current row; nothing (and why in `damage`) when its
-    /// scale or start data have the wrong shape.
-    static std::optional<Chosen> ofRow(const Recordset& rs, bool firstRow, QString* damage);
+    /// The holding of a row of the holdings view, read column by column; nothing (and why in
+    /// `damage`) when its scale or start data have the wrong shape.
+    using Column = std::function<QVariant(int column)>;
+    static std::optional<Chosen> ofRow(const Column& value, bool firstRow, QString* damage);
 };

@@ -6,6 +6,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 FundDocument::FundDocument(QObject* parent) : QObject(parent) {}
 
@@ -85,18 +86,21 @@ FundDocument::PriceStored FundDocument::storePrice(const Chosen& holding, int da
     if (!storeDayPoint(int(holding.id), holding.fondNr, day, change, error)) return PriceStored::PointRefused;
     if (!write.commit(error)) return PriceStored::NotCommitted;
     m_basData.refresh();
-    // The chosen holding keeps what the file now holds.
-    if (m_chosen.id == holding.id) {
-        if (widened) m_chosen.scale = *widened;
-        QSqlQuery q(m_db.db());
-        q.prepare(QStringLiteral("SELECT SenasteDatum, SenasteKurs FROM FONDDATA WHERE KontoId = ?"));
-        q.addBindValue(holding.id);
-        if (q.exec() && q.next()) {
-            m_chosen.latestDay = q.value(0).toLongLong();
-            m_chosen.latestPriceText = q.value(1).toString();
-        }
-    }
     return PriceStored::Stored;
+}
+
+void FundDocument::rereadChosen() {
+    if (!m_chosen.isChosen()) return;
+    QSqlQuery q(m_db.db());
+    q.prepare(QStringLiteral("SELECT *, KontoId = (SELECT min(KontoId) FROM FONDDATA) FROM FR_FONDDATA "
+                             "WHERE KontoId = ?"));
+    q.addBindValue(m_chosen.id);
+    if (!q.exec()) return;
+    if (!q.next()) return clearChosen();
+    const int firstRowColumn = q.record().count() - 1;
+    if (const auto holding = Chosen::ofRow([&q](int column) { return q.value(column); },
+                                           q.value(firstRowColumn).toBool(), nullptr))
+        m_chosen = *holding;
 }
 
 bool FundDocument::storeLatest(const Chosen& holding, int day, float price, int change,
@@ -204,7 +208,10 @@ void FundDocument::flushAnnouncements() {
     m_pendingHoldings = false;
     m_pendingPoints.clear();
     if (!points.isEmpty()) m_plott.refresh();
-    if (holdings) emit holdingsChanged();
+    if (holdings) {
+        rereadChosen();
+        emit holdingsChanged();
+    }
     for (int id : points)
         emit pointsChanged(id);
 }

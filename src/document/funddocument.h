@@ -127,6 +127,8 @@ private:
     /// Announces now, or when the change under way is committed.
     void announce(bool holdings, int kontoId);
     void flushAnnouncements();
+    /// The chosen holding as its row now holds it; none once the row is gone.
+    void rereadChosen();
 
     int m_changeDepth = 0;
     bool m_partFailed = false; // a change inside the one under way was rolled back

@@ -4,6 +4,7 @@
 #include "holdingrules.h"
 #include "model/fundfile.h"
 #include "model/holdingtext.h"
+#include "model/pricerules.h"
 #include "platform/conversions.h"
 
 #include <QSqlQuery>
@@ -57,8 +58,8 @@ bool book(FundDocument& doc, int kontoId, const Values& v, QSqlError* error) {
         if (error) *error = why;
         return false;
     };
-    q.prepare(QStringLiteral("SELECT StartData, \"BokförtDatum\", Fondandelar, KursKr, \"VärdeKr\" "
-                             "FROM FR_FONDDATA WHERE KontoId = ?"));
+    q.prepare(QStringLiteral("SELECT StartData, \"BokförtDatum\", Fondandelar, KursKr, \"VärdeKr\", "
+                             "FondNr, SenasteKurs FROM FR_FONDDATA WHERE KontoId = ?"));
     q.addBindValue(kontoId);
     if (!q.exec()) return refuse(q.lastError());
     if (!q.next())
@@ -68,11 +69,22 @@ bool book(FundDocument& doc, int kontoId, const Values& v, QSqlError* error) {
     const bool firstStatement = q.value(0).isNull() || q.value(0).toString() == QLatin1String("x");
     const QString startData = firstStatement ? startDataText(q.value(1), q.value(2), q.value(3), q.value(4))
                                              : q.value(0).toString();
+    const QString fondNr = q.value(5).toString();
+    const std::optional<double> latestPrice = PriceRules::latestPrice(q.value(6).toString());
     q.prepare(QStringLiteral("UPDATE FR_FONDDATA SET StartData = ?, \"BokförtDatum\" = ?, Fondandelar = ?, "
                              "KursKr = ?, \"Andel%\" = ? WHERE KontoId = ?"));
     for (const QVariant& value : QVariantList{startData, v.date, v.shares, v.price, v.share, kontoId})
         q.addBindValue(value);
     if (!q.exec()) return refuse(q.lastError());
+    // The latest value counts the new shares at the latest price, as a typed price would.
+    if (latestPrice && *latestPrice > 0) {
+        const std::optional<QString> value =
+            PriceRules::valueText(fondNr, Conv::formatFixed(v.shares, 4), float(*latestPrice));
+        q.prepare(QStringLiteral("UPDATE FONDDATA SET \"KursVärde\" = ? WHERE KontoId = ?"));
+        q.addBindValue(value ? QVariant(*value) : QVariant(QMetaType(QMetaType::QString)));
+        q.addBindValue(kontoId);
+        if (value && !q.exec()) return refuse(q.lastError());
+    }
     doc.announceHoldingsChanged();
     QSqlError failure;
     if (!change.commit(&failure)) return refuse(failure);

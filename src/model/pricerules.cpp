@@ -22,6 +22,14 @@ QString latestText(const QString& priceText) {
     return QStringLiteral("Senaste : ") + priceText;
 }
 
+std::optional<double> latestPrice(const QString& senasteKurs) {
+    const qsizetype colon = senasteKurs.indexOf(u':');
+    if (colon < 0) return std::nullopt;
+    double value = 0;
+    if (!Conv::toNumber(senasteKurs.mid(colon + 1).section(u':', 0, 0), &value)) return std::nullopt;
+    return value;
+}
+
 QString changeText(qint64 change) {
     return QString::number(change) + QStringLiteral(" %");
 }

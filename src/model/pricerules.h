@@ -33,6 +33,9 @@ Verdict judge(float startPrice, float newPrice);
 QString priceText(double price);
 /// The latest-price text of a holding row: "Senaste : " and the price text.
 QString latestText(const QString& priceText);
+/// The price of a latest-price text: the number between its first ":" and the next one (or
+/// the end). Nothing when there is none, as in "0" for a holding without a typed price.
+std::optional<double> latestPrice(const QString& senasteKurs);
 /// The change text of a holding row: the whole per cent, a blank and "%".
 QString changeText(qint64 change);
 /// The value text of a holding row: "-" for the fund number "999 999", else the shares

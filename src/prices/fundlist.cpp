@@ -132,7 +132,8 @@ std::optional<QString> FundList::showHolding(int index, const QString& line) {
     if (rs.eof()) return QStringLiteral("Ingen aktuell post");
     // What price entry, import and measuring need of the holding, as its row holds it.
     QString damage;
-    const std::optional<Chosen> holding = Chosen::ofRow(rs, index == 0, &damage);
+    const std::optional<Chosen> holding =
+        Chosen::ofRow([&rs](int column) { return rs.value(column); }, index == 0, &damage);
     if (!holding) return damage;
     const std::optional<int> id = FundListLine::idOf(line);
     if (!id) return QStringLiteral("Typmatchningsfel");

@@ -1,11 +1,14 @@
 // New shares from the annual statement: the question, the entry row, the value preview, the
 // booking into the start data and the row, the refusals, and the return to normal.
+#include "../prices/pricefixture.h"
 #include "holdingsfixture.h"
 
 #include "platform/ui/focuscolours.h"
 #include "platform/ui/panel.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <memory>
 
@@ -17,6 +20,7 @@ private slots:
     void init();
     void cleanup();
     void firstAndSecondStatement();
+    void theLatestTotalCountsTheNewShares();
     void refusedBooking_data();
     void refusedBooking();
     void enterOnTheBookingButtonBooks();
@@ -111,6 +115,45 @@ void TestNewShares::firstAndSecondStatement() {
     QCOMPARE(field(3, "Fondandelar").toDouble(), 130.0);
     QCOMPARE(field(3, "KursKr").toDouble(), 95.25);
     QCOMPARE(field(3, "Andel%").toInt(), 8);
+}
+
+void TestNewShares::theLatestTotalCountsTheNewShares() {
+    // Holding 3 holds 10 shares at the latest price 111,71, holding 7 has no price yet.
+    f->runSql(path, {"UPDATE FONDDATA SET SenasteKurs = 'Senaste : 111,71', \"KursVärde\" = '1117' "
+                     "WHERE KontoId = 3"});
+    // Holding 3 is chosen for prices before the register is opened.
+    press(*w, Qt::Key_Escape);
+    PriceFixture::chooseForEntry(*w, 3);
+    QTest::mouseClick(ui(*w).cmdVeskData, Qt::LeftButton);
+    openEntryRow(1);
+    typeStatement("2007-01-31", "123,5", "90", "7");
+    QTest::mouseClick(book(), Qt::LeftButton);
+    // 123,5 shares at 111,71 in whole kronor, halves to even.
+    QCOMPARE(field(3, "KursVärde").toString(), QString("13796"));
+    QCOMPARE(field(3, "StartData").toString(), QString("2005-03-01¶10¶100¶1000¶"));
+    openEntryRow(2);
+    typeStatement("2007-01-31", "5", "90", "7");
+    QTest::mouseClick(book(), Qt::LeftButton);
+    QCOMPARE(field(7, "KursVärde").toString(), QString("0"));
+
+    // The totals show it at once.
+    press(*w, Qt::Key_Escape);
+    ui(*w).mnuTotal->trigger();
+    auto* holders = w->findChild<QListWidget*>("lstTotal");
+    QVERIFY(holders);
+    const QList<QListWidgetItem*> bertil = holders->findItems("Bertil", Qt::MatchExactly);
+    QCOMPARE(bertil.size(), 1);
+    holders->setCurrentItem(bertil.first());
+    QTest::mouseClick(holders->viewport(), Qt::LeftButton, {},
+                      holders->visualItemRect(bertil.first()).center());
+    QVERIFY2(w->findChild<QLabel*>("lblTotal")->text().contains("13796,00"),
+             qPrintable(w->findChild<QLabel*>("lblTotal")->text()));
+
+    // The next price of the chosen holding counts the new shares too.
+    press(*w, Qt::Key_Escape);
+    PriceFixture::enterPrice(*w, "100");
+    QCOMPARE(field(3, "KursVärde").toString(), QString("12350"));
+    QCOMPARE(ui(*w).staBar->text(StatusBar::Value), QString("12350"));
 }
 
 void TestNewShares::refusedBooking_data() {

@@ -125,6 +125,14 @@ FundDb::Refusal checkContent(QSqlDatabase& db) {
         "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND upper(tbl_name) <> 'FR_FONDDATA'"));
     if (!triggers) return refusalOf(q.lastError());
     if (*triggers != 0) return FundDb::Refusal::ForeignSql;
+    // Every id is a whole number the program can carry (the points' through their index).
+    const auto badIds = one(QStringLiteral(
+        "SELECT (SELECT count(*) FROM FONDDATA WHERE typeof(KontoId) <> 'integer' OR KontoId < 1 OR "
+        "KontoId > 2147483647) + (SELECT count(*) FROM (SELECT min(KontoId) AS low, max(KontoId) AS high "
+        "FROM PLOTTDATA) WHERE low < -2147483648 OR typeof(high) NOT IN ('integer', 'null') OR "
+        "high > 2147483647)"));
+    if (!badIds) return refusalOf(q.lastError());
+    if (*badIds != 0) return FundDb::Refusal::Damaged;
     // No value of the holdings may be far longer than the program ever writes. (The price
     // points are numbers read by SQLite; scanning all of them would cost every start-up.)
     for (const QString& table : {QStringLiteral("FONDDATA")}) {

@@ -25,6 +25,8 @@ class TestFundDb : public QObject {
 private slots:
     void refusesFilesThatAreNoFundFiles_data();
     void refusesFilesThatAreNoFundFiles();
+    void idsBeyondWhatTheProgramCarriesAreDamage_data();
+    void idsBeyondWhatTheProgramCarriesAreDamage();
     void recognisesAFundFileByItsColumns_data();
     void recognisesAFundFileByItsColumns();
     void aFileInUseIsHeldByOneFundDb_data();
@@ -86,6 +88,30 @@ void TestFundDb::refusesFilesThatAreNoFundFiles() {
     QSqlQuery q(db.db());
     QVERIFY(q.exec("SELECT Fond FROM FR_FONDDATA") && q.next());
     QCOMPARE(q.value(0).toString(), QString("A"));
+}
+
+void TestFundDb::idsBeyondWhatTheProgramCarriesAreDamage_data() {
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<bool>("opens");
+    const QString holding = "INSERT INTO FONDDATA (KontoId, Fond) VALUES (%1, 'A')";
+    const QString point = "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES ('1', 38700, 0, %1)";
+    QTest::newRow("the largest holding id") << holding.arg("2147483647") << true;
+    QTest::newRow("a holding at 2^31") << holding.arg("2147483648") << false;
+    QTest::newRow("a holding at 2^53") << holding.arg("9007199254740992") << false;
+    QTest::newRow("a holding at 0") << holding.arg("0") << false;
+    QTest::newRow("a point at 2^31") << point.arg("2147483648") << false;
+    QTest::newRow("a point under -2^31") << point.arg("-2147483649") << false;
+    QTest::newRow("a point id as text") << point.arg("'x'") << false;
+    QTest::newRow("a point of a holding that is gone") << point.arg("99") << true;
+}
+
+void TestFundDb::idsBeyondWhatTheProgramCarriesAreDamage() {
+    QFETCH(QString, statement);
+    QFETCH(bool, opens);
+    const QString file = fx.makeTemplate(QString("ids_%1.mdb").arg(QTest::currentDataTag()), {statement});
+    FundDb db;
+    QCOMPARE(db.open(file), opens);
+    if (!opens) QCOMPARE(db.lastError().text(), QString("Filen är skadad."));
 }
 
 void TestFundDb::recognisesAFundFileByItsColumns_data() {

@@ -5,6 +5,7 @@
 #include "document/windowstate.h"
 #include "holdings/ui/holdings.h"
 #include "model/dailybackup.h"
+#include "model/errornumbers.h"
 #include "model/fundfile.h"
 #include "model/fundlistline.h"
 #include "model/jetfile.h"
@@ -25,6 +26,7 @@
 #include "prices/listcolours.h"
 #include "resizeform.h"
 #include "tools/formatlongdate.h"
+#include "tools/writelog.h"
 #include "ui/fundfiles.h"
 
 #include <QAction>
@@ -37,6 +39,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QSqlError>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
@@ -232,9 +235,10 @@ void StartUp::fillFundData() {
     //    ranges follow from the stored points, and choosing a holding needs its range.
     const bool fitAll = !rs.value(Col::PlottSkala).toString().contains('/');
     bool fitted = false;
-    // All ranges reach the file in one write.
-    QSqlDatabase db = doc.db().db();
-    const bool together = db.transaction();
+    // All ranges reach the file in one change, or none does and the user is told.
+    FundDocument::Change write(doc);
+    bool stored = true;
+    QSqlError failure;
     for (int i = 0; i < n; ++i) {
         rs.setAbsolutePosition(i);
         const QString text = rs.value(Col::PlottSkala).toString();
@@ -244,13 +248,23 @@ void StartUp::fillFundData() {
             // The first row keeps its curve selection, the text before its first "/".
             rs.edit();
             rs.setValue(Col::PlottSkala, text.left(text.indexOf('/')));
-            rs.update();
+            if (!rs.update() && stored) {
+                stored = false;
+                failure = rs.lastError();
+            }
             rs.setAbsolutePosition(0);
         }
-        diagramScale.FitPlotRange(rs.value(Col::KontoId).toInt(), i);
+        if (!diagramScale.FitPlotRange(rs.value(Col::KontoId).toInt(), i) && stored) {
+            stored = false;
+            failure = rs.lastError();
+        }
         fitted = true;
     }
-    if (together && !db.commit()) db.rollback();
+    if (stored && fitted && !write.commit(&failure)) stored = false;
+    if (!stored) {
+        write.rollback();
+        rangesNotStored(failure);
+    }
     if (fitted) rs.requery();
 
     // The scale that fits all holdings.
@@ -304,6 +318,14 @@ void StartUp::fillFundData() {
 
     // A single holding is shown as chosen, with its own figures.
     if (n == 1) fundList.chooseLine(0);
+}
+
+void StartUp::rangesNotStored(const QSqlError& error) {
+    // A file that can only be read was said so when it opened.
+    if (!doc.isReadOnly())
+        MsgBox(QStringLiteral("Diagrammets skalor kunde inte sparas i fondfilen.\r\n") +
+               doc.writeErrorText(error, doc.basData().name()));
+    WriteLog(st.AppFolder, QStringLiteral("Fel i PlottSkala  ") + Conv::signBlank(ErrorNumber::of(error)));
 }
 
 void StartUp::Form_Paint() {

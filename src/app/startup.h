@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 
+class QSqlError;
 class DiagramScale;
 class FundFiles;
 class FundList;
@@ -42,6 +43,8 @@ public:
 private:
     void buildWelcomePanel();
     void fillFundData();
+    /// The message and log line of fitted ranges that could not be stored.
+    void rangesNotStored(const QSqlError& error);
     void writeDateLabels();
     DiagramScale& diagramScale;
     FundList& fundList;

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSqlError>
 
 namespace {
 
@@ -82,7 +83,13 @@ void CurveSelection::imgGrafNr_Click() {
                                 : PlottSkala::rangeText(st.ScaleTop, st.ScaleBottom);
     rs.edit();
     rs.setValue(Col::PlottSkala, selection + QStringLiteral("/") + scale);
-    if (!rs.update()) rs.cancelUpdate();
+    if (!rs.update()) {
+        const QSqlError error = rs.lastError();
+        rs.cancelUpdate();
+        // Drawn now, the selection would be gone at the next start: say so.
+        MsgBox(QStringLiteral("Kurvvalet kunde inte sparas i fondfilen.\r\n") +
+               doc.writeErrorText(error, doc.basData().name()));
+    }
 
     c.panListFonder->hide();
     c.lstFonder->clear();

@@ -26,6 +26,7 @@ private slots:
 
     void chosenCurvesAreRemembered();
     void endingWithNothingChosenRestores();
+    void aSelectionThatCannotBeStoredIsSaid();
     void showAllThenRestore();
     void restoreScale_data();
     void restoreScale();
@@ -201,6 +202,22 @@ void TestCurveSelection::chosenCurvesAreRemembered() {
     // "Visa Alla" afterwards draws every holding once, in list order.
     ui(*w).mnuAll->trigger();
     QCOMPARE(w->document().curveIds(), (QVector<int>{0, 1, 3, 7, 12, 20}));
+}
+
+void TestCurveSelection::aSelectionThatCannotBeStoredIsSaid() {
+    startOn();
+    closeList();
+    const QString before = firstScale();
+    f->runSql(path, {"CREATE TRIGGER refuse BEFORE UPDATE OF PlottSkala ON FONDDATA "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"});
+    QTest::mouseClick(ui(*w).imgGrafNr, Qt::LeftButton);
+    for (int id : {12, 3})
+        ui(*w).lstFonder->setCurrentRow(rowOf(*w, id));
+    f->dialogs.expectMsgBox("Kurvvalet kunde inte sparas i fondfilen.", Dialogs::Ok);
+    ui(*w).lstFonder->setFocus();
+    QTest::keyClick(ui(*w).lstFonder, Qt::Key_Return);
+    f->expectNoOpenDialogs();
+    QCOMPARE(firstScale(), before);
 }
 
 void TestCurveSelection::endingWithNothingChosenRestores() {

@@ -297,12 +297,7 @@ void StartUp::fillFundData() {
     // The fund list.
     rs.moveFirst();
     holdings.setNewSharesEnabled(true);
-    c.lstFonder->clear();
-    for (int i = 0; i < n; ++i) {
-        rs.setAbsolutePosition(i);
-        c.lstFonder->addItem(
-            FundListLine::text(rs.value(Col::KontoId).toInt(), rs.value(Col::Fond).toString()));
-    }
+    fundList.fill();
 
     // Choose the first line.
     c.panListFonder->setCaption("Ny DagsKurs för...");

@@ -34,6 +34,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSqlQuery>
 
 namespace {
 
@@ -75,8 +76,37 @@ FundList::FundList(const WindowParts& p, CurveSelection& curveSelection, Diagram
         else
             lstFonder_Click();
     });
+    // The list shows the holdings of the file in use, whatever changed them.
+    QObject::connect(&doc, &FundDocument::fileOpened, c.window, [this] { fill(); });
+    QObject::connect(&doc, &FundDocument::holdingsChanged, c.window, [this] { fill(); });
     new ListKeyDownFilter(c.lstFonder, *this);
     KeyPressFilter::install(c.lstFonder, [this](int& keyAscii) { lstFonder_KeyPress(keyAscii); });
+}
+
+void FundList::fill() {
+    QStringList lines;
+    int chosenRow = -1;
+    if (doc.isOpen()) {
+        QSqlQuery q(doc.db().db());
+        q.setForwardOnly(true);
+        if (q.exec(QStringLiteral("SELECT KontoId, Fond FROM FR_FONDDATA ORDER BY KontoId")))
+            while (q.next()) {
+                if (q.value(0).toLongLong() == doc.chosen().id) chosenRow = int(lines.size());
+                lines << FundListLine::text(q.value(0).toInt(), q.value(1).toString());
+            }
+    }
+    QStringList shown;
+    for (int i = 0; i < c.lstFonder->count(); ++i)
+        shown << c.lstFonder->item(i)->text();
+    if (shown == lines) return;
+    // Filling chooses nothing: the chosen holding keeps its line, as the list moved.
+    const QSignalBlocker blocker(c.lstFonder);
+    c.lstFonder->clear();
+    c.lstFonder->addItems(lines);
+    if (chosenRow >= 0) {
+        c.lstFonder->setCurrentRow(chosenRow);
+        c.lstFonder->scrollToItem(c.lstFonder->item(chosenRow));
+    }
 }
 
 void FundList::chooseLine(int index) {

@@ -17,6 +17,10 @@ public:
     /// key is a Qt::Key; set to 0 the key is discarded.
     void lstFonder_KeyDown(int& key);
     void lstFonder_KeyPress(int& keyAscii);
+    /// Fills the list with a line for each holding of the file in use, in id order; the line of
+    /// the chosen holding stays chosen (without choosing it again). The only filler of the list:
+    /// it follows the file and its holdings by itself.
+    void fill();
     /// Chooses a line of the fund list, which runs its click handler (also for the line already chosen).
     void chooseLine(int index);
 

@@ -36,7 +36,7 @@ void GridBookkeeping::DBGrid_AfterUpdate(const QVariant& kontoId, bool isNew) {
         c.staBar->setText(StatusBar::LatestPrice, QStringLiteral("Senaste : ") + saved.priceText);
         c.staBar->setText(StatusBar::StartPrice, QStringLiteral("Startkurs : ") + saved.priceText);
     }
-    rebuildFundList();
+    sharesOnlyWithHoldings();
     refreshHoldings(chosen);
     // The row itself is stored; what belongs with it could not be.
     if (!ok) grid.message(doc.writeErrorText(error, doc.basData().name()));
@@ -82,16 +82,12 @@ void GridBookkeeping::deleteRow(int row) {
         ids.removeAll(m_deletedKontoId);
         doc.setCurveIds(ids);
     }
-    rebuildFundList();
+    sharesOnlyWithHoldings();
     refreshHoldings(chosen);
 }
 
-void GridBookkeeping::rebuildFundList() {
-    c.lstFonder->clear();
-    QSqlQuery q(doc.db().db());
-    if (!q.exec(QStringLiteral("SELECT KontoId, Fond FROM FR_FONDDATA ORDER BY KontoId"))) return;
-    while (q.next())
-        c.lstFonder->addItem(FundListLine::text(q.value(0).toInt(), q.value(1).toString()));
+void GridBookkeeping::sharesOnlyWithHoldings() {
+    // The fund list follows the holdings by itself; with none left there are no shares to book.
     if (c.lstFonder->count() == 0) newSharesEnabled(false);
 }
 

@@ -24,7 +24,8 @@ public:
     bool DBGrid_BeforeDelete(int row);
 
 private:
-    void rebuildFundList();
+    /// With no holding left there are no shares to book.
+    void sharesOnlyWithHoldings();
     /// Reads the register again, the holding chosen for prices still chosen (or none when it is gone).
     void refreshHoldings(const QVariant& chosen);
     HoldingsGrid& grid;

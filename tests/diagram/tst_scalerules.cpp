@@ -24,6 +24,8 @@ private slots:
     void roundDown10();
     void fitRange_data();
     void fitRange();
+    void widenToFit_data();
+    void widenToFit();
     void verticalLabels_data();
     void verticalLabels();
     void zoomIn_data();
@@ -90,6 +92,29 @@ void TestScaleRules::fitRange() {
     const PlotRange r = ScaleRules::fitRange(ycords);
     QCOMPARE(r.top, expected.top);
     QCOMPARE(r.bottom, expected.bottom);
+}
+
+void TestScaleRules::widenToFit_data() {
+    QTest::addColumn<PlotRange>("range");
+    QTest::addColumn<int>("p");
+    QTest::addColumn<PlotRange>("expected");
+    QTest::newRow("a fall of 37 below -20") << PlotRange{30, -20} << -37 << PlotRange{60, -40};
+    QTest::newRow("a rise to the top") << PlotRange{45, -30} << 45 << PlotRange{45, -30};
+    QTest::newRow("a rise above the top") << PlotRange{45, -30} << 46 << PlotRange{60, -40};
+    QTest::newRow("a rise to 250") << PlotRange{30, -20} << 250 << PlotRange{255, -170};
+    // A stored scale of another shape: only a point below its lowest label widens it.
+    QTest::newRow("at the lowest label") << PlotRange{30, -25} << -25 << PlotRange{30, -25};
+    QTest::newRow("below the lowest label") << PlotRange{30, -25} << -26 << PlotRange{45, -30};
+}
+
+void TestScaleRules::widenToFit() {
+    QFETCH(PlotRange, range);
+    QFETCH(int, p);
+    QFETCH(PlotRange, expected);
+    const PlotRange before = range;
+    QCOMPARE(ScaleRules::widenToFit(range, p), expected != before);
+    QCOMPARE(range.top, expected.top);
+    QCOMPARE(range.bottom, expected.bottom);
 }
 
 void TestScaleRules::verticalLabels_data() {

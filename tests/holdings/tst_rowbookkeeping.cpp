@@ -130,6 +130,14 @@ void TestRowBookkeeping::afterSave_data() {
         << QVector<Row>{{1, " 1./45/-30", "Senaste : 13", "x", "2006-02-01", 2}} << 1 << false << " 1./45/-30"
         << "38700 Senaste : 13"
         << "2 38749" << 125.0;
+    QTest::newRow("the only holding without a typed price gets the start price")
+        << QVector<Row>{{1, " 1./45/-30", "0", "x", "2006-02-01", 2}} << 1 << false << " 1./45/-30"
+        << "38758 Senaste : 12,5"
+        << "2 38749" << 125.0;
+    QTest::newRow("the first of two keeps its fitted range")
+        << QVector<Row>{{1, " 1. 3./45/-30", "", "x", "2006-02-01", 2},
+                        {3, "30/-20", "", "x", "2006-02-01", 2}}
+        << 1 << false << " 1. 3./45/-30" << untouched << "2 38749" << 125.0;
     QTest::newRow("a new last row gets the default range and a first point")
         << QVector<Row>{{1, " 1. 3./45/-30", "", "x", "2006-02-01", 2},
                         {3, "30/-20", "", "x", "2006-02-01", 2},

@@ -1,6 +1,8 @@
-// Start-up on the large fund file, to the curves drawn, with its plot ranges stored and with
-// all of them to be fitted, and the memory the program holds once it is idle, beside the
-// same on the example fund file. Each start runs in a fresh process of its own.
+// Start-up on the large fund file, to the working window with every point in memory, with its
+// plot ranges stored and with all of them to be fitted, and the memory the program holds once it
+// is idle. Each beside its floor: the start on the example fund file (the window's own cost) plus
+// the large file's work done with plain QtSql (its holdings read, every point read into arrays,
+// the ranges fitted when they are to be). Each start runs in a fresh process of its own.
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include "app/frmvesk.h"
@@ -25,7 +27,56 @@ const int HoldingCount = 99;
 const int Days = 7300;
 const int Runs = 5;
 
-// One start in this process: prints the milliseconds to the curves drawn and the memory held.
+// The large file's work at start-up with plain QtSql, in milliseconds: the holdings read, the
+// ranges fitted when `fit`, every point read into arrays; `pointBytes` gets the arrays' size.
+double plainWork(const QString& path, bool fit, qint64* pointBytes) {
+    QElapsedTimer timer;
+    timer.start();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plain"));
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        QVector<int> ids;
+        q.exec(QStringLiteral("SELECT * FROM FONDDATA ORDER BY KontoId"));
+        while (q.next())
+            ids.append(q.value(0).toInt());
+        if (fit) {
+            db.transaction();
+            QSqlQuery range(db), store(db);
+            range.prepare(QStringLiteral("SELECT MAX(YCord), MIN(YCord) FROM PLOTTDATA WHERE KontoId = ?"));
+            store.prepare(QStringLiteral("UPDATE FONDDATA SET PlottSkala = ? WHERE KontoId = ?"));
+            for (int id : ids) {
+                range.addBindValue(id);
+                range.exec();
+                range.next();
+                const int top = (range.value(0).toInt() / 15 + 1) * 15;
+                range.finish();
+                store.addBindValue(QStringLiteral("%1/%2").arg(top).arg(-(2 * top) / 3));
+                store.addBindValue(id);
+                store.exec();
+            }
+            db.commit();
+        }
+        QHash<int, QVector<qint32>> days, levels;
+        q.exec(QStringLiteral("SELECT KontoId, XCord, YCord FROM PLOTTDATA"));
+        while (q.next()) {
+            const int id = q.value(0).toInt();
+            days[id].append(q.value(1).toInt());
+            levels[id].append(q.value(2).toInt());
+        }
+        qint64 n = 0;
+        for (const auto& d : std::as_const(days))
+            n += d.size();
+        *pointBytes = n * 4; // a day and a level of two bytes each
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("plain"));
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// One start in this process: prints the milliseconds to the working window, the memory held and
+// the plain work's milliseconds and bytes.
 // Both start once before the timed start, so that the program folder is in place; a later
 // start of the day (`later`) then finds the day's backup made, the first has it removed.
 int child(const QString& source, bool later) {
@@ -57,8 +108,13 @@ int child(const QString& source, bool later) {
     wait.start();
     while (window->document().points().hasPending() && wait.elapsed() < 5000)
         QCoreApplication::processEvents();
-    QTextStream(stdout) << ms << ' ' << idle << ' ' << window->document().curveIds().size() - 1 << ' '
-                        << residentKb() << Qt::endl;
+    const long all = residentKb();
+    const int curves = window->document().curveIds().size() - 1;
+    window->close();
+    qint64 bytes = 0;
+    const double plain = source.isEmpty() ? 0 : plainWork(home.path, source.endsWith(QLatin1String(".unfitted")), &bytes);
+    QTextStream(stdout) << ms << ' ' << idle << ' ' << curves << ' ' << all << ' ' << plain << ' ' << bytes
+                        << Qt::endl;
     return 0;
 }
 

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTextStream>
+#include <QWidget>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -49,7 +50,8 @@ std::vector<Curve> readCurves(const QString& path, const QVector<int>& ids, cons
         db.open();
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ? ORDER BY XCord, rowid"));
+        q.prepare(
+            QStringLiteral("SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ? ORDER BY XCord, rowid"));
         for (int i = 0; i < ids.size(); ++i) {
             curves[i].id = ids[i];
             curves[i].rgb = colors[i];
@@ -68,7 +70,8 @@ std::vector<Curve> readCurves(const QString& path, const QVector<int>& ids, cons
 // The limit: for each curve a binary search for the last point before the left edge, a walk from
 // corner to corner (every mode-th stored point, the last one, nothing after the first corner
 // beyond the right edge), one drawPolyline and the id, with QPainter.
-void limitRedraw(const std::vector<Curve>& curves, int leftEdgeX, int mode, int top, int bottom, QImage& image) {
+void limitRedraw(const std::vector<Curve>& curves, int leftEdgeX, int mode, int top, int bottom,
+                 QImage& image) {
     image.fill(Qt::white);
     QPainter painter(&image);
     const double sx = image.width() / double(WindowDays), sy = image.height() / double(bottom - top);
@@ -127,6 +130,22 @@ QString comparison(const QImage& program, const QImage& limit) {
                        : QStringLiteral("pictures: %1 pixels differ").arg(differ);
 }
 
+// The limit's picture on the screen, for the steps that show the program's on it.
+class LimitView : public QWidget {
+public:
+    explicit LimitView(const QImage& image) : m_image(image) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        resize(image.size());
+        show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, m_image); }
+
+private:
+    const QImage& m_image;
+};
+
 // Runs on QEvent::Paint of one widget.
 class PaintWatch : public QObject {
 public:
@@ -161,7 +180,8 @@ double userScroll(FrmVesk& w, Qt::Key key) {
 class Bench {
 public:
     Bench(QTextStream& out, FrmVesk& w, std::vector<Curve> curves)
-        : out(out), w(w), curves(std::move(curves)), image(ui(w).picDiagram->image().size(), QImage::Format_RGB32) {
+        : out(out), w(w), curves(std::move(curves)),
+          image(ui(w).picDiagram->image().size(), QImage::Format_RGB32) {
         image.setDotsPerMeterX(ui(w).picDiagram->image().dotsPerMeterX());
         image.setDotsPerMeterY(ui(w).picDiagram->image().dotsPerMeterY());
     }
@@ -170,10 +190,15 @@ public:
         limitRedraw(curves, w.state().LeftEdgeX, std::max(1, w.state().ViewMode), w.state().ScaleTop,
                     w.state().ScaleBottom, image);
     }
+    /// The limit's picture drawn and shown, for a step that repaints the diagram on the screen.
+    void limitShown() {
+        limit();
+        view.repaint();
+    }
 
     // Times the program's step and the limit's picture of the same state, in turn; prints both,
     // their ratio and whether the pictures are the same.
-    double measure(const QString& heading, const char* what, const std::function<void(int)>& step,
+    double measure(const QString& heading, const char* what, const std::function<void(int)>& step, bool shown,
                    const std::function<void()>& before = {}) {
         QVector<double> program, floor;
         QElapsedTimer timer;
@@ -183,7 +208,7 @@ public:
             step(run);
             const double p = timer.nsecsElapsed() / 1e6;
             timer.start();
-            limit();
+            shown ? limitShown() : limit();
             const double f = timer.nsecsElapsed() / 1e6;
             if (run > 0) { // the first run warms the caches
                 program.append(p);
@@ -191,7 +216,9 @@ public:
             }
         }
         out << "== " << heading << Qt::endl;
-        printRatio(out, what, "the limit, drawn from memory", program, floor);
+        printRatio(out, what,
+                   shown ? "the limit, drawn from memory and shown" : "the limit, drawn from memory", program,
+                   floor);
         out << comparison(ui(w).picDiagram->image(), image) << Qt::endl;
         return median(program) / median(floor);
     }
@@ -200,6 +227,7 @@ public:
     FrmVesk& w;
     std::vector<Curve> curves;
     QImage image;
+    LimitView view{image};
 };
 
 // One fund file: the first scroll after start-up, then every kind of redraw; the ratios in order.
@@ -232,16 +260,22 @@ QVector<double> oneFile(QTextStream& out, int holdings, int days) {
 
     QVector<double> ratios;
     {
-        // The first scroll after start-up, through the window's event processing.
+        // The first scroll after start-up, through the window's event processing, once the working
+        // window has been shown (a tenth of a second: no one presses a key sooner).
+        QElapsedTimer idle;
+        idle.start();
+        while (idle.elapsed() < 100)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         const double first = userScroll(w, Qt::Key_Right);
         QVector<double> floor;
         for (int run = 0; run <= Runs; ++run) {
             timer.start();
-            bench.limit();
+            bench.limitShown();
             if (run > 0) floor.append(timer.nsecsElapsed() / 1e6);
         }
         out << "== the first scroll after start-up, a key pressed and released" << Qt::endl;
-        printRatio(out, "arrow to the painted diagram", "the limit, drawn from memory", {first}, floor);
+        printRatio(out, "arrow to the painted diagram", "the limit, drawn from memory and shown", {first},
+                   floor);
         out << comparison(ui(w).picDiagram->image(), bench.image) << Qt::endl;
         ratios.append(median({first}) / median(floor));
         userScroll(w, Qt::Key_Left);
@@ -256,26 +290,30 @@ QVector<double> oneFile(QTextStream& out, int holdings, int days) {
                                          : mode == 7 ? "week"
                                                      : "month")
                                     .arg(ui(w).picDiagram->segments().size());
-        ratios.append(bench.measure(heading, "SetPlotScale of every curve", [&](int) {
-            w.diagramScale().SetPlotScale(w.state().ScaleBottom, w.state().ScaleTop);
-        }));
+        ratios.append(bench.measure(
+            heading, "SetPlotScale of every curve",
+            [&](int) { w.diagramScale().SetPlotScale(w.state().ScaleBottom, w.state().ScaleTop); }, false));
     }
     w.state().ViewMode = 1;
     w.diagramScale().SetPlotScale(w.state().ScaleBottom, w.state().ScaleTop);
 
     // A scroll: the arrow key's release to the repainted diagram.
-    ratios.append(bench.measure(QStringLiteral("scroll, right and left arrow in turn"),
-                                "arrow to the repainted diagram", [&](int run) {
-                                    w.keyboard().Form_KeyUp(run % 2 == 0 ? Qt::Key_Right : Qt::Key_Left);
-                                    ui(w).picDiagram->repaint();
-                                }));
+    ratios.append(bench.measure(
+        QStringLiteral("scroll, right and left arrow in turn"), "arrow to the repainted diagram",
+        [&](int run) {
+            w.keyboard().Form_KeyUp(run % 2 == 0 ? Qt::Key_Right : Qt::Key_Left);
+            ui(w).picDiagram->repaint();
+        },
+        true));
 
     // A zoom: out and in again in turn.
-    ratios.append(bench.measure(QStringLiteral("zoom, out and in in turn"), "zoom to the repainted diagram",
-                                [&](int run) {
-                                    (run % 2 == 0 ? ui(w).mnuMinus : ui(w).mnuPlus)->trigger();
-                                    ui(w).picDiagram->repaint();
-                                }));
+    ratios.append(bench.measure(
+        QStringLiteral("zoom, out and in in turn"), "zoom to the repainted diagram",
+        [&](int run) {
+            (run % 2 == 0 ? ui(w).mnuMinus : ui(w).mnuPlus)->trigger();
+            ui(w).picDiagram->repaint();
+        },
+        true));
 
     // Ctrl+W from the day view to the week view; the way back is not timed.
     ratios.append(bench.measure(
@@ -284,6 +322,7 @@ QVector<double> oneFile(QTextStream& out, int holdings, int days) {
             ui(w).mnuVeckor->trigger();
             ui(w).picDiagram->repaint();
         },
+        true,
         [&] {
             if (w.state().ViewMode != 1) ui(w).mnuVeckor->trigger();
         }));
@@ -297,11 +336,14 @@ QVector<double> oneFile(QTextStream& out, int holdings, int days) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    const struct {
+    struct File {
         int holdings, days;
-    } files[] = {{99, 365}, {99, 1825}, {99, 7300}, {10, 7300}, {500, 7300}};
+    };
+    QVector<File> files = {{99, 365}, {99, 1825}, {99, 7300}, {10, 7300}, {500, 7300}};
+    // One file alone: bench_redraw <holdings> <days>.
+    if (argc == 3) files = {{QByteArray(argv[1]).toInt(), QByteArray(argv[2]).toInt()}};
     QStringList table;
-    for (const auto& f : files) {
+    for (const File& f : std::as_const(files)) {
         const QVector<double> r = oneFile(out, f.holdings, f.days);
         if (r.isEmpty()) return 1;
         QString row = QStringLiteral("| %1 years, %2 holdings |").arg(f.days / 365).arg(f.holdings);

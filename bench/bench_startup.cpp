@@ -112,7 +112,8 @@ int child(const QString& source, bool later) {
     const int curves = window->document().curveIds().size() - 1;
     window->close();
     qint64 bytes = 0;
-    const double plain = source.isEmpty() ? 0 : plainWork(home.path, source.endsWith(QLatin1String(".unfitted")), &bytes);
+    const double plain =
+        source.isEmpty() ? 0 : plainWork(home.path, source.endsWith(QLatin1String(".unfitted")), &bytes);
     QTextStream(stdout) << ms << ' ' << idle << ' ' << curves << ' ' << all << ' ' << plain << ' ' << bytes
                         << Qt::endl;
     return 0;

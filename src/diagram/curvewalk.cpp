@@ -48,8 +48,9 @@ CurveWalk walkOver(const PointSeries& points, int leftEdgeX, int viewMode, int r
     if (points.isEmpty()) return walk;
     auto at = [&](int i) {
         const qint64 x = qint64(points.dayAt(i)) - leftEdgeX;
-        return QPoint(int(std::clamp<qint64>(x, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())),
-                      points.levelAt(i));
+        return QPoint(
+            int(std::clamp<qint64>(x, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())),
+            points.levelAt(i));
     };
     // The start, then every viewMode-th point counted among all of the holding's points, then
     // the last one; the walk ends at the first corner beyond the right edge.

@@ -17,12 +17,13 @@ class PointWriter {
 public:
     PointWriter(QSqlDatabase db, const QVariant& kontoId)
         : m_kontoId(kontoId), m_insert(db), m_insertInRow(db), m_update(db), m_remove(db) {
-        m_ok = m_insert.prepare(QStringLiteral(
-                   "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES (?, ?, ?, ?)")) &&
-               m_insertInRow.prepare(QStringLiteral(
-                   "INSERT INTO PLOTTDATA (rowid, FondNr, XCord, YCord, KontoId) VALUES (?, ?, ?, ?, ?)")) &&
-               m_update.prepare(QStringLiteral("UPDATE PLOTTDATA SET FondNr = ?, YCord = ? WHERE rowid = ?")) &&
-               m_remove.prepare(QStringLiteral("DELETE FROM PLOTTDATA WHERE rowid = ?"));
+        m_ok =
+            m_insert.prepare(QStringLiteral(
+                "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES (?, ?, ?, ?)")) &&
+            m_insertInRow.prepare(QStringLiteral(
+                "INSERT INTO PLOTTDATA (rowid, FondNr, XCord, YCord, KontoId) VALUES (?, ?, ?, ?, ?)")) &&
+            m_update.prepare(QStringLiteral("UPDATE PLOTTDATA SET FondNr = ?, YCord = ? WHERE rowid = ?")) &&
+            m_remove.prepare(QStringLiteral("DELETE FROM PLOTTDATA WHERE rowid = ?"));
         if (!m_ok) m_error = firstError();
     }
 
@@ -116,7 +117,6 @@ bool ImportUndo::readFigures(QSqlDatabase db, const QVariant& kontoId, QVariantL
         figures->append(q.value(i));
     return true;
 }
-
 
 bool ImportUndo::replacePoints(QSqlDatabase db, const QVariant& kontoId, const QVector<Point>& points,
                                QVector<Point>* replaced, QSqlError* error) {

@@ -27,10 +27,10 @@ const char* const AdjustedWords[] = {"adj", "justerad"};
 
 // Currency signs and codes written around a price, made once.
 const QStringList& currencyMarks() {
-    static const QStringList marks = {
-        QStringLiteral("SEK"), QStringLiteral("USD"), QStringLiteral("EUR"), QStringLiteral("NOK"),
-        QStringLiteral("DKK"), QStringLiteral("GBP"), QStringLiteral("kr."), QStringLiteral("kr"),
-        QStringLiteral("$"),   QStringLiteral("€"),   QStringLiteral("£")};
+    static const QStringList marks = {QStringLiteral("SEK"), QStringLiteral("USD"), QStringLiteral("EUR"),
+                                      QStringLiteral("NOK"), QStringLiteral("DKK"), QStringLiteral("GBP"),
+                                      QStringLiteral("kr."), QStringLiteral("kr"),  QStringLiteral("$"),
+                                      QStringLiteral("€"),   QStringLiteral("£")};
     return marks;
 }
 

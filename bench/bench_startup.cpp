@@ -122,7 +122,9 @@ int child(const QString& source, bool later) {
 struct Start {
     QVector<double> ms;
     QVector<double> mb;
-    QVector<double> allMb; // with every point read
+    QVector<double> allMb;   // with every point read
+    QVector<double> plainMs; // the file's work with plain QtSql
+    QVector<double> pointMb; // the points in plain arrays
 };
 
 Start measure(const QString& self, const QString& source, bool later) {
@@ -137,6 +139,8 @@ Start measure(const QString& self, const QString& source, bool later) {
         s.ms.append(out[0].toDouble());
         s.mb.append(out[1].toDouble() / 1024.0);
         s.allMb.append(out.value(3).toDouble() / 1024.0);
+        s.plainMs.append(out.value(4).toDouble());
+        s.pointMb.append(out.value(5).toDouble() / 1048576.0);
     }
     return s;
 }
@@ -177,24 +181,26 @@ int main(int argc, char** argv) {
     }
     out << "fund file: " << HoldingCount << " holdings x " << Days << " points; median of " << Runs
         << " starts each" << Qt::endl;
-    out << QString::asprintf("start-up to the curves drawn, the example: %.0f ms", median(example.ms))
+    // The floor of a start: the window's own cost (the example's start) and the file's plain work.
+    const double window = median(example.ms);
+    auto beside = [&](const char* what, const Start& start) {
+        const double floor = window + median(start.plainMs);
+        out << QString::asprintf("program, %s: %.0f ms; floor, the example's start %.0f ms + plain QtSql "
+                                 "%.0f ms: %.0f ms; ratio: %.2f",
+                                 what, median(start.ms), window, median(start.plainMs), floor,
+                                 median(start.ms) / floor)
+            << Qt::endl;
+    };
+    beside("start-up to the working window, ranges stored", stored);
+    beside("start-up to the working window, all ranges fitted", fitted);
+    out << QString::asprintf("program, first start of the day, with its backup: %.0f ms; floor, a later "
+                             "start: %.0f ms; ratio: %.2f (goal 1.2)",
+                             median(first.ms), median(stored.ms), median(first.ms) / median(stored.ms))
         << Qt::endl;
-    out << QString::asprintf(
-               "first start of the day, with its backup: %.0f ms (%.2f x a later start, goal 1.2)",
-               median(first.ms), median(first.ms) / median(stored.ms))
-        << Qt::endl;
-    out << QString::asprintf("start-up to the curves drawn, ranges stored: %.0f ms (goal 150)",
-                             median(stored.ms))
-        << Qt::endl;
-    out << QString::asprintf("start-up to the curves drawn, all ranges fitted: %.0f ms (goal 300)",
-                             median(fitted.ms))
-        << Qt::endl;
-    out << QString::asprintf("memory idle: %.1f MB, the example %.1f MB: %.1f MB more (goal 10)",
-                             median(first.mb), median(example.mb), median(first.mb) - median(example.mb))
-        << Qt::endl;
-    out << QString::asprintf("memory with every point read: %.1f MB, the example %.1f MB: %.1f MB more",
-                             median(first.allMb), median(example.allMb),
-                             median(first.allMb) - median(example.allMb))
+    const double more = median(first.mb) - median(example.mb);
+    out << QString::asprintf("program, memory idle beyond the example (%.1f MB): %.1f MB; floor, the points "
+                             "in plain arrays: %.1f MB; ratio: %.2f",
+                             median(example.mb), more, median(first.pointMb), more / median(first.pointMb))
         << Qt::endl;
     return 0;
 }

@@ -1,169 +1,250 @@
-// Full redraws of 99 curves by the program in the day, week and month views, a scroll, a zoom
-// and Ctrl+W, at 1, 5 and 20 stored years, each beside the day view's limit: reading and
-// drawing only what can reach the picture, straight on Qt. Run with QT_QPA_PLATFORM=offscreen.
+// Full redraws of every curve by the program in the day, week and month views, a scroll, a zoom
+// and Ctrl+W, at 1, 5 and 20 stored years with 99 holdings and at 20 years with 10 and 500, each
+// beside the limit: the same picture drawn from points held in memory straight on Qt, and the
+// two pictures compared pixel for pixel. Also the first scroll after start-up, made as a user
+// makes it. Run with QT_QPA_PLATFORM=offscreen.
 
 #include "app/frmvesk.h"
 #include "app/keyboard.h"
-#include "app/startup.h"
 #include "benchhome.h"
 #include "diagram/pointstore.h"
-#include "diagram/ui/curveplotter.h"
 #include "diagram/ui/diagramscale.h"
 #include "diagram/ui/diagramview.h"
 #include "model/recordset.h"
-#include "platform/appsettings.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
 #include "windowcontrols.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTextStream>
+#include <QWidget>
 #include <algorithm>
-#include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
-const int HoldingCount = 99;
 const int Runs = 9;
+const int WindowDays = 365;
 
 QColor colorOf(int rgb) {
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
-// The limit: for each holding only the stored points that can reach the picture (the walk's
-// last corner before the left edge, those inside, the first beyond the right edge), read with
-// indexed queries and drawn straight with QPainter. The week and month views first count the
-// points before the window, so that they walk the same every 7th or 30th point.
-void limitRedraw(const QSqlDatabase& db, const QVector<int>& ids, const QVector<int>& colors, int leftEdgeX,
-                 int mode, QImage& image, int top, int bottom) {
+// The points of one drawn holding, in day order, with its colour.
+struct Curve {
+    int id = 0;
+    int rgb = 0;
+    std::vector<int> days, levels;
+};
+
+// Reads the drawn holdings' points into arrays, before anything is timed.
+std::vector<Curve> readCurves(const QString& path, const QVector<int>& ids, const QVector<int>& colors) {
+    std::vector<Curve> curves(ids.size());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("limit"));
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(
+            QStringLiteral("SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ? ORDER BY XCord, rowid"));
+        for (int i = 0; i < ids.size(); ++i) {
+            curves[i].id = ids[i];
+            curves[i].rgb = colors[i];
+            q.addBindValue(ids[i]);
+            q.exec();
+            while (q.next()) {
+                curves[i].days.push_back(q.value(0).toInt());
+                curves[i].levels.push_back(q.value(1).toInt());
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("limit"));
+    return curves;
+}
+
+// The limit: for each curve a binary search for the last point before the left edge, a walk from
+// corner to corner (every mode-th stored point, the last one, nothing after the first corner
+// beyond the right edge), one drawPolyline and the id, with QPainter.
+void limitRedraw(const std::vector<Curve>& curves, int leftEdgeX, int mode, int top, int bottom,
+                 QImage& image) {
     image.fill(Qt::white);
     QPainter painter(&image);
-    const double sx = image.width() / 365.0, sy = image.height() / double(bottom - top);
-    painter.setTransform(QTransform(sx, 0, 0, sy, 0, -top * sy));
+    const double sx = image.width() / double(WindowDays), sy = image.height() / double(bottom - top);
+    const QTransform toPixel(sx, 0, 0, sy, 0, -top * sy);
     QFont font(QStringLiteral("Liberation Sans"));
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     font.setPointSizeF(9.75);
     font.setBold(true);
+    font.setStyleStrategy(QFont::NoAntialias);
     painter.setFont(font);
-
-    QSqlQuery before(db), from(db), count(db), fromIndex(db);
-    for (QSqlQuery* q : {&before, &from, &count, &fromIndex})
-        q->setForwardOnly(true);
-    before.prepare(QStringLiteral("SELECT XCord,YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord < ? "
-                                  "ORDER BY XCord DESC LIMIT 1"));
-    from.prepare(
-        QStringLiteral("SELECT XCord,YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord >= ? ORDER BY XCord"));
-    count.prepare(QStringLiteral("SELECT COUNT(*) FROM PLOTTDATA WHERE KontoId = ? AND XCord < ?"));
-    fromIndex.prepare(QStringLiteral(
-        "SELECT XCord,YCord FROM PLOTTDATA WHERE KontoId = ? ORDER BY XCord LIMIT -1 OFFSET ?"));
-    QPolygonF line;
-    for (int i = 0; i < ids.size(); ++i) {
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    QVector<QPointF> line;
+    for (const Curve& c : curves) {
+        const int n = int(c.days.size());
+        if (n == 0) continue;
+        const int before = int(std::lower_bound(c.days.begin(), c.days.end(), leftEdgeX) - c.days.begin());
+        const int first = before > 0 ? (before - 1) / mode * mode : 0;
+        auto at = [&](int i) { return QPointF(c.days[i] - leftEdgeX, c.levels[i]); };
         line.clear();
-        auto take = [&](QSqlQuery& q, int step) {
-            int k = 0;
-            while (q.next()) {
-                if (k++ % step != 0) continue;
-                const QPointF p(q.value(0).toInt() - leftEdgeX, q.value(1).toInt());
-                line.append(p);
-                if (p.x() > 365) break;
-            }
-            q.finish();
-        };
-        if (mode == 1) {
-            before.bindValue(0, ids[i]);
-            before.bindValue(1, leftEdgeX);
-            before.exec();
-            take(before, 1);
-            from.bindValue(0, ids[i]);
-            from.bindValue(1, leftEdgeX);
-            from.exec();
-            take(from, 1);
-        } else {
-            count.bindValue(0, ids[i]);
-            count.bindValue(1, leftEdgeX);
-            count.exec();
-            count.next();
-            const int n = count.value(0).toInt();
-            count.finish();
-            fromIndex.bindValue(0, ids[i]);
-            fromIndex.bindValue(1, n > 0 ? (n - 1) / mode * mode : 0);
-            fromIndex.exec();
-            take(fromIndex, mode);
+        line.append(at(first));
+        int corner = first;
+        bool beyond = false;
+        for (int i = first + mode; i < n && !beyond; i += mode) {
+            corner = i;
+            line.append(at(i));
+            beyond = line.last().x() > WindowDays;
         }
-        QPen pen(colorOf(colors[i]), 0);
-        pen.setCosmetic(true);
-        painter.setPen(pen);
-        painter.drawPolyline(line);
-        const QPointF at = painter.transform().map(line.last() + QPointF(0, 2));
-        painter.save();
+        if (!beyond && corner != n - 1) line.append(at(n - 1));
+        const QColor color = colorOf(c.rgb);
+        if (line.size() > 1) {
+            QPen pen(color, 0);
+            pen.setCosmetic(true);
+            painter.setTransform(toPixel);
+            painter.setPen(pen);
+            painter.drawPolyline(line);
+        }
+        const QPointF label = line.last() + QPointF(0, line.size() == 1 && first == 0 ? 1 : 2);
         painter.resetTransform();
-        painter.drawText(QRectF(at, QSizeF(100, 40)), Qt::AlignLeft | Qt::AlignTop,
-                         QStringLiteral(" %1 ").arg(ids[i]));
-        painter.restore();
+        painter.setPen(color);
+        painter.drawText(QRectF(toPixel.map(label), QSizeF(image.width() + 1000, image.height() + 1000)),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                         QLatin1Char(' ') + QString::number(c.id) + QLatin1Char(' '));
     }
 }
 
-// Times the program's step beside the day view's limit, in turn, and prints both and their ratio.
-template <typename Step>
-void measure(QTextStream& out, const char* what, const char* heading, Step step,
-             const std::function<void()>& limit, const std::function<void()>& before = {}) {
-    QVector<double> program, floor;
-    QElapsedTimer timer;
-    for (int run = 0; run <= Runs; ++run) {
-        if (before) before(); // not timed
-        timer.start();
-        step(run);
-        const double p = timer.nsecsElapsed() / 1e6;
-        timer.start();
-        limit();
-        const double f = timer.nsecsElapsed() / 1e6;
-        if (run > 0) { // the first run warms the caches
-            program.append(p);
-            floor.append(f);
-        }
+QString comparison(const QImage& program, const QImage& limit) {
+    if (program.size() != limit.size()) return QStringLiteral("pictures of different sizes");
+    qint64 differ = 0;
+    for (int y = 0; y < program.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(program.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(limit.constScanLine(y));
+        for (int x = 0; x < program.width(); ++x)
+            if ((a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF)) ++differ;
     }
-    out << "== " << heading << Qt::endl;
-    printRatio(out, what, "the day view's limit", program, floor);
+    return differ == 0 ? QStringLiteral("pictures: the same, pixel for pixel")
+                       : QStringLiteral("pictures: %1 pixels differ").arg(differ);
 }
 
-int years(QTextStream& out, int days) {
-    BenchHome home;
-    const QString& path = home.path;
+// The limit's picture on the screen, for the steps that show the program's on it.
+class LimitView : public QWidget {
+public:
+    explicit LimitView(const QImage& image) : m_image(image) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        resize(image.size());
+        show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, m_image); }
+
+private:
+    const QImage& m_image;
+};
+
+// Runs on QEvent::Paint of one widget.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* w) : m_widget(w) { w->installEventFilter(this); }
+    ~PaintWatch() override { m_widget->removeEventFilter(this); }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == m_widget && e->type() == QEvent::Paint) painted = true;
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+};
+
+// An arrow key pressed and released as the user does it, to the diagram painted by the window's
+// own event processing.
+double userScroll(FrmVesk& w, Qt::Key key) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+    PaintWatch watch(ui(w).picDiagram);
     QElapsedTimer timer;
     timer.start();
-    if (!home.makeFile(out, HoldingCount, days)) return 1;
-    out << "==== " << days / 365 << " years: " << HoldingCount << " holdings x " << days
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+    while (!watch.painted && timer.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+class Bench {
+public:
+    Bench(QTextStream& out, FrmVesk& w, std::vector<Curve> curves)
+        : out(out), w(w), curves(std::move(curves)),
+          image(ui(w).picDiagram->image().size(), QImage::Format_RGB32) {
+        image.setDotsPerMeterX(ui(w).picDiagram->image().dotsPerMeterX());
+        image.setDotsPerMeterY(ui(w).picDiagram->image().dotsPerMeterY());
+    }
+
+    void limit() {
+        limitRedraw(curves, w.state().LeftEdgeX, std::max(1, w.state().ViewMode), w.state().ScaleTop,
+                    w.state().ScaleBottom, image);
+    }
+    /// The limit's picture drawn and shown, for a step that repaints the diagram on the screen.
+    void limitShown() {
+        limit();
+        view.repaint();
+    }
+
+    // Times the program's step and the limit's picture of the same state, in turn; prints both,
+    // their ratio and whether the pictures are the same.
+    double measure(const QString& heading, const char* what, const std::function<void(int)>& step, bool shown,
+                   const std::function<void()>& before = {}) {
+        QVector<double> program, floor;
+        QElapsedTimer timer;
+        for (int run = 0; run <= Runs; ++run) {
+            if (before) before(); // not timed
+            timer.start();
+            step(run);
+            const double p = timer.nsecsElapsed() / 1e6;
+            timer.start();
+            shown ? limitShown() : limit();
+            const double f = timer.nsecsElapsed() / 1e6;
+            if (run > 0) { // the first run warms the caches
+                program.append(p);
+                floor.append(f);
+            }
+        }
+        out << "== " << heading << Qt::endl;
+        printRatio(out, what,
+                   shown ? "the limit, drawn from memory and shown" : "the limit, drawn from memory", program,
+                   floor);
+        out << comparison(ui(w).picDiagram->image(), image) << Qt::endl;
+        return median(program) / median(floor);
+    }
+
+    QTextStream& out;
+    FrmVesk& w;
+    std::vector<Curve> curves;
+    QImage image;
+    LimitView view{image};
+};
+
+// One fund file: the first scroll after start-up, then every kind of redraw; the ratios in order.
+QVector<double> oneFile(QTextStream& out, int holdings, int days) {
+    BenchHome home;
+    QElapsedTimer timer;
+    timer.start();
+    if (!home.makeFile(out, holdings, days)) return {};
+    out << "==== " << days / 365 << " years, " << holdings << " holdings: " << holdings << " x " << days
         << " points, written in " << timer.elapsed() << " ms" << Qt::endl;
 
     const auto window = home.startWindow();
     FrmVesk& w = *window;
-    {
-        // The first scroll right after start-up, while the points are still being read ahead, and
-        // how long the window then idles until all of them are read.
-        QElapsedTimer first;
-        first.start();
-        w.keyboard().Form_KeyUp(Qt::Key_Right);
-        ui(w).picDiagram->repaint();
-        const double scroll = first.nsecsElapsed() / 1e6;
-        w.keyboard().Form_KeyUp(Qt::Key_Left);
-        first.start();
-        while (w.document().points().hasPending() && first.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        out << QString::asprintf("first scroll after start-up: %.1f ms; all points read ahead %lld ms later, "
-                                 "%.1f MB held",
-                                 scroll, qint64(first.elapsed()), w.document().points().bytes() / 1e6)
-            << Qt::endl;
-    }
-
     const QVector<int> ids = w.document().curveIds().mid(1);
-    if (ids.size() != HoldingCount) {
-        out << "the window chose " << ids.size() << " curves, not " << HoldingCount << Qt::endl;
-        return 1;
+    if (ids.size() != holdings) {
+        out << "the window chose " << ids.size() << " curves, not " << holdings << Qt::endl;
+        return {};
     }
     QVector<int> colors;
     Recordset& rs = w.document().basData().recordset();
@@ -171,81 +252,83 @@ int years(QTextStream& out, int days) {
         rs.findFirst(QStringLiteral("KontoId"), id);
         colors.append(rs.value(11).toInt());
     }
+    Bench bench(out, w, readCurves(home.path, ids, colors));
+    out << QString::asprintf("held in memory after the welcome: %.1f MB, holdings still to read: %s",
+                             w.document().points().bytes() / 1e6,
+                             w.document().points().hasPending() ? "some" : "none")
+        << Qt::endl;
 
-    int result = 0;
+    QVector<double> ratios;
     {
-        QSqlDatabase floorDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor"));
-        floorDb.setDatabaseName(path);
-        floorDb.open();
-        QImage floorImage(ui(w).picDiagram->size(), QImage::Format_RGB32);
-        {
-            // What loading the file's points once costs, beside the limit's redraw.
-            PointStore store;
-            store.setDatabase(floorDb);
-            QElapsedTimer load;
-            load.start();
-            store.load();
-            const double ms = load.nsecsElapsed() / 1e6;
-            out << QString::asprintf("all points loaded once: %.1f ms, %.1f MB held", ms, store.bytes() / 1e6)
-                << Qt::endl;
+        // The first scroll after start-up, through the window's event processing, once the working
+        // window has been shown (a tenth of a second: no one presses a key sooner).
+        QElapsedTimer idle;
+        idle.start();
+        while (idle.elapsed() < 100)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const double first = userScroll(w, Qt::Key_Right);
+        QVector<double> floor;
+        for (int run = 0; run <= Runs; ++run) {
+            timer.start();
+            bench.limitShown();
+            if (run > 0) floor.append(timer.nsecsElapsed() / 1e6);
         }
-        const std::function<void()> limit = [&] {
-            limitRedraw(floorDb, ids, colors, w.state().LeftEdgeX, 1, floorImage, w.state().ScaleTop,
-                        w.state().ScaleBottom);
-        };
-
-        // A full redraw in each view.
-        for (int mode : {1, 7, 30}) {
-            w.state().ViewMode = mode;
-            w.diagramScale().SetPlotScale(w.state().ScaleBottom, w.state().ScaleTop);
-            const QString heading = QStringLiteral("full redraw, %1 view, %2 segments drawn")
-                                        .arg(mode == 1   ? "day"
-                                             : mode == 7 ? "week"
-                                                         : "month")
-                                        .arg(ui(w).picDiagram->segments().size());
-            measure(
-                out, "SetPlotScale of 99 curves", qPrintable(heading),
-                [&](int) { w.diagramScale().SetPlotScale(w.state().ScaleBottom, w.state().ScaleTop); },
-                limit);
-        }
-        w.state().ViewMode = 1;
-        w.diagramScale().SetPlotScale(w.state().ScaleBottom, w.state().ScaleTop);
-
-        // A scroll: the arrow key's release to the repainted diagram.
-        measure(
-            out, "arrow to the repainted diagram", "scroll, right and left arrow in turn",
-            [&](int run) {
-                w.keyboard().Form_KeyUp(run % 2 == 0 ? Qt::Key_Right : Qt::Key_Left);
-                ui(w).picDiagram->repaint();
-            },
-            limit);
-
-        // A zoom: out and in again in turn.
-        measure(
-            out, "zoom to the repainted diagram", "zoom, out and in in turn",
-            [&](int run) {
-                (run % 2 == 0 ? ui(w).mnuMinus : ui(w).mnuPlus)->trigger();
-                ui(w).picDiagram->repaint();
-            },
-            limit);
-
-        // Ctrl+W from the day view to the week view; the way back is not timed.
-        measure(
-            out, "Ctrl+W, day to week view", "Ctrl+W, day to week view",
-            [&](int) {
-                ui(w).mnuVeckor->trigger();
-                ui(w).picDiagram->repaint();
-            },
-            limit,
-            [&] {
-                if (w.state().ViewMode != 1) ui(w).mnuVeckor->trigger();
-            });
-        if (w.state().ViewMode != 1) ui(w).mnuVeckor->trigger();
-        floorDb.close();
+        out << "== the first scroll after start-up, a key pressed and released" << Qt::endl;
+        printRatio(out, "arrow to the painted diagram", "the limit, drawn from memory and shown", {first},
+                   floor);
+        out << comparison(ui(w).picDiagram->image(), bench.image) << Qt::endl;
+        ratios.append(median({first}) / median(floor));
+        userScroll(w, Qt::Key_Left);
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("floor"));
+
+    // A full redraw in each view.
+    for (int mode : {1, 7, 30}) {
+        w.state().ViewMode = mode;
+        w.diagramScale().SetPlotScale(w.state().ScaleBottom, w.state().ScaleTop);
+        const QString heading = QStringLiteral("full redraw, %1 view, %2 segments drawn")
+                                    .arg(mode == 1   ? "day"
+                                         : mode == 7 ? "week"
+                                                     : "month")
+                                    .arg(ui(w).picDiagram->segments().size());
+        ratios.append(bench.measure(
+            heading, "SetPlotScale of every curve",
+            [&](int) { w.diagramScale().SetPlotScale(w.state().ScaleBottom, w.state().ScaleTop); }, false));
+    }
+    w.state().ViewMode = 1;
+    w.diagramScale().SetPlotScale(w.state().ScaleBottom, w.state().ScaleTop);
+
+    // A scroll: the arrow key's release to the repainted diagram.
+    ratios.append(bench.measure(
+        QStringLiteral("scroll, right and left arrow in turn"), "arrow to the repainted diagram",
+        [&](int run) {
+            w.keyboard().Form_KeyUp(run % 2 == 0 ? Qt::Key_Right : Qt::Key_Left);
+            ui(w).picDiagram->repaint();
+        },
+        true));
+
+    // A zoom: out and in again in turn.
+    ratios.append(bench.measure(
+        QStringLiteral("zoom, out and in in turn"), "zoom to the repainted diagram",
+        [&](int run) {
+            (run % 2 == 0 ? ui(w).mnuMinus : ui(w).mnuPlus)->trigger();
+            ui(w).picDiagram->repaint();
+        },
+        true));
+
+    // Ctrl+W from the day view to the week view; the way back is not timed.
+    ratios.append(bench.measure(
+        QStringLiteral("Ctrl+W, day to week view"), "Ctrl+W, day to week view",
+        [&](int) {
+            ui(w).mnuVeckor->trigger();
+            ui(w).picDiagram->repaint();
+        },
+        true,
+        [&] {
+            if (w.state().ViewMode != 1) ui(w).mnuVeckor->trigger();
+        }));
+    if (w.state().ViewMode != 1) ui(w).mnuVeckor->trigger();
     w.close();
-    return result;
+    return ratios;
 }
 
 } // namespace
@@ -253,8 +336,25 @@ int years(QTextStream& out, int days) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    int result = 0;
-    for (int days : {365, 1825, 7300})
-        result |= years(out, days);
-    return result;
+    struct File {
+        int holdings, days;
+    };
+    QVector<File> files = {{99, 365}, {99, 1825}, {99, 7300}, {10, 7300}, {500, 7300}};
+    // One file alone: bench_redraw <holdings> <days>.
+    if (argc == 3) files = {{QByteArray(argv[1]).toInt(), QByteArray(argv[2]).toInt()}};
+    QStringList table;
+    for (const File& f : std::as_const(files)) {
+        const QVector<double> r = oneFile(out, f.holdings, f.days);
+        if (r.isEmpty()) return 1;
+        QString row = QStringLiteral("| %1 years, %2 holdings |").arg(f.days / 365).arg(f.holdings);
+        for (double ratio : r)
+            row += QString::asprintf(" %.2f |", ratio);
+        table << row;
+    }
+    out << "== the ratios to the limit (goal: within 1.2)" << Qt::endl;
+    out << "| | first scroll | day | week | month | scroll | zoom | Ctrl+W |" << Qt::endl;
+    out << "|---|---|---|---|---|---|---|---|" << Qt::endl;
+    for (const QString& row : table)
+        out << row << Qt::endl;
+    return 0;
 }

@@ -186,6 +186,8 @@ void StartUp::openStartFile() {
 
 void StartUp::Timer1_Timer() {
     Timer1->stop();
+    // What the idle welcome did not read of the points is read now: no drawing reads the file again.
+    doc.points().loadRest();
     routines.setMenusEnabled(true);
     c.panFirstShow->hide();
     c.panControl->show();

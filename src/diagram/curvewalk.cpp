@@ -46,12 +46,32 @@ CurveWalk walkOver(const PointSeries& points, int leftEdgeX, int viewMode, int r
     const int first = points.firstCorner(leftEdgeX, viewMode);
     CurveWalk walk(viewMode, rightEdge, points.offset() + first);
     if (points.isEmpty()) return walk;
-    for (int i = first; i < points.size(); ++i) {
+    auto at = [&](int i) {
         const qint64 x = qint64(points.dayAt(i)) - leftEdgeX;
-        const int clamped =
-            int(std::clamp<qint64>(x, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-        if (!walk.feed(QPoint(clamped, points.levelAt(i)))) break;
+        return QPoint(
+            int(std::clamp<qint64>(x, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())),
+            points.levelAt(i));
+    };
+    // The start, then every viewMode-th point counted among all of the holding's points, then
+    // the last one; the walk ends at the first corner beyond the right edge.
+    const int last = points.size() - 1;
+    const int mode = walk.m_mode;
+    walk.m_first = at(first);
+    walk.m_count = last - first + 1;
+    const int index = points.offset() + first;
+    int corner = first;
+    for (int i = first + (mode - index % mode); i <= last; i += mode) {
+        corner = i;
+        const QPoint p = at(i);
+        walk.m_corners.append(p);
+        if (p.x() > rightEdge) {
+            walk.m_count = i - first + 1;
+            walk.m_done = true;
+            return walk;
+        }
     }
-    walk.finish();
+    if (corner != last) walk.m_corners.append(at(last));
+    walk.m_last = at(last);
+    walk.m_done = true;
     return walk;
 }

@@ -35,6 +35,7 @@ public:
     QPoint labelAt() const;
 
 private:
+    friend CurveWalk walkOver(const PointSeries&, int, int, int);
     int m_mode;
     int m_rightEdge;
     int m_firstIndex = 0;
@@ -49,5 +50,6 @@ private:
 /// The walk of a holding's curve over a window that begins on day leftEdgeX: from the last
 /// corner before the window (found by binary search) to the first corner beyond rightEdge
 /// (counted in days from leftEdgeX), finished; an empty walk for a holding without points.
+/// It steps from corner to corner and never looks at the points between them.
 CurveWalk walkOver(const PointSeries& points, int leftEdgeX, int viewMode,
                    int rightEdge = TimeAxis::WindowDays);

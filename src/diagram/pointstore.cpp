@@ -346,11 +346,20 @@ bool PointStore::hasPending() const {
 }
 
 bool PointStore::loadSome(int budgetMs) {
-    if (!hasPending()) return false;
-    if (!handleOf(database()) || !listPending()) return false;
+    return readPending(budgetMs) && hasPending();
+}
+
+bool PointStore::loadRest() {
+    return readPending(-1);
+}
+
+bool PointStore::readPending(int budgetMs) {
+    if (!hasPending()) return true;
+    if (!handleOf(database())) return fail(QStringLiteral("load"));
+    if (!listPending()) return false;
     QElapsedTimer timer;
     timer.start();
-    while (!m_pending.isEmpty() && timer.elapsed() < budgetMs) {
+    while (!m_pending.isEmpty() && (budgetMs < 0 || timer.elapsed() < budgetMs)) {
         const int id = m_pending.takeLast();
         if (!isLoaded(id) && !reload(id)) return false;
     }
@@ -361,7 +370,7 @@ bool PointStore::loadSome(int budgetMs) {
         if (sqlite3* h = handleOf(database())) sqlite3_db_release_memory(h);
         malloc_trim(0);
     }
-    return !m_pending.isEmpty();
+    return true;
 }
 
 bool PointStore::readWindow(int kontoId, int fromDay, PointSeries* series) {

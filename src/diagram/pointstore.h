@@ -44,8 +44,9 @@ private:
 };
 
 /// The price points of every holding of one fund file, in memory, so that a redraw, a scroll
-/// or a printout reads no database. A holding's points are read when first asked for, or ahead
-/// of that in small steps (loadSome) while the program is idle; kept true by whoever changes
+/// or a printout reads no database. A holding's points are read when first asked for, ahead
+/// of that in small steps (loadSome) while the program is idle, or all that are left at once
+/// (loadRest, before the welcome gives way to the working window); kept true by whoever changes
 /// them: reload(id) after a holding's points changed, remove(id) after it was deleted, clear()
 /// or setDatabase() for another file.
 ///
@@ -68,6 +69,8 @@ public:
     /// Reads the points of the holdings not read yet, one holding after another, for about
     /// budgetMs milliseconds; true while some are left.
     bool loadSome(int budgetMs);
+    /// Reads now the points of every holding not read yet; false on a database error.
+    bool loadRest();
     /// Holdings of the file whose points are not read yet.
     bool hasPending() const;
     /// Reads one holding's points again; false on a database error (the holding is then forgotten).
@@ -102,6 +105,8 @@ private:
     bool ensureTracking();
     void unwatch();
     bool listPending();
+    /// Reads pending holdings for about budgetMs (all of them when negative); false on a database error.
+    bool readPending(int budgetMs);
     bool fail(const QString& where);
 
     QString m_connection;     // by name only, so that closing the file is not held up

@@ -12,37 +12,69 @@ bool hasDay(const QVector<ImportUndo::Point>& sorted, int day) {
     return at != sorted.end() && at->day == day;
 }
 
-// Deletes the holding's points from first to last and writes `points` in their place.
-bool rewriteRange(QSqlDatabase db, const QVariant& kontoId, int first, int last,
-                  const QVector<ImportUndo::Point>& points, QSqlError* error) {
-    QSqlQuery remove(db);
-    remove.prepare(QStringLiteral("DELETE FROM PLOTTDATA WHERE KontoId = ? AND XCord BETWEEN ? AND ?"));
-    remove.addBindValue(kontoId);
-    remove.addBindValue(first);
-    remove.addBindValue(last);
-    if (!remove.exec()) {
-        if (error) *error = remove.lastError();
+// The statements that write a holding's points, each prepared once and bound again for every point.
+class PointWriter {
+public:
+    PointWriter(QSqlDatabase db, const QVariant& kontoId)
+        : m_kontoId(kontoId), m_insert(db), m_insertInRow(db), m_update(db), m_remove(db) {
+        m_ok =
+            m_insert.prepare(QStringLiteral(
+                "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES (?, ?, ?, ?)")) &&
+            m_insertInRow.prepare(QStringLiteral(
+                "INSERT INTO PLOTTDATA (rowid, FondNr, XCord, YCord, KontoId) VALUES (?, ?, ?, ?, ?)")) &&
+            m_update.prepare(QStringLiteral("UPDATE PLOTTDATA SET FondNr = ?, YCord = ? WHERE rowid = ?")) &&
+            m_remove.prepare(QStringLiteral("DELETE FROM PLOTTDATA WHERE rowid = ?"));
+        if (!m_ok) m_error = firstError();
+    }
+
+    bool insert(const ImportUndo::Point& p) {
+        m_insert.bindValue(0, p.fondNr);
+        m_insert.bindValue(1, p.day);
+        m_insert.bindValue(2, p.change);
+        m_insert.bindValue(3, m_kontoId);
+        return run(m_insert);
+    }
+    /// Stores the point again in the row it had; in a new row when another point took that one since.
+    bool insertInItsRow(const ImportUndo::Point& p) {
+        m_insertInRow.bindValue(0, p.rowid);
+        m_insertInRow.bindValue(1, p.fondNr);
+        m_insertInRow.bindValue(2, p.day);
+        m_insertInRow.bindValue(3, p.change);
+        m_insertInRow.bindValue(4, m_kontoId);
+        return m_insertInRow.exec() || insert(p);
+    }
+    /// The row's point takes the fund number and change of p; its day and holding stay.
+    bool update(qint64 rowid, const ImportUndo::Point& p) {
+        m_update.bindValue(0, p.fondNr);
+        m_update.bindValue(1, p.change);
+        m_update.bindValue(2, rowid);
+        return run(m_update);
+    }
+    bool remove(qint64 rowid) {
+        m_remove.bindValue(0, rowid);
+        return run(m_remove);
+    }
+
+    bool ok() const { return m_ok; }
+    QSqlError error() const { return m_error; }
+
+private:
+    bool run(QSqlQuery& q) {
+        if (q.exec()) return true;
+        m_error = q.lastError();
         return false;
     }
-    // One statement, prepared once and bound again for every point.
-    QSqlQuery insert(db);
-    if (!insert.prepare(
-            QStringLiteral("INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES (?, ?, ?, ?)"))) {
-        if (error) *error = insert.lastError();
-        return false;
+    QSqlError firstError() const {
+        for (const QSqlQuery* q : {&m_insert, &m_insertInRow, &m_update, &m_remove})
+            if (q->lastError().isValid()) return q->lastError();
+        return QSqlError();
     }
-    insert.bindValue(3, kontoId);
-    for (const ImportUndo::Point& p : points) {
-        insert.bindValue(0, p.fondNr);
-        insert.bindValue(1, p.day);
-        insert.bindValue(2, p.change);
-        if (!insert.exec()) {
-            if (error) *error = insert.lastError();
-            return false;
-        }
-    }
-    return true;
-}
+
+    QVariant m_kontoId;
+    QSqlQuery m_insert, m_insertInRow, m_update, m_remove;
+    bool m_ok = false;
+    QSqlError m_error;
+};
 
 } // namespace
 
@@ -52,7 +84,7 @@ QVector<ImportUndo::Point> ImportUndo::readRange(QSqlDatabase db, const QVariant
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral(
-        "SELECT FondNr, XCord, YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord BETWEEN ? AND ? "
+        "SELECT FondNr, XCord, YCord, rowid FROM PLOTTDATA WHERE KontoId = ? AND XCord BETWEEN ? AND ? "
         "ORDER BY XCord, rowid"));
     q.addBindValue(kontoId);
     q.addBindValue(first);
@@ -60,7 +92,8 @@ QVector<ImportUndo::Point> ImportUndo::readRange(QSqlDatabase db, const QVariant
     const bool done = q.exec();
     if (!done && error) *error = q.lastError();
     while (done && q.next())
-        points.append(Point{q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt()});
+        points.append(
+            Point{q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toLongLong()});
     if (ok) *ok = done;
     return points;
 }
@@ -88,21 +121,31 @@ bool ImportUndo::readFigures(QSqlDatabase db, const QVariant& kontoId, QVariantL
 bool ImportUndo::replacePoints(QSqlDatabase db, const QVariant& kontoId, const QVector<Point>& points,
                                QVector<Point>* replaced, QSqlError* error) {
     if (points.isEmpty()) return true;
-    const int first = points.first().day, last = points.last().day;
     bool ok = false;
-    const QVector<Point> stored = readRange(db, kontoId, first, last, &ok, error);
+    const QVector<Point> stored = readRange(db, kontoId, points.first().day, points.last().day, &ok, error);
     if (!ok) return false;
-    QVector<Point> write;
-    write.reserve(points.size() + stored.size());
-    write = points;
-    for (const Point& p : stored) {
-        if (hasDay(points, p.day)) {
-            if (replaced) replaced->append(p);
-        } else {
-            write.append(p);
+    PointWriter writer(db, kontoId);
+    auto failed = [&] {
+        if (error) *error = writer.error();
+        return false;
+    };
+    if (!writer.ok()) return failed();
+    // A day's first stored point takes the new one in its own row, further points of that day go;
+    // a day without a point gets a new row.
+    int s = 0;
+    for (const Point& p : points) {
+        while (s < stored.size() && stored[s].day < p.day)
+            ++s;
+        bool written = false;
+        for (; s < stored.size() && stored[s].day == p.day; ++s) {
+            if (replaced) replaced->append(stored[s]);
+            if (!(written ? writer.remove(stored[s].rowid) : writer.update(stored[s].rowid, p)))
+                return failed();
+            written = true;
         }
+        if (!written && !writer.insert(p)) return failed();
     }
-    return rewriteRange(db, kontoId, first, last, write, error);
+    return true;
 }
 
 ImportUndo::Result ImportUndo::undo(QSqlDatabase db, QSqlError* error) const {
@@ -120,23 +163,22 @@ ImportUndo::Result ImportUndo::undo(QSqlDatabase db, QSqlError* error) const {
     QVariantList now;
     if (!readFigures(db, kontoId, &now, &e)) return end(Result::Changed, e);
     if (now != after) return end(Result::Changed);
-    QVector<Point> write;
     if (!days.isEmpty()) {
-        const int first = days.first().day, last = days.last().day;
         bool ok = false;
-        const QVector<Point> stored = readRange(db, kontoId, first, last, &ok, &e);
+        const QVector<Point> stored = readRange(db, kontoId, days.first().day, days.last().day, &ok, &e);
         if (!ok) return end(Result::Failed, e);
         // Every day of the import must still hold the one point it stored.
         QVector<Point> onDays;
-        for (const Point& p : stored) {
-            if (hasDay(days, p.day))
-                onDays.append(p);
-            else
-                write.append(p);
-        }
+        for (const Point& p : stored)
+            if (hasDay(days, p.day)) onDays.append(p);
         if (onDays != days) return end(Result::Changed);
-        write += replaced;
-        if (!rewriteRange(db, kontoId, first, last, write, &e)) return end(Result::Failed, e);
+        // The import's points go; the ones it replaced come back in the rows they had.
+        PointWriter writer(db, kontoId);
+        if (!writer.ok()) return end(Result::Failed, writer.error());
+        for (const Point& p : std::as_const(onDays))
+            if (!writer.remove(p.rowid)) return end(Result::Failed, writer.error());
+        for (const Point& p : replaced)
+            if (!writer.insertInItsRow(p)) return end(Result::Failed, writer.error());
     }
     QSqlQuery q(db);
     q.prepare(

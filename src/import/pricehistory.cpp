@@ -25,8 +25,14 @@ const char* const PriceWords[] = {"stängn", "closing", "close", "slut", "senast
 // An adjusted close is not the price the fund was traded at.
 const char* const AdjustedWords[] = {"adj", "justerad"};
 
-// Currency signs and codes written around a price.
-const char* const CurrencyMarks[] = {"SEK", "USD", "EUR", "NOK", "DKK", "GBP", "kr.", "kr", "$", "€", "£"};
+// Currency signs and codes written around a price, made once.
+const QStringList& currencyMarks() {
+    static const QStringList marks = {QStringLiteral("SEK"), QStringLiteral("USD"), QStringLiteral("EUR"),
+                                      QStringLiteral("NOK"), QStringLiteral("DKK"), QStringLiteral("GBP"),
+                                      QStringLiteral("kr."), QStringLiteral("kr"),  QStringLiteral("$"),
+                                      QStringLiteral("€"),   QStringLiteral("£")};
+    return marks;
+}
 
 // A date's three numbers as written; `settled` when the form itself fixes which is the day.
 struct DateParts {
@@ -106,8 +112,7 @@ QString bareNumber(const QString& field) {
     bool again = true;
     while (again && !text.isEmpty()) {
         again = false;
-        for (const char* mark : CurrencyMarks) {
-            const QString m = QString::fromUtf8(mark);
+        for (const QString& m : currencyMarks()) {
             if (text.startsWith(m, Qt::CaseInsensitive)) {
                 text.remove(0, m.size());
                 again = true;

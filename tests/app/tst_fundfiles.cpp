@@ -213,11 +213,13 @@ void TestFundFiles::openShowsTheChosenFile() {
     QCOMPARE(ui(w).lstFonder->count(), 2);
     QCOMPARE(ui(w).lstFonder->item(1)->text(), QString(" 9. Två"));
     QCOMPARE(ui(w).lblRubrik->text(), QString("Du arbetar med Andra"));
-    QCOMPARE(w.findChild<QLabel*>("lblRecCount")->text(), QString("Listan innehåller 3 poster"));
     QVERIFY(ui(w).panListFonder->isVisible());
     QCOMPARE(w.document().curveIds(), QVector<int>({0, 4}));
     // The settings still name the start file.
     QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), f.appFolder() + "Prov.mdb");
+    // The price point editor counts the new file's points when it opens.
+    ui(w).mnuPEdit->trigger();
+    QCOMPARE(w.findChild<QLabel*>("lblRecCount")->text(), QString("Listan innehåller 3 poster"));
     f.expectNoOpenDialogs();
 }
 
@@ -457,8 +459,9 @@ void TestFundFiles::openedJetFundFileIsConverted() {
         QCOMPARE(ui(w).lstFonder->count(), 3);
         QCOMPARE(ui(w).lstFonder->item(2)->text(), QString("12. Globalfond Öst & Väst"));
         QCOMPARE(ui(w).lblRubrik->text(), QString("Du arbetar med Gammal"));
-        QCOMPARE(w.findChild<QLabel*>("lblRecCount")->text(), QString("Listan innehåller 40 poster"));
         QCOMPARE(w.document().curveIds(), QVector<int>({0, 1, 3, 12}));
+        ui(w).mnuPEdit->trigger();
+        QCOMPARE(w.findChild<QLabel*>("lblRecCount")->text(), QString("Listan innehåller 40 poster"));
     } else {
         QCOMPARE(bytes(path), bytes(jetFixture("fund-small.mdb")));
         QVERIFY(!QFileInfo::exists(kept));

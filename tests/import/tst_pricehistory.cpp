@@ -158,7 +158,21 @@ void TestPriceHistory::undoPutsBackExactlyWhatWasThere() {
                     all += q.value(i).toString() + "|";
             return all;
         };
+        // Every point with the row it is stored in.
+        auto rows = [&db](const char* where = "1") {
+            QString all;
+            QSqlQuery q(db);
+            q.exec(QString("SELECT rowid, * FROM PLOTTDATA WHERE %1 ORDER BY rowid").arg(where));
+            while (q.next())
+                all += QString("%1:%2,%3,%4,%5 ")
+                           .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                q.value(3).toString(), q.value(4).toString());
+            return all;
+        };
         const QString before = dump();
+        const QString rowsBefore = rows();
+        const char* untouched = "XCord IN (45294, 45300) OR KontoId = 2";
+        const QString untouchedBefore = rows(untouched);
         // 2024-01-02 (45293) and 2024-01-10 (45301); the point of 45294 between them stays.
         const CsvTable::Table table = CsvTable::parse("Datum;Kurs\n2024-01-02;110\n2024-01-10;150\n");
         const PriceHistory::Holding h = holding("100");
@@ -172,6 +186,8 @@ void TestPriceHistory::undoPutsBackExactlyWhatWasThere() {
         QVERIFY(
             stored.contains("123 456|45293|10|1|123 456|45294|3|1|123 456|45300|4|1|123 456|45301|50|1|"));
         QVERIFY(stored.contains("Senaste : 150,00|50 %|1500|"));
+        // The points between the import's days and another holding's stay in their rows.
+        QCOMPARE(rows(untouched), untouchedBefore);
 
         // Changed since: nothing is done.
         QSqlQuery q(db);
@@ -182,6 +198,7 @@ void TestPriceHistory::undoPutsBackExactlyWhatWasThere() {
 
         QCOMPARE(undo.undo(db), ImportUndo::Result::Done);
         QCOMPARE(dump(), before);
+        QCOMPARE(rows(), rowsBefore);
     }
     QSqlDatabase::removeDatabase("undo");
 }

@@ -369,7 +369,10 @@ void TestPriceImport::openQuoteNamesTheSwallowedLines() {
 
 void TestPriceImport::failedStoreLeavesNothingHalfDone() {
     // The fund file refuses the third point, after two have gone in.
+    // (its day holds a point already: that point's row is the one written)
     f->runSql(path, {"CREATE TRIGGER refuse BEFORE INSERT ON PLOTTDATA WHEN NEW.YCord = 30 "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                     "CREATE TRIGGER refuseChange BEFORE UPDATE ON PLOTTDATA WHEN NEW.YCord = 30 "
                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"});
     const QString before = tables();
     answerPreview(true);

@@ -14,6 +14,7 @@
 #include "platform/ui/windowroutines.h"
 #include "tools/writelog.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QTimer>
 
@@ -51,7 +52,20 @@ void CurvePlotter::PlotCurves() {
     int error = 0;
     if (!store.sync()) error = ErrorNumber::of(store.lastError());
 
+    // Each holding's colour, from the first row with its id: one pass over the holdings.
+    QHash<int, int> colours;
+    for (int row = 0; row < holdings.recordCount(); ++row) {
+        holdings.setAbsolutePosition(row);
+        bool whole = false;
+        const double key = holdings.value(Col::KontoId).toDouble(&whole);
+        if (whole && key == int(key) && !colours.contains(int(key)))
+            colours.insert(int(key), holdings.value(Col::PlottFarg).toInt());
+    }
+
+    // One painter draws every curve.
+    pic.beginDrawing();
     PointSeries window;
+    QVector<QPointF> line;
     for (int i = 1; i < doc.curveIds().size() && error == 0; ++i) {
         const int id = doc.curveIds()[i];
         // A holding not read yet shows in the day view what its window needs; the rest of its
@@ -69,13 +83,14 @@ void CurvePlotter::PlotCurves() {
         const PointSeries& points = *held;
         if (points.isEmpty()) continue; // a holding without points draws nothing; the rest follow
         const CurveWalk walk = walkOver(points, st.LeftEdgeX, st.ViewMode);
-        if (!holdings.findFirst(QStringLiteral("KontoId"), id)) {
+        const auto colour = colours.constFind(id);
+        if (colour == colours.cend()) {
             error = ErrorNumber::NoCurrentRecord;
             break;
         }
-        pic.setForeColor(holdings.value(Col::PlottFarg).toInt());
+        pic.setForeColor(*colour);
 
-        QVector<QPointF> line;
+        line.clear();
         line.reserve(walk.corners().size() + 1);
         line.append(QPointF(walk.start()));
         for (const QPoint& c : walk.corners())
@@ -85,6 +100,8 @@ void CurvePlotter::PlotCurves() {
         pic.setCurrentPos(label.x(), label.y());
         pic.printText(QLatin1Char(' ') + QString::number(id) + QLatin1Char(' '));
     }
+
+    pic.endDrawing();
 
     if (error != 0) {
         MsgBox(QStringLiteral("Fel i Plottingrutinen") + "\r\n" + QStringLiteral("Gör omstart på programmet"),

@@ -42,6 +42,8 @@ QFont diagramFont() {
 
 } // namespace
 
+DiagramView::~DiagramView() = default;
+
 DiagramView::DiagramView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -50,12 +52,30 @@ DiagramView::DiagramView(QWidget* parent) : QWidget(parent) {
 }
 
 void DiagramView::newImage(const QSize& size) {
+    // The shared painter does not outlive the image it paints on.
+    m_painter.reset();
     m_image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     m_image.fill(Qt::white);
     // Text in the image has the size it has on the screen.
     const int dpm = qRound(logicalDpiX() / 0.0254);
     m_image.setDotsPerMeterX(dpm);
     m_image.setDotsPerMeterY(dpm);
+}
+
+void DiagramView::beginDrawing() {
+    if (m_painter) return;
+    m_painter = std::make_unique<QPainter>(&m_image);
+    m_textMode = false;
+}
+
+void DiagramView::endDrawing() {
+    m_painter.reset();
+}
+
+QPainter& DiagramView::painterFor(std::unique_ptr<QPainter>& own) {
+    if (m_painter) return *m_painter;
+    own = std::make_unique<QPainter>(&m_image);
+    return *own;
 }
 
 void DiagramView::setScale(double left, double top, double right, double bottom) {
@@ -70,8 +90,10 @@ void DiagramView::setScale(double left, double top, double right, double bottom)
 void DiagramView::syncImageSize() {
     // A hidden widget gets its resize event only when shown; drawing must not wait for it.
     if (m_image.size() == size().expandedTo(QSize(1, 1))) return;
+    const bool drawing = m_painter != nullptr;
     newImage(size());
     replay();
+    if (drawing) beginDrawing();
 }
 
 const QImage& DiagramView::image() const {
@@ -129,10 +151,12 @@ void DiagramView::polyline(const QVector<QPointF>& line) {
     for (int i = 1; i < count; ++i)
         m_segments.append(Segment{QLineF(pts[i - 1], pts[i]), m_foreColor});
 
-    QPainter painter(&m_image);
+    std::unique_ptr<QPainter> own;
+    QPainter& painter = painterFor(own);
     const QTransform t = userToPixel();
     painter.setTransform(t);
     painter.setPen(pen());
+    m_textMode = false;
     // Lines wholly left or right of the picture draw nothing; only the runs in between are drawn.
     const double margin = 2 + m_width;
     const double sx = t.m11(), dx = t.dx(), right = width() + margin;
@@ -190,12 +214,17 @@ std::optional<std::pair<double, double>> DiagramView::drawnLevels() const {
 }
 
 void DiagramView::drawText(const Text& text) {
-    QPainter painter(&m_image);
-    // Without antialiasing a label drawn again over itself changes no pixel.
-    QFont plain = font();
-    plain.setStyleStrategy(QFont::NoAntialias);
-    painter.setFont(plain);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    std::unique_ptr<QPainter> own;
+    QPainter& painter = painterFor(own);
+    if (own || !m_textMode) {
+        // Without antialiasing a label drawn again over itself changes no pixel.
+        QFont plain = font();
+        plain.setStyleStrategy(QFont::NoAntialias);
+        painter.resetTransform();
+        painter.setFont(plain);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        m_textMode = !own;
+    }
     painter.setPen(colorOf(text.rgb));
     const QPointF at = toPixel(text.at);
     painter.drawText(QRectF(at, QSizeF(m_image.width() + 1000, m_image.height() + 1000)),

@@ -10,11 +10,14 @@
 #include <QTransform>
 #include <QVector>
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <utility>
 
 /// The diagram (picDiagram): a picture with a user coordinate scale that keeps what
 /// is drawn into it in an image and paints that image, with the fixed grid over it.
+class QPainter;
+
 class DiagramView : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +32,7 @@ public:
     };
 
     explicit DiagramView(QWidget* parent = nullptr);
+    ~DiagramView() override;
 
     /// The user scale from two corners: upper left (left, top), lower right (right, bottom).
     void setScale(double left, double top, double right, double bottom);
@@ -51,6 +55,9 @@ public:
     void polyline(const QVector<QPointF>& points);
     /// Writes text with its upper left corner at the current position.
     void printText(const QString& text);
+    /// Lines and texts drawn until endDrawing share one painter: many curves drawn in a row.
+    void beginDrawing();
+    void endDrawing();
 
     /// A dotted dark green crosshair through a user position, on the screen only: the
     /// kept image never gets it, so nothing of it outlives hideCrosshair.
@@ -92,8 +99,12 @@ private:
     QPen pen() const;
     void drawText(const Text& text);
     void replay();
+    /// The painter on the kept image: the shared one while drawing, else a fresh one in `own`.
+    QPainter& painterFor(std::unique_ptr<QPainter>& own);
 
     QImage m_image;
+    std::unique_ptr<QPainter> m_painter; // between beginDrawing and endDrawing
+    bool m_textMode = false;             // the shared painter is set up for texts
     double m_left = 0, m_top = 30, m_right = TimeAxis::WindowDays, m_bottom = -20;
     int m_foreColor = 0;
     Qt::PenStyle m_style = Qt::SolidLine;

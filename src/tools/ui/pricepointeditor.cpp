@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QSqlQuery>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -69,11 +68,12 @@ PricePointEditor::PricePointEditor(const WindowParts& p, CurvePlotter& plotter, 
     c.window->installEventFilter(this);
     // The points follow the fund file in use: a price stored, an import, another file.
     connect(&doc, &FundDocument::pointsChanged, this, [this] { requery(); });
+    // The points are counted when the editor shows them, not at every opening of a file.
     connect(&doc, &FundDocument::fileOpened, this, [this] {
-        if (model && c.panPlottData->isVisible())
+        if (c.panPlottData->isVisible())
             requery();
         else
-            showPointCount(storedPointCount());
+            lblRecCount->clear();
     });
 }
 
@@ -203,13 +203,6 @@ void PricePointEditor::requery() {
 
 bool PricePointEditor::onClosedFile() const {
     return model && model->database().connectionName() != doc.db().db().connectionName();
-}
-
-qint64 PricePointEditor::storedPointCount() const {
-    QSqlQuery count(doc.db().db());
-    return count.exec(QStringLiteral("SELECT count(*) FROM PLOTTDATA")) && count.next()
-               ? count.value(0).toLongLong()
-               : 0;
 }
 
 void PricePointEditor::showRecordCount() {

@@ -48,8 +48,6 @@ private:
     /// After a row changed its holding or day: read in order again, the cursor where it was.
     void reselectKeepingCursor();
     void showRecordCount();
-    /// How many points the file in use stores, counted without reading them.
-    qint64 storedPointCount() const;
     /// Another fund file was opened since the grid read its points.
     bool onClosedFile() const;
     bool inGrid(const QWidget* widget) const;

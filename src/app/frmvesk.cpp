@@ -12,6 +12,7 @@
 #include "platform/ui/windowparts.h"
 #include "prices/curveselection.h"
 #include "prices/fundlist.h"
+#include "prices/otherdayprice.h"
 #include "prices/priceentry.h"
 #include "report/ui/exportcommands.h"
 #include "report/ui/printing.h"
@@ -37,6 +38,7 @@ FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(paren
     m_curveSelection = std::make_unique<CurveSelection>(parts, *m_plotter, *m_diagramScale);
     m_fundList = std::make_unique<FundList>(parts, *m_curveSelection, *m_diagramScale);
     m_priceEntry = std::make_unique<PriceEntry>(parts, *m_fundList, *m_diagramScale);
+    m_otherDay = std::make_unique<OtherDayPrice>(parts, *m_fundList);
     m_holdings = std::make_unique<Holdings>(parts);
     m_tools = std::make_unique<Tools>(parts, *m_plotter);
     m_totals = std::make_unique<Totals>(parts);

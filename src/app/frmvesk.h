@@ -26,6 +26,7 @@ class Totals;
 class Printing;
 class FundFiles;
 class PriceImport;
+class OtherDayPrice;
 class ExportCommands;
 
 /// The main window. It places the panels, the shared controls and the menus, and builds the
@@ -94,6 +95,7 @@ private:
     std::unique_ptr<Measuring> m_measuring;
     std::unique_ptr<FundList> m_fundList;
     std::unique_ptr<PriceEntry> m_priceEntry;
+    std::unique_ptr<OtherDayPrice> m_otherDay;
     std::unique_ptr<CurveSelection> m_curveSelection;
     std::unique_ptr<Holdings> m_holdings;
     std::unique_ptr<Tools> m_tools;

@@ -19,7 +19,7 @@ void FrmVesk::buildMenus() {
     mnuArkiv = bar->addMenu("Arkiv");
     mnuArkiv->setObjectName("mnuArkiv");
     for (const char* name :
-         {"mnuNew", "mnuOpen", "mnuSaveAs", "mnuRadera", "mnuImport", "mnuUndoImport", "mnuFetch",
+         {"mnuNew", "mnuOpen", "mnuSaveAs", "mnuRadera", "mnuOtherDay", "mnuImport", "mnuUndoImport", "mnuFetch",
           "mnuAddress", "mnuExportPrices", "mnuExportRegister", "mnuSaveDiagram"})
         place(this, mnuArkiv, name);
     mnuArkiv->addSeparator();

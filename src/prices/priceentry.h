@@ -15,13 +15,15 @@ public:
     void txtValue_KeyPress(int& keyAscii);
     void txtValue_GotFocus();
     void txtValue_LostFocus();
+    /// The 200 % question and the 1000 % refusal, for a price of any day; false when the price
+    /// is not to be stored.
+    static bool confirmed(const PriceRules::Verdict& verdict);
     /// Shows the latest figures of a price just stored: the status bar and the window's caption.
     void UpdateLatestPrice(const Chosen& holding, float newPrice);
 
 private:
     void enterPressed();
-    /// The 200 % question and the 1000 % refusal; false when the price is not to be stored.
-    bool confirmed(const PriceRules::Verdict& verdict);
+
     /// "Felaktig inmatning", and the box is emptied.
     void refuse();
     /// "Fel i SQLPlott" and its log line.

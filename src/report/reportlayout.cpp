@@ -27,7 +27,8 @@ void printHeader(ReportPage& page, const ReportContent& c) {
 }
 
 void printCurves(ReportPage& page, const ReportContent& c, const QSqlDatabase& db) {
-    const int error = PrintCurves(page, db, c.curves);
+    int error = PrintCurves(page, db, c.curves);
+    if (error == 0) error = PrintCurveIds(page, db, c.curves);
     // Without a fund file there is nothing to draw, and nothing to say about it.
     if (error == 0 || error == ErrorNumber::NoObject) return;
     MsgBox(QStringLiteral("Fel i PrintPlotta"), Dialogs::OkOnly, QStringLiteral("Kurvix"));

@@ -23,7 +23,7 @@ void TestMeasureSpan::change_data() {
     // The levels as the readout shows them, rounded half to even: 25,5 is 26 and 18,5 is 18.
     QTest::newRow("levels rounded as shown")
         << QPointF(213.6, 25.5) << QPointF(275.4, 18.5) << "-6,3 %  (-32,5 % per år)";
-    // 0 % to 10 % in half a year (182,625 days counted as 183): 1,1 ^ (365,25 / 183) - 1 = 20,95 %.
+    // 0 % to 10 % over 183 days: 1,1 ^ (365,25 / 183) - 1 = 20,95 %.
     QTest::newRow("a rise") << QPointF(10, 0) << QPointF(193, 10) << "10,0 %  (21,0 % per år)";
     QTest::newRow("one day has no yearly figure")
         << QPointF(100, 5) << QPointF(100.2, 8) << "2,9 %  (– per år)";

@@ -45,7 +45,10 @@ bool Measuring::chosenStartPrice(double* price) const {
 }
 
 void Measuring::showReadout(int button, double x, double y) {
-    if (m_spanFrom) return showSpan(x, y);
+    if (m_spanFrom) {
+        showSpan(x, y);
+        return;
+    }
     c.lblXCord->setText(MeasureReadout::dateText(st.LeftEdgeX, x));
     // The right button reads prices of the chosen holding, from its start price.
     double startPrice = 0;

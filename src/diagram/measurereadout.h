@@ -20,4 +20,13 @@ QString priceText(double startPrice, double y);
 /// True while the point lies in the time window (0 to 365) and between the bottom and top levels.
 bool inside(double x, double y, double bottom, double top);
 
+/// Measuring from one day to another (Shift and the left button): the two days, the earlier
+/// first, each as dateText shows it: "1  oktober 2005 – 1  december 2005".
+QString spanText(int leftEdgeX, double fromX, double toX);
+/// The change from the earlier day's level to the later one's, each rounded as levelText shows
+/// it, in per cent with one decimal, and that change in a year of 365.25 days:
+/// 26 % to 19 % over 61 days gives "-5,6 %  (-29,0 % per år)". "–" stands for a figure that
+/// cannot be given: no change from a level of -100 % or below, no yearly figure within one day.
+QString changeText(double fromX, double fromY, double toX, double toY);
+
 } // namespace MeasureReadout

@@ -1,6 +1,7 @@
 #include "report/accounttotals.h"
 
 #include "model/fundfile.h"
+#include "model/holdingtext.h"
 #include "platform/conversions.h"
 
 #include <QSqlQuery>
@@ -38,8 +39,9 @@ bool read(const QSqlDatabase& db, const QString& name, QVector<Row>* rows, QSqlE
     query.setForwardOnly(true);
     // Names are compared here, with every kind of blank around them removed (a non-breaking
     // space too), as the holder list shows them.
-    const bool ok = query.exec(QStringLiteral("SELECT Namn, FondNr, KursKr, \"VärdeKr\", \"KursVärde\", "
-                                              "SenasteKurs FROM FONDDATA ORDER BY KontoId"));
+    const bool ok =
+        query.exec(QStringLiteral("SELECT Namn, FondNr, KursKr, \"VärdeKr\", \"KursVärde\", "
+                                  "SenasteKurs, \"BokförtDatum\", StartData FROM FONDDATA ORDER BY KontoId"));
     if (!ok) {
         if (error) *error = query.lastError();
         return false;
@@ -48,7 +50,7 @@ bool read(const QSqlDatabase& db, const QString& name, QVector<Row>* rows, QSqlE
     while (query.next())
         if (query.value(0).toString().trimmed() == wanted)
             rows->append({query.value(1).toString(), query.value(2), query.value(3), query.value(4),
-                          query.value(5).toString()});
+                          query.value(5).toString(), query.value(6), query.value(7).toString()});
     return true;
 }
 
@@ -67,22 +69,83 @@ QStringList holders(const QSqlDatabase& db, QSqlError* error) {
     return names;
 }
 
+namespace {
+
+// A start value put in on the row's start day.
+void deposit(Sums& sums, const Row& row, double value) {
+    const std::optional<qint64> day = startDay(row);
+    if (day)
+        sums.deposits.append({*day, value});
+    else if (value != 0)
+        sums.startDaysKnown = false;
+}
+
+// A per cent with one decimal; a rounded zero has no sign.
+QString percentText(double percent) {
+    const QString text = Conv::formatFixed(percent, 1);
+    return text == QLatin1String("-0,0") ? QStringLiteral("0,0") : text;
+}
+
+// The gain in per cent of the start value, "–" without one.
+QString gainPercentText(const Sums& sums) {
+    if (!(sums.start > 0)) return NoFigure;
+    return percentText((sums.latest - sums.start) * 100 / sums.start) + QStringLiteral(" %");
+}
+
+} // namespace
+
 Sums panelSums(const QVector<Row>& rows) {
-    if (!rows.isEmpty() && rows.first().fondNr == QLatin1String(FundFile::NoFundNumber))
-        return {numberOf(rows.first().kursKr), latestPriceOf(rows.first().senasteKurs)};
+    if (!rows.isEmpty() && rows.first().fondNr == QLatin1String(FundFile::NoFundNumber)) {
+        Sums account{numberOf(rows.first().kursKr), latestPriceOf(rows.first().senasteKurs), {}, true};
+        deposit(account, rows.first(), account.start);
+        return account;
+    }
     return printedSums(rows);
 }
 
 Sums printedSums(const QVector<Row>& rows) {
     Sums sums;
     for (const Row& row : rows) {
-        sums.start += leadingNumberOf(row.vardeKr);
+        const double start = leadingNumberOf(row.vardeKr);
+        sums.start += start;
         sums.latest += leadingNumberOf(row.kursVarde);
+        deposit(sums, row, start);
     }
     return sums;
 }
 
-QString panelText(const QString& name, const Sums& sums) {
+Sums together(const QVector<Sums>& holders) {
+    Sums all;
+    for (const Sums& s : holders) {
+        all.start += s.start;
+        all.latest += s.latest;
+        all.deposits += s.deposits;
+        all.startDaysKnown = all.startDaysKnown && s.startDaysKnown;
+    }
+    return all;
+}
+
+std::optional<qint64> startDay(const Row& row) {
+    // Saved start data begins with the first start day.
+    const bool saved = !row.startData.isEmpty() && row.startData != QLatin1String("x");
+    const QString text = saved ? row.startData.section(FundFile::StartDataSeparator, 0, 0)
+                               : HoldingText::dateText(row.bokfortDatum);
+    QDate date;
+    if (text.trimmed().isEmpty() || !Conv::recogniseDate(text, &date)) return std::nullopt;
+    return Conv::dayNumber(date);
+}
+
+QString gainText(const Sums& sums) {
+    return Conv::formatFixed(sums.latest - sums.start, 2) + QStringLiteral(" kr  ") + gainPercentText(sums);
+}
+
+QString yearlyText(const Sums& sums, qint64 todayX) {
+    if (!sums.startDaysKnown) return NoFigure;
+    const std::optional<double> rate = YearlyReturn::moneyWeighted(sums.deposits, sums.latest, todayX);
+    return rate ? percentText(*rate * 100) + QStringLiteral(" %") : NoFigure;
+}
+
+QString panelText(const QString& name, const Sums& sums, qint64 todayX) {
     // A label breaks its lines at "\n".
     return QStringList{name,
                        QString(),
@@ -92,13 +155,23 @@ QString panelText(const QString& name, const Sums& sums) {
                        QString(),
                        QStringLiteral("Senaste Totalvärde"),
                        QString(),
-                       Conv::formatFixed(sums.latest, 2) + QStringLiteral("   kr")}
+                       Conv::formatFixed(sums.latest, 2) + QStringLiteral("   kr"),
+                       QString(),
+                       QStringLiteral("Förändring : ") + gainText(sums),
+                       QStringLiteral("Avkastning per år : ") + yearlyText(sums, todayX)}
         .join(u'\n');
 }
 
-QStringList printedParts(const QString& name, const Sums& sums) {
-    return {name, QStringLiteral("Startvärde"), plainAmount(sums.start) + QStringLiteral(" kr"),
-            QStringLiteral("Senaste Totalvärde"), plainAmount(sums.latest) + QStringLiteral(" kr")};
+QStringList printedParts(const QString& name, const Sums& sums, qint64 todayX) {
+    return {name,
+            QStringLiteral("Startvärde"),
+            plainAmount(sums.start) + QStringLiteral(" kr"),
+            QStringLiteral("Senaste Totalvärde"),
+            plainAmount(sums.latest) + QStringLiteral(" kr"),
+            QStringLiteral("Förändring"),
+            plainAmount(sums.latest - sums.start) + QStringLiteral(" kr  ") + gainPercentText(sums),
+            QStringLiteral("Avkastning per år"),
+            yearlyText(sums, todayX)};
 }
 
 QString plainAmount(double value) {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "report/yearlyreturn.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <optional>
 
 /// The start value and the latest total value of one account holder's holdings.
 namespace AccountTotals {
@@ -17,12 +20,21 @@ struct Row {
     QVariant vardeKr;
     QVariant kursVarde;
     QString senasteKurs;
+    QVariant bokfortDatum = QVariant();
+    QString startData = QString();
 };
 
 struct Sums {
     double start = 0;
     double latest = 0;
+    /// What was put in and when, for the yearly return: each holding's start value on its first
+    /// start day (the saved one after an annual statement).
+    QVector<YearlyReturn::Deposit> deposits;
+    bool startDaysKnown = true; // false when a start value has no readable start day
 };
+
+/// The mark of a figure that cannot be given, such as a yearly return under a year.
+inline const QString NoFigure = QStringLiteral("–");
 
 /// The stored holdings of the holder, in the order of the holdings: every row of FONDDATA
 /// whose Namn, with blanks of every kind around it removed as the holder list shows it, equals name.
@@ -37,13 +49,27 @@ QStringList holders(const QSqlDatabase& db, QSqlError* error = nullptr);
 Sums panelSums(const QVector<Row>& rows);
 /// The printed sums: every row's start value and current value.
 Sums printedSums(const QVector<Row>& rows);
+/// The sums of several holders together.
+Sums together(const QVector<Sums>& holders);
+/// The day a holding's money went in: the first start day its start data saved at an annual
+/// statement, else its booking date; nothing when it cannot be read.
+std::optional<qint64> startDay(const Row& row);
 
-/// The nine lines of the totals panel: name, Startvärde, the start value as "0.00  kr",
-/// Senaste Totalvärde, the latest value as "0.00   kr", with empty lines between.
-QString panelText(const QString& name, const Sums& sums);
-/// The five parts of a printed holder block: name, "Startvärde", start "kr",
-/// "Senaste Totalvärde", latest "kr".
-QStringList printedParts(const QString& name, const Sums& sums);
+/// The gain, latest total value less start value, in kronor ("0.00") and in per cent of the
+/// start value (one decimal): "1100,00 kr  10,0 %"; the per cent is "–" without a start value.
+QString gainText(const Sums& sums);
+/// The money-weighted return per year until today (one decimal): "4,9 %", or "–" when it is
+/// undefined (under a year since the first start day, no value, a start day unknown).
+QString yearlyText(const Sums& sums, qint64 todayX);
+
+/// The lines of the totals panel: name, Startvärde, the start value as "0.00  kr",
+/// Senaste Totalvärde, the latest value as "0.00   kr", with empty lines between; then after
+/// an empty line "Förändring : " with the gain and "Avkastning per år : " with the yearly return.
+QString panelText(const QString& name, const Sums& sums, qint64 todayX);
+/// The nine parts of a printed holder block: name, "Startvärde", start "kr",
+/// "Senaste Totalvärde", latest "kr", "Förändring", the gain in plain kronor and per cent,
+/// "Avkastning per år", the yearly return.
+QStringList printedParts(const QString& name, const Sums& sums, qint64 todayX);
 
 /// A sum in plain digits with a decimal comma, to the öre and without trailing zeros:
 /// 3500 gives "3500", 61250.5 gives "61250,5", never an exponent.

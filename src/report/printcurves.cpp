@@ -14,6 +14,7 @@ constexpr double CmPerDay = 0.041;  // 365 days span the 15 cm of the grid
 constexpr double RightLimit = 18.3; // cm: a segment reaching this far ends its curve
 // The last day from the left edge that stays left of RightLimit: the walk reads no further.
 constexpr int LastDayOnPaper = 373;
+constexpr double IdPointSize = 8; // the ids at the curves' ends
 
 } // namespace
 
@@ -68,6 +69,32 @@ int PrintCurves(ReportPage& page, const QSqlDatabase& db, const CurveSettings& s
             line.append(QPointF(x, paperY(corner->y())));
         }
         page.polyline(line);
+    }
+    return 0;
+}
+
+int PrintCurveIds(ReportPage& page, const QSqlDatabase& db, const CurveSettings& settings) {
+    if (!db.isOpen()) return ErrorNumber::NoObject;
+    if (settings.scaleTop == settings.scaleBottom) return ErrorNumber::DivisionByZero;
+    const double h = PlotHeight / (settings.scaleTop - settings.scaleBottom);
+    PointStore own;
+    PointStore& store = settings.points ? *settings.points : own;
+    store.setDatabase(db);
+    if (!store.sync()) return ErrorNumber::of(store.lastError());
+    const int mode = settings.viewMode < 1 ? 1 : settings.viewMode;
+
+    page.setFontSize(IdPointSize);
+    for (int i = 1; i < settings.curveIds.size(); ++i) {
+        const PointSeries* points = store.points(settings.curveIds[i]);
+        if (!points) return ErrorNumber::of(store.lastError());
+        if (points->isEmpty()) continue;
+        // The label stands where the screen puts it; off the grid it is not written, as on the screen.
+        const QPoint at = walkOver(*points, settings.leftEdgeX, mode).labelAt();
+        if (at.x() < 0 || at.x() > TimeAxis::WindowDays || at.y() > settings.scaleTop ||
+            at.y() < settings.scaleBottom)
+            continue;
+        page.moveTo(PlotLeft + at.x() * CmPerDay, ZeroLine - at.y() * h);
+        page.print(QLatin1Char(' ') + QString::number(settings.curveIds[i]) + QLatin1Char(' '));
     }
     return 0;
 }

@@ -26,3 +26,8 @@ struct CurveSettings {
 /// Returns 0, or the error number of a failed read (what was drawn stays); NoObject
 /// when no fund file is open.
 int PrintCurves(ReportPage& page, const QSqlDatabase& db, const CurveSettings& settings);
+
+/// Writes each chosen curve's id where the screen writes it: " id " with its upper left corner
+/// 2 per cent above the curve's last corner (1 above a lone point), when that lies on the grid.
+/// Returns 0, or the error number of a failed read; NoObject when no fund file is open.
+int PrintCurveIds(ReportPage& page, const QSqlDatabase& db, const CurveSettings& settings);

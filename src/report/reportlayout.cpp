@@ -27,7 +27,8 @@ void printHeader(ReportPage& page, const ReportContent& c) {
 }
 
 void printCurves(ReportPage& page, const ReportContent& c, const QSqlDatabase& db) {
-    const int error = PrintCurves(page, db, c.curves);
+    int error = PrintCurves(page, db, c.curves);
+    if (error == 0) error = PrintCurveIds(page, db, c.curves);
     // Without a fund file there is nothing to draw, and nothing to say about it.
     if (error == 0 || error == ErrorNumber::NoObject) return;
     MsgBox(QStringLiteral("Fel i PrintPlotta"), Dialogs::OkOnly, QStringLiteral("Kurvix"));
@@ -85,22 +86,31 @@ void printHolding(ReportPage& page, const Recordset& h) {
     page.endLine();
 }
 
+// A holder's block: start value, latest total value, gain and yearly return, on one page.
+void printTotalsBlock(ReportPage& page, const QStringList& parts) {
+    page.keepTogether(4);
+    page.printAt(10, parts[0]);
+    for (int line = 0; line < 4; ++line) {
+        page.printAt(39, parts[1 + 2 * line]);
+        page.printAt(66, parts[2 + 2 * line]);
+        page.endLine();
+    }
+    page.endLine();
+}
+
 int printHolderTotals(ReportPage& page, const ReportContent& c, const QSqlDatabase& db) {
+    QVector<AccountTotals::Sums> every;
     for (const QString& name : c.holders) {
         QVector<AccountTotals::Row> rows;
         QSqlError error;
         if (!AccountTotals::read(db, name, &rows, &error)) return ErrorNumber::of(error);
-        const QStringList parts = AccountTotals::printedParts(name, AccountTotals::printedSums(rows));
-        page.keepTogether(2);
-        page.printAt(10, parts[0]);
-        page.printAt(39, parts[1]);
-        page.printAt(66, parts[2]);
-        page.endLine();
-        page.printAt(39, parts[3]);
-        page.printAt(66, parts[4]);
-        page.endLine();
-        page.endLine();
+        every << AccountTotals::printedSums(rows);
+        printTotalsBlock(page, AccountTotals::printedParts(name, every.last(), c.todayX));
     }
+    // After the holders, the household as a whole.
+    if (!every.isEmpty())
+        printTotalsBlock(page, AccountTotals::printedParts(QStringLiteral("Alla"),
+                                                           AccountTotals::together(every), c.todayX));
     return 0;
 }
 

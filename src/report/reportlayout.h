@@ -23,6 +23,7 @@ struct ReportContent {
     CurveSettings curves;
     QStringList holders; // the account holders in list order
     QString appFolder;   // where the log is
+    qint64 todayX = 0;   // today's day number, for the yearly returns
 };
 
 /// The one report page: header, the diagram on the grid picture with its labels, every

@@ -119,7 +119,7 @@ void TestDailyUse::holderWithNonBreakingSpaceIsTotalled() {
     QCoreApplication::processEvents();
     auto* holders = w.findChild<QListWidget*>("lstTotal");
     auto* totals = w.findChild<QLabel*>("lblTotal");
-    QCOMPARE(holders->count(), 1);
+    QCOMPARE(holders->count(), 2); // Dora, and "Alla" after her
     // Nothing is shown before a name is chosen.
     QCOMPARE(totals->text(), QString());
     QTest::mouseClick(holders->viewport(), Qt::LeftButton, {},

@@ -209,7 +209,8 @@ void TestOtherFile::totals() {
     QStringList names;
     for (int i = 0; i < list()->count(); ++i)
         names << list()->item(i)->text();
-    QCOMPARE(names, expected.holders);
+    // After the holders, all of them together.
+    QCOMPARE(names, expected.holders.isEmpty() ? QStringList() : expected.holders + QStringList{"Alla"});
     if (expected.holders.isEmpty()) return;
     list()->setCurrentRow(1);
     const QString text = w->findChild<QLabel*>(QStringLiteral("lblTotal"))->text();

@@ -2,6 +2,7 @@
 #include "../prices/pricefixture.h"
 #include "app/panels.h"
 #include "diagram/ui/diagramview.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/panel.h"
 #include "prices/fundlist.h"
 
@@ -43,12 +44,14 @@ private slots:
     void middleButtonMovesNoCrosshair();
     void pressAndReleaseWithoutMoving();
     void releaseLeavesAThinRedPenAtThePoint();
+    void shiftMeasuresFromTheDayPressed();
 
 private:
     // A mouse event on the diagram at a point of its own scale.
-    void mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, const QPointF& user) {
+    void mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, const QPointF& user,
+               Qt::KeyboardModifiers keys = Qt::NoModifier) {
         const QPointF pixel = pic->toPixel(user);
-        QMouseEvent event(type, pixel, pic->mapToGlobal(pixel), button, held, Qt::NoModifier);
+        QMouseEvent event(type, pixel, pic->mapToGlobal(pixel), button, held, keys);
         QApplication::sendEvent(pic, &event);
     }
     void press(Qt::MouseButton b, const QPointF& at) { mouse(QEvent::MouseButtonPress, b, b, at); }
@@ -234,6 +237,41 @@ void TestMeasuring::releaseLeavesAThinRedPenAtThePoint() {
                      image.pixelColor(x, y + 2) != QColor(255, 0, 0),
                  "a line one pixel wide");
     }
+}
+
+void TestMeasuring::shiftMeasuresFromTheDayPressed() {
+    const QRect xPlace = ui(*w).lblXCord->geometry(), yPlace = ui(*w).lblYCord->geometry();
+    const auto readout = [this] { return pic->property(Accessibility::ReadoutProperty).toString(); };
+    // From 1 October 2005 at 26 % to 1 December 2005 at 19 %, Shift held on the left button.
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPointF(214, 26), Qt::ShiftModifier);
+    QCOMPARE(xText(), QString("1  oktober 2005 – 1  oktober 2005"));
+    QCOMPARE(yText(), QString("0,0 %  (– per år)"));
+    move(Qt::LeftButton, QPointF(275, 19)); // Shift may be let go once the button is down
+    QCOMPARE(xText(), QString("1  oktober 2005 – 1  december 2005"));
+    QCOMPARE(yText(), QString("-5,6 %  (-29,0 % per år)"));
+    QCOMPARE(readout(), QString("1  oktober 2005 – 1  december 2005  -5,6 %  (-29,0 % per år)"));
+    // The labels grow to hold the texts, the right one towards the left.
+    QVERIFY(ui(*w).lblXCord->width() >= ui(*w).lblXCord->sizeHint().width());
+    QCOMPARE(ui(*w).lblXCord->geometry().topLeft(), xPlace.topLeft());
+    QCOMPARE(ui(*w).lblYCord->geometry().right(), yPlace.right());
+    // Back before the day pressed, the earlier day comes first.
+    move(Qt::LeftButton, QPointF(153, 10));
+    QCOMPARE(xText(), QString("1  augusti 2005 – 1  oktober 2005"));
+    QCOMPARE(yText(), QString("14,5 %  (125,5 % per år)"));
+    release(Qt::LeftButton, QPointF(153, 10));
+    QCOMPARE(xText(), QString());
+    QCOMPARE(ui(*w).lblXCord->geometry(), xPlace);
+    QCOMPARE(ui(*w).lblYCord->geometry(), yPlace);
+
+    // Without Shift, and with Shift on the right button, measuring reads one day as before.
+    press(Qt::LeftButton, QPointF(214, 26));
+    move(Qt::LeftButton, QPointF(275, 19));
+    QCOMPARE(xText(), QString("1  december 2005"));
+    QCOMPARE(yText(), QString("19 %"));
+    release(Qt::LeftButton, QPointF(275, 19));
+    mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPointF(214, 25), Qt::ShiftModifier);
+    QCOMPARE(yText(), QString("125,00 kr"));
+    release(Qt::RightButton, QPointF(214, 25));
 }
 
 QTEST_MAIN(TestMeasuring)

@@ -2,6 +2,8 @@
 // data and fund list line; a deletion asked about, logged and done with its price points.
 #include "holdingsfixture.h"
 
+#include "diagram/ui/diagramview.h"
+#include "holdings/curvepalette.h"
 #include "platform/ui/statusbar.h"
 
 #include <QFile>
@@ -20,6 +22,7 @@ private slots:
     void theEleventhRow();
     void editingAnOlderRowKeepsEveryRange();
     void aRowWithoutDateIsNeverStored();
+    void newHoldingsTakeTheFreeColours();
     void deleteRow_data();
     void deleteRow();
     void declinedOrRefusedDeletionChangesNothing();
@@ -138,6 +141,35 @@ void TestGridBookkeeping::aRowWithoutDateIsNeverStored() {
     QCOMPARE(everything(*f, path), before);
     QCOMPARE(listLines().size(), 3);
     QCOMPARE(model(*w)->blankRow(), 3);
+}
+
+void TestGridBookkeeping::newHoldingsTakeTheFreeColours() {
+    const QVector<int>& palette = CurvePalette::colours();
+    w = &open(*f, threeHoldings(), &path);
+    // Holding 3 already has the palette's first colour, the others a red of their own.
+    f->runSql(path, {QString("UPDATE FONDDATA SET \"PlottFärg\" = %1 WHERE KontoId = 3").arg(palette[0])});
+    typeRow(*w, {"Åtta", "111222", "2006-01-02", "10", "100"});
+    press(*w, Qt::Key_Down);
+    typeRow(*w, {"Nio", "111333", "2006-01-03", "5", "20"});
+    press(*w, Qt::Key_Down);
+    QCOMPARE(field(8, "PlottFärg").toInt(), palette[1]);
+    QCOMPARE(field(9, "PlottFärg").toInt(), palette[2]);
+    // Saved again, a holding keeps its colour.
+    goTo(*w, 3, 0);
+    type(*w, "Åtta B");
+    press(*w, Qt::Key_Down);
+    QCOMPARE(field(8, "PlottFärg").toInt(), palette[1]);
+
+    // "Visa Alla" draws every curve, the new ones in their own colours with their ids at their ends.
+    QTest::mouseClick(ui(*w).cmdVeskData, Qt::LeftButton);
+    ui(*w).mnuAll->trigger();
+    QMap<QString, int> idColours;
+    for (const DiagramView::Text& t : ui(*w).picDiagram->texts())
+        idColours[t.text] = t.rgb;
+    QCOMPARE(idColours.value(" 3 ", -1), palette[0]);
+    QCOMPARE(idColours.value(" 8 ", -1), palette[1]);
+    QCOMPARE(idColours.value(" 9 ", -1), palette[2]);
+    QCOMPARE(idColours.value(" 1 ", -1), 255);
 }
 
 void TestGridBookkeeping::deleteRow_data() {

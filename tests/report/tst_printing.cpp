@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -88,6 +89,7 @@ private slots:
     void holdingsLinesStandOnOnePage();
     void curvesOnThePage_data();
     void curvesOnThePage();
+    void curveIdsAtTheirEnds();
 
 private:
     FrmVesk& open(const QStringList& statements) { return *(w = &start(*f, statements, &m_path)); }
@@ -142,11 +144,21 @@ void TestPrinting::reportPrintedToPdf() {
                                       "Värde vid start : 1002 Kr Värde idag : 1050 15 %",
                                       "Total Summa för konto :",
                                   }));
+    // Anna's yearly return counts from her first start in 2004; Bo's one start is under a year ago.
     QCOMPARE(lines.mid(first + 7), (QStringList{
                                        "Anna Startvärde 3500 kr",
                                        "Senaste Totalvärde 3500 kr",
+                                       "Förändring 0 kr 0,0 %",
+                                       "Avkastning per år 0,0 %",
                                        "Bo Startvärde 1002,5 kr",
                                        "Senaste Totalvärde 1050 kr",
+                                       "Förändring 47,5 kr 4,7 %",
+                                       "Avkastning per år –",
+                                       // 1000 and 1002,5 kr 346 days ago, 2500 kr 762 days ago: 0,67 % a year
+                                       "Alla Startvärde 4502,5 kr",
+                                       "Senaste Totalvärde 4550 kr",
+                                       "Förändring 47,5 kr 1,1 %",
+                                       "Avkastning per år 0,7 %",
                                    }));
 
     // Afterwards the panel is closed, the diagram has the focus and the chosen holding stays current.
@@ -172,12 +184,20 @@ void TestPrinting::holderTotalsInPlainDigitsForNamesWithBlanks() {
     holdings[2].kursVarde = "12345678";
     open(sqlOf(holdings));
     const QStringList lines = printed();
-    QCOMPARE(lines.mid(lines.size() - 4), (QStringList{
-                                              "Anna Startvärde 3500 kr",
-                                              "Senaste Totalvärde 3500 kr",
-                                              "Bo Startvärde 1234567,5 kr",
-                                              "Senaste Totalvärde 12345678 kr",
-                                          }));
+    QCOMPARE(lines.mid(lines.size() - 12), (QStringList{
+                                               "Anna Startvärde 3500 kr",
+                                               "Senaste Totalvärde 3500 kr",
+                                               "Förändring 0 kr 0,0 %",
+                                               "Avkastning per år 0,0 %",
+                                               "Bo Startvärde 1234567,5 kr",
+                                               "Senaste Totalvärde 12345678 kr",
+                                               "Förändring 11111110,5 kr 900,0 %",
+                                               "Avkastning per år –",
+                                               "Alla Startvärde 1238067,5 kr",
+                                               "Senaste Totalvärde 12349178 kr",
+                                               "Förändring 11111110,5 kr 897,5 %",
+                                               "Avkastning per år 1000,0 %",
+                                           }));
 }
 
 void TestPrinting::cancelledDialogPrintsNothing() {
@@ -303,7 +323,7 @@ void TestPrinting::curvesOnThePage_data() {
     // The scale is 30 / -20: 0 % at y = 9.2 cm, 0.14 cm a per cent; a day is 0.041 cm from x = 3.
     QTest::newRow("1 March to 1 June runs from x 3 to 6.772")
         << " 1." << QStringList{points(1, {{0, 0}, {92, 10}})} << false
-        << Points{{3.377, 9.06}, {4.886, 8.5}, {6.395, 7.94}} << Points{{7.0, 7.8}, {7.3, 7.6}, {2.8, 9.25}};
+        << Points{{3.377, 9.06}, {4.886, 8.5}, {6.395, 7.94}} << Points{{7.3, 7.6}, {7.6, 7.63}, {2.8, 9.25}};
     QTest::newRow("a curve that began before the window rises along the left edge")
         << " 1." << QStringList{points(1, {{-60, 0}, {-30, 10}, {30, 20}})} << false
         << Points{{3, 9.0}, {3, 8.5}, {3, 8.0}, {3.615, 7.1}} << Points{{3.5, 8.5}, {4.5, 6.4}};
@@ -361,6 +381,39 @@ void TestPrinting::curvesOnThePage() {
     for (const QPointF& p : undrawn)
         QVERIFY2(!dark(page, p), qPrintable(QString("a line at %1, %2").arg(p.x()).arg(p.y())));
     QVERIFY(f->dialogs.shown.isEmpty());
+}
+
+void TestPrinting::curveIdsAtTheirEnds() {
+    // 1 ends on day 92 at 10 %, 3 is one price on day 200 at -10 %, 2 ends beyond the window.
+    QVector<Holding> holdings = annaAndBo();
+    holdings[0].plottSkala = " 1. 2. 3./30/-20";
+    open(sqlOf(holdings,
+               {points(1, {{0, 0}, {92, 10}}), points(2, {{0, 5}, {400, 5}}), points(3, {{200, -10}})}));
+    const QString file = pdf("id.pdf");
+    f->dialogs.setNextPrintSetup(true, file);
+    ui(*w).mnuPrint->trigger();
+
+    // Each word with its upper left corner in cm of the printable area (6 mm inside the page).
+    QProcess p;
+    p.start("pdftotext", {"-bbox", file, "-"});
+    QVERIFY(p.waitForFinished(30000));
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re");
+    QMap<QString, QPointF> onGrid;
+    for (auto m = word.globalMatch(html); m.hasNext();) {
+        const auto hit = m.next();
+        const QPointF at(hit.captured(1).toDouble() * 2.54 / 72 - 0.6,
+                         hit.captured(2).toDouble() * 2.54 / 72 - 0.6);
+        if (at.x() > 3 && at.x() < 18 && at.y() > 5 && at.y() < 12) onGrid[hit.captured(3)] = at;
+    }
+    // A blank stands before the id: its digits start a blank's width to the right.
+    QVERIFY2(onGrid.contains("1") && onGrid.contains("3"), qPrintable(QStringList(onGrid.keys()).join(' ')));
+    QVERIFY(!onGrid.contains("2"));
+    QVERIFY2(qAbs(onGrid["1"].x() - 6.772) < 0.15, qPrintable(QString::number(onGrid["1"].x())));
+    QVERIFY2(qAbs(onGrid["1"].y() - (9.2 - 12 * 0.14)) < 0.15, qPrintable(QString::number(onGrid["1"].y())));
+    QVERIFY2(qAbs(onGrid["3"].x() - (3 + 200 * 0.041)) < 0.15, qPrintable(QString::number(onGrid["3"].x())));
+    QVERIFY2(qAbs(onGrid["3"].y() - (9.2 + 9 * 0.14)) < 0.15, qPrintable(QString::number(onGrid["3"].y())));
 }
 
 QTEST_MAIN(TestPrinting)

@@ -81,6 +81,7 @@ class TestReportLayout : public QObject {
         c.leftYear = "2005";
         c.rightYear = "2006";
         c.appFolder = fx->path(QString());
+        c.todayX = 38758; // 10 February 2006
         return c;
     }
     // The page laid out into a PDF, its lines and the layout's answer.
@@ -198,8 +199,16 @@ void TestReportLayout::pageTexts() {
                                    "Total Summa för konto :",
                                    "Anna Startvärde 100 kr",
                                    "Senaste Totalvärde 110 kr",
+                                   "Förändring 10 kr 10,0 %",
+                                   "Avkastning per år –",
                                    "Bo Startvärde 200,5 kr",
                                    "Senaste Totalvärde 210 kr",
+                                   "Förändring 9,5 kr 4,7 %",
+                                   "Avkastning per år –",
+                                   "Alla Startvärde 300,5 kr",
+                                   "Senaste Totalvärde 320 kr",
+                                   "Förändring 19,5 kr 6,5 %",
+                                   "Avkastning per år –",
                                }));
     QCOMPARE(doc.basData()->absolutePosition(), 1); // the chosen holding stays current
 }

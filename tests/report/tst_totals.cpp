@@ -13,9 +13,20 @@ using namespace ReportFixture;
 
 namespace {
 
-QString totalsText(const QString& name, const QString& start, const QString& latest) {
-    return QStringList{
-        name, "", "Startvärde", "", start + "  kr", "", "Senaste Totalvärde", "", latest + "   kr"}
+QString totalsText(const QString& name, const QString& start, const QString& latest, const QString& gain,
+                   const QString& yearly = "–") {
+    return QStringList{name,
+                       "",
+                       "Startvärde",
+                       "",
+                       start + "  kr",
+                       "",
+                       "Senaste Totalvärde",
+                       "",
+                       latest + "   kr",
+                       "",
+                       "Förändring : " + gain,
+                       "Avkastning per år : " + yearly}
         .join('\n');
 }
 
@@ -29,6 +40,7 @@ private slots:
     void listHoldsEachHolderOnce();
     void totalsOfTheHolderClicked_data();
     void totalsOfTheHolderClicked();
+    void everyHolderTogetherWithTheirYearlyReturns();
     void clickOnTheTotalsOrEscCloses();
 
 private:
@@ -75,7 +87,8 @@ void TestTotals::listHoldsEachHolderOnce() {
     QStringList names;
     for (int i = 0; i < list()->count(); ++i)
         names << list()->item(i)->text();
-    QCOMPARE(names, (QStringList{"Anna", "anna", "Bo Tarka"}));
+    // After the holders, all of them together.
+    QCOMPARE(names, (QStringList{"Anna", "anna", "Bo Tarka", "Alla"}));
     QVERIFY(ui(*w).panTotal->isVisible());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list()));
     // A price typed next is still stored for the chosen holding.
@@ -83,13 +96,14 @@ void TestTotals::listHoldsEachHolderOnce() {
 
     // The list is filled anew each time.
     ui(*w).mnuTotal->trigger();
-    QCOMPARE(list()->count(), 3);
+    QCOMPARE(list()->count(), 4);
 }
 
 void TestTotals::totalsOfTheHolderClicked_data() {
     QTest::addColumn<QVector<Holding>>("holdings");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("latest");
+    QTest::addColumn<QString>("gain");
 
     Holding a, b;
     a.price = 1000;
@@ -98,7 +112,8 @@ void TestTotals::totalsOfTheHolderClicked_data() {
     b.price = 2500;
     b.kursVarde = "2400";
     QTest::newRow("1000 + 2500") << QVector<Holding>{a, b} << "3500,00"
-                                 << "3500,00";
+                                 << "3500,00"
+                                 << "0,00 kr  0,0 %";
 
     Holding account = a, other = b;
     account.fondNr = "999 999";
@@ -107,15 +122,18 @@ void TestTotals::totalsOfTheHolderClicked_data() {
     account.senasteKurs = "Senaste : 61250,5";
     QTest::newRow("a first row 999 999 is the whole account")
         << QVector<Holding>{account, other} << "50000,00"
-        << "61250,50";
+        << "61250,50"
+        << "11250,50 kr  22,5 %";
     account.senasteKurs = "61250,5";
     QTest::newRow("999 999 without ':' has no latest value") << QVector<Holding>{account} << "50000,00"
-                                                             << "0,00";
+                                                             << "0,00"
+                                                             << "-50000,00 kr  -100,0 %";
 
     Holding dash = b;
     dash.kursVarde = "-";
     QTest::newRow("'-' adds nothing") << QVector<Holding>{a, dash} << "3500,00"
-                                      << "1100,00";
+                                      << "1100,00"
+                                      << "-2400,00 kr  -68,6 %";
 
     // In single precision both sums would be off by öre.
     Holding big = a, small = b;
@@ -124,27 +142,85 @@ void TestTotals::totalsOfTheHolderClicked_data() {
     small.price = 1.01;
     small.kursVarde = "200000.2 kr";
     QTest::newRow("öre above 100 000 kr") << QVector<Holding>{big, small} << "1234568,90"
-                                          << "1200000,55";
+                                          << "1200000,55"
+                                          << "-34568,35 kr  -2,8 %";
 
     Holding blanks = b;
     blanks.namn = " Anna ";
     QTest::newRow("a name stored with blanks counts for the name listed")
         << QVector<Holding>{a, blanks} << "3500,00"
-        << "3500,00";
+        << "3500,00"
+        << "0,00 kr  0,0 %";
 }
 
 void TestTotals::totalsOfTheHolderClicked() {
     QFETCH(QVector<Holding>, holdings);
     QFETCH(QString, start);
     QFETCH(QString, latest);
+    QFETCH(QString, gain);
     open(holdings);
     ui(*w).mnuTotal->trigger();
-    QCOMPARE(list()->count(), 1);
+    QCOMPARE(list()->count(), 2);
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
                       list()->visualItemRect(list()->item(0)).center());
-    QCOMPARE(text()->text(), totalsText("Anna", start, latest));
+    // Started on 1 March 2005, under a year ago: no yearly return.
+    QCOMPARE(text()->text(), totalsText("Anna", start, latest, gain));
     QVERIFY(text()->isVisible());
     QCOMPARE(text()->textFormat(), Qt::PlainText);
+}
+
+void TestTotals::everyHolderTogetherWithTheirYearlyReturns() {
+    // Anna: 1000 kr in on 10 February 2004 and 2000 kr on 10 February 2005, 3500 kr today.
+    // Bo: 1000 kr in on 10 February 2004; the statement of 15 February 2005 booked 110 shares at
+    // 10,50, worth 1220 kr today. A holder named "Alla" is a holder like any other.
+    Holding a1, a2, bo, alla;
+    a1.shares = 10;
+    a1.kursVarde = "1300";
+    a2.id = 2;
+    a2.shares = 20;
+    a2.kursVarde = "2200";
+    bo.id = 3;
+    bo.namn = "Bo";
+    bo.shares = 10;
+    bo.kursVarde = "1220";
+    bo.startData = "2004-02-10¶10,0000¶100¶1000¶";
+    alla.id = 4;
+    alla.namn = "Alla";
+    alla.shares = 0;
+    QStringList statements;
+    for (const Holding& h : {a1, a2, bo, alla})
+        statements << h.sql();
+    statements << "UPDATE FONDDATA SET \"BokförtDatum\" = '2004-02-10' WHERE KontoId = 1"
+               << "UPDATE FONDDATA SET \"BokförtDatum\" = '2005-02-10' WHERE KontoId = 2"
+               << "UPDATE FONDDATA SET \"BokförtDatum\" = '2005-02-15', Fondandelar = 110, KursKr = 10.5 "
+                  "WHERE KontoId = 3";
+    w = &start(*f, statements);
+
+    ui(*w).mnuTotal->trigger();
+    QCOMPARE(list()->count(), 4);
+    QCOMPARE(list()->item(2)->text(), QString("Alla"));
+    QCOMPARE(list()->item(3)->text(), QString("Alla"));
+    const auto click = [this](int row) {
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                          list()->visualItemRect(list()->item(row)).center());
+        return text()->text();
+    };
+    // 1000 (1 + r) ^ 2,001369 + 2000 (1 + r) ^ 0,999316 = 3500 at r = 12,13 %.
+    QCOMPARE(click(0), totalsText("Anna", "3000,00", "3500,00", "500,00 kr  16,7 %", "12,1 %"));
+    // Counted from the first start in 2004: 1,22 ^ (1 / 2,001369) - 1.
+    QCOMPARE(click(1), totalsText("Bo", "1000,00", "1220,00", "220,00 kr  22,0 %", "10,4 %"));
+    QCOMPARE(click(2), totalsText("Alla", "0,00", "0,00", "0,00 kr  –", "–"));
+    // Everyone: 2000 (1 + r) ^ 2,001369 + 2000 (1 + r) ^ 0,999316 = 4720 at r = 11,55 %.
+    QCOMPARE(click(3), totalsText("Alla", "4000,00", "4720,00", "720,00 kr  18,0 %", "11,6 %"));
+    // The whole text stands in the panel.
+    const QRect needed =
+        text()->fontMetrics().boundingRect(text()->rect(), Qt::AlignTop | Qt::AlignHCenter, text()->text());
+    QVERIFY2(needed.height() <= text()->height() && needed.width() <= text()->width(),
+             qPrintable(QString("%1 x %2 in %3 x %4")
+                            .arg(needed.width())
+                            .arg(needed.height())
+                            .arg(text()->width())
+                            .arg(text()->height())));
 }
 
 void TestTotals::clickOnTheTotalsOrEscCloses() {

@@ -20,6 +20,7 @@ private slots:
     void textFilesOpenInTheEditor();
     void editorThatCannotStart();
     void helpCoversEveryMenuItemAndKey();
+    void helpTellsANewcomerTheThreeSteps();
 
 private:
     QByteArray contents(const QString& path) const {
@@ -101,6 +102,28 @@ void TestToolCommands::helpCoversEveryMenuItemAndKey() {
                             "Översätt XCord", "Vesk Data", "Kurs Idag", "StartData", "Visa Fonder Välj.."})
         if (!text.contains(QString::fromUtf8(key))) missing << QString::fromUtf8(key);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+}
+
+void TestToolCommands::helpTellsANewcomerTheThreeSteps() {
+    QTest::keyClick(w, Qt::Key_H, Qt::ControlModifier);
+    auto* help = w->findChild<HelpWindow*>("frmHelp");
+    QVERIFY(help);
+    const QString text = help->browser()->toPlainText().simplified();
+    // In the contents and as a section: a new file, its holdings, and choosing it as the start file.
+    const int section = text.indexOf("Första gången", text.indexOf("Första gången") + 1);
+    QVERIFY2(section > 0, qPrintable(text.left(400)));
+    const QString steps = text.mid(section, text.indexOf("Fönstret", section) - section);
+    int at = 0;
+    for (const QString step : {"Tarka_exempel.mdb", "Ny Fondfil (Ctrl+N)", "Ja", "tomma raden", "Namn",
+                               "Starta Med...", "nästa gång du startar"}) {
+        const int found = steps.indexOf(step, at);
+        QVERIFY2(found >= at, qPrintable(step + " in: " + steps));
+        at = found;
+    }
+    // What the saver's week added: colours, the household, the yearly return, a span measured.
+    for (const char* part : {"nästa färg av tolv", "raden Alla", "Avkastning per år", "pengavägda", "Skift",
+                             "-5,6 % (-29,0 % per år)", "varje kurvas nummer"})
+        QVERIFY2(text.contains(QString::fromUtf8(part)), part);
 }
 
 QTEST_MAIN(TestToolCommands)

@@ -312,6 +312,7 @@ void DiagramView::resizeEvent(QResizeEvent* event) {
 void DiagramView::mousePressEvent(QMouseEvent* event) {
     const QPointF u = toUser(event->position());
     m_pressed = event->button() == Qt::LeftButton;
+    m_shiftAtPress = event->modifiers().testFlag(Qt::ShiftModifier);
     emit mouseDown(buttonCode(event->button()), u.x(), u.y());
 }
 

@@ -64,6 +64,8 @@ public:
     void showCrosshair(double x, double y);
     void hideCrosshair();
     bool crosshairShown() const { return m_crosshairShown; }
+    /// Whether Shift was held when the last mouse button went down.
+    bool shiftAtPress() const { return m_shiftAtPress; }
     QPointF crosshair() const { return m_crosshair; }
 
     QPointF toPixel(const QPointF& user) const;
@@ -113,6 +115,7 @@ private:
     QVector<Segment> m_segments;
     QVector<Text> m_texts;
     bool m_pressed = false;
+    bool m_shiftAtPress = false;
     bool m_crosshairShown = false;
     QPointF m_crosshair;
 };

@@ -41,6 +41,10 @@ bool Measuring::chosenStartPrice(double* price) const {
 }
 
 void Measuring::showReadout(int button, double x, double y) {
+    if (m_spanFrom) {
+        showSpan(x, y);
+        return;
+    }
     c.lblXCord->setText(MeasureReadout::dateText(st.LeftEdgeX, x));
     // The right button reads prices of the chosen holding, from its start price.
     double startPrice = 0;
@@ -62,6 +66,7 @@ void Measuring::picDiagram_MouseDown(int button, double x, double y) {
     // A crosshair left by a button still held goes; the new one comes with the first move.
     c.picDiagram->hideCrosshair();
     st.MeasureX = st.MeasureY = MeasureReadout::NoCrosshair;
+    startSpan(button, x, y);
     showReadout(button, x, y);
 }
 
@@ -89,7 +94,34 @@ void Measuring::picDiagram_MouseUp(int, double x, double y) {
     st.MeasureX = x;
     st.MeasureY = y;
     setLabelsOpaque(false);
+    endSpan();
     c.lblXCord->clear();
     c.lblYCord->clear();
     readoutToScreenReader();
+}
+
+void Measuring::startSpan(int button, double x, double y) {
+    endSpan();
+    if (button != Left || !c.picDiagram->shiftAtPress()) return;
+    m_spanFrom = QPointF(x, y);
+    m_xLabel = c.lblXCord->geometry();
+    m_yLabel = c.lblYCord->geometry();
+}
+
+void Measuring::showSpan(double x, double y) {
+    c.lblXCord->setText(MeasureReadout::spanText(st.LeftEdgeX, m_spanFrom->x(), x));
+    c.lblYCord->setText(MeasureReadout::changeText(m_spanFrom->x(), m_spanFrom->y(), x, y));
+    // The longer texts widen their labels, the left one to the right, the right one to the left.
+    const int xWidth = qMax(m_xLabel.width(), c.lblXCord->sizeHint().width());
+    c.lblXCord->setGeometry(m_xLabel.x(), m_xLabel.y(), xWidth, m_xLabel.height());
+    const int yWidth = qMax(m_yLabel.width(), c.lblYCord->sizeHint().width());
+    c.lblYCord->setGeometry(m_yLabel.right() + 1 - yWidth, m_yLabel.y(), yWidth, m_yLabel.height());
+    readoutToScreenReader();
+}
+
+void Measuring::endSpan() {
+    if (!m_spanFrom) return;
+    m_spanFrom.reset();
+    c.lblXCord->setGeometry(m_xLabel);
+    c.lblYCord->setGeometry(m_yLabel);
 }

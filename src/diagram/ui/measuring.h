@@ -2,6 +2,10 @@
 
 #include "platform/ui/windowparts.h"
 
+#include <QPointF>
+#include <QRect>
+#include <optional>
+
 /// Reading dates, levels and prices off the diagram: while a mouse button is held on
 /// picDiagram a dotted crosshair follows the pointer and lblXCord / lblYCord show where it
 /// stands. Nothing of it is drawn into the kept picture and no data changes.
@@ -22,4 +26,13 @@ private:
     void setLabelsOpaque(bool opaque);
     /// The readout as the diagram's accessible value.
     void readoutToScreenReader();
+    /// With Shift held, the left button measures from the day pressed: both days, the change
+    /// between their levels and that change per year.
+    void startSpan(int button, double x, double y);
+    void showSpan(double x, double y);
+    /// The labels back to their own size after a span widened them.
+    void endSpan();
+
+    std::optional<QPointF> m_spanFrom; // where a span was started, in the diagram's scale
+    QRect m_xLabel, m_yLabel;          // the labels' own places while a span widens them
 };

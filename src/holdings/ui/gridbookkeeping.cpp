@@ -3,6 +3,7 @@
 #include "document/funddocument.h"
 #include "document/windowstate.h"
 #include "holdings.h"
+#include "holdings/curvepalette.h"
 #include "holdings/deletionlog.h"
 #include "holdings/holdingsmodel.h"
 #include "holdings/rowbookkeeping.h"
@@ -30,7 +31,9 @@ void GridBookkeeping::DBGrid_AfterUpdate(const QVariant& kontoId, bool isNew) {
     newSharesEnabled(true);
     RowBookkeeping::Saved saved;
     QSqlError error;
-    const bool ok = RowBookkeeping::afterSave(doc, kontoId.toInt(), isNew, st.TodayX, &saved, &error);
+    bool ok = RowBookkeeping::afterSave(doc, kontoId.toInt(), isNew, st.TodayX, &saved, &error);
+    // A new holding's curve takes the next colour of the palette that the file does not use yet.
+    if (ok && isNew) ok = CurvePalette::colourNewHolding(doc, kontoId.toInt(), &error);
     st.LastKontoId = saved.lastKontoId;
     if (ok && saved.latestSet) {
         c.staBar->setText(StatusBar::LatestPrice, QStringLiteral("Senaste : ") + saved.priceText);

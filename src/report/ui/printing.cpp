@@ -118,6 +118,7 @@ ReportContent Printing::content() const {
     page.curves = {st.LeftEdgeX, st.ScaleTop, st.ScaleBottom, st.ViewMode, doc.curveIds(), &doc.points()};
     page.holders = AccountTotals::holders(doc.db().db());
     page.appFolder = st.AppFolder;
+    page.todayX = Conv::dayNumber(Clock::today());
     return page;
 }
 

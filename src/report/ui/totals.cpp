@@ -3,6 +3,8 @@
 #include "document/funddocument.h"
 #include "document/windowstate.h"
 #include "model/fundfile.h"
+#include "platform/clock.h"
+#include "platform/conversions.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/imagebutton.h"
 #include "platform/ui/panel.h"
@@ -17,6 +19,11 @@
 #include <QSignalBlocker>
 
 using Controls::make;
+
+namespace {
+// The line after the holders that stands for all of them; a holder may be named so too.
+constexpr int EveryHolderRole = Qt::UserRole + 1;
+} // namespace
 
 Totals::Totals(const WindowParts& p) : WindowPart(p) {
     mnuTotal = Controls::action(c.window, "mnuTotal", "Visa total för...", QKeySequence("Ctrl+T"));
@@ -63,7 +70,13 @@ void Totals::mnuTotal_Click() {
 void Totals::fillHolders() {
     const QSignalBlocker quiet(lstTotal);
     lstTotal->clear();
-    lstTotal->addItems(AccountTotals::holders(doc.db().db()));
+    const QStringList names = AccountTotals::holders(doc.db().db());
+    lstTotal->addItems(names);
+    // After the holders, the household as a whole.
+    if (!names.isEmpty()) {
+        auto* all = new QListWidgetItem(QStringLiteral("Alla"), lstTotal);
+        all->setData(EveryHolderRole, true);
+    }
     // The totals show when a name is chosen, none before.
     lstTotal->setCurrentRow(-1);
 }
@@ -72,10 +85,19 @@ void Totals::lstTotal_Click() {
     const QListWidgetItem* item = lstTotal->currentItem();
     if (!item) return;
     const QString name = item->text();
-    QVector<AccountTotals::Row> rows;
-    // A name whose rows cannot be read shows both totals as 0,00.
-    AccountTotals::read(doc.db().db(), name, &rows);
-    lblTotal->setText(AccountTotals::panelText(name, AccountTotals::panelSums(rows)));
+    const qint64 todayX = Conv::dayNumber(Clock::today());
+    // "Alla" adds up every holder's totals, each as the holder's own line shows them.
+    QVector<AccountTotals::Sums> sums;
+    const bool everyHolder = item->data(EveryHolderRole).toBool();
+    for (int row = 0; row < lstTotal->count(); ++row) {
+        const QListWidgetItem* holder = lstTotal->item(row);
+        if (everyHolder ? holder->data(EveryHolderRole).toBool() : holder != item) continue;
+        QVector<AccountTotals::Row> rows;
+        // A name whose rows cannot be read shows both totals as 0,00.
+        AccountTotals::read(doc.db().db(), holder->text(), &rows);
+        sums << AccountTotals::panelSums(rows);
+    }
+    lblTotal->setText(AccountTotals::panelText(name, AccountTotals::together(sums), todayX));
     lblTotal->show();
 }
 

@@ -9,6 +9,7 @@
 #include "prices/fundlist.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -336,7 +337,13 @@ void TestPriceImport::unreadableLinesAreCountedAndSkipped() {
                              "2006-01-17;120;a;b\n"
                              "2006-01-18;0,004\n"
                              "2006-01-19;1 100\n";
-    const auto seen = answerPreview(true);
+    // The rise of 1000 % is asked about; it is stored once the user ticks that it is to be.
+    const auto seen = answerPreview(true, [](QDialog* d) {
+        QVERIFY(d->findChild<QLabel*>("lblKontroll")
+                    ->text()
+                    .contains("2006-01-19 1100,00: mer än 200 % ökning sedan startkursen"));
+        d->findChild<QCheckBox*>("chkKontroll")->setChecked(true);
+    });
     runImport(writeFile(bytes));
     QVERIFY2(seen->summary.contains("läses 2 kurser för Alfa"), qPrintable(seen->summary));
     for (const char* part :

@@ -252,7 +252,6 @@ NumberStyle numberStyle(const QVector<CsvTable::Record>& records, int first, int
 void markAsked(Plan& result, const Holding& holding) {
     result.askedCount = 0;
     std::optional<qint64> previous;
-    int previousDay = 0;
     qsizetype s = 0;
     const QVector<StoredPoint>& stored = holding.stored;
     auto replaced = [&result](int day) {
@@ -261,11 +260,9 @@ void markAsked(Plan& result, const Holding& holding) {
         return at != result.days.end() && at->day == day;
     };
     for (DayPrice& d : result.days) {
+        // Stored points are taken in day order, so each one taken is later than the plan's days before.
         for (; s < stored.size() && stored[s].day < d.day; ++s)
-            if (!replaced(stored[s].day) && (!previous || stored[s].day > previousDay)) {
-                previous = stored[s].change;
-                previousDay = stored[s].day;
-            }
+            if (!replaced(stored[s].day)) previous = stored[s].change;
         const PriceRules::Verdict verdict = PriceRules::verdict(d.change, previous);
         d.asked = verdict == PriceRules::Verdict::Stored ? Asked::No
                   : PriceRules::isAskedRise(d.change)    ? Asked::Rise
@@ -275,7 +272,6 @@ void markAsked(Plan& result, const Holding& holding) {
             continue;
         }
         previous = d.change;
-        previousDay = d.day;
     }
 }
 
@@ -423,10 +419,13 @@ void keepDaysAfter(Plan& plan, const Holding& holding, int lastDay) {
 }
 
 void leaveOutAsked(Plan& plan, const Holding& holding) {
-    plan.days.erase(std::remove_if(plan.days.begin(), plan.days.end(),
-                                   [](const DayPrice& d) { return d.asked != Asked::No; }),
-                    plan.days.end());
-    finish(plan, holding);
+    // A stored point that a left-out day would have replaced stays, and can make a later day a jump.
+    while (plan.askedCount > 0) {
+        plan.days.erase(std::remove_if(plan.days.begin(), plan.days.end(),
+                                       [](const DayPrice& d) { return d.asked != Asked::No; }),
+                        plan.days.end());
+        finish(plan, holding);
+    }
 }
 
 QVector<StoredPoint> storedPoints(QSqlDatabase db, const QVariant& kontoId) {

@@ -103,9 +103,6 @@ struct Plan {
     std::optional<Latest> latest; // when the newest day is not older than the latest price
 };
 
-/// The largest rise that is stored, as for a typed price.
-inline constexpr int MaxRise = PriceRules::MaxRise;
-
 /// Reads the days and prices of a table for a holding; nothing is stored.
 Plan plan(const CsvTable::Table& table, const Holding& holding, const QDate& today,
           const Options& options = {});

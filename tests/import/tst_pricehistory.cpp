@@ -180,6 +180,13 @@ void TestPriceHistory::risesAskedAgainstThePointBefore() {
     QCOMPARE(days(plan), QString("2024-01-09:-55 2024-01-11:-50"));
     QCOMPARE(plan.askedCount, 0);
     QCOMPARE(plan.latest->senasteKurs, QString("Senaste : 50,00"));
+
+    // A day left out keeps the stored point it would have replaced, and the day after is a jump from it.
+    h.stored = {{45292, 0}, {45299, -60}};
+    plan = PriceHistory::plan(CsvTable::parse("Datum;Kurs\n2024-01-08;301\n2024-01-09;130\n"), h, Today);
+    QCOMPARE(plan.askedCount, 1);
+    PriceHistory::leaveOutAsked(plan, h);
+    QCOMPARE(days(plan), QString());
 }
 
 QSqlDatabase TestPriceHistory::memoryDb() {

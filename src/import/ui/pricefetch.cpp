@@ -244,8 +244,9 @@ void PriceFetch::storeWaiting() {
                                   Dialogs::YesNoQuestion) == Dialogs::Yes;
     for (Waiting& w : m_waiting) {
         // Without the user's yes the days asked about stay out; the holding's other new days are stored.
-        const int leftOut = confirmed ? 0 : w.plan.askedCount;
+        const qsizetype read = w.plan.days.size();
         if (!confirmed) PriceHistory::leaveOutAsked(w.plan, w.holding);
+        const int leftOut = int(read - w.plan.days.size());
         m_summary[w.line] = m_funds.value(w.holding.kontoId.toInt()) + QStringLiteral(": ") +
                             storePlan(w.holding, w.plan, w.refused, leftOut);
     }

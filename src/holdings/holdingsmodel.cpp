@@ -3,6 +3,7 @@
 #include "holdingrules.h"
 #include "model/fundfile.h"
 #include "model/holdingtext.h"
+#include "model/holdingvalue.h"
 #include "platform/conversions.h"
 
 #include <QSqlField>
@@ -26,8 +27,6 @@ QString numberShown(const QVariant& raw, int column) {
         return Conv::formatFixed(value, 4);
     case Col::KursKr:
         return HoldingText::numberText(raw);
-    case Col::VardeKr:
-        return Conv::formatFixed(value, 2);
     default:
         return HoldingRules::decimalText(raw);
     }
@@ -109,6 +108,10 @@ void HoldingsModel::discardRow(int row) {
 
 QVariant HoldingsModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole && role != Qt::EditRole) return QSqlTableModel::data(index, role);
+    // The value follows from the row's shares and price as they stand, typed or stored.
+    if (index.column() == Col::VardeKr)
+        return HoldingValue::text(rawValue(index.row(), Col::Fondandelar),
+                                  rawValue(index.row(), Col::KursKr));
     const QVariant raw = QSqlTableModel::data(index, Qt::EditRole);
     if (isEmpty(raw)) return QString();
     switch (index.column()) {
@@ -116,7 +119,6 @@ QVariant HoldingsModel::data(const QModelIndex& index, int role) const {
         return HoldingText::dateText(raw);
     case Col::Fondandelar:
     case Col::KursKr:
-    case Col::VardeKr:
     case Col::AndelPct:
         return numberShown(raw, index.column());
     default:

@@ -89,6 +89,7 @@ std::optional<PriceHistory::Holding> holding(QSqlDatabase db, const QVariant& ko
     h.latestDay = q.value(6).toLongLong();
     h.plottSkala = q.value(7).toString();
     h.firstRow = q.value(9).toBool();
+    h.stored = PriceHistory::storedPoints(db, h.kontoId);
     // Shares as the fund information shows them: after an annual statement, the new count.
     h.sharesText = Conv::formatFixed(q.value(4).toDouble(), 4);
     const QString startData = q.value(8).toString();

@@ -237,14 +237,52 @@ bool hasOpenOrder(const QVector<CsvTable::Record>& records, int first, int dateC
     return false;
 }
 
-NumberStyle numberStyle(const QVector<CsvTable::Record>& records, int first, int priceCol) {
+// True for a line whose price field is read: no quote swallowed it, it has no extra fields, it has a date.
+bool priceIsRead(const CsvTable::Record& record, int allowedFields, int dateCol) {
+    return !record.openQuote && record.fields.size() <= allowedFields &&
+           partsOf(record.fields.value(dateCol)).has_value();
+}
+
+// The style of the first price read that shows one; what a quote swallowed never decides it.
+NumberStyle numberStyle(const QVector<CsvTable::Record>& records, int first, int dateCol, int priceCol,
+                        int allowedFields) {
     for (int i = first; i < records.size(); ++i)
-        if (const auto style = styleShown(records[i].fields.value(priceCol))) return *style;
+        if (priceIsRead(records[i], allowedFields, dateCol))
+            if (const auto style = styleShown(records[i].fields.value(priceCol))) return *style;
     return NumberStyle::Plain;
+}
+
+// Marks the days asked about, each against the point before it that stays: a stored point on a day
+// the plan does not replace, or an earlier day of the plan that is not asked about.
+void markAsked(Plan& result, const Holding& holding) {
+    result.askedCount = 0;
+    std::optional<qint64> previous;
+    qsizetype s = 0;
+    const QVector<StoredPoint>& stored = holding.stored;
+    auto replaced = [&result](int day) {
+        const auto at = std::lower_bound(result.days.begin(), result.days.end(), day,
+                                         [](const DayPrice& d, int other) { return d.day < other; });
+        return at != result.days.end() && at->day == day;
+    };
+    for (DayPrice& d : result.days) {
+        // Stored points are taken in day order, so each one taken is later than the plan's days before.
+        for (; s < stored.size() && stored[s].day < d.day; ++s)
+            if (!replaced(stored[s].day)) previous = stored[s].change;
+        const PriceRules::Verdict verdict = PriceRules::verdict(d.change, previous);
+        d.asked = verdict == PriceRules::Verdict::Stored ? Asked::No
+                  : PriceRules::isAskedRise(d.change)    ? Asked::Rise
+                                                         : Asked::Jump;
+        if (d.asked != Asked::No) {
+            ++result.askedCount;
+            continue;
+        }
+        previous = d.change;
+    }
 }
 
 // The range widened to hold the plan's points, and the newest day's figures when it is the latest.
 void finish(Plan& result, const Holding& holding) {
+    markAsked(result, holding);
     const auto stored = PlottSkala::range(holding.plottSkala, holding.firstRow);
     result.range = stored && stored->top > 0 ? PlotRange{stored->top, stored->bottom} : PlotRange{};
     for (const DayPrice& d : result.days)
@@ -313,7 +351,7 @@ Plan plan(const CsvTable::Table& table, const Holding& holding, const QDate& tod
     const DateOrder shown = orderShown(records, first, dateCol, &open);
     result.orderOpen = open && hasOpenOrder(records, first, dateCol);
     result.order = options.order != DateOrder::Auto ? options.order : shown;
-    result.numbers = numberStyle(records, first, priceCol);
+    result.numbers = numberStyle(records, first, dateCol, priceCol, allowedFields);
 
     result.days.reserve(records.size());
     for (int i = first; i < records.size(); ++i) {
@@ -359,7 +397,7 @@ Plan plan(const CsvTable::Table& table, const Holding& holding, const QDate& tod
             refuse(Reason::BadPrice);
             continue;
         }
-        if (*change > MaxRise) {
+        if (PriceRules::isRefusedRise(*change)) {
             refuse(Reason::TooHigh);
             continue;
         }
@@ -383,6 +421,28 @@ void keepDaysAfter(Plan& plan, const Holding& holding, int lastDay) {
                                        [](int day, const DayPrice& d) { return day < d.day; });
     plan.days.erase(plan.days.begin(), from);
     finish(plan, holding);
+}
+
+void leaveOutAsked(Plan& plan, const Holding& holding) {
+    // A stored point that a left-out day would have replaced stays, and can make a later day a jump.
+    while (plan.askedCount > 0) {
+        plan.days.erase(std::remove_if(plan.days.begin(), plan.days.end(),
+                                       [](const DayPrice& d) { return d.asked != Asked::No; }),
+                        plan.days.end());
+        finish(plan, holding);
+    }
+}
+
+QVector<StoredPoint> storedPoints(QSqlDatabase db, const QVariant& kontoId) {
+    QVector<StoredPoint> points;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ? ORDER BY XCord"));
+    q.addBindValue(kontoId);
+    if (!q.exec()) return points;
+    while (q.next())
+        points.append(StoredPoint{q.value(0).toInt(), q.value(1).toInt()});
+    return points;
 }
 
 int replacedCount(QSqlDatabase db, const QVariant& kontoId, const Plan& plan) {

@@ -18,6 +18,12 @@ struct ImportUndo;
 /// price points the way typed prices are stored.
 namespace PriceHistory {
 
+/// A point the holding has stored: the day and the whole per cent since the start price.
+struct StoredPoint {
+    int day = 0;
+    int change = 0;
+};
+
 /// What the import needs to know of the holding it fills.
 struct Holding {
     QVariant kontoId;
@@ -28,6 +34,8 @@ struct Holding {
     qint64 latestDay = 0;   // SenasteDatum
     QString plottSkala;     // the holding's range text
     bool firstRow = false;  // the first row carries the curve selection in front of its range
+    QVector<StoredPoint>
+        stored; // its points in day order: a new day's rise is checked against the one before
 };
 
 enum class Error { None, NoDateColumn, NoPriceColumn, NoStartPrice };
@@ -58,10 +66,14 @@ struct Unreadable {
     int lastLine = 0; // the last line a quote left open swallowed; else line
 };
 
+/// Why a day's price is asked about before it is stored.
+enum class Asked { No, Rise, Jump };
+
 struct DayPrice {
     int day = 0;      // day number
     qint64 cents = 0; // the price as the price box would take it: two decimals
     int change = 0;   // whole per cent since the start price
+    Asked asked = Asked::No;
     /// The price as the price box would show it.
     QString priceText() const;
 };
@@ -83,6 +95,7 @@ struct Plan {
     DateOrder order = DateOrder::DayFirst; // the order the dates were read in
     NumberStyle numbers = NumberStyle::Plain;
     QVector<DayPrice> days; // one a day, in day order; the last line of a day wins
+    int askedCount = 0;     // days asked about: stored only when the user confirms them
     int beforeStart = 0;    // lines left out because they lie before the start date
     QVector<Unreadable> unreadable;
     PlotRange range;              // the holding's range, widened to hold the new points
@@ -90,14 +103,16 @@ struct Plan {
     std::optional<Latest> latest; // when the newest day is not older than the latest price
 };
 
-/// The largest rise that is stored, as for a typed price.
-inline constexpr int MaxRise = PriceRules::MaxRise;
-
 /// Reads the days and prices of a table for a holding; nothing is stored.
 Plan plan(const CsvTable::Table& table, const Holding& holding, const QDate& today,
           const Options& options = {});
 /// Leaves out the days up to and including `lastDay` and works out the range and latest figures again.
 void keepDaysAfter(Plan& plan, const Holding& holding, int lastDay);
+/// Leaves out the days asked about, as when the user does not confirm them, and works out the
+/// range and latest figures again.
+void leaveOutAsked(Plan& plan, const Holding& holding);
+/// The holding's stored points in day order, for Holding::stored.
+QVector<StoredPoint> storedPoints(QSqlDatabase db, const QVariant& kontoId);
 /// How many of the holding's stored points lie on days the plan stores.
 int replacedCount(QSqlDatabase db, const QVariant& kontoId, const Plan& plan);
 /// Stores a plan's points and the holding's figures in one transaction: all or nothing.

@@ -14,6 +14,26 @@ std::optional<qint64> changeSince(float startPrice, float newPrice) {
     return Conv::roundHalfEven(double(pct));
 }
 
+bool isAskedRise(qint64 change) {
+    return change > AskedRise;
+}
+
+bool isRefusedRise(qint64 change) {
+    return change > MaxRise;
+}
+
+bool isJump(qint64 previousChange, qint64 change) {
+    // (new - previous) * 100 / previous > AskedJump, multiplied out so a previous level of -100 needs no
+    // division.
+    return (change - previousChange) * 100 > AskedJump * (100 + previousChange);
+}
+
+Verdict verdict(qint64 change, std::optional<qint64> previousChange) {
+    if (isRefusedRise(change)) return Verdict::Refused;
+    if (isAskedRise(change) || (previousChange && isJump(*previousChange, change))) return Verdict::Asked;
+    return Verdict::Stored;
+}
+
 QString priceText(double price) {
     return Conv::formatFixed(price, 2);
 }

@@ -10,6 +10,22 @@ namespace PriceRules {
 inline constexpr int AskedRise = 200;
 /// The largest rise that is stored; a higher one is refused.
 inline constexpr int MaxRise = 1000;
+/// A rise above this many per cent since the point before is asked about before it is stored.
+inline constexpr int AskedJump = 200;
+
+/// What a new point needs before it is stored, whatever road its price comes by.
+enum class Verdict { Stored, Asked, Refused };
+
+/// True when a change since the start price is asked about: above AskedRise.
+bool isAskedRise(qint64 change);
+/// True when a change since the start price is refused: above MaxRise.
+bool isRefusedRise(qint64 change);
+/// True when the price rose more than AskedJump per cent since the point before: both changes are
+/// whole per cent since the start price, so the prices stand as 100 + change.
+bool isJump(qint64 previousChange, qint64 change);
+/// The rule for every new point: refused above MaxRise since the start; asked above AskedRise since
+/// the start or after a jump from the point before (none for a holding's first point).
+Verdict verdict(qint64 change, std::optional<qint64> previousChange);
 
 /// The change since the start price in whole per cent: (new - start) * 100 in single
 /// precision, divided by the start price, rounded half to even. Nothing when the result

@@ -2,6 +2,8 @@
 
 #include "model/fundfile.h"
 #include "model/holdingtext.h"
+#include "model/holdingvalue.h"
+#include "model/pricerules.h"
 #include "platform/conversions.h"
 
 #include <QBuffer>
@@ -20,15 +22,19 @@ bool fail(QString* error, const QString& text) {
     return false;
 }
 
-// A number with a decimal comma and no more decimals than it has (at most `decimals`).
-QString numberField(double value, int decimals) {
-    QString text = Conv::formatFixed(Conv::roundHalfEven(value, decimals), decimals);
+// A number's text without the zeros at the end of its decimals.
+QString withoutTrailingZeros(QString text) {
     if (text.contains(QLatin1Char(','))) {
         while (text.endsWith(QLatin1Char('0')))
             text.chop(1);
         if (text.endsWith(QLatin1Char(','))) text.chop(1);
     }
     return text;
+}
+
+// A number with a decimal comma and no more decimals than it has (at most `decimals`).
+QString numberField(double value, int decimals) {
+    return withoutTrailingZeros(Conv::formatFixed(Conv::roundHalfEven(value, decimals), decimals));
 }
 
 // A stored text that should hold a number: the number as a number field, anything else as text.
@@ -48,6 +54,14 @@ QString stripped(QString text, const QString& lead, const QString& tail = QStrin
     if (text.startsWith(lead)) text = text.mid(lead.size()).trimmed();
     if (!tail.isEmpty() && text.endsWith(tail)) text = text.left(text.size() - tail.size()).trimmed();
     return text;
+}
+
+// The latest price of a holding row's text "Senaste : " and the price; nothing for "0" or no number.
+std::optional<double> latestPrice(const QString& senasteKurs) {
+    double price = 0;
+    if (!Conv::toNumber(stripped(senasteKurs, QStringLiteral("Senaste :")), &price) || !(price > 0))
+        return std::nullopt;
+    return price;
 }
 
 } // namespace
@@ -88,12 +102,15 @@ QByteArray document(const QStringList& lines) {
 
 QStringList priceLines(const QSqlDatabase& db, const QVariant& kontoId, QString* error) {
     QSqlQuery row(db);
-    row.prepare(QStringLiteral("SELECT KursKr, StartData FROM FONDDATA WHERE KontoId = ?"));
+    row.prepare(QStringLiteral(
+        "SELECT KursKr, StartData, SenasteDatum, SenasteKurs FROM FONDDATA WHERE KontoId = ?"));
     row.addBindValue(kontoId);
     if (!row.exec()) return fail(error, row.lastError().text()), QStringList();
     if (!row.next()) return fail(error, QStringLiteral("Innehavet finns inte i fondfilen.")), QStringList();
     const std::optional<double> start = startPrice(row.value(0), row.value(1).toString());
     if (!start) return fail(error, QStringLiteral("Innehavet har ingen startkurs.")), QStringList();
+    const std::optional<double> latest = latestPrice(row.value(3).toString());
+    const qint64 latestDay = row.value(2).isNull() ? -1 : row.value(2).toLongLong();
 
     QSqlQuery points(db);
     points.setForwardOnly(true);
@@ -105,9 +122,12 @@ QStringList priceLines(const QSqlDatabase& db, const QVariant& kontoId, QString*
         const QDate date = Conv::dateOfDayNumber(points.value(0).toLongLong());
         if (!date.isValid()) continue;
         const int change = points.value(1).toInt();
-        // Four decimals: the import computes the same whole per cent from the price again.
-        lines << join(
-            {Conv::isoDate(date), numberField(priceOf(*start, change), 4), QString::number(change)});
+        // The day of the latest price has that price, as entered; the other days the price their
+        // change stands for, to four decimals, from which the import computes the same whole per cent.
+        const bool isLatest = latest && points.value(0).toLongLong() == latestDay &&
+                              PriceRules::changeSince(float(*start), float(*latest)) == change;
+        const double price = isLatest ? *latest : priceOf(*start, change);
+        lines << join({Conv::isoDate(date), numberField(price, 4), QString::number(change)});
     }
     return lines;
 }
@@ -116,7 +136,7 @@ QStringList registerLines(const QSqlDatabase& db, QString* error) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral(
-            "SELECT KontoId, Fond, FondNr, \"BokförtDatum\", Fondandelar, KursKr, \"VärdeKr\", "
+            "SELECT KontoId, Fond, FondNr, \"BokförtDatum\", Fondandelar, KursKr, "
             "\"Andel%\", Kontonummer, Kontoinnehavare, Namn, SenasteDatum, SenasteKurs, Procent "
             "FROM FONDDATA ORDER BY KontoId")))
         return fail(error, q.lastError().text()), QStringList();
@@ -128,14 +148,16 @@ QStringList registerLines(const QSqlDatabase& db, QString* error) {
         return ok && !q.value(column).isNull() ? numberField(value, decimals) : QString();
     };
     while (q.next()) {
-        const QDate latest = q.value(11).isNull() ? QDate() : Conv::dateOfDayNumber(q.value(11).toLongLong());
-        lines << join(
-            {q.value(0).toString(), textField(q.value(1).toString()), textField(q.value(2).toString()),
-             textField(HoldingText::dateText(q.value(3))), number(4, 4), number(5, 4), number(6, 2),
-             number(7, 0), textField(q.value(8).toString()), textField(q.value(9).toString()),
-             textField(q.value(10).toString()), latest.isValid() ? Conv::isoDate(latest) : QString(),
-             numberOrText(stripped(q.value(12).toString(), QStringLiteral("Senaste :"))),
-             numberOrText(stripped(q.value(13).toString(), QString(), QStringLiteral("%")))});
+        const QDate latest = q.value(10).isNull() ? QDate() : Conv::dateOfDayNumber(q.value(10).toLongLong());
+        // The value as the grid shows it, not the start value the row keeps.
+        const QString value = withoutTrailingZeros(HoldingValue::text(q.value(4), q.value(5)));
+        lines << join({q.value(0).toString(), textField(q.value(1).toString()),
+                       textField(q.value(2).toString()), textField(HoldingText::dateText(q.value(3))),
+                       number(4, 4), number(5, 4), value, number(6, 0), textField(q.value(7).toString()),
+                       textField(q.value(8).toString()), textField(q.value(9).toString()),
+                       latest.isValid() ? Conv::isoDate(latest) : QString(),
+                       numberOrText(stripped(q.value(11).toString(), QStringLiteral("Senaste :"))),
+                       numberOrText(stripped(q.value(12).toString(), QString(), QStringLiteral("%")))});
     }
     return lines;
 }

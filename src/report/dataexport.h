@@ -13,7 +13,9 @@
 /// diagram as a picture. The program's own price import reads the price file back unchanged.
 namespace DataExport {
 
-/// The header of a price file; "Kurs" is the column the import takes the price from.
+/// The header of a price file; "Kurs" is the column the import takes the price from. It holds the
+/// latest price as entered on the day of the latest price, and on other days the price the day's
+/// whole per cent stands for, so that importing the file back changes nothing.
 inline const QStringList PriceHeader = {QStringLiteral("Datum"), QStringLiteral("Kurs"),
                                         QStringLiteral("Förändring %")};
 
@@ -34,7 +36,7 @@ QByteArray document(const QStringList& lines);
 /// The lines of one holding's price file: the header, then date, price and change a day.
 /// Empty with `error` set when the holding is not in the file or has no start price.
 QStringList priceLines(const QSqlDatabase& db, const QVariant& kontoId, QString* error = nullptr);
-/// The lines of the register: a header, then one line for every holding.
+/// The lines of the register: a header, then one line for every holding, its value as the grid shows it.
 QStringList registerLines(const QSqlDatabase& db, QString* error = nullptr);
 
 /// Writes the bytes to path whole or not at all.

@@ -131,6 +131,8 @@ private slots:
     void everyReasonInOneSummary();
     void layoutsAndChecksOfFetchedPrices();
     void fetchingCanBeCancelled();
+    void jumpAskedAtTheEnd_data();
+    void jumpAskedAtTheEnd();
     void untrustedCertificateIsRefusedWithItsReason();
 
 private:
@@ -253,6 +255,37 @@ void TestPriceFetch::layoutsAndChecksOfFetchedPrices() {
     QCOMPARE(points(1), QString("38700:0 38740:5 38749:20 38757:46"));
     QCOMPARE(points(3), QString("38700:0 38740:20"));
     QCOMPARE(points(7), QString("38700:0 38740:10"));
+    f->expectNoOpenDialogs();
+}
+
+void TestPriceFetch::jumpAskedAtTheEnd_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no") << int(Dialogs::No)
+                        << "Alfa: 2 dagar sparade (2006-01-30 till 2006-02-01), 1 kurs som skulle "
+                           "kontrolleras sparades inte"
+                        << "38700:0 38740:5 38747:-60 38749:-59";
+    QTest::newRow("yes") << int(Dialogs::Yes) << "Alfa: 3 dagar sparade (2006-01-30 till 2006-02-01)"
+                         << "38700:0 38740:5 38747:-60 38748:30 38749:-59";
+}
+
+void TestPriceFetch::jumpAskedAtTheEnd() {
+    QFETCH(int, answer);
+    QFETCH(QString, line);
+    QFETCH(QString, expected);
+    // Alfa's 130 after 40 is more than three times the price before; Gamma's new price is not.
+    server->bodies["alfa"] = "Datum;Kurs\n2006-01-30;40\n2006-01-31;130\n2006-02-01;41\n";
+    server->bodies["gamma"] = "Datum;Kurs\n2006-02-01;56\n";
+    setAddresses({{1, "alfa"}, {7, "gamma"}});
+    f->dialogs.expectMsgBox(answer, "Kontrollera de hämtade kurserna !\r\nAlfa:\r\n   2006-01-31 130,00: mer "
+                                    "än 200 % ökning sedan föregående kurs\r\nSka även dessa kurser sparas?");
+    const QStringList summary = fetch();
+    QVERIFY2(summary.contains(line), qPrintable(summary.join('\n')));
+    QVERIFY2(summary.contains("Gamma: 1 dag sparad (2006-02-01 till 2006-02-01)"),
+             qPrintable(summary.join('\n')));
+    QCOMPARE(points(1), expected);
+    QCOMPARE(points(7), QString("38700:0 38740:10 38749:12"));
     f->expectNoOpenDialogs();
 }
 

@@ -48,6 +48,9 @@ private slots:
     void layouts_data();
     void layouts();
     void chosenColumnsAndOrder();
+    void styleOnlyFromPricesRead_data();
+    void styleOnlyFromPricesRead();
+    void risesAskedAgainstThePointBefore();
     void undoPutsBackExactlyWhatWasThere();
 
 private:
@@ -73,6 +76,13 @@ void TestPriceHistory::layouts_data() {
         << "2024-01-13:20 2024-02-01:10" << false;
     QTest::newRow("order left open is read day first") << QByteArray("Datum;Kurs\n01/02/2024;110\n") << "100"
                                                        << "2024-02-01:10" << true;
+    // Only a number above 12 settles the order: a 12 can be a day or a month.
+    QTest::newRow("a day of 12 leaves the order open")
+        << QByteArray("Datum;Kurs\n12/01/2024;110\n01/02/2024;120\n") << "100"
+        << "2024-01-12:10 2024-02-01:20" << true;
+    QTest::newRow("a second number of 12 leaves the order open")
+        << QByteArray("Date,Close\n01/12/2023,110\n") << "100"
+        << "2023-12-01:10" << true;
     QTest::newRow("dd.mm.yyyy is always day first") << QByteArray("Datum;Kurs\n01.02.2024;110\n") << "100"
                                                     << "2024-02-01:10" << false;
     QTest::newRow("ISO with a T time") << QByteArray("Date,Close\n2024-01-02T16:00:00,110\n") << "100"
@@ -122,6 +132,61 @@ void TestPriceHistory::chosenColumnsAndOrder() {
     const PriceHistory::Plan plan = PriceHistory::plan(table, holding("100"), Today, options);
     QCOMPARE(days(plan), QString("2024-03-04:5"));
     QCOMPARE(plan.columns, QStringList({"Datum", "Öppning", "Senaste"}));
+}
+
+void TestPriceHistory::styleOnlyFromPricesRead_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("startPrice");
+    QTest::addColumn<QString>("expected");
+    // A quote left open swallows lines whose commas would read as thousands signs.
+    QTest::newRow("quote open to a later line")
+        << QByteArray("Datum;Kurs\n2024-01-02;\"3179,50\n2024-01-03;3180,00\n2024-01-04;\"3181,00\"\n"
+                      "2024-01-05;3179,50\n")
+        << "250000"
+        << "2024-01-05:-99";
+    QTest::newRow("a line with extra fields")
+        << QByteArray("Datum;Kurs\n2024-01-02;1,234,5;x\n2024-01-03;112,50\n") << "100"
+        << "2024-01-03:12";
+    QTest::newRow("a line without a date")
+        << QByteArray("Datum;Kurs\nSumma;1.234,50\n2024-01-03;112.50\n") << "100"
+        << "2024-01-03:12";
+}
+
+void TestPriceHistory::styleOnlyFromPricesRead() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, startPrice);
+    QFETCH(QString, expected);
+    const PriceHistory::Plan plan = PriceHistory::plan(CsvTable::parse(bytes), holding(startPrice), Today);
+    QCOMPARE(plan.numbers, PriceHistory::NumberStyle::Plain);
+    QCOMPARE(days(plan), expected);
+}
+
+void TestPriceHistory::risesAskedAgainstThePointBefore() {
+    // Stored: 0 % and -60 % (a price of 40). The file's 130 is a jump from 40 and 301 a rise of
+    // 201 % since the start; 45 and 50 follow the stored 40, the point before that stays.
+    PriceHistory::Holding h = holding("100");
+    h.stored = {{45292, 0}, {45296, -60}, {45299, 5}};
+    const CsvTable::Table table =
+        CsvTable::parse("Datum;Kurs\n2024-01-08;130\n2024-01-09;45\n2024-01-10;301\n2024-01-11;50\n");
+    PriceHistory::Plan plan = PriceHistory::plan(table, h, Today);
+    QCOMPARE(days(plan), QString("2024-01-08:30 2024-01-09:-55 2024-01-10:201 2024-01-11:-50"));
+    QCOMPARE(plan.askedCount, 2);
+    QVector<PriceHistory::Asked> asked;
+    for (const PriceHistory::DayPrice& d : plan.days)
+        asked << d.asked;
+    QCOMPARE(asked, (QVector<PriceHistory::Asked>{PriceHistory::Asked::Jump, PriceHistory::Asked::No,
+                                                  PriceHistory::Asked::Rise, PriceHistory::Asked::No}));
+    PriceHistory::leaveOutAsked(plan, h);
+    QCOMPARE(days(plan), QString("2024-01-09:-55 2024-01-11:-50"));
+    QCOMPARE(plan.askedCount, 0);
+    QCOMPARE(plan.latest->senasteKurs, QString("Senaste : 50,00"));
+
+    // A day left out keeps the stored point it would have replaced, and the day after is a jump from it.
+    h.stored = {{45292, 0}, {45299, -60}};
+    plan = PriceHistory::plan(CsvTable::parse("Datum;Kurs\n2024-01-08;301\n2024-01-09;130\n"), h, Today);
+    QCOMPARE(plan.askedCount, 1);
+    PriceHistory::leaveOutAsked(plan, h);
+    QCOMPARE(days(plan), QString());
 }
 
 QSqlDatabase TestPriceHistory::memoryDb() {

@@ -9,6 +9,7 @@
 #include "prices/fundlist.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -89,6 +90,9 @@ private slots:
     void namedPipeIsRefused();
     void unreadableLinesAreCountedAndSkipped();
     void openQuoteNamesTheSwallowedLines();
+    void openQuoteLeavesTheNumberStyleAlone();
+    void jumpStoredOnlyWhenTicked_data();
+    void jumpStoredOnlyWhenTicked();
     void failedStoreLeavesNothingHalfDone();
     void undoPutsBackWhatTheImportReplaced();
     void undoRefusedAfterTheHoldingChanged();
@@ -336,7 +340,13 @@ void TestPriceImport::unreadableLinesAreCountedAndSkipped() {
                              "2006-01-17;120;a;b\n"
                              "2006-01-18;0,004\n"
                              "2006-01-19;1 100\n";
-    const auto seen = answerPreview(true);
+    // The rise of 1000 % is asked about; it is stored once the user ticks that it is to be.
+    const auto seen = answerPreview(true, [](QDialog* d) {
+        QVERIFY(d->findChild<QLabel*>("lblKontroll")
+                    ->text()
+                    .contains("2006-01-19 1100,00: mer än 200 % ökning sedan startkursen"));
+        d->findChild<QCheckBox*>("chkKontroll")->setChecked(true);
+    });
     runImport(writeFile(bytes));
     QVERIFY2(seen->summary.contains("läses 2 kurser för Alfa"), qPrintable(seen->summary));
     for (const char* part :
@@ -364,6 +374,44 @@ void TestPriceImport::openQuoteNamesTheSwallowedLines() {
     f->dialogs.expectMsgBox(Dialogs::Ok, "rad 2–4: ett citattecken stängs inte");
     runImport(writeFile("Datum;Kurs\n2006-01-20;\"112,5\n2006-01-21;113\n2006-01-22;114\n"));
     QCOMPARE(points(1), QString("38700:0 38726:12 38730:16 38740:5"));
+    f->expectNoOpenDialogs();
+}
+
+void TestPriceImport::openQuoteLeavesTheNumberStyleAlone() {
+    // The swallowed lines hold several commas; the prices read have one, a decimal comma.
+    const auto seen = answerPreview(true);
+    runImport(writeFile("Datum;Kurs\n2006-01-09;112,50\n2006-01-10;\"113,00\n2006-01-11;114,00\n"
+                        "2006-01-12;\"115,00\"\n2006-01-13;116,00\n"));
+    QVERIFY2(seen->summary.contains("läses 2 kurser för Alfa"), qPrintable(seen->summary));
+    QCOMPARE(points(1), QString("38700:0 38726:12 38730:16 38740:5"));
+    f->expectNoOpenDialogs();
+}
+
+void TestPriceImport::jumpStoredOnlyWhenTicked_data() {
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("not ticked") << false << "38700:0 38740:5 38747:-60 38749:-59";
+    QTest::newRow("ticked") << true << "38700:0 38740:5 38747:-60 38748:30 38749:-59";
+}
+
+void TestPriceImport::jumpStoredOnlyWhenTicked() {
+    QFETCH(bool, ticked);
+    QFETCH(QString, expected);
+    // 130 after 40 is a rise of 225 % since the day before, though only 30 % since the start.
+    QString named;
+    const auto seen = answerPreview(true, [&named, ticked](QDialog* d) {
+        named = d->findChild<QLabel*>("lblKontroll")->text();
+        QVERIFY(!d->findChild<QCheckBox*>("chkKontroll")->isHidden());
+        QVERIFY(!d->findChild<QCheckBox*>("chkKontroll")->isChecked());
+        d->findChild<QCheckBox*>("chkKontroll")->setChecked(ticked);
+    });
+    runImport(writeFile("Datum;Kurs\n2006-01-30;40\n2006-01-31;130\n2006-02-01;41\n"));
+    QVERIFY2(named.contains("1 kurs ska kontrolleras:\r\n   2006-01-31 130,00: mer än 200 % ökning sedan "
+                            "föregående kurs"),
+             qPrintable(named));
+    QCOMPARE(seen->stored.size(), ticked ? 3 : 2);
+    QCOMPARE(points(1), expected);
+    QCOMPARE(field(1, "SenasteKurs").toString(), QString("Senaste : 41,00"));
     f->expectNoOpenDialogs();
 }
 

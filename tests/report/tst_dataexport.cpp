@@ -136,9 +136,10 @@ void TestDataExport::registerOfAllHoldings() {
     QCOMPARE(table.delimiter, ';');
     QCOMPARE(table.records.size(), 4);
     QCOMPARE(table.records[0].fields.mid(0, 4), (QStringList{"Nr", "Fond", "Fond Nr", "Datum"}));
+    // The value is the grid's, shares times price, not the start value 95600 the row keeps.
     QCOMPARE(table.records[1].fields,
-             (QStringList{"1", "Aktiefond Sverige", "123 456", "2005-01-03", "850,5", "112,4", "95600", "40",
-                          "5512-300 411", "640312-1234", "Anna Tarka", "2006-01-03", "118,02", "5"}));
+             (QStringList{"1", "Aktiefond Sverige", "123 456", "2005-01-03", "850,5", "112,4", "95596,2",
+                          "40", "5512-300 411", "640312-1234", "Anna Tarka", "2006-01-03", "118,02", "5"}));
     // Texts of the file stay texts: a quote and a semicolon survive, a formula is not run.
     QCOMPARE(table.records[2].fields[1], QStringLiteral("Fond; med \"citat\""));
     QCOMPARE(table.records[2].fields[10], QStringLiteral("'=HYPERLINK(\"http://x\")"));

@@ -1,6 +1,10 @@
 // The three export commands of the "Arkiv" menu, driven in the real window.
+#include "../import/nextdialog.h"
+#include "../prices/pricefixture.h"
 #include "app/frmvesk.h"
 #include "import/csvtable.h"
+#include "model/fundfile.h"
+#include "platform/conversions.h"
 #include "windowcontrols.h"
 #include "windowfixture.h"
 
@@ -9,6 +13,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -45,6 +51,9 @@ private slots:
     void chosenHoldingsPrices();
     void pricesNeedAChosenHolding();
     void registerOfTheFile();
+    void registerValueAsTheGridShowsIt();
+    void pricesReadBackChangeNothing_data();
+    void pricesReadBackChangeNothing();
     void diagramAsShown();
     void cancelWritesNothing();
 };
@@ -110,6 +119,63 @@ void TestExports::registerOfTheFile() {
     QCOMPARE(table.records.size(), 3);
     QCOMPARE(table.records[1].fields.mid(0, 3), (QStringList{"1", "Alfa", "123 456"}));
     QCOMPARE(table.records[2].fields.mid(0, 3), (QStringList{"2", "Beta", "123 456"}));
+}
+
+void TestExports::registerValueAsTheGridShowsIt() {
+    // The example file: holding 2 has booked an annual statement, so the value it keeps is its start value.
+    WindowFixture f;
+    FrmVesk& w = f.start();
+    const QString file = w.document().path();
+    const QString out = f.appFolder() + "register.csv";
+    f.dialogs.setNextFileName(out);
+    f.dialogs.expectMsgBox("Registret med 6 innehav har sparats", Dialogs::Ok);
+    trigger(w, "mnuExportRegister");
+    f.expectNoOpenDialogs();
+    const CsvTable::Table table = CsvTable::read(out);
+    QCOMPARE(table.records.size(), 7);
+    QTest::mouseClick(ui(w).cmdVeskData, Qt::LeftButton); // the holdings grid
+    QCoreApplication::processEvents();
+    auto* view = w.findChild<QTableView*>("DBGrid");
+    QVERIFY(view && view->model());
+    const QAbstractItemModel* grid = view->model();
+    auto number = [](const QString& text) {
+        double value = 0;
+        return Conv::toNumber(text, &value) ? value : -1.0;
+    };
+    for (int row = 0; row < 6; ++row) {
+        const QString shown = grid->index(row, Col::VardeKr).data().toString();
+        QVERIFY2(number(shown) > 0, qPrintable(shown));
+        QCOMPARE(number(table.records[row + 1].fields[6]), number(shown));
+    }
+    const double kept = f.sqlValue(file, "SELECT \"VärdeKr\" FROM FONDDATA WHERE KontoId = 2").toDouble();
+    QVERIFY(kept != number(grid->index(1, Col::VardeKr).data().toString()));
+}
+
+void TestExports::pricesReadBackChangeNothing_data() {
+    QTest::addColumn<int>("row");
+    // Holding 2 has booked an annual statement; holding 6 has no fund number.
+    for (int row = 0; row < 6; ++row)
+        QTest::addRow("holding %d", row + 1) << row;
+}
+
+void TestExports::pricesReadBackChangeNothing() {
+    QFETCH(int, row);
+    WindowFixture f;
+    FrmVesk& w = f.start();
+    const QString file = w.document().path();
+    ui(w).lstFonder->setCurrentRow(row);
+    const QString before = PriceFixture::tables(f, file);
+
+    const QString out = f.appFolder() + "kurser.csv";
+    f.dialogs.setNextFileName(out);
+    f.dialogs.expectMsgBox("kurser har sparats", Dialogs::Ok);
+    trigger(w, "mnuExportPrices");
+    onNextDialog([](QDialog* d) { d->findChild<QPushButton*>("cmdImportera")->click(); });
+    f.dialogs.setNextFileName(out);
+    trigger(w, "mnuImport");
+    f.expectNoOpenDialogs();
+    QVERIFY(!f.dialogs.fileDialogs.isEmpty());
+    QCOMPARE(PriceFixture::tables(f, file), before);
 }
 
 void TestExports::diagramAsShown() {

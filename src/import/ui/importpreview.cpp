@@ -2,6 +2,7 @@
 
 #include "importtexts.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -79,6 +80,14 @@ ImportPreview::ImportPreview(const Input& input, const PriceHistory::Plan& first
     lblUtelamnas->setTextFormat(Qt::PlainText);
     layout->addWidget(lblUtelamnas);
 
+    lblKontroll = new QLabel(this);
+    lblKontroll->setObjectName(QStringLiteral("lblKontroll"));
+    lblKontroll->setTextFormat(Qt::PlainText);
+    layout->addWidget(lblKontroll);
+    chkKontroll = new QCheckBox(QStringLiteral("Spara även kurserna som ska kontrolleras"), this);
+    chkKontroll->setObjectName(QStringLiteral("chkKontroll"));
+    layout->addWidget(chkKontroll);
+
     auto* buttons = new QDialogButtonBox(this);
     cmdImportera = buttons->addButton(QStringLiteral("Importera"), QDialogButtonBox::AcceptRole);
     cmdImportera->setObjectName(QStringLiteral("cmdImportera"));
@@ -93,6 +102,7 @@ ImportPreview::ImportPreview(const Input& input, const PriceHistory::Plan& first
     connect(cboDatum, &QComboBox::currentIndexChanged, this, [this] { replan(); });
     connect(cboKurs, &QComboBox::currentIndexChanged, this, [this] { replan(); });
     connect(cboOrdning, &QComboBox::currentIndexChanged, this, [this] { replan(); });
+    connect(chkKontroll, &QCheckBox::toggled, this, [this] { choose(); });
     resize(640, sizeHint().height());
 }
 
@@ -137,26 +147,48 @@ void ImportPreview::show(const PriceHistory::Plan& plan) {
                                        : QStringLiteral("Med de valda kolumnerna läses inga kurser."));
         tblSparas->setRowCount(0);
         lblUtelamnas->setText(ImportTexts::unreadable(plan.unreadable).trimmed());
-        cmdImportera->setEnabled(false);
+        choose();
         return;
     }
     lblSammanfattning->setText(QStringLiteral("Från %1 läses %2 för %3,\r\nfrån %4 till %5.")
                                    .arg(m_in.fileName, ImportTexts::count(plan.days.size(), "kurs", "kurser"),
                                         m_in.fund, ImportTexts::dayText(plan.days.first().day),
                                         ImportTexts::dayText(plan.days.last().day)));
+    choose();
+}
+
+void ImportPreview::choose() {
+    // Days that rise too far are named, and stored only when the user ticks the box.
+    const bool asked = m_plan.error == PriceHistory::Error::None && m_plan.askedCount > 0;
+    lblKontroll->setVisible(asked);
+    chkKontroll->setVisible(asked);
+    if (asked)
+        lblKontroll->setText(ImportTexts::count(m_plan.askedCount, "kurs", "kurser") +
+                             QStringLiteral(" ska kontrolleras:\r\n") +
+                             ImportTexts::askedDays(m_plan, QStringLiteral("   ")) +
+                             QStringLiteral("Utan bekräftelse sparas de inte."));
+    m_chosen = m_plan;
+    if (asked && !chkKontroll->isChecked()) PriceHistory::leaveOutAsked(m_chosen, m_in.holding);
     fillStored();
-    const int replaced = PriceHistory::replacedCount(m_in.db, m_in.holding.kontoId, plan);
-    QString details =
-        ImportTexts::beforeStart(plan, m_in.holding.startDate) + ImportTexts::unreadable(plan.unreadable);
-    details += replaced == 0 ? QStringLiteral("Inga sparade kurser ersätts.")
-                             : QStringLiteral("%1 ersätts.")
-                                   .arg(ImportTexts::count(replaced, "sparad kurs", "sparade kurser"));
-    lblUtelamnas->setText(details);
-    cmdImportera->setEnabled(true);
+    const bool any = m_chosen.error == PriceHistory::Error::None && !m_chosen.days.isEmpty();
+    if (any) {
+        const int replaced = PriceHistory::replacedCount(m_in.db, m_in.holding.kontoId, m_chosen);
+        QString details = ImportTexts::beforeStart(m_chosen, m_in.holding.startDate) +
+                          ImportTexts::unreadable(m_chosen.unreadable);
+        details += replaced == 0 ? QStringLiteral("Inga sparade kurser ersätts.")
+                                 : QStringLiteral("%1 ersätts.")
+                                       .arg(ImportTexts::count(replaced, "sparad kurs", "sparade kurser"));
+        lblUtelamnas->setText(details);
+    } else if (m_plan.error == PriceHistory::Error::None && !m_plan.days.isEmpty()) {
+        lblUtelamnas->setText(ImportTexts::beforeStart(m_plan, m_in.holding.startDate) +
+                              ImportTexts::unreadable(m_plan.unreadable) +
+                              QStringLiteral("Utan bekräftelse sparas inga kurser."));
+    }
+    cmdImportera->setEnabled(any);
 }
 
 void ImportPreview::fillStored() {
-    const QVector<PriceHistory::DayPrice>& days = m_plan.days;
+    const QVector<PriceHistory::DayPrice>& days = m_chosen.days;
     QVector<int> rows;
     for (int i = 0; i < days.size(); ++i)
         if (i < StoredRowsShown || i >= days.size() - StoredRowsShown) rows << i;

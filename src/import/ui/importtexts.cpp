@@ -97,4 +97,26 @@ QString dayText(int day) {
     return Conv::isoDate(Conv::dateOfDayNumber(day));
 }
 
+QString askedDay(const PriceHistory::DayPrice& day) {
+    const QString since = day.asked == PriceHistory::Asked::Rise ? QStringLiteral("startkursen")
+                                                                 : QStringLiteral("föregående kurs");
+    return QStringLiteral("%1 %2: mer än %3 % ökning sedan %4")
+        .arg(dayText(day.day), day.priceText())
+        .arg(day.asked == PriceHistory::Asked::Rise ? PriceRules::AskedRise : PriceRules::AskedJump)
+        .arg(since);
+}
+
+QString askedDays(const PriceHistory::Plan& plan, const QString& indent) {
+    QString text;
+    int named = 0;
+    for (const PriceHistory::DayPrice& d : plan.days) {
+        if (d.asked == PriceHistory::Asked::No) continue;
+        if (named++ == LinesShown) break;
+        text += indent + askedDay(d) + QStringLiteral("\r\n");
+    }
+    if (plan.askedCount > LinesShown)
+        text += indent + QStringLiteral("... och %1 till\r\n").arg(plan.askedCount - LinesShown);
+    return text;
+}
+
 } // namespace ImportTexts

@@ -131,6 +131,7 @@ void PriceFetch::mnuFetch_Click() {
     }
     m_funds.clear();
     m_summary.clear();
+    m_waiting.clear();
     m_done = 0;
     m_cancelled = false;
     QMap<int, QUrl> urls;
@@ -164,7 +165,9 @@ void PriceFetch::mnuFetch_Click() {
 }
 
 void PriceFetch::onAnswer(const PriceFeed::Answer& answer) {
+    const int line = int(m_summary.size());
     m_summary << m_funds.value(answer.id) + QStringLiteral(": ") + store(answer);
+    if (!m_waiting.isEmpty() && m_waiting.last().line < 0) m_waiting.last().line = line;
     ++m_done;
     if (m_progress) m_progress->setValue(m_done);
 }
@@ -196,20 +199,58 @@ QString PriceFetch::store(const PriceFeed::Answer& answer) {
                 .arg(ImportTexts::count(refused, "kurs", "kurser"));
         return anyDays ? QStringLiteral("inga nya kurser") : QStringLiteral("inga kurser i svaret");
     }
-    QSqlError error;
-    if (!PriceHistory::store(db, *holding, plan, &error)) {
-        WriteLog(st.AppFolder,
-                 QStringLiteral("Fel i Hämta kurser  ") + Conv::signBlank(error.nativeErrorCode().toInt()));
-        return QStringLiteral("kurserna kunde inte sparas i fondfilen");
+    // Prices that rise too far wait for the user's answer at the end.
+    if (plan.askedCount > 0) {
+        m_waiting.append(Waiting{-1, *holding, plan, refused});
+        return QString();
     }
-    QString line =
-        ImportTexts::count(plan.days.size(), "dag sparad", "dagar sparade") +
-        QStringLiteral(" (%1 till %2)")
-            .arg(ImportTexts::dayText(plan.days.first().day), ImportTexts::dayText(plan.days.last().day));
+    return storePlan(*holding, plan, refused, 0);
+}
+
+QString PriceFetch::storePlan(const PriceHistory::Holding& holding, const PriceHistory::Plan& plan,
+                              int refused, int leftOut) {
+    QString line;
+    if (plan.days.isEmpty()) {
+        line = QStringLiteral("inga kurser sparade");
+    } else {
+        QSqlError error;
+        if (!PriceHistory::store(doc.db().db(), holding, plan, &error)) {
+            WriteLog(st.AppFolder, QStringLiteral("Fel i Hämta kurser  ") +
+                                       Conv::signBlank(error.nativeErrorCode().toInt()));
+            return QStringLiteral("kurserna kunde inte sparas i fondfilen");
+        }
+        line =
+            ImportTexts::count(plan.days.size(), "dag sparad", "dagar sparade") +
+            QStringLiteral(" (%1 till %2)")
+                .arg(ImportTexts::dayText(plan.days.first().day), ImportTexts::dayText(plan.days.last().day));
+    }
+    if (leftOut > 0)
+        line += QStringLiteral(", %1 som skulle kontrolleras sparades inte")
+                    .arg(ImportTexts::count(leftOut, "kurs", "kurser"));
     if (refused > 0)
         line += QStringLiteral(", kurskontrollen godtog inte %1")
                     .arg(ImportTexts::count(refused, "kurs", "kurser"));
     return line;
+}
+
+void PriceFetch::storeWaiting() {
+    if (m_waiting.isEmpty()) return;
+    QString asked;
+    for (const Waiting& w : m_waiting)
+        asked += m_funds.value(w.holding.kontoId.toInt()) + QStringLiteral(":\r\n") +
+                 ImportTexts::askedDays(w.plan, QStringLiteral("   "));
+    const bool confirmed = MsgBox(QStringLiteral("Kontrollera de hämtade kurserna !\r\n") + asked +
+                                      QStringLiteral("Ska även dessa kurser sparas?"),
+                                  Dialogs::YesNoQuestion) == Dialogs::Yes;
+    for (Waiting& w : m_waiting) {
+        // Without the user's yes the days asked about stay out; the holding's other new days are stored.
+        const qsizetype read = w.plan.days.size();
+        if (!confirmed) PriceHistory::leaveOutAsked(w.plan, w.holding);
+        const int leftOut = int(read - w.plan.days.size());
+        m_summary[w.line] = m_funds.value(w.holding.kontoId.toInt()) + QStringLiteral(": ") +
+                            storePlan(w.holding, w.plan, w.refused, leftOut);
+    }
+    m_waiting.clear();
 }
 
 void PriceFetch::onFinished() {
@@ -217,6 +258,7 @@ void PriceFetch::onFinished() {
         m_progress->hide();
         m_progress->deleteLater();
     }
+    storeWaiting();
     mnuFetch->setEnabled(true);
     // The chosen holding is shown again with what was fetched.
     if (c.lstFonder->currentRow() >= 0) {

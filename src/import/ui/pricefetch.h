@@ -3,6 +3,7 @@
 #include "platform/ui/windowparts.h"
 
 #include "import/pricefeed.h"
+#include "import/pricehistory.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -13,7 +14,8 @@ class QProgressDialog;
 
 /// "Hämta kurser": every holding with a price address gets its new days from it, with a
 /// progress that can be cancelled and one summary at the end; "Kursadress..." sets the
-/// chosen holding's address.
+/// chosen holding's address. A holding whose new prices rise more than the price rules allow
+/// without a question waits until the end, where the user is asked whether they are stored.
 class PriceFetch : private WindowPart {
 public:
     /// Makes the two commands, mnuFetch and mnuAddress, for the Arkiv menu.
@@ -25,8 +27,23 @@ public:
 private:
     void onAnswer(const PriceFeed::Answer& answer);
     void onFinished();
-    /// The summary line of one holding's answer, after its new days are stored.
+    /// The summary line of one holding's answer, after its new days are stored; empty while
+    /// they wait for the user's answer.
     QString store(const PriceFeed::Answer& answer);
+    /// Stores a holding's new days in one transaction; the summary line of what was stored.
+    QString storePlan(const PriceHistory::Holding& holding, const PriceHistory::Plan& plan, int refused,
+                      int leftOut);
+    /// Asks whether the days that wait are stored, and stores them or the rest of their days.
+    void storeWaiting();
+
+    /// A holding's new days that wait for the user's answer, and where its summary line goes.
+    struct Waiting {
+        int line = 0;
+        PriceHistory::Holding holding;
+        PriceHistory::Plan plan;
+        int refused = 0;
+    };
+    QVector<Waiting> m_waiting;
 
     FundList& fundList;
     QAction* mnuFetch = nullptr;

@@ -84,6 +84,7 @@ void PriceImport::importFile(const QString& path) {
     holding.latestDay = rs.value(Col::SenasteDatum).toLongLong();
     holding.plottSkala = rs.value(Col::PlottSkala).toString();
     holding.firstRow = row == 0;
+    holding.stored = PriceHistory::storedPoints(doc.db().db(), holding.kontoId);
     const QString fund = rs.value(Col::Fond).toString();
 
     const PriceHistory::Plan first = PriceHistory::plan(table, holding, Clock::today());

@@ -61,14 +61,14 @@ std::optional<QString> valueText(const QString& fondNr, const QString& sharesTex
     return Conv::wholeText(Conv::roundHalfEven(double(shares * newPrice)));
 }
 
-Verdict judge(float startPrice, float newPrice) {
-    Verdict verdict;
+Judgement judge(float startPrice, float newPrice) {
+    Judgement verdict;
     if (!(startPrice != 0) || !(newPrice > 0)) return verdict;
     const std::optional<qint64> change = changeSince(startPrice, newPrice);
     if (!change) return verdict;
     verdict.change = *change;
-    verdict.asked = *change > AskedRise;
-    verdict.kind = *change > MaxRise ? Verdict::TooHigh : Verdict::Taken;
+    verdict.asked = isAskedRise(*change);
+    verdict.kind = isRefusedRise(*change) ? Judgement::TooHigh : Judgement::Taken;
     return verdict;
 }
 

@@ -31,8 +31,8 @@ Verdict verdict(qint64 change, std::optional<qint64> previousChange);
 /// precision, divided by the start price, rounded half to even. Nothing when the result
 /// is beyond single precision (a start price of 0, for example).
 std::optional<qint64> changeSince(float startPrice, float newPrice);
-/// What the rules say of a new price of a holding, whatever road it comes by.
-struct Verdict {
+/// What the rules say of one new price typed against the holding's start price.
+struct Judgement {
     enum Kind {
         Unreadable, // no change can be computed: no start price, or not a positive price
         Taken,      // stored, once a question asked about it is answered yes
@@ -42,8 +42,8 @@ struct Verdict {
     qint64 change = 0;  // whole per cent since the start price
     bool asked = false; // a rise above AskedRise, asked about before anything else
 };
-/// Judges a new price against the holding's start price.
-Verdict judge(float startPrice, float newPrice);
+/// Judges a new price against the holding's start price, by isAskedRise and isRefusedRise.
+Judgement judge(float startPrice, float newPrice);
 
 /// A price as the price box shows it once Enter is pressed: two decimals, decimal comma.
 QString priceText(double price);

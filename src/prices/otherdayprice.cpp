@@ -130,8 +130,8 @@ void OtherDayPrice::save() {
     txtPrice->setText(PriceRules::priceText(double(price)));
     if (!Conv::toSingle(txtPrice->text(), &price) || !(price > 0))
         return refuse(QStringLiteral("Felaktig inmatning"), txtPrice);
-    const PriceRules::Verdict verdict = PriceRules::judge(holding.startPrice(), price);
-    if (verdict.kind == PriceRules::Verdict::Unreadable)
+    const PriceRules::Judgement verdict = PriceRules::judge(holding.startPrice(), price);
+    if (verdict.kind == PriceRules::Judgement::Unreadable)
         return refuse(QStringLiteral("Felaktig inmatning"), txtPrice);
     if (!PriceEntry::confirmed(verdict)) {
         txtPrice->clear();

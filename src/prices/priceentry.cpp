@@ -90,8 +90,8 @@ void PriceEntry::enterPressed() {
     if (!Conv::toSingle(c.txtValue->text(), &newPrice) || !(newPrice > 0)) return refuse();
 
     // The change since the start price, and what the price rules say of it.
-    const PriceRules::Verdict verdict = PriceRules::judge(holding.startPrice(), newPrice);
-    if (verdict.kind == PriceRules::Verdict::Unreadable) return refuse();
+    const PriceRules::Judgement verdict = PriceRules::judge(holding.startPrice(), newPrice);
+    if (verdict.kind == PriceRules::Judgement::Unreadable) return refuse();
     if (!confirmed(verdict)) {
         c.txtValue->clear();
         return;
@@ -134,14 +134,14 @@ void PriceEntry::enterPressed() {
     c.txtValue->clear();
 }
 
-bool PriceEntry::confirmed(const PriceRules::Verdict& verdict) {
+bool PriceEntry::confirmed(const PriceRules::Judgement& verdict) {
     // Plausibility: a rise above 200 % is asked about, above 1000 % refused.
     if (verdict.asked) {
         const int answer = MsgBox(QStringLiteral("Kontrollera din inmatning !\r\nmer än 200 % ökning ?"),
                                   Dialogs::OkCancelQuestion);
         if (answer == Dialogs::Cancel) return false;
     }
-    if (verdict.kind == PriceRules::Verdict::TooHigh) {
+    if (verdict.kind == PriceRules::Judgement::TooHigh) {
         MsgBox(QStringLiteral("Mer än 1000 % ökning\r\nEj tillåtet"), Dialogs::OkExclamation);
         return false;
     }

@@ -19,8 +19,8 @@ void FrmVesk::buildMenus() {
     mnuArkiv = bar->addMenu("Arkiv");
     mnuArkiv->setObjectName("mnuArkiv");
     for (const char* name :
-         {"mnuNew", "mnuOpen", "mnuSaveAs", "mnuRadera", "mnuOtherDay", "mnuImport", "mnuUndoImport", "mnuFetch",
-          "mnuAddress", "mnuExportPrices", "mnuExportRegister", "mnuSaveDiagram"})
+         {"mnuNew", "mnuOpen", "mnuSaveAs", "mnuRadera", "mnuOtherDay", "mnuImport", "mnuUndoImport",
+          "mnuFetch", "mnuAddress", "mnuExportPrices", "mnuExportRegister", "mnuSaveDiagram"})
         place(this, mnuArkiv, name);
     mnuArkiv->addSeparator();
     for (const char* name : {"mnuPrint", "mnuPreview"})

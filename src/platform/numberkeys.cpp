@@ -13,6 +13,7 @@ bool passesOn(int keyAscii) {
     case 13: // Enter
     case 22: // Ctrl+V
     case 24: // Ctrl+X
+    case 27: // Esc, which closes a dialog
         return true;
     default:
         return false;

@@ -35,16 +35,17 @@ const char* const CrLf = "\r\n";
 OtherDayPrice::OtherDayPrice(const WindowParts& p, FundList& fundList) : WindowPart(p), fundList(fundList) {
     mnuOtherDay = Controls::action(c.window, "mnuOtherDay", "Kurs för annan dag...", QKeySequence("Ctrl+D"));
     QObject::connect(mnuOtherDay, &QAction::triggered, c.window, [this] { mnuOtherDay_Click(); });
-    // The dialog is about the chosen holding: another one chosen, or none, closes it.
+    // The dialog is about the chosen holding: it follows another one chosen, and closes with none.
     QObject::connect(&doc, &FundDocument::chosenChanged, c.window, [this](int id) {
-        if (dlgOtherDay && dlgOtherDay->isVisible() && id == 0) dlgOtherDay->reject();
+        if (!dlgOtherDay || !dlgOtherDay->isVisible()) return;
+        if (id == 0) return dlgOtherDay->reject();
+        dlgOtherDay->setWindowTitle(QStringLiteral("Kurs för annan dag – ") + doc.chosen().fond);
     });
 }
 
 void OtherDayPrice::buildDialog() {
     dlgOtherDay = new QDialog(c.window);
     dlgOtherDay->setObjectName(QStringLiteral("dlgOtherDay"));
-    dlgOtherDay->setWindowModality(Qt::WindowModal);
     auto* form = new QFormLayout(dlgOtherDay);
     txtDay = new QLineEdit(dlgOtherDay);
     txtDay->setObjectName(QStringLiteral("txtDay"));
@@ -82,12 +83,18 @@ void OtherDayPrice::mnuOtherDay_Click() {
         return;
     }
     if (!dlgOtherDay) buildDialog();
+    if (dlgOtherDay->isVisible()) {
+        dlgOtherDay->activateWindow();
+        return;
+    }
     dlgOtherDay->setWindowTitle(QStringLiteral("Kurs för annan dag – ") + holding.fond);
     // Yesterday is the day most often missed.
     txtDay->setText(Conv::isoDate(Clock::today().addDays(-1)));
     txtPrice->clear();
     lblStored->clear();
-    dlgOtherDay->open();
+    dlgOtherDay->show();
+    dlgOtherDay->raise();
+    dlgOtherDay->activateWindow();
     txtDay->setFocus();
     txtDay->selectAll();
 }

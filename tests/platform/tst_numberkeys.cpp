@@ -39,7 +39,7 @@ void TestNumberKeys::typedKeys() {
         QCOMPARE(got == 0 ? QChar(u'_') : QChar(got), taken[i]);
     }
     // Editing keys and the clipboard's pass on to the box, other control codes do not.
-    for (int code : {3, 8, 9, 13, 22, 24})
+    for (int code : {3, 8, 9, 13, 22, 24, 27})
         QCOMPARE(NumberKeys::typed(rule, code), code);
     if (!rule.everyCharacter) QCOMPARE(NumberKeys::typed(rule, 1), 0);
 }

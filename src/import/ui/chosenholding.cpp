@@ -14,22 +14,22 @@
 #include <QListWidget>
 
 ChosenHolding ChosenHolding::ask(const WindowParts& p, const QString& what) {
-    SharedControls& c = p.c;
     ChosenHolding chosen;
-    if (c.lblFraData[FundInfo::StartDatum]->text().isEmpty() || c.lstFonder->currentRow() < 0 ||
-        p.st.listMode != ListMode::Prices) {
+    if (!p.doc.chosen().isChosen() || p.st.listMode != ListMode::Prices) {
         MsgBox(QStringLiteral("Välj först ett innehav i fondlistan,\r\nsedan kan ") + what +
                    QStringLiteral("."),
                Dialogs::OkExclamation);
         return chosen;
     }
+    // Its line in the fund list, which is its row among the holdings.
     Recordset& rs = p.doc.basData().recordset();
-    const int row = c.lstFonder->currentRow();
-    rs.moveFirst();
-    rs.move(row);
-    if (rs.eof()) return chosen;
-    chosen.row = row;
-    chosen.kontoId = rs.value(Col::KontoId);
+    int row = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++row)
+        if (rs.value(Col::KontoId).toLongLong() == p.doc.chosen().id) {
+            chosen.row = row;
+            chosen.kontoId = rs.value(Col::KontoId);
+            break;
+        }
     return chosen;
 }
 

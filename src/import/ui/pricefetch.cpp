@@ -261,13 +261,8 @@ void PriceFetch::onFinished() {
     storeWaiting();
     mnuFetch->setEnabled(true);
     // The chosen holding is shown again with what was fetched.
-    if (c.lstFonder->currentRow() >= 0) {
-        Recordset& rs = doc.basData().recordset();
-        rs.moveFirst();
-        rs.move(c.lstFonder->currentRow());
-        if (!rs.eof()) {
-            ChosenHolding::showAgain(WindowParts{doc, st, c, routines}, fundList, rs.value(0));
-        }
+    if (doc.chosen().isChosen()) {
+        ChosenHolding::showAgain(WindowParts{doc, st, c, routines}, fundList, QVariant(doc.chosen().id));
     } else {
         doc.plott().refresh();
     }

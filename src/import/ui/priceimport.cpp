@@ -69,23 +69,22 @@ void PriceImport::importFile(const QString& path) {
         return;
     }
 
+    // The holding chosen in the fund list, as the document keeps it; its range text as its row has it.
+    const Chosen chosen = doc.chosen();
+    if (!chosen.isChosen()) return;
     Recordset& rs = doc.basData().recordset();
-    const int row = c.lstFonder->currentRow();
-    rs.moveFirst();
-    rs.move(row);
-    if (rs.eof()) return;
+    if (!rs.findFirst(QStringLiteral("KontoId"), chosen.id)) return;
     PriceHistory::Holding holding;
-    holding.kontoId = rs.value(Col::KontoId);
-    holding.fondNr = rs.value(Col::FondNr).toString();
-    holding.startPriceText = c.staBar->tag(StatusBar::StartPrice);
-    Conv::recogniseDate(c.lblFraData[FundInfo::StartDatum]->text(), &holding.startDate);
-    holding.sharesText = ShareBooking::sharesHeld(c.lblFraData[FundInfo::NyaAndelar]->text(),
-                                                  c.lblFraData[FundInfo::Andelar]->text());
-    holding.latestDay = rs.value(Col::SenasteDatum).toLongLong();
+    holding.kontoId = chosen.id;
+    holding.fondNr = chosen.fondNr;
+    holding.startPriceText = chosen.startPriceText;
+    holding.startDate = chosen.startDate;
+    holding.sharesText = chosen.sharesText;
+    holding.latestDay = chosen.latestDay;
     holding.plottSkala = rs.value(Col::PlottSkala).toString();
-    holding.firstRow = row == 0;
+    holding.firstRow = chosen.firstRow;
     holding.stored = PriceHistory::storedPoints(doc.db().db(), holding.kontoId);
-    const QString fund = rs.value(Col::Fond).toString();
+    const QString fund = chosen.fond;
 
     const PriceHistory::Plan first = PriceHistory::plan(table, holding, Clock::today());
     if (first.error != PriceHistory::Error::None) {

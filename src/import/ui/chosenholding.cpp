@@ -4,13 +4,11 @@
 #include "document/windowstate.h"
 #include "model/fundfile.h"
 #include "platform/dialogs.h"
-#include "platform/ui/fundinfo.h"
 #include "platform/ui/sharedcontrols.h"
 #include "platform/ui/windowparts.h"
 #include "platform/ui/windowroutines.h"
 #include "prices/fundlist.h"
 
-#include <QLabel>
 #include <QListWidget>
 
 ChosenHolding ChosenHolding::ask(const WindowParts& p, const QString& what) {

@@ -245,7 +245,7 @@ bool FundDb::open(const QString& path) {
     std::unique_ptr<FundLock> lock;
     if (!m_lock || !m_lock->holds(path)) {
         lock = std::make_unique<FundLock>();
-        if (QFileInfo(path).isFile() && !FundLock::lockPathFor(path).isEmpty() && !lock->lock(path)) {
+        if (QFileInfo(path).isFile() && !lock->lock(path)) {
             m_error = ownError(refusalText(Refusal::InUse));
             return false;
         }

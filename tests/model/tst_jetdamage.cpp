@@ -98,6 +98,7 @@ private slots:
     void childThatHangsOrCrashesIsDamage_data();
     void childThatHangsOrCrashesIsDamage();
     void childRunsUnderLimits();
+    void timeLimitFitsTheFile();
     void childStandardErrorIsCapped();
     void childStatusIsChecked_data();
     void childStatusIsChecked();
@@ -267,25 +268,54 @@ void TestJetDamage::childRunsUnderLimits() {
     FundFixture fx;
     JetChild::setHelperPath(fakeHelper(fx, "{ ulimit -v; ulimit -c; ulimit -t; } > \"$2.limits\"\n"
                                            "echo failed limits written\nexit 1"));
-    JetChild::setTimeLimitMs(0); // the default of 30 s
+    JetChild::setTimeLimitMs(0); // the limit fitted to the file
     const QString target = fx.path(QStringLiteral("ny.mdb"));
-    const JetChild::Result r = JetChild::run(fx.path(QStringLiteral("Gammal.mdb")), target);
+    const QString file = fx.path(QStringLiteral("Gammal.mdb"));
+    QFile::copy(QStringLiteral(VESK_FIXTURES_DIR "/jet/fund-small.mdb"), file);
+    const JetChild::Result r = JetChild::run(file, target);
     QCOMPARE(r.outcome, JetChild::Outcome::Failed);
     QCOMPARE(r.detail, QString("limits written"));
     // 1 GiB of address space in KiB, no core file, processor time a little beyond the time limit.
-    QCOMPARE(FundFixture::bytes(target + ".limits"), QByteArray("1048576\n0\n35\n"));
-    QCOMPARE(JetChild::timeLimitMs(), 30000);
+    const int seconds = JetChild::timeLimitMs(QFileInfo(file).size()) / 1000 + 5;
+    QCOMPARE(FundFixture::bytes(target + ".limits"), "1048576\n0\n" + QByteArray::number(seconds) + "\n");
+}
+
+void TestJetDamage::timeLimitFitsTheFile() {
+    FundFixture fx;
+    // A reader that hangs on the small file, under the limit fitted to that file.
+    JetChild::setHelperPath(fakeHelper(fx, "exec sleep 60"));
+    JetChild::setTimeLimitMs(0);
+    const QString file = fx.path(QStringLiteral("Gammal.mdb"));
+    QFile::copy(QStringLiteral(VESK_FIXTURES_DIR "/jet/fund-small.mdb"), file);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(JetChild::run(file, fx.path("ny.mdb")).outcome, JetChild::Outcome::Damaged);
+    // Given up within a few seconds, not the half minute a file of twenty years may take.
+    QVERIFY2(clock.elapsed() < 6000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(JetChild::timeLimitMs(30 * 1024 * 1024) > JetChild::timeLimitMs(QFileInfo(file).size()));
+    QVERIFY(JetChild::timeLimitMs(qint64(1) << 40) <= 30000);
 }
 
 void TestJetDamage::childStandardErrorIsCapped() {
     FundFixture fx;
-    // mdbtools in an endless loop writes warnings by the megabyte.
-    JetChild::setHelperPath(fakeHelper(fx, "exec yes 'warning: page 12 from map does not match' >&2"));
-    JetChild::setTimeLimitMs(500);
-    const JetChild::Result r = JetChild::run(fx.path(QStringLiteral("Gammal.mdb")), fx.path("ny.mdb"));
+    // mdbtools in an endless loop writes warnings by the megabyte; this one notes where its writes stop.
+    JetChild::setHelperPath(fakeHelper(fx, "trap '' PIPE\n"
+                                           "i=0\n"
+                                           "while [ $i -lt 4000 ]; do\n"
+                                           "  echo 'warning: page 12 from map does not match' >&2 || "
+                                           "{ echo refused > \"$2.written\"; exec sleep 60; }\n"
+                                           "  i=$((i+1))\n"
+                                           "done\n"
+                                           "echo all > \"$2.written\"\n"
+                                           "exec sleep 60"));
+    JetChild::setTimeLimitMs(1500);
+    const QString target = fx.path("ny.mdb");
+    const JetChild::Result r = JetChild::run(fx.path(QStringLiteral("Gammal.mdb")), target);
     QCOMPARE(r.outcome, JetChild::Outcome::Damaged);
     QCOMPARE(r.errors.size(), JetChild::KeptErrorBytes);
     QVERIFY(r.errors.startsWith("warning: page 12"));
+    // Once the part kept is full nothing more is read: the child's next writes fail.
+    QCOMPARE(FundFixture::bytes(target + ".written"), QByteArray("refused\n"));
 }
 
 void TestJetDamage::childStatusIsChecked_data() {

@@ -1,6 +1,7 @@
 #include "jetchild.h"
 
 #include "funddb.h"
+#include "fundfileops.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -201,6 +202,7 @@ Reading::~Reading() {
     m_child.waitForFinished();
     QFile::remove(m_target);
     QFile::remove(m_target + QStringLiteral("-journal"));
+    FundFileOps::removeLeftovers(QFileInfo(m_target).absolutePath());
 }
 
 void Reading::cancel() {
@@ -242,6 +244,8 @@ void Reading::ended() {
         QFile::remove(m_target);
         QFile::remove(m_target + QStringLiteral("-journal"));
     }
+    // A child killed half-way may have left a temporary of its own beside the target.
+    FundFileOps::removeLeftovers(QFileInfo(m_target).absolutePath());
     emit finished();
 }
 

@@ -57,6 +57,34 @@ int columnEntry(const QByteArray& file, int definition, int column) {
     return base + 63 + 12 * int(le(file, base + 51, 4)) + 25 * column;
 }
 
+// Where the name of a column starts (its 2-byte length, then UCS-2) in its table definition.
+int columnName(const QByteArray& file, int definition, const QString& name) {
+    const int base = definition * Page;
+    const int columns = int(le(file, base + 45, 2));
+    int at = columnEntry(file, definition, columns);
+    for (int i = 0; i < columns; ++i) {
+        const int length = int(le(file, at, 2));
+        if (QString::fromUtf16(reinterpret_cast<const char16_t*>(file.constData() + at + 2), length / 2) == name)
+            return at;
+        at += 2 + length;
+    }
+    return -1;
+}
+
+// The column number of a column, found by its name: its entry is in the order of the names.
+int columnNumber(const QByteArray& file, int definition, const QString& name) {
+    const int base = definition * Page;
+    const int columns = int(le(file, base + 45, 2));
+    int at = columnEntry(file, definition, columns);
+    for (int i = 0; i < columns; ++i) {
+        const int length = int(le(file, at, 2));
+        if (QString::fromUtf16(reinterpret_cast<const char16_t*>(file.constData() + at + 2), length / 2) == name)
+            return int(le(file, columnEntry(file, definition, i) + 5, 2));
+        at += 2 + length;
+    }
+    return -1;
+}
+
 struct Tables {
     int fondDef, fondData, plottDef, plottData;
 };
@@ -147,6 +175,18 @@ void TestJetDamage::damagedFundFileIsRefused_data() {
             const int at = b->indexOf(name, t.fondData * Page);
             if (at > 2) b->replace(at - 2, 2, QByteArray(2, '\0')); // the mark of compressed text
         }
+    });
+    // The catalogue names both fund tables, but a column's name is lost: damage, not a foreign file.
+    const int fondNr = columnName(small, t.fondDef, "FondNr");
+    QVERIFY(fondNr > 0);
+    QTest::newRow("a column's name lost") << changed([&](QByteArray* b) { (*b)[fondNr + 2] = 'X'; });
+    // The last byte of the first row of the price points is its null mask: a price point whose
+    // holding's id reads as missing belongs to no holding.
+    const int kontoId = columnNumber(small, t.plottDef, "KontoId");
+    QVERIFY(kontoId >= 0 && kontoId < 8);
+    QVERIFY(small.at(t.plottData * Page + Page - 1) & (1 << kontoId));
+    QTest::newRow("a price point without its holding's id") << changed([&](QByteArray* b) {
+        (*b)[t.plottData * Page + Page - 1] = char(small.at(t.plottData * Page + Page - 1) & ~(1 << kontoId));
     });
     // Values that no fund file can hold: one id twice, an id of another type.
     QTest::newRow("ids read off their place")

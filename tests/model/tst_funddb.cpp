@@ -30,6 +30,7 @@ private slots:
     void aFileInUseIsHeldByOneFundDb();
     void locksOfOtherProgramsCountWhileTheyRun();
     void aFileOpensWithoutAWritablePlaceForLocks();
+    void aFileGoneWhileOpenIsNamed();
     void readOnlyFilesAreKnown();
     void executeBindsAndWritesAtOnce();
     void reopeningMovesToTheNewFile();
@@ -229,6 +230,25 @@ void TestFundDb::aFileOpensWithoutAWritablePlaceForLocks() {
     QVERIFY2(opened, qPrintable(first.lastError().text()));
     // The lock lies on the file itself, so it holds all the same.
     QVERIFY(refused);
+}
+
+void TestFundDb::aFileGoneWhileOpenIsNamed() {
+    FundFixture own;
+    const QString mina = own.makeTemplate("Mina.mdb");
+    const QString other = own.makeTemplate("Annan.mdb");
+    FundDb db;
+    QVERIFY(db.open(mina));
+    QCOMPARE(db.goneText(), QString());
+    // Renamed (or moved, or deleted) while open: the file is no longer where it was.
+    QVERIFY(QFile::rename(mina, own.path("Flyttad.mdb")));
+    QCOMPARE(db.goneText(), "Fondfilen finns inte längre på " + mina +
+                                ". Den har flyttats, bytt namn eller raderats medan den var öppen.");
+    // Another file under its name is not the file open.
+    QVERIFY(QFile::copy(other, mina));
+    QCOMPARE(db.goneText(), "Fondfilen " + mina + " har bytts ut mot en annan fil medan den var öppen.");
+    QVERIFY(QFile::remove(mina));
+    QVERIFY(QFile::rename(own.path("Flyttad.mdb"), mina));
+    QCOMPARE(db.goneText(), QString());
 }
 
 void TestFundDb::readOnlyFilesAreKnown() {

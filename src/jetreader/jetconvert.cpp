@@ -150,7 +150,8 @@ public:
             auto* col = static_cast<MdbColumn*>(g_ptr_array_index(m_table->columns, found));
             if (col->col_num < 0 || col->col_num >= int(m_table->num_cols))
                 return damaged(why, QStringLiteral("the definition of %1 in %2 is broken").arg(column, name));
-            if (column.compare(QLatin1String("KontoId"), Qt::CaseInsensitive) == 0) m_id = int(m_columns.size());
+            if (column.compare(QLatin1String("KontoId"), Qt::CaseInsensitive) == 0)
+                m_id = int(m_columns.size());
             m_columns.push_back(found);
         }
         m_text.assign(m_columns.size(), QByteArray());

@@ -64,7 +64,8 @@ int columnName(const QByteArray& file, int definition, const QString& name) {
     int at = columnEntry(file, definition, columns);
     for (int i = 0; i < columns; ++i) {
         const int length = int(le(file, at, 2));
-        if (QString::fromUtf16(reinterpret_cast<const char16_t*>(file.constData() + at + 2), length / 2) == name)
+        if (QString::fromUtf16(reinterpret_cast<const char16_t*>(file.constData() + at + 2), length / 2) ==
+            name)
             return at;
         at += 2 + length;
     }
@@ -78,7 +79,8 @@ int columnNumber(const QByteArray& file, int definition, const QString& name) {
     int at = columnEntry(file, definition, columns);
     for (int i = 0; i < columns; ++i) {
         const int length = int(le(file, at, 2));
-        if (QString::fromUtf16(reinterpret_cast<const char16_t*>(file.constData() + at + 2), length / 2) == name)
+        if (QString::fromUtf16(reinterpret_cast<const char16_t*>(file.constData() + at + 2), length / 2) ==
+            name)
             return int(le(file, columnEntry(file, definition, i) + 5, 2));
         at += 2 + length;
     }

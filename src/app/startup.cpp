@@ -10,6 +10,7 @@
 #include "model/fundlistline.h"
 #include "model/jetfile.h"
 #include "model/plottskala.h"
+#include "model/tempnote.h"
 #include "panels.h"
 #include "platform/appfolder.h"
 #include "platform/appsettings.h"
@@ -154,6 +155,7 @@ void StartUp::Form_Load(const QSize& screenPixels) {
                    Dialogs::OkExclamation);
     }
     DailyBackup::removeLeftovers(st.AppFolder, st.StartPath);
+    TempNote::keepIn(st.AppFolder);
 
     // The view mode to start with.
     qint64 mode = 0;

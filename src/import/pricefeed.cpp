@@ -101,7 +101,8 @@ void PriceFeed::start(const QMap<int, QUrl>& addresses) {
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Kurvix"));
         QNetworkReply* reply = m_network.get(request);
-        m_running.insert(reply, Request{it.key(), {}, std::nullopt, QString()});
+        m_running.insert(
+            reply, Request{it.key(), {}, std::nullopt, QString(), {url.adjusted(QUrl::RemoveFragment)}});
 
         auto* timer = new QTimer(reply);
         timer->setSingleShot(true);
@@ -111,8 +112,19 @@ void PriceFeed::start(const QMap<int, QUrl>& addresses) {
             // Only to http or https, and never from https down to plain http.
             const bool downgrade = url.scheme().toLower() == QLatin1String("https") &&
                                    to.scheme().toLower() != QLatin1String("https");
+            auto it = m_running.find(reply);
+            if (it == m_running.end()) return;
+            const QUrl next = to.adjusted(QUrl::RemoveFragment);
+            const bool ring = it->visited.contains(next);
+            const bool tooMany = it->visited.size() > MaxRedirects;
+            it->visited.insert(next);
+            // Stopping ends the reply at once: nothing of its request is touched after.
             if (!isWebScheme(to) || downgrade)
                 stop(reply, Outcome::BadRedirect, to.scheme());
+            else if (ring)
+                stop(reply, Outcome::Unreachable, QStringLiteral("den leder vidare i en ring"));
+            else if (tooMany)
+                stop(reply, Outcome::Unreachable, QStringLiteral("för många omdirigeringar"));
             else
                 emit reply->redirectAllowed();
         });
@@ -170,7 +182,7 @@ void PriceFeed::onFinished(QNetworkReply* reply) {
         // Qt follows no redirect to a scheme it does not fetch; it is refused here like the others.
         answer.outcome = Outcome::BadRedirect;
         answer.detail = QUrl(QString::fromUtf8(reply->rawHeader("Location"))).scheme();
-    } else if (status >= 400) {
+    } else if (status >= 400 || (status > 0 && status < 200)) {
         answer.outcome = Outcome::HttpError;
         answer.detail = QStringLiteral("HTTP %1").arg(status);
     } else if (reply->error() != QNetworkReply::NoError) {

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -55,6 +56,7 @@ private:
         QByteArray body;
         std::optional<Outcome> outcome; // decided before the reply ends: timeout, size, redirect, cancel
         QString detail;
+        QSet<QUrl> visited; // the address and those redirected to, to tell a ring
     };
     void stop(QNetworkReply* reply, Outcome outcome, const QString& detail = QString());
     void onFinished(QNetworkReply* reply);

@@ -145,11 +145,13 @@ public:
                 auto* col = static_cast<MdbColumn*>(g_ptr_array_index(m_table->columns, i));
                 if (QString::fromUtf8(col->name).compare(column, Qt::CaseInsensitive) == 0) found = int(i);
             }
-            if (found < 0)
-                return fail(why, Outcome::NoFundFile, QStringLiteral("no column %1 in %2").arg(column, name));
+            // The catalogue names the fund tables: a column that cannot be found was lost to damage.
+            if (found < 0) return damaged(why, QStringLiteral("no column %1 in %2").arg(column, name));
             auto* col = static_cast<MdbColumn*>(g_ptr_array_index(m_table->columns, found));
             if (col->col_num < 0 || col->col_num >= int(m_table->num_cols))
                 return damaged(why, QStringLiteral("the definition of %1 in %2 is broken").arg(column, name));
+            if (column.compare(QLatin1String("KontoId"), Qt::CaseInsensitive) == 0)
+                m_id = int(m_columns.size());
             m_columns.push_back(found);
         }
         m_text.assign(m_columns.size(), QByteArray());
@@ -223,6 +225,10 @@ private:
                 if (m_lengths[k] > 0) ++m_withText[k];
             }
         }
+        // Every holding and price point carries its holding's id; a row without one lost it.
+        if (m_id >= 0 && m_values.at(m_id).isNull())
+            return damaged(
+                why, QStringLiteral("a row of %1 without its KontoId").arg(QString::fromUtf8(m_table->name)));
         return true;
     }
 
@@ -310,6 +316,7 @@ private:
     MdbTableDef* m_table = nullptr;
     const Kind* m_kinds = nullptr;
     std::vector<int> m_columns; // per wanted column: its index among the table's columns
+    int m_id = -1;              // the wanted column KontoId, by its place among them
     std::vector<QByteArray> m_text;
     std::vector<int> m_lengths;
     std::vector<MdbField> m_fields;

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -39,6 +40,9 @@ int main(int argc, char** argv) {
         std::printf("failed usage\n");
         return 2;
     }
+    // The program stops reading warnings once it has enough of them; a write past that fails
+    // and is no reason to stop reading the file.
+    std::signal(SIGPIPE, SIG_IGN);
     // The status gets standard output to itself: what mdbtools prints there goes to standard error.
     const int statusFd = dup(STDOUT_FILENO);
     FILE* status = statusFd < 0 ? nullptr : fdopen(statusFd, "w");

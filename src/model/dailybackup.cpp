@@ -1,6 +1,7 @@
 #include "dailybackup.h"
 
 #include "fundfileops.h"
+#include "tempnote.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -208,6 +209,8 @@ int removeLeftovers(const QString& appFolder, const QString& startPath) {
     const QDir backups(folder(appFolder));
     for (const QString& name : backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         removed += FundFileOps::removeLeftovers(backups.filePath(name));
+    // Wherever else an ended program made its temporaries.
+    removed += TempNote::removeLeftovers(appFolder);
     return removed;
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -51,6 +52,15 @@ int waitWhileBusy(void*, int count) {
     if (count * 10 >= FundDb::LockWaitMs) return 0;
     sqlite3_sleep(10);
     return 1;
+}
+
+// The device and inode of the file at path; false when there is none.
+bool identify(const QString& path, quint64* device, quint64* inode) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    *device = quint64(st.st_dev);
+    *inode = quint64(st.st_ino);
+    return true;
 }
 
 // What an SQLite error says about the file.
@@ -253,7 +263,7 @@ bool FundDb::open(const QString& path) {
     std::unique_ptr<FundLock> lock;
     if (!m_lock || !m_lock->holds(path)) {
         lock = std::make_unique<FundLock>();
-        if (QFileInfo(path).isFile() && !FundLock::lockPathFor(path).isEmpty() && !lock->lock(path)) {
+        if (QFileInfo(path).isFile() && !lock->lock(path)) {
             m_error = ownError(refusalText(Refusal::InUse));
             return false;
         }
@@ -289,6 +299,7 @@ bool FundDb::open(const QString& path) {
     if (lock) m_lock = std::move(lock);
     m_connection = name;
     m_path = path;
+    identify(path, &m_device, &m_inode);
     m_error = QSqlError();
     return true;
 }
@@ -307,6 +318,18 @@ void FundDb::closeConnection() {
     QSqlDatabase::removeDatabase(m_connection);
     m_connection.clear();
     m_path.clear();
+}
+
+QString FundDb::goneText() const {
+    if (!isOpen()) return QString();
+    quint64 device = 0, inode = 0;
+    if (!identify(m_path, &device, &inode))
+        return QStringLiteral("Fondfilen finns inte längre på ") + m_path +
+               QStringLiteral(". Den har flyttats, bytt namn eller raderats medan den var öppen.");
+    if (device != m_device || inode != m_inode)
+        return QStringLiteral("Fondfilen ") + m_path +
+               QStringLiteral(" har bytts ut mot en annan fil medan den var öppen.");
+    return QString();
 }
 
 bool FundDb::isOpen() const {

@@ -50,6 +50,11 @@ public:
     /// this user, or SQLite opened it read-only.
     bool isReadOnly() const;
 
+    /// Why a write to the open file cannot reach the file the user knows, in Swedish: it was
+    /// renamed, moved or deleted while open, or another file took its name. Empty while the
+    /// file opened is still at its path. A failed write asks this first to name the cause.
+    QString goneText() const;
+
     /// Runs one statement with positional parameters.
     bool execute(const QString& sql, const QVariantList& params = {});
     QSqlError lastError() const { return m_error; }
@@ -69,5 +74,6 @@ private:
     QString m_connection;
     std::unique_ptr<FundLock> m_lock;
     QString m_path;
+    quint64 m_device = 0, m_inode = 0; // the file opened, to tell it from another at its path
     QSqlError m_error;
 };

@@ -4,6 +4,7 @@
 #include "funddb.h"
 #include "fundfile.h"
 #include "sqlscript.h"
+#include "tempnote.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -15,11 +16,9 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
-#include <limits>
 #include <sqlite3.h>
 #include <system_error>
 #include <unistd.h>
@@ -43,11 +42,6 @@ std::filesystem::path fsPath(const QString& path) {
 void removeTemp(const QString& temp) {
     QFile::remove(temp);
     QFile::remove(temp + QStringLiteral("-journal"));
-}
-
-bool processRuns(qint64 pid) {
-    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
 bool syncPath(const QString& path, int flags) {
@@ -270,6 +264,8 @@ QString tempPathBeside(const QString& path) {
             target.absolutePath() +
             QStringLiteral("/.%1.%2.%3.part").arg(stem).arg(getpid()).arg(tempCounter.fetchAndAddRelaxed(1));
     } while (QFileInfo::exists(temp) || QFileInfo::exists(temp + QStringLiteral("-journal")));
+    // Noted before it is made, so that a kill at any moment leaves nothing the next start misses.
+    TempNote::note(temp);
     return temp;
 }
 
@@ -288,7 +284,7 @@ int removeLeftovers(const QString& folder) {
     int removed = 0;
     for (const QString& name : dir.entryList({QStringLiteral(".*.part*")}, QDir::Files | QDir::Hidden)) {
         qint64 pid = 0;
-        if (!isTempName(name, &pid) || pid == getpid() || processRuns(pid)) continue;
+        if (!isTempName(name, &pid) || pid == getpid() || TempNote::programRuns(pid)) continue;
         if (QFile::remove(dir.filePath(name))) ++removed;
     }
     return removed;

@@ -1,34 +1,57 @@
 #include "fundlock.h"
 
-#include <QDir>
 #include <QFile>
-#include <QLockFile>
-#include <QStandardPaths>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// Asked once: Qt warns at every question when the session names no runtime folder.
-QString lockFolder() {
-    static const QString folder = [] {
-        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        return runtime.isEmpty() ? QDir::tempPath() : runtime;
-    }();
-    return folder;
+// SQLite locks the bytes from 0x40000000 to 0x400001ff and never reads or writes the page
+// they lie in; this byte lies in that page (for pages of 1024 bytes and more) past them.
+constexpr off_t LockByte = 0x40000300;
+
+struct Held {
+    int fd = -1;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+// The lock passed on to the next lock taken in this program.
+Held g_passed;
+
+void closeFd(int fd) {
+    if (fd >= 0) ::close(fd);
 }
 
-// A lock held for as long as a file is open is never stale by age, only when its program is gone.
-// held tells a lock someone has from a lock folder that cannot be written.
-std::unique_ptr<QLockFile> tryLock(const QString& lockPath, bool* held) {
-    auto lock = std::make_unique<QLockFile>(lockPath);
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
-        *held = false;
-        return lock;
-    }
-    *held = lock->error() == QLockFile::LockFailedError;
-    return nullptr;
+void dropPassed() {
+    closeFd(g_passed.fd);
+    g_passed = Held();
+}
+
+struct flock lockByte(short type) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = LockByte;
+    fl.l_len = 1;
+    return fl;
+}
+
+bool identify(int fd, dev_t* dev, ino_t* ino) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    *dev = st.st_dev;
+    *ino = st.st_ino;
+    return true;
+}
+
+bool sameFile(const QString& path, dev_t dev, ino_t ino) {
+    struct stat st {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_dev == dev &&
+           st.st_ino == ino;
 }
 
 } // namespace
@@ -39,43 +62,72 @@ FundLock::~FundLock() {
     unlock();
 }
 
-QString FundLock::lockPathFor(const QString& path) {
-    struct stat st {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return QString();
-    return lockFolder() +
-           QStringLiteral("/kurvix-%1-%2.lock").arg(quint64(st.st_dev), 0, 16).arg(quint64(st.st_ino), 0, 16);
-}
-
 bool FundLock::holds(const QString& path) const {
-    return m_lock && !m_lockPath.isEmpty() && lockPathFor(path) == m_lockPath;
+    return m_fd >= 0 && sameFile(path, m_dev, m_ino);
 }
 
 bool FundLock::lock(const QString& path) {
-    const QString lockPath = lockPathFor(path);
-    if (lockPath.isEmpty()) return false;
-    if (m_lock && lockPath == m_lockPath) return true;
-    bool held = false;
-    auto taken = tryLock(lockPath, &held);
-    if (held) return false;
+    if (holds(path)) return true;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (path.isEmpty() || ::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // A lock passed on for this very file is taken over; any other passed on goes now.
+    if (g_passed.fd >= 0 && g_passed.dev == st.st_dev && g_passed.ino == st.st_ino) {
+        unlock();
+        m_fd = g_passed.fd;
+        m_dev = g_passed.dev;
+        m_ino = g_passed.ino;
+        g_passed = Held();
+        return true;
+    }
+    dropPassed();
+    // Who may write takes a write lock; who may only read, a read lock, which a writer meets too.
+    short type = F_WRLCK;
+    int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        type = F_RDLCK;
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    }
+    // A file that cannot be opened is refused by the opening itself, with its own reason.
+    if (fd < 0) return true;
+    struct flock fl = lockByte(type);
+    if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+        const int error = errno;
+        closeFd(fd);
+        if (error == EAGAIN || error == EACCES) return false;
+        // A file system without locks: the file is used unguarded rather than not at all.
+        unlock();
+        return true;
+    }
     unlock();
-    // Without a lock folder to write in, the file is used unguarded rather than not at all.
-    if (!taken) return true;
-    m_lock = std::move(taken);
-    m_lockPath = lockPath;
+    m_fd = fd;
+    identify(fd, &m_dev, &m_ino);
     return true;
 }
 
 void FundLock::unlock() {
-    if (m_lock) m_lock->unlock();
-    m_lock.reset();
-    m_lockPath.clear();
+    closeFd(m_fd);
+    m_fd = -1;
+    m_dev = 0;
+    m_ino = 0;
+}
+
+void FundLock::passOn() {
+    if (m_fd < 0) return;
+    dropPassed();
+    g_passed = Held{m_fd, m_dev, m_ino};
+    m_fd = -1;
+    m_dev = 0;
+    m_ino = 0;
 }
 
 bool FundLock::isHeldElsewhere(const QString& path) {
-    const QString lockPath = lockPathFor(path);
-    if (lockPath.isEmpty()) return false;
-    bool held = false;
-    auto probe = tryLock(lockPath, &held);
-    if (probe) probe->unlock();
+    if (path.isEmpty()) return false;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    // Asked as a writer would: a reader's lock counts as well as a writer's.
+    struct flock fl = lockByte(F_WRLCK);
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    closeFd(fd);
     return held;
 }

@@ -63,14 +63,47 @@ JetConversion::JetConversion(const QString& path)
         m_result.detail = QStringLiteral("not a Jet 3 or Jet 4 file");
         return;
     }
-    m_result = JetChild::run(m_path, m_temp);
+    // The Access file is taken as any fund file in use: a second window is refused it.
+    if (!m_lock.lock(m_path)) {
+        m_inUse = true;
+        m_result.outcome = JetChild::Outcome::Failed;
+        return;
+    }
+    m_reading = std::make_unique<JetChild::Reading>(m_path, m_temp);
+    // The new file is held from the moment it is complete, so that it is held when renamed into place.
+    whenFinished(m_reading.get(), [this] {
+        if (m_reading->result().outcome == JetChild::Outcome::Converted) m_newLock.lock(m_temp);
+    });
 }
 
 JetConversion::~JetConversion() {
-    if (!m_committed) QFile::remove(m_temp);
+    m_reading.reset();
+    if (!m_committed) {
+        m_newLock.unlock();
+        QFile::remove(m_temp);
+    }
+}
+
+void JetConversion::whenFinished(QObject* context, const std::function<void()>& done) {
+    if (!isRunning()) {
+        done();
+        return;
+    }
+    QObject::connect(m_reading.get(), &JetChild::Reading::finished, context, done);
+}
+
+void JetConversion::cancel() {
+    if (m_reading) m_reading->cancel();
+}
+
+const JetChild::Result& JetConversion::result() const {
+    if (!m_reading) return m_result;
+    m_reading->wait();
+    return m_reading->result();
 }
 
 QString JetConversion::refusal() const {
+    if (m_inUse) return FundDb::refusalText(FundDb::Refusal::InUse);
     switch (outcome()) {
     case JetChild::Outcome::NoFundFile:
         return FundDb::refusalText(FundDb::Refusal::NoFundTables);
@@ -78,13 +111,14 @@ QString JetConversion::refusal() const {
         return FundDb::refusalText(FundDb::Refusal::Damaged);
     case JetChild::Outcome::Converted:
     case JetChild::Outcome::Failed:
+    case JetChild::Outcome::Cancelled:
         break;
     }
     return QString();
 }
 
 bool JetConversion::commit(QString* keptAs, QString* error) {
-    if (!isReady()) return fail(error, QStringLiteral("nothing to convert: %1").arg(m_result.detail));
+    if (!isReady()) return fail(error, QStringLiteral("nothing to convert: %1").arg(detail()));
     if (m_committed) return fail(error, QStringLiteral("already converted"));
     const QString kept = JetFile::originalPath(m_path);
     if (!keep(m_path, kept)) return fail(error, QStringLiteral("cannot keep the original as %1").arg(kept));
@@ -93,6 +127,8 @@ bool JetConversion::commit(QString* keptAs, QString* error) {
         return false;
     }
     m_committed = true;
+    // The converted file stays held until the window opens it.
+    m_newLock.passOn();
     if (keptAs) *keptAs = kept;
     return true;
 }

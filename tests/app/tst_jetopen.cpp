@@ -10,12 +10,16 @@
 #include "windowfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -50,6 +54,27 @@ private:
     QString m_path;
 };
 
+// What the user sees a moment after the reading began; then Avbryt is clicked.
+struct WhileReading {
+    bool windowShown = false;
+    QString progress; // the progress window's text, empty when none is shown
+};
+
+void cancelSoon(WhileReading* seen) {
+    QTimer::singleShot(300, [seen] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<FrmVesk*>(top)) seen->windowShown = top->isVisible();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (auto* dialog : top->findChildren<QProgressDialog*>("dlgLaserAccess"))
+                if (dialog->isVisible()) {
+                    seen->progress = dialog->labelText();
+                    QPushButton* avbryt = dialog->findChild<QPushButton*>();
+                    QVERIFY(avbryt && avbryt->text() == "Avbryt");
+                    QTest::mouseClick(avbryt, Qt::LeftButton);
+                }
+    });
+}
+
 } // namespace
 
 class TestJetOpen : public QObject {
@@ -61,6 +86,8 @@ private slots:
     void damagedJetFileKeepsTheFileInUse();
     void damagedJetStartFileStartsOnTheExample();
     void jetFileOnTheCommandLineIsConverted();
+    void theWindowAnswersWhileTheReaderReads_data();
+    void theWindowAnswersWhileTheReaderReads();
 };
 
 void TestJetOpen::jetFileIsReadOnce_data() {
@@ -179,6 +206,45 @@ void TestJetOpen::jetFileOnTheCommandLineIsConverted() {
     QCOMPARE(bytes(f.appFolder() + "Gammal (Access-original).mdb"), original);
     QVERIFY(ui(w).lstFonder->count() > 0);
     f.expectNoOpenDialogs();
+}
+
+void TestJetOpen::theWindowAnswersWhileTheReaderReads_data() {
+    QTest::addColumn<bool>("atStart"); // else with Öppna
+    QTest::newRow("Öppna") << false;
+    QTest::newRow("the start file") << true;
+}
+
+void TestJetOpen::theWindowAnswersWhileTheReaderReads() {
+    QFETCH(bool, atStart);
+    WindowFixture f;
+    HelperScript hangs("exec sleep 60");
+    JetChild::setTimeLimitMs(20000); // only Avbryt ends this reading
+    const QString path = f.appFolder() + "Gammal.mdb";
+    QVERIFY(QFile::copy(QStringLiteral(VESK_FIXTURES_DIR "/jet/fund-small.mdb"), path));
+    const QByteArray original = bytes(path);
+    WhileReading seen;
+    QString in;
+    if (atStart) {
+        f.setStartSettings(path, "1");
+        cancelSoon(&seen);
+        f.start();
+        in = f.appFolder() + "Tarka_exempel.mdb"; // this run goes on with the example
+    } else {
+        FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings(), &in);
+        f.dialogs.setNextFileName(path);
+        cancelSoon(&seen);
+        ui(w).mnuOpen->trigger();
+    }
+
+    // The window was up and answering, with the progress window over it, until Avbryt.
+    QVERIFY(seen.windowShown);
+    QCOMPARE(seen.progress, QString("Läser Access-filen …"));
+    QCOMPARE(f.window().document().db().path(), in);
+    QVERIFY(ui(f.window()).lstFonder->count() > 0);
+    QCOMPARE(bytes(path), original);
+    QCOMPARE(QDir(f.appFolder()).entryList({"Gammal*", ".Gammal*"}, QDir::Files | QDir::Hidden),
+             QStringList{"Gammal.mdb"});
+    f.expectNoOpenDialogs(); // Avbryt is the user's own choice: nothing to say
 }
 
 QTEST_MAIN(TestJetOpen)

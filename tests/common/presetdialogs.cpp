@@ -83,6 +83,7 @@ QStringList PresetDialogs::unused() const {
 
 int PresetDialogs::msgBox(const QString& text, int code, const QString& title) {
     shown.append({text, code, title});
+    if (whileShown) whileShown(text);
     if (m_answers.isEmpty()) {
         noteUnexpected(QStringLiteral("msgBox(%1): %2").arg(code).arg(text));
         return Ok;

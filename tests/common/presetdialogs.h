@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 /// Dialogs for tests: every box and dialog takes the next preset answer. One that
@@ -49,6 +50,10 @@ public:
     void clear();
     /// Descriptions of answers queued but never asked for.
     QStringList unused() const;
+
+    /// Runs with the text of every message box as it comes, before it is answered: what the
+    /// user or another program does while the box waits.
+    std::function<void(const QString&)> whileShown;
 
     QVector<Shown> shown;                   // every message box, in order
     QVector<FileDialogOptions> fileDialogs; // every open and save dialog, in order

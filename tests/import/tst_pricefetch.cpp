@@ -28,7 +28,7 @@ using namespace PriceFixture;
 
 namespace {
 
-// Answers by path: price histories, a 404, a redirect to file:, an answer that never comes,
+// Answers by path: price histories, a 404, a redirect to file:, one to itself, an answer that never comes,
 // a 50 MB answer and one cut off after a tenth of what it announced.
 class PriceServer : public QObject {
 public:
@@ -56,6 +56,7 @@ private:
         const QString path = QString::fromLatin1(request.mid(5, request.indexOf(' ', 5) - 5));
         if (bodies.contains(path)) return send(s, "200 OK", bodies.value(path));
         if (path == "fil") return send(s, "302 Found", {}, "Location: file:///etc/passwd\r\n");
+        if (path == "ring") return send(s, "302 Found", {}, "Location: /ring\r\n");
         if (path == "tyst") return; // never answers
         if (path == "stor") {
             s->write("HTTP/1.1 200 OK\r\nContent-Length: 52428800\r\n\r\n");
@@ -216,7 +217,9 @@ void TestPriceFetch::everyReasonInOneSummary() {
     setAddresses({{1, "alfa"}, {3, "tyst"}, {7, "saknas"}, {12, "fil"}, {20, "stor"}});
     // A file can bring an address that the address box would not take.
     f->runSql(path, {"INSERT INTO KURSADRESS VALUES (2, 'file:///etc/passwd')",
-                     "INSERT INTO FONDDATA (KontoId, Fond, KursKr, StartData) VALUES (2, 'Zeta', 10, 'x')"});
+                     "INSERT INTO FONDDATA (KontoId, Fond, KursKr, StartData) VALUES (2, 'Zeta', 10, 'x')",
+                     "INSERT INTO KURSADRESS VALUES (4, '" + server->url("ring") + "')",
+                     "INSERT INTO FONDDATA (KontoId, Fond, KursKr, StartData) VALUES (4, 'Eta', 10, 'x')"});
     const QStringList summary = fetch();
     QVERIFY2(summary.contains("Zeta: kursadressen är ingen http- eller https-adress"),
              qPrintable(summary.join('\n')));
@@ -229,6 +232,8 @@ void TestPriceFetch::everyReasonInOneSummary() {
     QVERIFY2(summary.contains("Delta: adressen leder vidare till något annat än http eller https (file)"),
              qPrintable(summary.join('\n')));
     QVERIFY2(summary.contains("Epsilon: svaret är större än 8 MB"), qPrintable(summary.join('\n')));
+    QVERIFY2(summary.contains("Eta: adressen kan inte nås (den leder vidare i en ring)"),
+             qPrintable(summary.join('\n')));
     QCOMPARE(points(1), QString("38700:0 38740:5 38757:46"));
     QCOMPARE(PriceFixture::field(*f, path, 1, "SenasteKurs").toString(), QString("Senaste : 145,50"));
     for (int id : {3, 7, 12, 20})

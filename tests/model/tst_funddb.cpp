@@ -4,7 +4,6 @@
 #include "model/fundlock.h"
 
 #include <QDir>
-#include <QLockFile>
 #include <QtTest>
 #include <csignal>
 #include <sys/wait.h>
@@ -32,6 +31,8 @@ private slots:
     void aFileInUseIsHeldByOneFundDb_data();
     void aFileInUseIsHeldByOneFundDb();
     void locksOfOtherProgramsCountWhileTheyRun();
+    void aFileOpensWithoutAWritablePlaceForLocks();
+    void aFileGoneWhileOpenIsNamed();
     void readOnlyFilesAreKnown();
     void executeBindsAndWritesAtOnce();
     void reopeningMovesToTheNewFile();
@@ -207,49 +208,73 @@ void TestFundDb::aFileInUseIsHeldByOneFundDb() {
 void TestFundDb::locksOfOtherProgramsCountWhileTheyRun() {
     FundFixture own;
     const QString mina = own.makeTemplate("Mina.mdb");
-    const QString lockPath = FundLock::lockPathFor(mina);
-    QVERIFY(!lockPath.isEmpty());
-    {
-        // Another program holds the file, for as long as it runs.
-        int ready[2];
-        QCOMPARE(pipe(ready), 0);
-        const pid_t holder = fork();
-        if (holder == 0) {
-            FundDb own;
-            const char done = own.open(mina) ? 1 : 0;
-            if (write(ready[1], &done, 1) != 1) _exit(2);
-            pause();
-            _exit(0);
-        }
-        char done = 0;
-        QCOMPARE(read(ready[0], &done, 1), ssize_t(1));
-        QCOMPARE(int(done), 1);
-        FundDb db;
-        QVERIFY(!db.open(mina));
-        QVERIFY(db.lastError().text().contains("annat programfönster"));
-        QVERIFY(FundLock::isHeldElsewhere(mina));
-        kill(holder, SIGKILL);
-        waitpid(holder, nullptr, 0);
-        ::close(ready[0]);
-        ::close(ready[1]);
-        // Killed, it left its lock behind: the lock is taken over.
-        QVERIFY(QFileInfo::exists(lockPath));
-        QVERIFY2(db.open(mina), qPrintable(db.lastError().text()));
+    // Another program holds the file, for as long as it runs.
+    int ready[2];
+    QCOMPARE(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        FundDb own;
+        const char done = own.open(mina) ? 1 : 0;
+        if (write(ready[1], &done, 1) != 1) _exit(2);
+        pause();
+        _exit(0);
     }
-    // A program that ended without letting go: its lock is taken over.
-    const pid_t child = fork();
-    if (child == 0) {
-        QLockFile dying(lockPath);
-        _exit(dying.tryLock(0) ? 0 : 1);
-    }
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
-    QCOMPARE(WEXITSTATUS(status), 0);
-    QVERIFY(QFileInfo::exists(lockPath));
+    char done = 0;
+    QCOMPARE(read(ready[0], &done, 1), ssize_t(1));
+    QCOMPARE(int(done), 1);
     FundDb db;
+    QVERIFY(!db.open(mina));
+    QVERIFY(db.lastError().text().contains("annat programfönster"));
+    QVERIFY(FundLock::isHeldElsewhere(mina));
+    // Killed, it cannot let go itself: the system does, and the file may be had.
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
     QVERIFY2(db.open(mina), qPrintable(db.lastError().text()));
-    db.close();
-    QVERIFY(!QFileInfo::exists(lockPath));
+    // The lock leaves nothing beside the file.
+    QCOMPARE(QDir(own.path(QString())).entryList({"Mina*", ".Mina*"}, QDir::Files | QDir::Hidden),
+             QStringList{"Mina.mdb"});
+}
+
+void TestFundDb::aFileOpensWithoutAWritablePlaceForLocks() {
+    FundFixture own;
+    const QString mina = own.makeTemplate("Mina.mdb");
+    // No runtime folder and no temporary folder to write in: a file stands in their place.
+    const QString blocker = own.path("blocker");
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"), temp = qgetenv("TMPDIR");
+    qputenv("XDG_RUNTIME_DIR", blocker.toUtf8());
+    qputenv("TMPDIR", blocker.toUtf8());
+    FundDb first, second;
+    const bool opened = first.open(mina);
+    const bool refused = !second.open(mina);
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    qputenv("TMPDIR", temp);
+    QVERIFY2(opened, qPrintable(first.lastError().text()));
+    // The lock lies on the file itself, so it holds all the same.
+    QVERIFY(refused);
+}
+
+void TestFundDb::aFileGoneWhileOpenIsNamed() {
+    FundFixture own;
+    const QString mina = own.makeTemplate("Mina.mdb");
+    const QString other = own.makeTemplate("Annan.mdb");
+    FundDb db;
+    QVERIFY(db.open(mina));
+    QCOMPARE(db.goneText(), QString());
+    // Renamed (or moved, or deleted) while open: the file is no longer where it was.
+    QVERIFY(QFile::rename(mina, own.path("Flyttad.mdb")));
+    QCOMPARE(db.goneText(), "Fondfilen finns inte längre på " + mina +
+                                ". Den har flyttats, bytt namn eller raderats medan den var öppen.");
+    // Another file under its name is not the file open.
+    QVERIFY(QFile::copy(other, mina));
+    QCOMPARE(db.goneText(), "Fondfilen " + mina + " har bytts ut mot en annan fil medan den var öppen.");
+    QVERIFY(QFile::remove(mina));
+    QVERIFY(QFile::rename(own.path("Flyttad.mdb"), mina));
+    QCOMPARE(db.goneText(), QString());
 }
 
 void TestFundDb::readOnlyFilesAreKnown() {

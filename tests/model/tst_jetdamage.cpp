@@ -57,6 +57,36 @@ int columnEntry(const QByteArray& file, int definition, int column) {
     return base + 63 + 12 * int(le(file, base + 51, 4)) + 25 * column;
 }
 
+// Where the name of a column starts (its 2-byte length, then UCS-2) in its table definition.
+int columnName(const QByteArray& file, int definition, const QString& name) {
+    const int base = definition * Page;
+    const int columns = int(le(file, base + 45, 2));
+    int at = columnEntry(file, definition, columns);
+    for (int i = 0; i < columns; ++i) {
+        const int length = int(le(file, at, 2));
+        if (QString::fromUtf16(reinterpret_cast<const char16_t*>(file.constData() + at + 2), length / 2) ==
+            name)
+            return at;
+        at += 2 + length;
+    }
+    return -1;
+}
+
+// The column number of a column, found by its name: its entry is in the order of the names.
+int columnNumber(const QByteArray& file, int definition, const QString& name) {
+    const int base = definition * Page;
+    const int columns = int(le(file, base + 45, 2));
+    int at = columnEntry(file, definition, columns);
+    for (int i = 0; i < columns; ++i) {
+        const int length = int(le(file, at, 2));
+        if (QString::fromUtf16(reinterpret_cast<const char16_t*>(file.constData() + at + 2), length / 2) ==
+            name)
+            return int(le(file, columnEntry(file, definition, i) + 5, 2));
+        at += 2 + length;
+    }
+    return -1;
+}
+
 struct Tables {
     int fondDef, fondData, plottDef, plottData;
 };
@@ -98,6 +128,7 @@ private slots:
     void childThatHangsOrCrashesIsDamage_data();
     void childThatHangsOrCrashesIsDamage();
     void childRunsUnderLimits();
+    void timeLimitFitsTheFile();
     void childStandardErrorIsCapped();
     void childStatusIsChecked_data();
     void childStatusIsChecked();
@@ -146,6 +177,18 @@ void TestJetDamage::damagedFundFileIsRefused_data() {
             const int at = b->indexOf(name, t.fondData * Page);
             if (at > 2) b->replace(at - 2, 2, QByteArray(2, '\0')); // the mark of compressed text
         }
+    });
+    // The catalogue names both fund tables, but a column's name is lost: damage, not a foreign file.
+    const int fondNr = columnName(small, t.fondDef, "FondNr");
+    QVERIFY(fondNr > 0);
+    QTest::newRow("a column's name lost") << changed([&](QByteArray* b) { (*b)[fondNr + 2] = 'X'; });
+    // The last byte of the first row of the price points is its null mask: a price point whose
+    // holding's id reads as missing belongs to no holding.
+    const int kontoId = columnNumber(small, t.plottDef, "KontoId");
+    QVERIFY(kontoId >= 0 && kontoId < 8);
+    QVERIFY(small.at(t.plottData * Page + Page - 1) & (1 << kontoId));
+    QTest::newRow("a price point without its holding's id") << changed([&](QByteArray* b) {
+        (*b)[t.plottData * Page + Page - 1] = char(small.at(t.plottData * Page + Page - 1) & ~(1 << kontoId));
     });
     // Values that no fund file can hold: one id twice, an id of another type.
     QTest::newRow("ids read off their place")
@@ -267,25 +310,54 @@ void TestJetDamage::childRunsUnderLimits() {
     FundFixture fx;
     JetChild::setHelperPath(fakeHelper(fx, "{ ulimit -v; ulimit -c; ulimit -t; } > \"$2.limits\"\n"
                                            "echo failed limits written\nexit 1"));
-    JetChild::setTimeLimitMs(0); // the default of 30 s
+    JetChild::setTimeLimitMs(0); // the limit fitted to the file
     const QString target = fx.path(QStringLiteral("ny.mdb"));
-    const JetChild::Result r = JetChild::run(fx.path(QStringLiteral("Gammal.mdb")), target);
+    const QString file = fx.path(QStringLiteral("Gammal.mdb"));
+    QFile::copy(QStringLiteral(VESK_FIXTURES_DIR "/jet/fund-small.mdb"), file);
+    const JetChild::Result r = JetChild::run(file, target);
     QCOMPARE(r.outcome, JetChild::Outcome::Failed);
     QCOMPARE(r.detail, QString("limits written"));
     // 1 GiB of address space in KiB, no core file, processor time a little beyond the time limit.
-    QCOMPARE(FundFixture::bytes(target + ".limits"), QByteArray("1048576\n0\n35\n"));
-    QCOMPARE(JetChild::timeLimitMs(), 30000);
+    const int seconds = JetChild::timeLimitMs(QFileInfo(file).size()) / 1000 + 5;
+    QCOMPARE(FundFixture::bytes(target + ".limits"), "1048576\n0\n" + QByteArray::number(seconds) + "\n");
+}
+
+void TestJetDamage::timeLimitFitsTheFile() {
+    FundFixture fx;
+    // A reader that hangs on the small file, under the limit fitted to that file.
+    JetChild::setHelperPath(fakeHelper(fx, "exec sleep 60"));
+    JetChild::setTimeLimitMs(0);
+    const QString file = fx.path(QStringLiteral("Gammal.mdb"));
+    QFile::copy(QStringLiteral(VESK_FIXTURES_DIR "/jet/fund-small.mdb"), file);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(JetChild::run(file, fx.path("ny.mdb")).outcome, JetChild::Outcome::Damaged);
+    // Given up within a few seconds, not the half minute a file of twenty years may take.
+    QVERIFY2(clock.elapsed() < 6000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(JetChild::timeLimitMs(30 * 1024 * 1024) > JetChild::timeLimitMs(QFileInfo(file).size()));
+    QVERIFY(JetChild::timeLimitMs(qint64(1) << 40) <= 30000);
 }
 
 void TestJetDamage::childStandardErrorIsCapped() {
     FundFixture fx;
-    // mdbtools in an endless loop writes warnings by the megabyte.
-    JetChild::setHelperPath(fakeHelper(fx, "exec yes 'warning: page 12 from map does not match' >&2"));
-    JetChild::setTimeLimitMs(500);
-    const JetChild::Result r = JetChild::run(fx.path(QStringLiteral("Gammal.mdb")), fx.path("ny.mdb"));
+    // mdbtools in an endless loop writes warnings by the megabyte; this one notes where its writes stop.
+    JetChild::setHelperPath(fakeHelper(fx, "trap '' PIPE\n"
+                                           "i=0\n"
+                                           "while [ $i -lt 4000 ]; do\n"
+                                           "  echo 'warning: page 12 from map does not match' >&2 || "
+                                           "{ echo refused > \"$2.written\"; exec sleep 60; }\n"
+                                           "  i=$((i+1))\n"
+                                           "done\n"
+                                           "echo all > \"$2.written\"\n"
+                                           "exec sleep 60"));
+    JetChild::setTimeLimitMs(1500);
+    const QString target = fx.path("ny.mdb");
+    const JetChild::Result r = JetChild::run(fx.path(QStringLiteral("Gammal.mdb")), target);
     QCOMPARE(r.outcome, JetChild::Outcome::Damaged);
     QCOMPARE(r.errors.size(), JetChild::KeptErrorBytes);
     QVERIFY(r.errors.startsWith("warning: page 12"));
+    // Once the part kept is full nothing more is read: the child's next writes fail.
+    QCOMPARE(FundFixture::bytes(target + ".written"), QByteArray("refused\n"));
 }
 
 void TestJetDamage::childStatusIsChecked_data() {

@@ -1,3 +1,4 @@
+#include "filesizelimit.h"
 #include "platform/clock.h"
 #include "tools/formatlongdate.h"
 #include "tools/writelog.h"
@@ -21,6 +22,8 @@ private slots:
     void entries();
     void unwritableIsIgnored_data();
     void unwritableIsIgnored();
+    void aFullDiskKeepsTheLog_data();
+    void aFullDiskKeepsTheLog();
     void formatLongDate_data();
     void formatLongDate();
 
@@ -90,6 +93,26 @@ void TestLog::unwritableIsIgnored() {
     // The next entry to a good folder still works.
     WriteLog(m_folder, QStringLiteral("B"));
     QCOMPARE(logBytes(), QByteArray("06-02-24\r\nB\r\n"));
+}
+
+void TestLog::aFullDiskKeepsTheLog_data() {
+    QTest::addColumn<int>("room"); // bytes the log may still grow by
+    QTest::newRow("no room") << 0;
+    QTest::newRow("room for part of the entry") << 5;
+}
+
+void TestLog::aFullDiskKeepsTheLog() {
+    QFETCH(int, room);
+    WriteLog(m_folder, QStringLiteral("A"));
+    const QByteArray before = logBytes();
+    {
+        const FileSizeLimit full(rlim_t(before.size() + room));
+        WriteLog(m_folder, QStringLiteral("Säkerhetskopian misslyckades"));
+    }
+    // The entry that did not fit is lost; what the log held is not, and no piece of it is left.
+    QCOMPARE(logBytes(), before);
+    WriteLog(m_folder, QStringLiteral("B"));
+    QCOMPARE(logBytes(), before + "06-02-24\r\nB\r\n");
 }
 
 void TestLog::formatLongDate_data() {

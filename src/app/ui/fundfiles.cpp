@@ -21,11 +21,12 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QSqlQuery>
 
 namespace {
@@ -180,9 +181,9 @@ bool FundFiles::convertJet(const QString& path) {
         return false;
     };
     // The Access file is read once, in a child process, into a new file that waits for the answer.
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     JetConversion conversion(path);
-    QGuiApplication::restoreOverrideCursor();
+    waitForReading(conversion);
+    if (conversion.outcome() == JetChild::Outcome::Cancelled) return false;
     if (!conversion.isReady() && !conversion.detail().isEmpty())
         WriteLog(st.AppFolder, QStringLiteral("Access-filen ") + path +
                                    QStringLiteral(" kunde inte läsas: ") + conversion.detail());
@@ -197,6 +198,25 @@ bool FundFiles::convertJet(const QString& path) {
         kept + QStringLiteral(".") + CrLf + CrLf + QStringLiteral("Vill du göra om filen ?");
     if (MsgBox(question, Dialogs::YesNoQuestion) != Dialogs::Yes) return false;
     return conversion.commit() || cannotConvert();
+}
+
+void FundFiles::waitForReading(JetConversion& conversion) {
+    if (!conversion.isRunning()) return;
+    // The window goes on answering and drawing while the child reads; Avbryt stops the child.
+    QProgressDialog progress(QStringLiteral("Läser Access-filen …"), QStringLiteral("Avbryt"), 0, 0,
+                             c.window);
+    progress.setObjectName(QStringLiteral("dlgLaserAccess"));
+    progress.setWindowTitle(QStringLiteral("Vesk Fonder"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    QEventLoop reading;
+    QObject::connect(&progress, &QProgressDialog::canceled, &reading, [&conversion] { conversion.cancel(); });
+    conversion.whenFinished(&reading, [&reading] { reading.quit(); });
+    progress.show();
+    if (conversion.isRunning()) reading.exec();
+    progress.hide();
 }
 
 bool FundFiles::switchTo(const QString& path) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 
+class JetConversion;
 class QAction;
 struct FileDialogOptions;
 
@@ -40,6 +41,8 @@ private:
     FileDialogOptions options(const QString& title) const;
     QString askFileName(bool save, FileDialogOptions options);
     bool convertJet(const QString& path);
+    /// Shows that the Access file is being read, until it is or Avbryt stops it.
+    void waitForReading(JetConversion& conversion);
     bool switchTo(const QString& path);
     void showOpenedFile();
 

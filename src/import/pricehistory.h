@@ -30,7 +30,7 @@ struct Holding {
     bool firstRow = false;  // the first row carries the curve selection in front of its range
 };
 
-enum class Error { None, NoDateColumn, NoPriceColumn, NoStartPrice };
+enum class Error { None, NoRows, NoDateColumn, NoPriceColumn, NoStartPrice };
 
 /// Why a line is not read.
 enum class Reason { BadDate, BadPrice, NotPositive, TooHigh, AfterToday, WrongFieldCount, OpenQuote };

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -149,6 +150,10 @@ void PriceFetch::mnuFetch_Click() {
         QStringLiteral("Hämtar kurser för %1 ...").arg(ImportTexts::count(urls.size(), "innehav", "innehav")),
         QStringLiteral("Avbryt"), 0, int(urls.size()), c.window);
     m_progress->setObjectName(QStringLiteral("dlgHamtar"));
+    // Swedish writes a blank before the per cent sign.
+    auto* bar = new QProgressBar(m_progress);
+    bar->setFormat(QStringLiteral("%p %"));
+    m_progress->setBar(bar);
     m_progress->setWindowTitle(QStringLiteral("Hämta kurser"));
     m_progress->setWindowModality(Qt::WindowModal);
     m_progress->setMinimumDuration(0);

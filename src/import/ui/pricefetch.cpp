@@ -164,6 +164,7 @@ void PriceFetch::mnuFetch_Click() {
         m_feed->cancel();
     });
     m_progress->show();
+    m_progress->setValue(0); // the bar reads "0 %" from the start
     mnuFetch->setEnabled(false);
     m_feed->start(urls);
 }

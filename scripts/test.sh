@@ -5,6 +5,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/check-format.sh
 python3 scripts/check-includes.py
+python3 scripts/check-builddirs.py
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug -DVESK_WERROR=ON >/dev/null
 cmake --build build -j"$(nproc)"
 cd build && ctest --output-on-failure -j"$(nproc)"

@@ -24,7 +24,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
-#include <QResizeEvent>
 #include <QTimer>
 
 FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(parent) {
@@ -54,8 +53,11 @@ FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(paren
 
     m_startUp->Form_Load(screenPixels);
     // From now on the controls follow the window's size by the rule of the start-up.
-    m_growth.remember(this, m_startUp->ratio());
-    m_grows = true;
+    m_growth.remember(this, m_startUp->ratio(), [this] {
+        // The picture is drawn afresh at its new size.
+        m_c.picDiagram->cls();
+        m_plotter->PlotCurves();
+    });
     // The window's first activation comes once the start-up sequence has returned.
     QTimer::singleShot(0, this, [this] { triggerActivate(); });
 }
@@ -77,14 +79,6 @@ void FrmVesk::endWelcome() {
 void FrmVesk::paintEvent(QPaintEvent* event) {
     QMainWindow::paintEvent(event);
     m_startUp->Form_Paint();
-}
-
-void FrmVesk::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    if (!m_grows || !m_growth.follow(size())) return;
-    // The picture is drawn afresh at its new size.
-    m_c.picDiagram->cls();
-    m_plotter->PlotCurves();
 }
 
 void FrmVesk::closeEvent(QCloseEvent* event) {

@@ -62,7 +62,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -85,7 +84,6 @@ private:
     QMenu* mnuShow = nullptr;
     QMenu* mnuHjelp = nullptr;
     WindowGrowth m_growth;
-    bool m_grows = false; // the start-up has laid the window out
 
     std::unique_ptr<StartUp> m_startUp;
     std::unique_ptr<Panels> m_panels;

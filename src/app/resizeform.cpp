@@ -13,11 +13,19 @@
 #include <QMenuBar>
 #include <QTableView>
 
+// The font factor of every screen narrower than the design.
+constexpr float SmallScreenFonts = 0.78f;
+
 float fontFactor(float ratio) {
     if (ratio > 1.2f) return 1.3f;
     if (ratio >= 1.0f && ratio <= 1.02f) return ratio;
-    if (ratio < 1.0f) return 0.78f;
+    if (ratio < 1.0f) return SmallScreenFonts;
     return ratio; // between 1.02 and 1.2 fonts follow the window
+}
+
+float smallestRatio() {
+    // Fonts shrink no further than the small screens' factor, so the controls must not either.
+    return SmallScreenFonts;
 }
 
 static void scaleFont(QWidget* widget, double factor) {

@@ -8,3 +8,5 @@ struct SharedControls;
 void ResizeForm(const SharedControls& controls, float ratio, const QSize& screenPixels);
 /// The factor fonts are scaled by for a ratio.
 float fontFactor(float ratio);
+/// The smallest ratio at which every text still fits its control.
+float smallestRatio();

@@ -326,7 +326,8 @@ Plan plan(const CsvTable::Table& table, const Holding& holding, const QDate& tod
                             : bestColumn(records, 0, [](int, const QString& field) { return isDate(field); });
     result.dateColumn = dateCol;
     if (dateCol < 0) {
-        result.error = Error::NoDateColumn;
+        // A single line without a date is a header with no rows under it.
+        result.error = records.size() <= 1 ? Error::NoRows : Error::NoDateColumn;
         return result;
     }
     // Only the first line can be a header: its date field holds no date.

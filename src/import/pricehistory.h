@@ -38,7 +38,7 @@ struct Holding {
         stored; // its points in day order: a new day's rise is checked against the one before
 };
 
-enum class Error { None, NoDateColumn, NoPriceColumn, NoStartPrice };
+enum class Error { None, NoRows, NoDateColumn, NoPriceColumn, NoStartPrice };
 
 /// Why a line is not read.
 enum class Reason { BadDate, BadPrice, NotPositive, TooHigh, AfterToday, WrongFieldCount, OpenQuote };

@@ -8,6 +8,8 @@
 namespace {
 
 constexpr double PlotLeft = 3;      // cm: the grid picture's left edge
+constexpr double PlotTop = 5;       // cm: its upper edge, the scale's top
+constexpr double PlotWidth = 15;    // cm: its width
 constexpr double ZeroLine = 9.2;    // cm: where 0 % falls
 constexpr double PlotHeight = 7;    // cm: from the scale's top to its bottom
 constexpr double CmPerDay = 0.041;  // 365 days span the 15 cm of the grid
@@ -57,6 +59,9 @@ int PrintCurves(ReportPage& page, const QSqlDatabase& db, const CurveSettings& s
             traced = true;
             from = *corner;
         }
+        // Levels beyond the scale stay inside the grid picture, as on screen, clear of the header
+        // and the holdings below.
+        const ReportPage::Clip inPlot(page, PlotLeft, PlotTop, PlotWidth, PlotHeight);
         if (traced) page.line(PlotLeft, paperY(low), PlotLeft, paperY(high));
 
         // The rest as one line: it enters the window from the edge at the height of the last

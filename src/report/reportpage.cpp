@@ -100,6 +100,17 @@ void ReportPage::drawText(const QString& text) {
     m_x += textWidth(text);
 }
 
+void ReportPage::clip(double x, double y, double width, double height) {
+    // A line on the rectangle's edge is drawn whole.
+    const double pen = PenWidthCm / 2;
+    m_painter.setClipRect(
+        QRectF(devX(x - pen), devY(y - pen), devX(width + 2 * pen), devY(height + 2 * pen)));
+}
+
+void ReportPage::endClip() {
+    m_painter.setClipping(false);
+}
+
 void ReportPage::line(double x1, double y1, double x2, double y2) {
     m_painter.setPen(QPen(Qt::black, devX(PenWidthCm), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     m_painter.drawLine(QPointF(devX(x1), devY(y1)), QPointF(devX(x2), devY(y2)));

@@ -17,6 +17,21 @@ class QPainter;
 /// moves on, a finished line returns to the left edge one line lower.
 class ReportPage {
 public:
+    /// While it lives, the page draws only inside a rectangle (in centimetres), as clip() does.
+    class Clip {
+    public:
+        Clip(ReportPage& page, double x, double y, double width, double height) : m_page(page) {
+            page.clip(x, y, width, height);
+        }
+        ~Clip() { m_page.endClip(); }
+        Clip(const Clip&) = delete;
+        Clip& operator=(const Clip&) = delete;
+
+    private:
+        ReportPage& m_page;
+    };
+
+public:
     /// painter must be active on its device. newPage, when given, starts a further page
     /// once a line of text would run past the bottom edge (false: no page was started).
     explicit ReportPage(QPainter& painter, std::function<bool()> newPage = {});
@@ -46,6 +61,10 @@ public:
     /// One broken line through the points, as the lines between them would draw it.
     void polyline(const QVector<QPointF>& points);
     void box(double x1, double y1, double x2, double y2);
+    /// From now on draws only inside the rectangle with its upper left corner at (x, y) (a line on its
+    /// edge whole), until endClip().
+    void clip(double x, double y, double width, double height);
+    void endClip();
     /// Paints a picture into the rectangle with its upper left corner at (x, y).
     void picture(const QImage& image, double x, double y, double width, double height);
 

@@ -16,15 +16,15 @@
 class TestAccessibility : public QObject {
     Q_OBJECT
 private slots:
-    void everyReachableControlHasANameAndARole();
+    void everyReachableControlHasANameARoleAndADescription();
     void pictureButtonsArePressable();
     void diagramSaysWhatItShows();
 };
 
-void TestAccessibility::everyReachableControlHasANameAndARole() {
+void TestAccessibility::everyReachableControlHasANameARoleAndADescription() {
     WindowFixture f(Today);
     FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings());
-    QStringList nameless;
+    QStringList nameless, undescribed;
     for (QWidget* widget : w.findChildren<QWidget*>()) {
         if (widget->focusPolicy() == Qt::NoFocus) continue;
         // The parts of a scrolled view are the view's own.
@@ -36,8 +36,17 @@ void TestAccessibility::everyReachableControlHasANameAndARole() {
         QVERIFY(face);
         if (face->text(QAccessible::Name).trimmed().isEmpty() || face->role() == QAccessible::NoRole)
             nameless << widget->objectName() + " (" + widget->metaObject()->className() + ")";
+        if (face->text(QAccessible::Description).trimmed().isEmpty())
+            undescribed << widget->objectName() + " (" + widget->metaObject()->className() + ")";
+        // The items of a list are reached one by one, each described too.
+        if (face->role() == QAccessible::List)
+            for (int i = 0; i < face->childCount(); ++i)
+                if (QAccessibleInterface* item = face->child(i);
+                    item && item->text(QAccessible::Description).trimmed().isEmpty())
+                    undescribed << widget->objectName() + ": " + item->text(QAccessible::Name);
     }
     QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(", ")));
+    QVERIFY2(undescribed.isEmpty(), qPrintable(undescribed.join(", ")));
 }
 
 void TestAccessibility::pictureButtonsArePressable() {

@@ -25,6 +25,7 @@ private slots:
     void textIsDrawnDownwardRightFromTheCurrentPosition();
     void textDrawnAgainChangesNoPixel();
     void mouseEventsReportButtonAndUserCoordinates();
+    void edgePixelsAreTheScaleNumbersExactly();
     void degenerateScaleIsIgnored();
     void crosshairIsOnTheScreenOnly();
     void linesOutsideTheWindowLeaveThePictureAsPlainDrawingDoes();
@@ -166,6 +167,25 @@ void TestDiagramView::mouseEventsReportButtonAndUserCoordinates() {
     QTest::mouseRelease(m_view, Qt::LeftButton, {}, QPoint(500, 10));
     QCOMPARE(clicked.size(), 1);
     QVERIFY(up.last()[1].toDouble() > 365);
+}
+
+void TestDiagramView::edgePixelsAreTheScaleNumbersExactly() {
+    // Whatever the picture's size, its first row is the top number and its far edges the last day and
+    // the bottom number, with nothing left over for a comparison to trip on (QPointF compares fuzzily).
+    for (const QPointF scale : {QPointF(30, -20), QPointF(150, -100), QPointF(45, -30)})
+        for (int height = 200; height <= 1200; ++height) {
+            m_view->resize(height * 6 / 5, height);
+            m_view->setScale(0, scale.x(), 365, scale.y());
+            const QPointF topLeft = m_view->toUser(QPointF(0, 0));
+            const QPointF bottomRight = m_view->toUser(QPointF(m_view->width(), height));
+            const QString at = QString("%1 x %2: %3, %4")
+                                   .arg(m_view->width())
+                                   .arg(height)
+                                   .arg(topLeft.y(), 0, 'g', 17)
+                                   .arg(bottomRight.y(), 0, 'g', 17);
+            QVERIFY2(topLeft.x() == 0 && topLeft.y() == scale.x(), qPrintable(at));
+            QVERIFY2(bottomRight.x() == 365 && bottomRight.y() == scale.y(), qPrintable(at));
+        }
 }
 
 void TestDiagramView::degenerateScaleIsIgnored() {

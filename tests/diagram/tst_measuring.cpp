@@ -40,6 +40,8 @@ private slots:
     void readout();
     void limitsEmptyTheLabelsWhileTheCrosshairFollows_data();
     void limitsEmptyTheLabelsWhileTheCrosshairFollows();
+    void theFourEdgesOfThePicture_data();
+    void theFourEdgesOfThePicture();
     void movesOutsideThePictureStillArrive();
     void middleButtonMovesNoCrosshair();
     void pressAndReleaseWithoutMoving();
@@ -180,6 +182,42 @@ void TestMeasuring::limitsEmptyTheLabelsWhileTheCrosshairFollows() {
     QCOMPARE(yText().isEmpty(), !shown);
     emit pic->mouseUp(1, at.x(), at.y());
     QVERIFY(!pic->crosshairShown());
+}
+
+void TestMeasuring::theFourEdgesOfThePicture_data() {
+    QTest::addColumn<QPoint>("corner"); // 0 or 1 across and down: the left or right, top or bottom edge
+    QTest::addColumn<QPoint>("beyond"); // pixels past that edge
+    QTest::addColumn<bool>("shown");
+    for (const QPoint corner : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+        const QString name =
+            QString("%1 %2").arg(corner.x() ? "right" : "left", corner.y() ? "bottom" : "top");
+        const QPoint out(corner.x() ? 1 : -1, corner.y() ? 1 : -1);
+        QTest::newRow(qPrintable(name + ", on the edges")) << corner << QPoint() << true;
+        QTest::newRow(qPrintable(name + ", a pixel beyond across")) << corner << QPoint(out.x(), 0) << false;
+        QTest::newRow(qPrintable(name + ", a pixel beyond down")) << corner << QPoint(0, out.y()) << false;
+    }
+}
+
+void TestMeasuring::theFourEdgesOfThePicture() {
+    QFETCH(QPoint, corner);
+    QFETCH(QPoint, beyond);
+    QFETCH(bool, shown);
+    // The mouse's own pixels: the top row reads the top label's level, the bottom edge the bottom one's.
+    const QPointF pixel(corner.x() * pic->width() + beyond.x(), corner.y() * pic->height() + beyond.y());
+    auto send = [this, &pixel](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, pixel, pic->mapToGlobal(pixel), button, held, Qt::NoModifier);
+        QApplication::sendEvent(pic, &event);
+    };
+    press(Qt::LeftButton, QPointF(100, 0));
+    send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(yText().isEmpty(), !shown);
+    QCOMPARE(xText().isEmpty(), !shown);
+    if (shown && beyond.isNull())
+        QCOMPARE(
+            yText(),
+            ui(*w).panDiagram->findChild<QLabel*>(corner.y() ? "lblVertical_1" : "lblVertical_6")->text() +
+                " %");
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
 }
 
 void TestMeasuring::movesOutsideThePictureStillArrive() {

@@ -8,9 +8,11 @@
 #include "platform/ui/imagebutton.h"
 #include "platform/ui/panel.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTimer>
 #include <memory>
 
@@ -64,6 +66,8 @@ private slots:
     void cellChecks_data();
     void cellChecks();
     void enterMovesRightButInTheNameColumn();
+    void rightAtTheEndOfATextMovesToTheNextCell();
+    void everyDateFormTheHelpNamesIsTaken();
     void lockedValueColumn();
     void numberCellsTakeNumbersOnly();
     void zerosTypedOnANewRowAreStored();
@@ -229,6 +233,52 @@ void TestHoldingsGrid::enterMovesRightButInTheNameColumn() {
     type(*w, "9");
     press(*w, Qt::Key_Return);
     QCOMPARE(grid(*w)->currentIndex().column(), 3);
+}
+
+void TestHoldingsGrid::rightAtTheEndOfATextMovesToTheNextCell() {
+    // As on the first day of use: the name, Right, the fund number.
+    goTo(*w, model(*w)->blankRow(), 0);
+    type(*w, "Alfa");
+    press(*w, Qt::Key_Left); // inside the text Right only moves the text cursor
+    press(*w, Qt::Key_Right);
+    QCOMPARE(grid(*w)->currentIndex().column(), 1);
+    press(*w, Qt::Key_Right);
+    QCOMPARE(grid(*w)->currentIndex().column(), 2);
+    type(*w, "111222");
+    press(*w, Qt::Key_Right);
+    type(*w, "2006-02-01");
+    press(*w, Qt::Key_Down);
+    QCOMPARE(f->sqlValue(path, "SELECT Fond || '|' || FondNr FROM FONDDATA WHERE KontoId = 8").toString(),
+             QString("Alfa|111 222"));
+    // The last cell keeps its editor: there is no cell to go to.
+    goTo(*w, 0, 6);
+    type(*w, "5");
+    press(*w, Qt::Key_Right);
+    QCOMPARE(grid(*w)->currentIndex().column(), 7);
+    QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    press(*w, Qt::Key_Escape);
+}
+
+void TestHoldingsGrid::everyDateFormTheHelpNamesIsTaken() {
+    // The help's forms of a date, each typed in the Datum cell of a new holding as the keys allow.
+    QFile help(":/help/kurvix.html");
+    QVERIFY(help.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(help.readAll());
+    const int at = text.indexOf("Datum skrivs");
+    QVERIFY(at >= 0);
+    const QString line = text.mid(at, text.indexOf("</li>", at) - at);
+    QRegularExpressionMatchIterator dates =
+        QRegularExpression(R"(\d\d(\d\d)?[-/.]\d\d[-/.]\d\d)").globalMatch(line);
+    int forms = 0;
+    while (dates.hasNext()) {
+        const QString date = dates.next().captured();
+        typeRow(*w, {"Datumprov", "", date});
+        press(*w, Qt::Key_Down);
+        QVERIFY2(f->sqlValue(path, "SELECT count(*) FROM FONDDATA WHERE Fond = 'Datumprov'").toInt() ==
+                     ++forms,
+                 qPrintable(date + " in: " + line));
+    }
+    QVERIFY2(forms >= 2, qPrintable(line));
 }
 
 void TestHoldingsGrid::lockedValueColumn() {

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -302,6 +303,7 @@ void TestPriceFetch::fetchingCanBeCancelled() {
     auto* progress = w->findChild<QProgressDialog*>("dlgHamtar");
     QVERIFY(progress);
     QVERIFY(progress->isVisible());
+    QCOMPARE(progress->findChild<QProgressBar*>()->text(), QString("0 %"));
     progress->findChild<QPushButton*>()->click();
     QTRY_VERIFY(!f->dialogs.shown.isEmpty());
     QCOMPARE(points(3), QString("38700:0 38740:20"));

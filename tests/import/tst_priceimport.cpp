@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -51,7 +52,8 @@ QByteArray cp1252(const QString& text) {
 struct PreviewSeen {
     QString summary, details;
     bool orderShown = false;
-    QStringList stored; // the rows of the stored-rows table
+    QStringList stored;       // the rows of the stored-rows table
+    bool storedWhole = false; // every row of that table in sight, without scrolling
 };
 
 std::shared_ptr<PreviewSeen> answerPreview(bool import, const std::function<void(QDialog*)>& first = {}) {
@@ -65,6 +67,9 @@ std::shared_ptr<PreviewSeen> answerPreview(bool import, const std::function<void
         for (int r = 0; r < table->rowCount(); ++r)
             seen->stored << table->item(r, 0)->text() + " " + table->item(r, 1)->text() + " " +
                                 table->item(r, 2)->text();
+        const int last = table->rowCount() - 1;
+        seen->storedWhole = last < 0 || table->rowViewportPosition(last) + table->rowHeight(last) <=
+                                            table->viewport()->height();
         d->findChild<QPushButton*>(import ? "cmdImportera" : "cmdAvbryt")->click();
     });
     return seen;
@@ -83,6 +88,7 @@ private slots:
     void layouts();
     void olderHistoryKeepsTheLatestFigures();
     void previewChoosesColumnsAndOrder();
+    void previewShowsTheFirstAndLastThreeWhole();
     void declinedImportChangesNothing();
     void noHoldingChosen();
     void wholeFileRefused_data();
@@ -248,13 +254,20 @@ void TestPriceImport::previewChoosesColumnsAndOrder() {
     const QByteArray bytes =
         "Datum;Öppning;Senaste\n03/01/2005;99;100\n01/02/2006;110;112,5\n02/01/2006;120;145,5\n";
     QString before;
-    const auto seen = answerPreview(true, [&before](QDialog* d) {
+    QStringList cut;
+    const auto seen = answerPreview(true, [&before, &cut](QDialog* d) {
         before = d->findChild<QLabel*>("lblSammanfattning")->text();
+        // The file's column names are whole in its header.
+        auto* file = d->findChild<QTableWidget*>("tblFil");
+        for (int c = 0; c < file->columnCount(); ++c)
+            if (file->horizontalHeader()->sectionSizeHint(c) > file->columnWidth(c))
+                cut << file->horizontalHeaderItem(c)->text();
         QVERIFY(!d->findChild<QComboBox*>("cboOrdning")->isHidden());
         d->findChild<QComboBox*>("cboOrdning")->setCurrentIndex(1); // månad/dag/år
         d->findChild<QComboBox*>("cboKurs")->setCurrentIndex(1);    // Öppning
     });
     runImport(writeFile(bytes));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
     QVERIFY2(before.contains("läses 2 kurser för Alfa,\r\nfrån 2006-01-02 till 2006-02-01"),
              qPrintable(before));
     QVERIFY2(seen->summary.contains("läses 3 kurser för Alfa,\r\nfrån 2005-03-01 till 2006-02-01"),
@@ -262,6 +275,18 @@ void TestPriceImport::previewChoosesColumnsAndOrder() {
     QVERIFY(seen->orderShown);
     // The opening prices, on the days read month first.
     QCOMPARE(points(1), QString("38412:-1 38700:0 38719:10 38740:5 38749:20"));
+    f->expectNoOpenDialogs();
+}
+
+void TestPriceImport::previewShowsTheFirstAndLastThreeWhole() {
+    QByteArray bytes = "Datum;Kurs\n";
+    for (int day = 10; day <= 19; ++day)
+        bytes += "2006-01-" + QByteArray::number(day) + ";" + QByteArray::number(100 + day) + "\n";
+    const auto seen = answerPreview(false);
+    runImport(writeFile(bytes));
+    QCOMPARE(seen->stored.size(), 7);
+    QCOMPARE(seen->stored.last(), QString("2006-01-19 119,00 19 %"));
+    QVERIFY(seen->storedWhole); // the newest day too
     f->expectNoOpenDialogs();
 }
 
@@ -298,6 +323,8 @@ void TestPriceImport::wholeFileRefused_data() {
     QTest::newRow("binary") << binary << "Filen är ingen textfil.";
     QTest::newRow("no date column") << QByteArray("Kurs;Datum\n112,5;9 jan 2006\n130;23 jan 2006\n")
                                     << "Filen har ingen kolumn med datum";
+    QTest::newRow("only a header line")
+        << QByteArray("Datum;Kurs\n") << "Filen har bara en rubrikrad och inga rader med kurser.";
     QTest::newRow("no price column") << QByteArray("Datum;Fond\n2006-01-09;Alfa\n")
                                      << "ingen kolumn med kurser";
     QTest::newRow("100,000 lines") << huge << "Filen har för många rader";

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSetupDialog>
@@ -183,17 +184,33 @@ void TestSwedishDialogs::fileDialogDatesAndSizes() {
     QVERIFY(
         file.setFileTime(QDateTime(QDate(2026, 12, 18), QTime(19, 2)), QFileDevice::FileModificationTime));
     file.close();
+    QFile larger(dir.filePath("Större.mdb"));
+    QVERIFY(larger.open(QIODevice::WriteOnly));
+    larger.write(QByteArray(1024 * 1024 - 11, 'x')); // "1 023,99 KiB"
+    larger.close();
     QString date, size;
+    QStringList cut;
     whenShown<QFileDialog>([&](QFileDialog* d) {
         d->setViewMode(QFileDialog::Detail);
         auto* view = d->findChild<QTreeView*>(QStringLiteral("treeView"));
         QVERIFY(view);
         QAbstractItemModel* model = view->model();
-        const bool listed = QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) > 0; }, 2000);
+        const bool listed = QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) == 2; }, 2000);
         if (!listed) return d->reject();
-        const QModelIndex row = model->index(0, 0, view->rootIndex());
+        QModelIndex row = model->index(0, 0, view->rootIndex());
+        if (row.data().toString() != QStringLiteral("Fonder.mdb"))
+            row = model->index(1, 0, view->rootIndex());
         size = row.siblingAtColumn(1).data().toString();
         date = row.siblingAtColumn(3).data().toString();
+        // Each column as wide as its texts ("1 023,99 KiB", "2026-12-18 19:02"), none cut.
+        QCoreApplication::processEvents();
+        const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        for (int r = 0; r < model->rowCount(view->rootIndex()); ++r)
+            for (int column = 1; column <= 3; ++column) {
+                const QString text = model->index(r, column, view->rootIndex()).data().toString();
+                if (view->fontMetrics().horizontalAdvance(text) + margins > view->columnWidth(column))
+                    cut << text;
+            }
         d->reject();
     });
     WidgetDialogs dialogs;
@@ -204,6 +221,7 @@ void TestSwedishDialogs::fileDialogDatesAndSizes() {
     QCOMPARE(date, QStringLiteral("2026-12-18 19:02"));
     QCOMPARE(size, QLocale(QLocale::Swedish, QLocale::Sweden).formattedDataSize(2048));
     QVERIFY2(size.contains(QStringLiteral("2,00")), qPrintable(size));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
 }
 
 QTEST_MAIN(TestSwedishDialogs)

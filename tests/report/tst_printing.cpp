@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -90,6 +91,7 @@ private slots:
     void curvesOnThePage_data();
     void curvesOnThePage();
     void curveIdsAtTheirEnds();
+    void levelsBeyondTheScaleStayInsideTheGrid();
 
 private:
     FrmVesk& open(const QStringList& statements) { return *(w = &start(*f, statements, &m_path)); }
@@ -414,6 +416,53 @@ void TestPrinting::curveIdsAtTheirEnds() {
     QVERIFY2(qAbs(onGrid["1"].y() - (9.2 - 12 * 0.14)) < 0.15, qPrintable(QString::number(onGrid["1"].y())));
     QVERIFY2(qAbs(onGrid["3"].x() - (3 + 200 * 0.041)) < 0.15, qPrintable(QString::number(onGrid["3"].x())));
     QVERIFY2(qAbs(onGrid["3"].y() - (9.2 + 9 * 0.14)) < 0.15, qPrintable(QString::number(onGrid["3"].y())));
+}
+
+// The printed page as pdftoppm renders it, in grey at DotsPerCm dots a centimetre.
+QImage renderedPdf(const QString& pdf) {
+    const QString prefix = pdf + ".picture";
+    QProcess p;
+    p.start("pdftoppm",
+            {"-r", QString::number(qRound(DotsPerCm * 2.54)), "-gray", "-singlefile", "-png", pdf, prefix});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QImage();
+    return QImage(prefix + ".png");
+}
+
+// Where two pictures of the same size differ.
+QRect differing(const QImage& a, const QImage& b) {
+    QRect where;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 60) where |= QRect(x, y, 1, 1);
+    return where;
+}
+
+void TestPrinting::levelsBeyondTheScaleStayInsideTheGrid() {
+    // The scale 150 / -100 and a holding that went to +-230 % before the window and in it, printed
+    // beside the same page with levels inside the scale: only the 15 x 7 cm grid may differ.
+    QVector<Holding> holdings = annaAndBo();
+    holdings[0].plottSkala = " 1./150/-100";
+    const QVector<QStringList> levels{
+        {points(1, {{0, 0}, {100, 10}, {200, -10}})},
+        {points(1, {{-60, 230}, {-30, -230}, {0, 0}, {100, 230}, {200, -230}, {300, 10}})}};
+    QVector<QImage> pages;
+    for (const QStringList& p : levels) {
+        // A fresh window on each file; the last one is checked and closed by cleanup().
+        f->expectNoOpenDialogs();
+        f.reset();
+        f = std::make_unique<WindowFixture>(Today);
+        open(sqlOf(holdings, p));
+        QCOMPARE(w->state().ScaleTop, 150);
+        printed();
+        pages << renderedPdf(pdf("rapport.pdf"));
+        QVERIFY(!pages.last().isNull());
+    }
+    QCOMPARE(pages[0].size(), pages[1].size());
+    const QRect where = differing(pages[0], pages[1]);
+    QVERIFY(!where.isEmpty());
+    const QSizeF cm = QSizeF(where.size()) / DotsPerCm;
+    QVERIFY2(cm.width() <= 15.1 && cm.height() <= 7.1,
+             qPrintable(QString("the curves differ over %1 x %2 cm").arg(cm.width()).arg(cm.height())));
 }
 
 QTEST_MAIN(TestPrinting)

@@ -21,6 +21,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace {
 const QString DayByDay = QStringLiteral("Visa Dag för Dag");
@@ -50,8 +51,9 @@ void DiagramScale::buildPanel() {
     lblVertical.append(nullptr);
     const QStringList verticals{"-20", "-10", "0", "10", "20", "30"};
     for (int k = 1; k <= 6; ++k) {
-        // Item 1 at the bottom edge, item 6 at the top edge, equally spaced.
-        const int y = 120 + (6 - k) * 6060 / 5 - 150;
+        // Item 1 at the bottom edge, item 6 at the top edge, equally spaced; the top one stays whole
+        // inside the panel.
+        const int y = std::max(0, 120 + (6 - k) * 6060 / 5 - 150);
         lblVertical.append(
             label(pan, QStringLiteral("lblVertical_%1").arg(k), verticals[k - 1], 60, y, 540, 300));
         lblVertical[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

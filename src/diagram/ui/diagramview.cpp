@@ -112,7 +112,9 @@ QPointF DiagramView::toPixel(const QPointF& user) const {
 }
 
 QPointF DiagramView::toUser(const QPointF& pixel) const {
-    return userToPixel().inverted().map(pixel);
+    // Each edge of the picture is the scale's own number exactly, as the measuring's limits need.
+    return QPointF(m_left + (m_right - m_left) * (pixel.x() / width()),
+                   m_top + (m_bottom - m_top) * (pixel.y() / height()));
 }
 
 void DiagramView::cls() {

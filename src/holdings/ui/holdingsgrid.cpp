@@ -71,6 +71,23 @@ public:
             model->setData(index, *value, Qt::EditRole);
     }
 
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Right at the end of a cell's text goes on to the next cell, as in a spreadsheet.
+        auto* editor = qobject_cast<QLineEdit*>(watched);
+        if (editor && editor == m_editor && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool lastCell = colIndexOf(m_grid.view()->currentIndex().column()) >= LastCol;
+            if (key->key() == Qt::Key_Right && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+                !lastCell && !editor->hasSelectedText() &&
+                editor->cursorPosition() == editor->text().size()) {
+                flush();
+                m_grid.moveRight();
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
         if (editor == m_editor) m_editor = nullptr;
         QStyledItemDelegate::destroyEditor(editor, index);

@@ -62,6 +62,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class CellDelegate; // moves on from a cell's end
     void currentRowChanged(const QModelIndex& current, const QModelIndex& previous);
     void runPendingSave();
     bool saveRow(int row);

@@ -72,7 +72,7 @@ ImportPreview::ImportPreview(const Input& input, const PriceHistory::Plan& first
     tblSparas->setHorizontalHeaderLabels(
         {QStringLiteral("Datum"), QStringLiteral("Kurs"), QStringLiteral("Förändring %")});
     tblSparas->verticalHeader()->hide();
-    tblSparas->setMaximumHeight(200);
+    tblSparas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(tblSparas);
 
     lblUtelamnas = new QLabel(this);
@@ -123,6 +123,8 @@ void ImportPreview::fillColumns() {
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
             tblFil->setItem(r, c, cell(records[from + r].fields.value(c)));
+    // Every column as wide as its header and lines, so that no name is cut.
+    tblFil->resizeColumnsToContents();
     cboDatum->setCurrentIndex(m_plan.dateColumn);
     cboKurs->setCurrentIndex(m_plan.priceColumn);
     cboOrdning->setCurrentIndex(m_plan.order == PriceHistory::DateOrder::MonthFirst ? 1 : 0);
@@ -207,4 +209,11 @@ void ImportPreview::fillStored() {
         tblSparas->setItem(r, 2, cell(QString::number(days[i].change) + QStringLiteral(" %")));
         ++r;
     }
+    // The table shows all its rows, the newest day included, without scrolling.
+    tblSparas->resizeColumnsToContents();
+    tblSparas->resizeRowsToContents();
+    int height = 2 * tblSparas->frameWidth() + tblSparas->horizontalHeader()->sizeHint().height();
+    for (int row = 0; row < tblSparas->rowCount(); ++row)
+        height += tblSparas->rowHeight(row);
+    tblSparas->setFixedHeight(height);
 }

@@ -34,6 +34,8 @@ QString tableError(CsvTable::Error error) {
 
 QString planError(PriceHistory::Error error) {
     switch (error) {
+    case PriceHistory::Error::NoRows:
+        return QStringLiteral("Filen har bara en rubrikrad och inga rader med kurser.");
     case PriceHistory::Error::NoDateColumn:
         return QStringLiteral("Filen har ingen kolumn med datum (åååå-mm-dd, dd.mm.åååå eller dd/mm/åååå).");
     case PriceHistory::Error::NoPriceColumn:

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -150,6 +151,10 @@ void PriceFetch::mnuFetch_Click() {
         QStringLiteral("Hämtar kurser för %1 ...").arg(ImportTexts::count(urls.size(), "innehav", "innehav")),
         QStringLiteral("Avbryt"), 0, int(urls.size()), c.window);
     m_progress->setObjectName(QStringLiteral("dlgHamtar"));
+    // Swedish writes a blank before the per cent sign.
+    auto* bar = new QProgressBar(m_progress);
+    bar->setFormat(QStringLiteral("%p %"));
+    m_progress->setBar(bar);
     m_progress->setWindowTitle(QStringLiteral("Hämta kurser"));
     m_progress->setWindowModality(Qt::WindowModal);
     m_progress->setMinimumDuration(0);
@@ -160,6 +165,7 @@ void PriceFetch::mnuFetch_Click() {
         m_feed->cancel();
     });
     m_progress->show();
+    m_progress->setValue(0); // the bar reads "0 %" from the start
     mnuFetch->setEnabled(false);
     m_feed->start(urls);
 }

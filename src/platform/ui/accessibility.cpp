@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
+#include <QListWidget>
 #include <QVariant>
 #include <QWidget>
 
@@ -42,6 +43,46 @@ const QHash<QString, QString>& names() {
         {"GridPlott", "X och Y koordinater för plotting"},
     };
     return table;
+}
+
+// What the controls without a tool tip do, for a screen reader.
+const QHash<QString, QString>& descriptions() {
+    static const QHash<QString, QString> table{
+        {"cmdFondList", "Visar fondlistan, där du väljer innehav (F11; Esc stänger den)"},
+        {"cmdVeskData", "Visar innehavslistan, och sedan diagrammet igen"},
+        {"DBGrid", "Innehaven: nya skrivs på den sista tomma raden, en rad sparas när du byter rad"},
+        {"txtNyAndel_0", "Fondens namn på den markerade raden"},
+        {"txtNyAndel_1", "Fondnumret på den markerade raden"},
+        {"cmdNyOk", "Bokför de nya andelarna för den markerade raden"},
+        {"cmdNyAndel", "Bokför nya andelar ur Vesk-meddelandet för den markerade raden"},
+        {"lstTotal", "Kontoinnehavarna: välj en för att se start- och totalvärdet"},
+        {"txtprcStart", "Startkursen i kronor som förändringen räknas från"},
+        {"txtprcNy", "Den nya kursen i kronor"},
+        {"txtTranslate", "Ett datum eller ett dagnummer att översätta"},
+        {"GridPlott", "De sparade kurspunkterna: dagnummer och förändring i procent"},
+    };
+    return table;
+}
+
+// What choosing an item of a list does.
+const QHash<QString, QString>& itemDescriptions() {
+    static const QHash<QString, QString> table{
+        {"lstFonder", "Innehav: välj det och tryck Enter för att skriva dagens kurs"},
+        {"lstTotal", "Kontoinnehavare: välj för att se start- och totalvärdet"},
+    };
+    return table;
+}
+
+// Every item of the list, the ones added later too, carries the list's item description.
+void describeItems(QListWidget* list, const QString& description) {
+    auto describeRows = [list, description](int first, int last) {
+        for (int row = first; row <= last; ++row)
+            if (QListWidgetItem* item = list->item(row))
+                item->setData(Qt::AccessibleDescriptionRole, description);
+    };
+    describeRows(0, list->count() - 1);
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list,
+                     [describeRows](const QModelIndex&, int first, int last) { describeRows(first, last); });
 }
 
 // A picture button as a screen reader sees it: a button named by its caption, pressed by its action.
@@ -98,8 +139,13 @@ void describe(QWidget* window) {
     for (QWidget* w : window->findChildren<QWidget*>()) {
         const auto name = names().constFind(w->objectName());
         if (w->accessibleName().isEmpty() && name != names().constEnd()) w->setAccessibleName(*name);
+        const auto description = descriptions().constFind(w->objectName());
         if (w->accessibleDescription().isEmpty() && !w->toolTip().trimmed().isEmpty())
             w->setAccessibleDescription(w->toolTip().trimmed());
+        else if (w->accessibleDescription().isEmpty() && description != descriptions().constEnd())
+            w->setAccessibleDescription(*description);
+        if (auto* list = qobject_cast<QListWidget*>(w); list && itemDescriptions().contains(w->objectName()))
+            describeItems(list, itemDescriptions().value(w->objectName()));
     }
 }
 

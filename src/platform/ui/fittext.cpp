@@ -59,4 +59,20 @@ void title(QGroupBox* frame) {
     });
 }
 
+void refit(QWidget* widget) {
+    if (!widget->property(FittedSize).isValid()) return;
+    if (auto* frame = qobject_cast<QGroupBox*>(widget))
+        title(frame);
+    else if (auto* text = qobject_cast<QLabel*>(widget))
+        label(text);
+}
+
+double ownPointSize(const QWidget* widget) {
+    const QVariant own = widget->property(OwnSize);
+    // A font set since the last fit is the control's own.
+    if (!own.isValid() || widget->property(FittedSize).toDouble() != widget->font().pointSizeF())
+        return widget->font().pointSizeF();
+    return own.toDouble();
+}
+
 } // namespace FitText

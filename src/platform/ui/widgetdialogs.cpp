@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLineEdit>
 #include <QLocale>
@@ -13,6 +14,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTreeView>
 
 namespace {
 
@@ -126,6 +128,10 @@ void prepare(QFileDialog& dialog, const FileDialogOptions& options) {
     // Non-native, so the title, filter and suffix behave the same on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setProxyModel(new SwedishFileColumns(&dialog));
+    // Qt sizes the size, type and date columns for English texts; the Swedish ones are wider.
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+        for (int column = 1; column < details->header()->count(); ++column)
+            details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     dialog.setWindowTitle(options.title);
     if (!options.filter.isEmpty()) dialog.setNameFilter(options.filter);
     if (!options.folder.isEmpty()) dialog.setDirectory(options.folder);

@@ -79,6 +79,11 @@ void FundDocument::clearChosen() {
 FundDocument::PriceStored FundDocument::storePrice(const Chosen& holding, int day, float price, int change,
                                                    const std::optional<PlotRange>& widened,
                                                    QSqlError* error) {
+    // A price written into a file that is gone would be lost without a word.
+    if (const QString gone = goneText(); !gone.isEmpty()) {
+        if (error) *error = QSqlError(QString(), gone, QSqlError::ConnectionError);
+        return PriceStored::FileGone;
+    }
     Change write(*this);
     // The holding's latest figures first, then the day's point.
     if (!storeLatest(holding, day, price, change, widened, error)) return PriceStored::RowRefused;
@@ -178,6 +183,7 @@ bool FundDocument::storeDayPoint(int kontoId, const QString& fundNr, int day, in
 }
 
 QString FundDocument::writeErrorText(const QSqlError& error, const QString& controlName) const {
+    if (const QString gone = goneText(); !gone.isEmpty()) return gone;
     if (isReadOnly())
         return QStringLiteral("Ändringen kunde inte sparas: fondfilen kan bara läsas.\r\n\r\n") + path();
     return DataControl::errorText(error, controlName);

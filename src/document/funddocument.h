@@ -87,12 +87,13 @@ public:
     bool storeDayPoint(int kontoId, const QString& fundNr, int day, int change, QSqlError* error = nullptr);
 
     /// What became of a price sent to the file.
-    enum class PriceStored { Stored, RowRefused, PointRefused, NotCommitted };
+    enum class PriceStored { Stored, FileGone, RowRefused, PointRefused, NotCommitted };
     /// Stores a price of a day for a holding, a price the price rules have taken, with its change
     /// since the start price: the day's point, in place of one stored on that day, and, when no
     /// point of the holding lies after that day, the latest figures (SenasteDatum, SenasteKurs,
     /// Procent and KursVärde: the shares held now at that price). A widened scale is stored with
-    /// them. All of it reaches the file, or nothing does; error says why.
+    /// them. All of it reaches the file, or nothing does; error says why. Nothing is written to a
+    /// file that is no longer where it was opened (FileGone: goneText() says why).
     PriceStored storePrice(const Chosen& holding, int day, float price, int change,
                            const std::optional<PlotRange>& widened, QSqlError* error = nullptr);
 
@@ -101,6 +102,9 @@ public:
     /// The message for a write that failed through a data control: "<number>  i <name>", or, on a
     /// file that can only be read, that the change cannot be stored in it.
     QString writeErrorText(const QSqlError& error, const QString& controlName) const;
+    /// Why the file in use cannot take a write, when it was renamed, moved, deleted or replaced
+    /// while open; empty while it is where it was opened.
+    QString goneText() const { return m_db.isOpen() ? m_db.goneText() : QString(); }
     /// The message that the file in use can only be read.
     QString readOnlyText() const;
 

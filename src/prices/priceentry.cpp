@@ -110,7 +110,7 @@ void PriceEntry::enterPressed() {
         doc.storePrice(holding, st.TodayX, newPrice, st.ChangePct, widened, &error);
     st.storingPrice = false;
     if (stored != FundDocument::PriceStored::Stored) {
-        if (stored == FundDocument::PriceStored::RowRefused)
+        if (stored == FundDocument::PriceStored::RowRefused || stored == FundDocument::PriceStored::FileGone)
             rowFailed(error);
         else
             saveFailed(error);
@@ -165,7 +165,10 @@ void PriceEntry::UpdateLatestPrice(const Chosen& holding, float newPrice) {
 }
 
 void PriceEntry::rowFailed(const QSqlError& error) {
-    MsgBox(QStringLiteral("Fondens senaste kurs kunde inte sparas i fondfilen"));
+    // A file renamed, moved or deleted while open is named as the cause.
+    const QString gone = doc.goneText();
+    MsgBox(QStringLiteral("Fondens senaste kurs kunde inte sparas i fondfilen") +
+           (gone.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + gone));
     WriteLog(st.AppFolder, QStringLiteral("Fel i SenasteKurs  ") + Conv::signBlank(ErrorNumber::of(error)));
 }
 

@@ -37,6 +37,7 @@ private slots:
     void noHoldingChosenTakesNoKeys();
     void failedSaveKeepsTheDaysPoint();
     void failedRowKeepsNoPoint();
+    void aFileGoneWhileOpenIsNamed();
     void focusColours();
     void editingKeysKeepTheirJobs();
 
@@ -369,6 +370,23 @@ void TestPriceEntry::failedRowKeepsNoPoint() {
     // The holding still shows what the fund file holds, and the next price is taken.
     QCOMPARE(ui(*w).staBar->text(StatusBar::LatestPrice), QString("Senaste : 55,00"));
     QCOMPARE(ui(*w).lstFonder->currentRow(), rowOf(*w, 7));
+}
+
+void TestPriceEntry::aFileGoneWhileOpenIsNamed() {
+    chooseForEntry(*w, 7);
+    const QString moved = path + ".flyttad";
+    QVERIFY(QFile::rename(path, moved));
+    f->dialogs.expectMsgBox("Fondfilen finns inte längre på " + path, Dialogs::Ok);
+    enterPrice(*w, "60");
+    f->expectNoOpenDialogs();
+    QVERIFY(f->dialogs.shown.last().text.startsWith(
+        "Fondens senaste kurs kunde inte sparas i fondfilen\r\n\r\n"));
+    // Nothing went into the file under its new name either.
+    QVERIFY(
+        f->sqlValue(moved, "SELECT YCord FROM PLOTTDATA WHERE KontoId = 7 AND XCord = ?", {TodayX}).isNull());
+    QCOMPARE(f->sqlValue(moved, "SELECT SenasteKurs FROM FONDDATA WHERE KontoId = 7").toString(),
+             QString("Senaste : 55,00"));
+    QVERIFY(QFile::rename(moved, path));
 }
 
 void TestPriceEntry::focusColours() {

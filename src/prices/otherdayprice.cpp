@@ -46,6 +46,8 @@ OtherDayPrice::OtherDayPrice(const WindowParts& p, FundList& fundList) : WindowP
 void OtherDayPrice::buildDialog() {
     dlgOtherDay = new QDialog(c.window);
     dlgOtherDay->setObjectName(QStringLiteral("dlgOtherDay"));
+    // Wide enough for its title with the fund's name.
+    dlgOtherDay->setMinimumWidth(dlgOtherDay->fontMetrics().averageCharWidth() * 52);
     auto* form = new QFormLayout(dlgOtherDay);
     txtDay = new QLineEdit(dlgOtherDay);
     txtDay->setObjectName(QStringLiteral("txtDay"));

@@ -47,5 +47,7 @@ std::optional<Chosen> Chosen::ofRow(const Column& value, bool firstRow, QString*
     h.sharesText = Conv::formatFixed(value(Col::Fondandelar).toDouble(), 4);
     h.latestDay = value(Col::SenasteDatum).toLongLong();
     h.latestPriceText = value(Col::SenasteKurs).toString();
+    h.changeText = value(Col::Procent).toString();
+    h.valueText = value(Col::KursVarde).toString();
     return h;
 }

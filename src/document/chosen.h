@@ -26,9 +26,12 @@ struct Chosen {
     PlotRange scale;
     /// The holding's row is the first, which carries the curve selection in front of its scale.
     bool firstRow = false;
-    /// The day of the latest price (SenasteDatum) and its text (SenasteKurs).
+    /// The day of the latest price (SenasteDatum) and the row's texts of it: the price
+    /// (SenasteKurs), the change since the start (Procent) and the value (KursVärde).
     qint64 latestDay = 0;
     QString latestPriceText;
+    QString changeText;
+    QString valueText;
 
     bool isChosen() const { return id != 0; }
     /// The start price as a number; 0 when it cannot be read.

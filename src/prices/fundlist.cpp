@@ -188,8 +188,8 @@ std::optional<QString> FundList::showHolding(int index, const QString& line) {
     const QString latestPrice = holding->latestPriceText;
     if (!latestPrice.isEmpty() && latestPrice != QLatin1String("0")) {
         c.staBar->setText(StatusBar::LatestPrice, latestPrice);
-        c.staBar->setText(StatusBar::Change, rs.value(Col::Procent).toString());
-        c.staBar->setText(StatusBar::Value, rs.value(Col::KursVarde).toString());
+        c.staBar->setText(StatusBar::Change, holding->changeText);
+        c.staBar->setText(StatusBar::Value, holding->valueText);
     } else {
         c.staBar->setText(StatusBar::LatestPrice, QStringLiteral("Senaste :"));
         c.staBar->setText(StatusBar::Change, QStringLiteral("%"));

@@ -125,7 +125,7 @@ void PriceEntry::enterPressed() {
     }
 
     // The latest figures.
-    UpdateLatestPrice(holding, newPrice);
+    UpdateLatestPrice();
 
     // Redraw on the holding's own scale.
     diagramScale.SetPlotScale(st.FundScaleBottom, st.FundScaleTop);
@@ -153,15 +153,15 @@ void PriceEntry::refuse() {
     c.txtValue->clear();
 }
 
-void PriceEntry::UpdateLatestPrice(const Chosen& holding, float newPrice) {
+void PriceEntry::UpdateLatestPrice() {
     // The figures the holding's row now holds, as the status bar shows them.
-    c.staBar->setText(StatusBar::LatestPrice, PriceRules::latestText(c.txtValue->text()));
-    c.staBar->setText(StatusBar::Change, PriceRules::changeText(st.ChangePct));
-    if (const auto value = PriceRules::valueText(holding.fondNr, holding.sharesText, newPrice))
-        c.staBar->setText(StatusBar::Value, *value);
+    const Chosen& holding = doc.chosen();
+    c.staBar->setText(StatusBar::LatestPrice, holding.latestPriceText);
+    c.staBar->setText(StatusBar::Change, holding.changeText);
+    c.staBar->setText(StatusBar::Value, holding.valueText);
     c.window->setWindowTitle(QStringLiteral("  Kurvix  ") + holding.fond +
                              QStringLiteral(" Senaste uppdatering    ") +
-                             FormatLongDate(Conv::dateOfDayNumber(doc.chosen().latestDay)));
+                             FormatLongDate(Conv::dateOfDayNumber(holding.latestDay)));
 }
 
 void PriceEntry::rowFailed(const QSqlError& error) {

@@ -18,8 +18,9 @@ public:
     /// The 200 % question and the 1000 % refusal, for a price of any day; false when the price
     /// is not to be stored.
     static bool confirmed(const PriceRules::Judgement& verdict);
-    /// Shows the latest figures of a price just stored: the status bar and the window's caption.
-    void UpdateLatestPrice(const Chosen& holding, float newPrice);
+    /// Shows the latest figures of the chosen holding as its row holds them once a price is stored:
+    /// the status bar and the window's caption.
+    void UpdateLatestPrice();
 
 private:
     void enterPressed();

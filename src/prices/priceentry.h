@@ -3,7 +3,6 @@
 #include "model/pricerules.h"
 #include "platform/ui/windowparts.h"
 
-struct Chosen;
 class DiagramScale;
 class FundList;
 class QSqlError;

@@ -47,8 +47,6 @@ public:
 
     /// The window's activation (Form_Activate): loads the fund data while ActivateDone is false.
     void triggerActivate();
-    /// Ends the welcome phase now, as the welcome timer does.
-    void endWelcome();
 
     // The subsystems, for tests and benchmarks that call a handler directly.
     StartUp& startUp() { return *m_startUp; }

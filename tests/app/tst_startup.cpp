@@ -387,8 +387,8 @@ void TestStartUp::closingClosesTheFundFile() {
 void TestStartUp::closingWithTheFocusInTheBox() {
     WindowFixture f;
     auto w = std::make_unique<FrmVesk>(nullptr, f.screen);
-    w->triggerActivate();
-    w->startUp().Timer1_Timer();
+    QVERIFY(waitForActivation(*w));
+    fireWelcomeTimer(*w);
     QApplication::setActiveWindow(w.get());
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     ui(*w).txtValue->setFocus();

@@ -127,7 +127,7 @@ inline int shownScaleBottom(QWidget& w) {
 
 /// The first day of the time window, as the first month label and the left year label show it.
 inline QDate shownWindowStart(QWidget& w) {
-    static const QStringList names{"Jan", "Feb",  "Mars", "April", "Maj", "Juni",
+    static const QStringList names{"Jan",  "Feb", "Mars", "April", "Maj", "Juni",
                                    "Juli", "Aug", "Sep",  "Okt",   "Nov", "Dec"};
     auto* month = w.findChild<QLabel*>(QStringLiteral("lblMonth_1"));
     auto* year = w.findChild<QLabel*>(QStringLiteral("lbLeftYear"));

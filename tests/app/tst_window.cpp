@@ -363,7 +363,7 @@ void TestWindow::plusZoomsFromAToolBoxAndMinusReachesIt() {
     WindowFixture f;
     FrmVesk& w = f.start();
     QTest::keyClick(&w, Qt::Key_Escape);
-    w.diagramScale().mnuMinus_Click(); // one step above the floor, so that "+" has room
+    ui(w).mnuMinus->trigger(); // one step above the floor, so that "+" has room
     ui(w).panPlottData->show();
     control<QLineEdit>(w, "txtprcStart")->setFocus();
     const int top = w.state().ScaleTop;
@@ -439,10 +439,13 @@ void TestWindow::aboutWindow() {
     WindowFixture f;
     FrmVesk& w = f.start();
     ui(w).mnuAbout->trigger();
-    QVERIFY(w.panels().about());
-    QVERIFY(w.panels().about()->isVisible());
-    QVERIFY(!w.panels().about()->isModal());
-    QCOMPARE(w.panels().about()->windowTitle(), QString("Om"));
+    FrmOm* about = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* om = qobject_cast<FrmOm*>(top)) about = om;
+    QVERIFY(about);
+    QVERIFY(about->isVisible());
+    QVERIFY(!about->isModal());
+    QCOMPARE(about->windowTitle(), QString("Om"));
 }
 
 void TestWindow::startDataTextsFitTheirColumns_data() {

@@ -138,3 +138,11 @@ inline QDate shownWindowStart(QWidget& w) {
 inline int shownLeftEdgeX(QWidget& w) {
     return Conv::dayNumber(shownWindowStart(w));
 }
+
+/// Opens the fund list afresh with its button (closing it first when it shows), as the user
+/// does before choosing anew: the chosen holding is forgotten.
+inline void reopenFundList(QWidget& w) {
+    const WindowControls c(w);
+    if (c.panListFonder->isVisible()) c.cmdFondList->click();
+    c.cmdFondList->click();
+}

@@ -271,7 +271,7 @@ void TestPlotting::oneHoldingZoomsDownToItsOwnRange() {
 
     // Back to several curves the floor is that of all holdings again, but "+" never shows
     // more than before: below the floor the scale stays.
-    w.panels().ClearFundInfo();
+    reopenFundList(w);
     QTest::keyClick(QApplication::focusWidget(), '+');
     QCOMPARE(w.state().ScaleTop, 15);
     QCOMPARE(w.state().ScaleBottom, -10);

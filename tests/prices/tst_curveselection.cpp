@@ -237,7 +237,7 @@ void TestCurveSelection::endingWithNothingChosenRestores() {
 
 void TestCurveSelection::showAllThenRestore() {
     startOn(QStringLiteral(" 1. 3./45/-30"));
-    w->fundList().lstFonder_Click(); // holding 1 alone on 45/-30
+    clickLine(ui(*w).lstFonder, rowOf(*w, 1)); // holding 1 alone on 45/-30
     QCOMPARE(w->state().ScaleTop, 45);
 
     ui(*w).mnuAll->trigger();
@@ -273,8 +273,8 @@ void TestCurveSelection::restoreScale() {
 
     startOn(firstScale);
     QCOMPARE(w->state().AllScaleTop, 45);
-    w->diagramScale().mnuMinus_Click();
-    w->diagramScale().mnuMinus_Click();
+    ui(*w).mnuMinus->trigger();
+    ui(*w).mnuMinus->trigger();
     const int top = w->state().ScaleTop;
     const int bottom = w->state().ScaleBottom;
     QVERIFY(top > 45);

@@ -77,7 +77,7 @@ void TestMeasuring::init() {
     // starts on 1 March 2005.
     clickLine(ui(*w).lstFonder, rowOf(*w, 1));
     QCOMPARE(pic->scaleTop(), 30.0);
-    QCOMPARE(w->state().LeftEdgeX, 38412);
+    QCOMPARE(shownLeftEdgeX(*w), 38412);
 }
 
 void TestMeasuring::cleanup() {

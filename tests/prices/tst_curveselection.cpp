@@ -125,12 +125,12 @@ void TestCurveSelection::showAllFitsEveryCurveAndItsNumber() {
     // The example right after start: one of its holdings has risen far above the others.
     f = std::make_unique<WindowFixture>(Today);
     w = &f->start();
-    const int before = w->state().ScaleTop;
+    const int before = shownScaleTop(*w);
     ui(*w).mnuAll->trigger();
-    QVERIFY(w->state().ScaleTop >= before + 15); // at least the one zoom step out
+    QVERIFY(shownScaleTop(*w) >= before + 15); // at least the one zoom step out
     const DiagramView& pic = *ui(*w).picDiagram;
     QVERIFY(!pic.texts().isEmpty());
-    const double top = w->state().ScaleTop, bottom = w->state().ScaleBottom;
+    const double top = shownScaleTop(*w), bottom = shownScaleBottom(*w);
     for (const DiagramView::Segment& s : pic.segments()) {
         for (const QPointF& p : {s.line.p1(), s.line.p2()}) {
             if (p.x() < 0 || p.x() > 365) continue;
@@ -238,13 +238,13 @@ void TestCurveSelection::endingWithNothingChosenRestores() {
 void TestCurveSelection::showAllThenRestore() {
     startOn(QStringLiteral(" 1. 3./45/-30"));
     clickLine(ui(*w).lstFonder, rowOf(*w, 1)); // holding 1 alone on 45/-30
-    QCOMPARE(w->state().ScaleTop, 45);
+    QCOMPARE(shownScaleTop(*w), 45);
 
     ui(*w).mnuAll->trigger();
     QCOMPARE(w->document().curveIds(), (QVector<int>{0, 1, 3, 7, 12, 20}));
     QCOMPARE(drawnColours(), (QVector<int>{255, 16711680, 65280, 8388736, 8421504}));
-    QCOMPARE(w->state().ScaleTop, 60);
-    QCOMPARE(w->state().ScaleBottom, -40);
+    QCOMPARE(shownScaleTop(*w), 60);
+    QCOMPARE(shownScaleBottom(*w), -40);
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(1))->text(), QString("-40"));
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString("60"));
     QVERIFY(!w->state().oneHoldingShown);
@@ -275,8 +275,8 @@ void TestCurveSelection::restoreScale() {
     QCOMPARE(w->state().AllScaleTop, 45);
     ui(*w).mnuMinus->trigger();
     ui(*w).mnuMinus->trigger();
-    const int top = w->state().ScaleTop;
-    const int bottom = w->state().ScaleBottom;
+    const int top = shownScaleTop(*w);
+    const int bottom = shownScaleBottom(*w);
     QVERIFY(top > 45);
 
     QTest::keyClick(keyTarget(*w), Qt::Key_F8);

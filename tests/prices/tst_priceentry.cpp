@@ -273,7 +273,7 @@ void TestPriceEntry::scaleWidening() {
     QCOMPARE(w->state().FundScaleTop, top);
     QCOMPARE(w->state().FundScaleBottom, bottom);
     // The diagram is redrawn on the holding's own scale.
-    QCOMPARE(w->state().ScaleTop, top);
+    QCOMPARE(shownScaleTop(*w), top);
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(1))->text(), QString::number(bottom));
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString::number(top));
 }

@@ -128,9 +128,9 @@ void TestPricePointEditor::opensOnEveryPointWithTheCursorOnXCord() {
     QCOMPARE(cell(3, ColKonto).toInt(), 3);
     QCOMPARE(cell(RowFirst, ColFondNr).toString(), QString("123 456"));
     // The window's diagram keys stay with the grid while the panel shows.
-    const int left = w->state().LeftEdgeX;
+    const int left = shownLeftEdgeX(*w);
     QTest::keyClick(grid, Qt::Key_Right);
-    QCOMPARE(w->state().LeftEdgeX, left);
+    QCOMPARE(shownLeftEdgeX(*w), left);
     QCOMPARE(grid->currentIndex(), model->index(0, ColY));
     // Esc closes the panel.
     QTest::keyClick(grid, Qt::Key_Escape);

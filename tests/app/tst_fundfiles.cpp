@@ -209,7 +209,6 @@ void TestFundFiles::openShowsTheChosenFile() {
     ui(w).mnuOpen->trigger();
 
     QCOMPARE(w.document().db().path(), other);
-    QCOMPARE(w.state().StartPath, other);
     QCOMPARE(ui(w).lstFonder->count(), 2);
     QCOMPARE(ui(w).lstFonder->item(1)->text(), QString(" 9. Två"));
     QCOMPARE(ui(w).lblRubrik->text(), QString("Du arbetar med Andra"));

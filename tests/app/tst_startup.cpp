@@ -84,7 +84,7 @@ private slots:
 void TestStartUp::noSettingOpensExample() {
     WindowFixture f(Today);
     FrmVesk& w = f.start();
-    QCOMPARE(w.state().StartPath, f.appFolder() + "Tarka_exempel.mdb");
+    QCOMPARE(w.document().db().path(), f.appFolder() + "Tarka_exempel.mdb");
     QVERIFY(QFile::exists(f.appFolder() + "Db0.dat"));
     QVERIFY(w.document().db().isOpen());
     QVERIFY(ui(w).lstFonder->count() >= 5);
@@ -100,7 +100,7 @@ void TestStartUp::deletedStartFileFallsBackToExample() {
     f.setStartSettings(f.appFolder() + "Borta.mdb", "7");
     FrmVesk& w = f.start();
     const QString example = f.appFolder() + "Tarka_exempel.mdb";
-    QCOMPARE(w.state().StartPath, example);
+    QCOMPARE(w.document().db().path(), example);
     QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), example);
     QCOMPARE(AppSettings::value(AppSettings::StartXKey).toString(), QString("1"));
     QCOMPARE(w.state().ViewMode, 1);
@@ -260,7 +260,6 @@ void TestStartUp::fileWithoutHoldings() {
     QCOMPARE(control<QLabel>(w, QStringLiteral("lblMonth_%1").arg(12))->text(), QString("Mars"));
     QCOMPARE(ui(w).lblRubrik->text(), QString("Du arbetar med Tom"));
     QCOMPARE(w.windowTitle(), QString("  Kurvix  "));
-    QVERIFY(w.state().ActivateDone);
 }
 
 void TestStartUp::oneHolding() {
@@ -312,7 +311,7 @@ void TestStartUp::damagedRangesDoNotEndTheProgram() {
         "Trasig.mdb", {holding("A", " 1. 2./abc/x"), holding("B", "45/-30"), holding("C", "nonsens")});
     f.setStartSettings(path);
     FrmVesk& w = f.start();
-    QVERIFY(w.state().ActivateDone);
+    QCOMPARE(w.windowTitle(), QString("  Kurvix  ")); // the activation has run
     QVERIFY(w.isVisible());
     QVERIFY(f.dialogs.shown.isEmpty());
     // The damaged ranges are fitted again from the points; the first row keeps its selection.
@@ -370,7 +369,7 @@ void TestStartUp::noFundFileIsRefusedUnchanged() {
     QVERIFY(f.dialogs.shown.last().text.contains(text));
     QCOMPARE(w.document().db().path(), f.appFolder() + "Tarka_exempel.mdb");
     QVERIFY(ui(w).lstFonder->count() >= 5);
-    QVERIFY(w.state().ActivateDone);
+    QCOMPARE(w.windowTitle(), QString("  Kurvix  ")); // the activation has run
     QCOMPARE(fileBytes(text), before);
     QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), text);
 }

@@ -334,7 +334,7 @@ void TestWindow::diagramKeysDoNothingInHoldingsMode() {
     QTest::keyClick(focus, Qt::Key_Left);
     QTest::keyClick(focus, Qt::Key_F9);
     QCOMPARE(shownLeftEdgeX(w), left);
-    QCOMPARE(w.state().listMode, ListMode::Prices);
+    QCOMPARE(shownListMode(w), ListMode::Prices);
 }
 
 void TestWindow::arrowsLeaveTheFocusOnTheButton() {

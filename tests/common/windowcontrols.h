@@ -1,11 +1,13 @@
 #pragma once
 
 #include "diagram/ui/diagramview.h"
+#include "document/windowstate.h"
 #include "platform/conversions.h"
 #include "platform/ui/fundinfo.h"
 #include "platform/ui/imagebutton.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/statusbar.h"
+#include "prices/listcolours.h"
 
 #include <QAction>
 #include <QDate>
@@ -145,4 +147,14 @@ inline void reopenFundList(QWidget& w) {
     const WindowControls c(w);
     if (c.panListFonder->isVisible()) c.cmdFondList->click();
     c.cmdFondList->click();
+}
+
+/// What a line chosen in the fund list is for, as the colour of the list's text shows it.
+inline ListMode shownListMode(QWidget& w) {
+    const QColor text = WindowControls(w).lstFonder->palette().color(QPalette::Text);
+    if (text == ListColours::SelectionText) return ListMode::SelectingCurves;
+    if (text == ListColours::ColourChoiceText) return ListMode::ChoosingColour;
+    if (text != ListColours::PricesText)
+        QTest::qFail(qPrintable("the list's text colour " + text.name()), __FILE__, __LINE__);
+    return ListMode::Prices;
 }

@@ -158,7 +158,7 @@ void TestFundList::enterInTheListGoesToThePriceBox() {
     QCOMPARE(ui(*w).panListFonder->caption(), QString());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui(*w).txtValue));
     QVERIFY(ui(*w).cmdFondList->isEnabled());
-    QVERIFY(w->state().listMode != ListMode::ChoosingColour);
+    QVERIFY(shownListMode(*w) != ListMode::ChoosingColour);
     QCOMPARE(ui(*w).staBar->text(2), QString("Gamma"));
 }
 

@@ -71,11 +71,6 @@ void FrmVesk::triggerActivate() {
     m_startUp->Form_Activate();
 }
 
-void FrmVesk::endWelcome() {
-    auto* timer = findChild<QTimer*>("Timer1");
-    if (timer && timer->isActive()) m_startUp->Timer1_Timer();
-}
-
 void FrmVesk::paintEvent(QPaintEvent* event) {
     QMainWindow::paintEvent(event);
     m_startUp->Form_Paint();

@@ -47,18 +47,12 @@ public:
 
     /// The window's activation (Form_Activate): loads the fund data while ActivateDone is false.
     void triggerActivate();
-    /// Ends the welcome phase now, as the welcome timer does.
-    void endWelcome();
 
-    // The subsystems, for tests and benchmarks that call a handler directly.
+    // The subsystems, for benchmarks that call a handler directly.
     StartUp& startUp() { return *m_startUp; }
-    Panels& panels() { return *m_panels; }
     Keyboard& keyboard() { return *m_keyboard; }
     DiagramScale& diagramScale() { return *m_diagramScale; }
-    FundList& fundList() { return *m_fundList; }
     Printing& printing() { return *m_printing; }
-    Tools& tools() { return *m_tools; }
-    FundFiles& fundFiles() { return *m_fundFiles; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -209,7 +209,6 @@ void TestFundFiles::openShowsTheChosenFile() {
     ui(w).mnuOpen->trigger();
 
     QCOMPARE(w.document().db().path(), other);
-    QCOMPARE(w.state().StartPath, other);
     QCOMPARE(ui(w).lstFonder->count(), 2);
     QCOMPARE(ui(w).lstFonder->item(1)->text(), QString(" 9. Två"));
     QCOMPARE(ui(w).lblRubrik->text(), QString("Du arbetar med Andra"));
@@ -491,7 +490,8 @@ void TestFundFiles::firstOpeningOfTheDayIsCopied() {
     QString in;
     FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings(" 1. 3."), &in);
     QVERIFY(f.sqlValue(in, "SELECT PlottSkala FROM FONDDATA WHERE KontoId = 1").toString().contains('/'));
-    w.fundFiles().waitForBackup();
+    // The copy is written beside the window's work; it shows under its own name once complete.
+    QVERIFY(QTest::qWaitFor([&] { return DailyBackup::copiesOf(in, f.appFolder()).size() == 1; }));
     QStringList copies = DailyBackup::copiesOf(in, f.appFolder());
     QCOMPARE(copies.size(), 1);
     QVERIFY(copies[0].startsWith(f.appFolder() + "Säkerhetskopior/Prov "));
@@ -506,7 +506,7 @@ void TestFundFiles::firstOpeningOfTheDayIsCopied() {
     f.setToday(QDate(2006, 2, 11));
     f.dialogs.setNextFileName(in);
     ui(w).mnuOpen->trigger();
-    w.fundFiles().waitForBackup();
+    QVERIFY(QTest::qWaitFor([&] { return DailyBackup::copiesOf(in, f.appFolder()).size() == 2; }));
     copies = DailyBackup::copiesOf(in, f.appFolder());
     QCOMPARE(copies.size(), 2);
     QVERIFY(copies[1].endsWith("/Prov 2006-02-11.mdb"));

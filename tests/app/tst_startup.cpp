@@ -84,7 +84,7 @@ private slots:
 void TestStartUp::noSettingOpensExample() {
     WindowFixture f(Today);
     FrmVesk& w = f.start();
-    QCOMPARE(w.state().StartPath, f.appFolder() + "Tarka_exempel.mdb");
+    QCOMPARE(w.document().db().path(), f.appFolder() + "Tarka_exempel.mdb");
     QVERIFY(QFile::exists(f.appFolder() + "Db0.dat"));
     QVERIFY(w.document().db().isOpen());
     QVERIFY(ui(w).lstFonder->count() >= 5);
@@ -100,7 +100,7 @@ void TestStartUp::deletedStartFileFallsBackToExample() {
     f.setStartSettings(f.appFolder() + "Borta.mdb", "7");
     FrmVesk& w = f.start();
     const QString example = f.appFolder() + "Tarka_exempel.mdb";
-    QCOMPARE(w.state().StartPath, example);
+    QCOMPARE(w.document().db().path(), example);
     QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), example);
     QCOMPARE(AppSettings::value(AppSettings::StartXKey).toString(), QString("1"));
     QCOMPARE(w.state().ViewMode, 1);
@@ -183,11 +183,11 @@ void TestStartUp::monthWindowFollowsToday() {
     QCOMPARE(months.last(), last);
     QCOMPARE(control<QLabel>(w, "lbLeftYear")->text(), leftYear);
     QCOMPARE(control<QLabel>(w, "lblRightYear")->text(), rightYear);
-    QCOMPARE(w.state().LeftEdgeX, Conv::dayNumber(leftEdge));
+    QCOMPARE(shownLeftEdgeX(w), Conv::dayNumber(leftEdge));
     // The curve on screen is drawn at the left edge the labels show.
     const auto& segs = ui(w).picDiagram->segments();
     QVERIFY(!segs.isEmpty());
-    QCOMPARE(segs.last().line.p2().x(), double(Conv::dayNumber(today.addDays(-1)) - w.state().LeftEdgeX));
+    QCOMPARE(segs.last().line.p2().x(), double(Conv::dayNumber(today.addDays(-1)) - shownLeftEdgeX(w)));
     QCOMPARE(ui(w).lblPanDatum->text().split(' ').value(1), QString::number(today.day()));
 }
 
@@ -260,7 +260,6 @@ void TestStartUp::fileWithoutHoldings() {
     QCOMPARE(control<QLabel>(w, QStringLiteral("lblMonth_%1").arg(12))->text(), QString("Mars"));
     QCOMPARE(ui(w).lblRubrik->text(), QString("Du arbetar med Tom"));
     QCOMPARE(w.windowTitle(), QString("  Kurvix  "));
-    QVERIFY(w.state().ActivateDone);
 }
 
 void TestStartUp::oneHolding() {
@@ -274,8 +273,8 @@ void TestStartUp::oneHolding() {
     QCOMPARE(ui(w).lstFonder->item(0)->text(), QString(" 1. Ensam"));
     QCOMPARE(ui(w).lstFonder->currentRow(), 0);
     QCOMPARE(w.document().curveIds(), (QVector<int>{0, 1}));
-    QCOMPARE(w.state().ScaleTop, 15);
-    QCOMPARE(w.state().ScaleBottom, -10);
+    QCOMPARE(shownScaleTop(w), 15);
+    QCOMPARE(shownScaleBottom(w), -10);
 }
 
 void TestStartUp::firstRowWithoutSlashFitsAllRanges() {
@@ -294,8 +293,8 @@ void TestStartUp::firstRowWithoutSlashFitsAllRanges() {
     QCOMPARE(w.state().AllScaleTop, 75);
     QCOMPARE(w.state().AllScaleBottom, -50);
     QCOMPARE(w.document().curveIds(), (QVector<int>{0, 1, 2}));
-    QCOMPARE(w.state().ScaleTop, 75);
-    QCOMPARE(w.state().ScaleBottom, -50);
+    QCOMPARE(shownScaleTop(w), 75);
+    QCOMPARE(shownScaleBottom(w), -50);
     QCOMPARE(control<QLabel>(w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString("75"));
     QCOMPARE(control<QLabel>(w, QStringLiteral("lblVertical_%1").arg(1))->text(), QString("-50"));
     // A stored range is kept at the next start.
@@ -312,7 +311,7 @@ void TestStartUp::damagedRangesDoNotEndTheProgram() {
         "Trasig.mdb", {holding("A", " 1. 2./abc/x"), holding("B", "45/-30"), holding("C", "nonsens")});
     f.setStartSettings(path);
     FrmVesk& w = f.start();
-    QVERIFY(w.state().ActivateDone);
+    QCOMPARE(w.windowTitle(), QString("  Kurvix  ")); // the activation has run
     QVERIFY(w.isVisible());
     QVERIFY(f.dialogs.shown.isEmpty());
     // The damaged ranges are fitted again from the points; the first row keeps its selection.
@@ -320,8 +319,8 @@ void TestStartUp::damagedRangesDoNotEndTheProgram() {
     QCOMPARE(skala(1), QString(" 1. 2./15/-10"));
     QCOMPARE(skala(2), QString("45/-30"));
     QCOMPARE(skala(3), QString("15/-10"));
-    QCOMPARE(w.state().ScaleTop, 45);
-    QCOMPARE(w.state().ScaleBottom, -30);
+    QCOMPARE(shownScaleTop(w), 45);
+    QCOMPARE(shownScaleBottom(w), -30);
     QCOMPARE(ui(w).lstFonder->currentRow(), 0);
     QCOMPARE(ui(w).lblRubrik->text(), QString("Du arbetar med Trasig"));
 }
@@ -332,8 +331,8 @@ void TestStartUp::selectionNamingNoHoldingUsesAllScale() {
     f.setStartSettings(path);
     FrmVesk& w = f.start();
     QCOMPARE(w.document().curveIds(), (QVector<int>{0}));
-    QCOMPARE(w.state().ScaleTop, 60);
-    QCOMPARE(w.state().ScaleBottom, -40);
+    QCOMPARE(shownScaleTop(w), 60);
+    QCOMPARE(shownScaleBottom(w), -40);
     QCOMPARE(control<QLabel>(w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString("60"));
 }
 
@@ -344,8 +343,8 @@ void TestStartUp::lowScalesOfAllHoldingsShowTheFloor() {
     FrmVesk& w = f.start();
     QCOMPARE(w.document().curveIds(), (QVector<int>{0}));
     // No scale below 15 over -10 for all holdings together.
-    QCOMPARE(w.state().ScaleTop, 15);
-    QCOMPARE(w.state().ScaleBottom, -10);
+    QCOMPARE(shownScaleTop(w), 15);
+    QCOMPARE(shownScaleBottom(w), -10);
     QCOMPARE(control<QLabel>(w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString("15"));
     QCOMPARE(ui(w).picDiagram->scaleTop(), 15.0);
     QCOMPARE(ui(w).picDiagram->scaleBottom(), -10.0);
@@ -370,7 +369,7 @@ void TestStartUp::noFundFileIsRefusedUnchanged() {
     QVERIFY(f.dialogs.shown.last().text.contains(text));
     QCOMPARE(w.document().db().path(), f.appFolder() + "Tarka_exempel.mdb");
     QVERIFY(ui(w).lstFonder->count() >= 5);
-    QVERIFY(w.state().ActivateDone);
+    QCOMPARE(w.windowTitle(), QString("  Kurvix  ")); // the activation has run
     QCOMPARE(fileBytes(text), before);
     QCOMPARE(AppSettings::value(AppSettings::StartPathKey).toString(), text);
 }
@@ -387,8 +386,8 @@ void TestStartUp::closingClosesTheFundFile() {
 void TestStartUp::closingWithTheFocusInTheBox() {
     WindowFixture f;
     auto w = std::make_unique<FrmVesk>(nullptr, f.screen);
-    w->triggerActivate();
-    w->startUp().Timer1_Timer();
+    QVERIFY(waitForActivation(*w));
+    fireWelcomeTimer(*w);
     QApplication::setActiveWindow(w.get());
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     ui(*w).txtValue->setFocus();

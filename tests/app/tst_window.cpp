@@ -327,14 +327,14 @@ void TestWindow::diagramKeysDoNothingInHoldingsMode() {
     FrmVesk& w = f.start();
     QTest::keyClick(&w, Qt::Key_Escape);
     QTest::mouseClick(ui(w).cmdVeskData, Qt::LeftButton);
-    const int left = w.state().LeftEdgeX;
+    const int left = shownLeftEdgeX(w);
     QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
     QTest::keyClick(focus, Qt::Key_F11);
     QVERIFY(!ui(w).panListFonder->isVisible());
     QTest::keyClick(focus, Qt::Key_Left);
     QTest::keyClick(focus, Qt::Key_F9);
-    QCOMPARE(w.state().LeftEdgeX, left);
-    QCOMPARE(w.state().listMode, ListMode::Prices);
+    QCOMPARE(shownLeftEdgeX(w), left);
+    QCOMPARE(shownListMode(w), ListMode::Prices);
 }
 
 void TestWindow::arrowsLeaveTheFocusOnTheButton() {
@@ -344,36 +344,36 @@ void TestWindow::arrowsLeaveTheFocusOnTheButton() {
     QPushButton* button = ui(w).cmdVeskData;
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(ui(w).panBasData->isVisible());
-    const int left = w.state().LeftEdgeX;
+    const int left = shownLeftEdgeX(w);
     button->setFocus();
     for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
         QTest::keyClick(QApplication::focusWidget(), key);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button));
     }
-    QCOMPARE(w.state().LeftEdgeX, left);
+    QCOMPARE(shownLeftEdgeX(w), left);
     // In diagram mode the arrow still moves the diagram from the button.
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(!ui(w).panBasData->isVisible());
     button->setFocus();
     QTest::keyClick(button, Qt::Key_Left);
-    QVERIFY(w.state().LeftEdgeX < left);
+    QVERIFY(shownLeftEdgeX(w) < left);
 }
 
 void TestWindow::plusZoomsFromAToolBoxAndMinusReachesIt() {
     WindowFixture f;
     FrmVesk& w = f.start();
     QTest::keyClick(&w, Qt::Key_Escape);
-    w.diagramScale().mnuMinus_Click(); // one step above the floor, so that "+" has room
+    ui(w).mnuMinus->trigger(); // one step above the floor, so that "+" has room
     ui(w).panPlottData->show();
     control<QLineEdit>(w, "txtprcStart")->setFocus();
-    const int top = w.state().ScaleTop;
+    const int top = shownScaleTop(w);
     QTest::keyClick(control<QLineEdit>(w, "txtprcStart"), '-');
-    QCOMPARE(w.state().ScaleTop, top);
+    QCOMPARE(shownScaleTop(w), top);
     // The box's own filter has it, and a minus sign cannot be typed there.
     QCOMPARE(control<QLineEdit>(w, "txtprcStart")->text(), QString());
     QTest::keyClick(control<QLineEdit>(w, "txtprcStart"), '+');
     QVERIFY(!control<QLineEdit>(w, "txtprcStart")->text().contains('+'));
-    QCOMPARE(w.state().ScaleTop, top - 15);
+    QCOMPARE(shownScaleTop(w), top - 15);
     QCOMPARE(control<QLabel>(w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString::number(top - 15));
 }
 
@@ -439,10 +439,13 @@ void TestWindow::aboutWindow() {
     WindowFixture f;
     FrmVesk& w = f.start();
     ui(w).mnuAbout->trigger();
-    QVERIFY(w.panels().about());
-    QVERIFY(w.panels().about()->isVisible());
-    QVERIFY(!w.panels().about()->isModal());
-    QCOMPARE(w.panels().about()->windowTitle(), QString("Om"));
+    FrmOm* about = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* om = qobject_cast<FrmOm*>(top)) about = om;
+    QVERIFY(about);
+    QVERIFY(about->isVisible());
+    QVERIFY(!about->isModal());
+    QCOMPARE(about->windowTitle(), QString("Om"));
 }
 
 void TestWindow::startDataTextsFitTheirColumns_data() {

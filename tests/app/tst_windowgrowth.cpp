@@ -77,7 +77,7 @@ private slots:
 void TestWindowGrowth::controlsFollowTheWindow() {
     WindowFixture f(Today);
     FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings());
-    const float startRatio = w.startUp().ratio();
+    const float startRatio = StartUp::screenRatio(f.screen);
     const QSize startSize = w.size();
     const QRect diagram = ui(w).panDiagram->geometry();
     const QRect picture = ui(w).picDiagram->geometry();
@@ -121,7 +121,7 @@ void TestWindowGrowth::anySizeDownToTheSmallestWithNothingCut() {
     QVERIFY2(smallest.width() < 800 && smallest.height() < 600,
              qPrintable(QString("%1 x %2").arg(smallest.width()).arg(smallest.height())));
     const qreal startPoints = ui(w).lblRubrik->font().pointSizeF();
-    const float startRatio = w.startUp().ratio();
+    const float startRatio = StartUp::screenRatio(f.screen);
     const QSize startRoom = w.centralWidget()->size();
     const QSize bars = w.size() - startRoom;
     const QRect startDiagram = ui(w).panDiagram->geometry();

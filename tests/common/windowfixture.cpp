@@ -1,6 +1,7 @@
 #include "windowfixture.h"
 
 #include "fixturesql.h"
+#include "windowcontrols.h"
 
 #include "app/frmvesk.h"
 #include "app/startup.h"
@@ -15,7 +16,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
-#include <QTimer>
 #include <QUuid>
 
 namespace {
@@ -102,10 +102,13 @@ void WindowFixture::setStartSettings(const QString& startPath, const QString& st
     if (!startX.isNull()) AppSettings::setValue(AppSettings::StartXKey, startX);
 }
 
+bool waitForActivation(QWidget& w) {
+    return QTest::qWaitFor([&w] { return !w.windowTitle().isEmpty(); }, 5000);
+}
+
 FrmVesk& WindowFixture::start(bool welcomeEnds) {
     m_window = std::make_unique<FrmVesk>(nullptr, screen);
-    m_window->triggerActivate();
-    QCoreApplication::processEvents();
+    if (!waitForActivation(*m_window)) QTest::qFail("the window was not activated", __FILE__, __LINE__);
     if (welcomeEnds) endWelcome();
     return *m_window;
 }
@@ -132,8 +135,7 @@ FrmVesk& WindowFixture::restart() {
 }
 
 void WindowFixture::endWelcome() {
-    auto* timer = m_window->findChild<QTimer*>("Timer1");
-    if (timer && timer->isActive()) m_window->startUp().Timer1_Timer();
+    fireWelcomeTimer(*m_window);
     QCoreApplication::processEvents();
 }
 

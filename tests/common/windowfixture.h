@@ -14,6 +14,11 @@
 #include <memory>
 
 class FrmVesk;
+class QWidget;
+
+/// Lets a window just built come through its first activation, which loads the fund data and
+/// titles the window; false when it did not come.
+bool waitForActivation(QWidget& w);
 
 /// Today in the tests unless a test sets its own: Friday 10 February 2006, day 38758.
 inline const QDate Today(2006, 2, 10);

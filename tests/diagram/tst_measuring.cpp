@@ -75,9 +75,9 @@ void TestMeasuring::init() {
     pic = ui(*w).picDiagram;
     // Holding 1 (start price 100) chosen and shown alone on its scale 30 over -20; the window
     // starts on 1 March 2005.
-    w->fundList().chooseLine(rowOf(*w, 1));
+    clickLine(ui(*w).lstFonder, rowOf(*w, 1));
     QCOMPARE(pic->scaleTop(), 30.0);
-    QCOMPARE(w->state().LeftEdgeX, 38412);
+    QCOMPARE(shownLeftEdgeX(*w), 38412);
 }
 
 void TestMeasuring::cleanup() {
@@ -147,7 +147,7 @@ void TestMeasuring::readout() {
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, holdingChosen);
     QFETCH(QPointF, at);
-    if (!holdingChosen) w->panels().ClearFundInfo();
+    if (!holdingChosen) reopenFundList(*w);
     QFETCH(QString, x);
     QFETCH(QString, y);
     press(button, at);

@@ -126,7 +126,7 @@ FrmVesk& TestPlotting::start(const QString& firstScale, const QStringList& more)
 void TestPlotting::chosenCurvesAreDrawnThroughTheirPoints() {
     FrmVesk& w = start(QStringLiteral(" 1. 3./30/-20"));
     DiagramView& pic = *ui(w).picDiagram;
-    QCOMPARE(w.state().LeftEdgeX, L);
+    QCOMPARE(shownLeftEdgeX(w), L);
     QCOMPARE(verticalLabels(w), QString("-20 -10 0 10 20 30"));
 
     // Enters from the left edge, ends with the first point beyond the right edge.
@@ -207,26 +207,26 @@ void TestPlotting::viewModesThinTheCurvesAndSwitchCaptions() {
 void TestPlotting::zoomKeysStepTheScale() {
     FrmVesk& w = start(QStringLiteral(" 1. 3./30/-20"));
     DiagramView& pic = *ui(w).picDiagram;
-    QCOMPARE(w.state().ScaleTop, 30);
+    QCOMPARE(shownScaleTop(w), 30);
 
     mark(pic);
     QTest::keyClick(QApplication::focusWidget(), '-');
-    QCOMPARE(w.state().ScaleTop, 45);
-    QCOMPARE(w.state().ScaleBottom, -30);
+    QCOMPARE(shownScaleTop(w), 45);
+    QCOMPARE(shownScaleBottom(w), -30);
     QCOMPARE(verticalLabels(w), QString("-30 -15 0 15 30 45"));
     QCOMPARE(pic.scaleTop(), 45.0);
     QVERIFY(!marked(pic));
     QCOMPARE(linesOf(pic, Red).size(), 3);
 
     QTest::keyClick(QApplication::focusWidget(), '+');
-    QCOMPARE(w.state().ScaleTop, 30);
+    QCOMPARE(shownScaleTop(w), 30);
     QCOMPARE(verticalLabels(w), QString("-20 -10 0 10 20 30"));
 
     // At the floor: nothing changes and nothing is redrawn.
     mark(pic);
     QTest::keyClick(QApplication::focusWidget(), '+');
-    QCOMPARE(w.state().ScaleTop, 30);
-    QCOMPARE(w.state().ScaleBottom, -20);
+    QCOMPARE(shownScaleTop(w), 30);
+    QCOMPARE(shownScaleBottom(w), -20);
     QVERIFY(marked(pic));
 }
 
@@ -235,11 +235,11 @@ void TestPlotting::plusNeverShowsMoreThanBefore() {
     FrmVesk& w = f->start();
     ui(w).picDiagram->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
-    const int top = w.state().ScaleTop, bottom = w.state().ScaleBottom;
+    const int top = shownScaleTop(w), bottom = shownScaleBottom(w);
     QVERIFY(top < w.state().AllScaleTop);
     QTest::keyClick(QApplication::focusWidget(), '+');
-    QCOMPARE(w.state().ScaleTop, top);
-    QCOMPARE(w.state().ScaleBottom, bottom);
+    QCOMPARE(shownScaleTop(w), top);
+    QCOMPARE(shownScaleBottom(w), bottom);
     QCOMPARE(control<QLabel>(w, "lblVertical_6")->text(), QString::number(top));
 }
 
@@ -252,29 +252,29 @@ void TestPlotting::oneHoldingZoomsDownToItsOwnRange() {
     ui(w).lstFonder->setCurrentRow(0);
     ui(w).lstFonder->setCurrentRow(1);
     QVERIFY(w.state().oneHoldingShown);
-    QCOMPARE(w.state().ScaleTop, 15);
+    QCOMPARE(shownScaleTop(w), 15);
     ui(w).picDiagram->setFocus();
 
     QTest::keyClick(QApplication::focusWidget(), '-');
-    QCOMPARE(w.state().ScaleTop, 30);
+    QCOMPARE(shownScaleTop(w), 30);
     QTest::keyClick(QApplication::focusWidget(), '+');
-    QCOMPARE(w.state().ScaleTop, 15);
-    QCOMPARE(w.state().ScaleBottom, -10);
+    QCOMPARE(shownScaleTop(w), 15);
+    QCOMPARE(shownScaleBottom(w), -10);
     QCOMPARE(verticalLabels(w), QString("-10 -5 0 5 10 15"));
 
     // 15 / -10 is as far in as the diagram goes.
     mark(pic);
     QTest::keyClick(QApplication::focusWidget(), '+');
-    QCOMPARE(w.state().ScaleTop, 15);
-    QCOMPARE(w.state().ScaleBottom, -10);
+    QCOMPARE(shownScaleTop(w), 15);
+    QCOMPARE(shownScaleBottom(w), -10);
     QVERIFY(marked(pic));
 
     // Back to several curves the floor is that of all holdings again, but "+" never shows
     // more than before: below the floor the scale stays.
-    w.panels().ClearFundInfo();
+    reopenFundList(w);
     QTest::keyClick(QApplication::focusWidget(), '+');
-    QCOMPARE(w.state().ScaleTop, 15);
-    QCOMPARE(w.state().ScaleBottom, -10);
+    QCOMPARE(shownScaleTop(w), 15);
+    QCOMPARE(shownScaleBottom(w), -10);
 }
 
 void TestPlotting::arrowKeysAndArrowImagesScroll() {
@@ -284,7 +284,7 @@ void TestPlotting::arrowKeysAndArrowImagesScroll() {
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     const QDate june(2005, 6, 1);
-    QCOMPARE(w.state().LeftEdgeX, Conv::dayNumber(june));
+    QCOMPARE(shownLeftEdgeX(w), Conv::dayNumber(june));
     QCOMPARE(monthLabels(w), QString("Juni Juli Aug Sep Okt Nov Dec Jan Feb Mars April Maj"));
     QCOMPARE(control<QLabel>(w, "lbLeftYear")->text(), QString("2005"));
     QCOMPARE(control<QLabel>(w, "lblRightYear")->text(), QString("2006"));
@@ -296,15 +296,15 @@ void TestPlotting::arrowKeysAndArrowImagesScroll() {
     QCOMPARE(linesOf(pic, Red).last().p2(), QPointF(420 - shift, 25));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
-    QCOMPARE(w.state().LeftEdgeX, L);
+    QCOMPARE(shownLeftEdgeX(w), L);
 
     // The right mouse button moves a year.
     QTest::mouseClick(control(w, "Image5"), Qt::RightButton);
-    QCOMPARE(w.state().LeftEdgeX, Conv::dayNumber(QDate(2006, 3, 1)));
+    QCOMPARE(shownLeftEdgeX(w), Conv::dayNumber(QDate(2006, 3, 1)));
     QCOMPARE(control<QLabel>(w, "lbLeftYear")->text(), QString("2006"));
     QCOMPARE(control<QLabel>(w, "lblRightYear")->text(), QString("2007"));
     QTest::mouseClick(control(w, "Image4"), Qt::LeftButton);
-    QCOMPARE(w.state().LeftEdgeX, Conv::dayNumber(QDate(2005, 12, 1)));
+    QCOMPARE(shownLeftEdgeX(w), Conv::dayNumber(QDate(2005, 12, 1)));
 }
 
 void TestPlotting::rangesAreFittedOnceForAFileWithout() {

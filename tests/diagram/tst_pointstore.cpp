@@ -38,7 +38,7 @@ QStringList pictureFromFile(WindowFixture& f, const QString& path, FrmVesk& w) {
         if (!q.exec()) return {q.lastError().text()};
         CurveWalk walk(w.state().ViewMode);
         while (q.next())
-            if (!walk.feed(QPoint(q.value(0).toInt() - w.state().LeftEdgeX, q.value(1).toInt()))) break;
+            if (!walk.feed(QPoint(q.value(0).toInt() - shownLeftEdgeX(w), q.value(1).toInt()))) break;
         if (walk.isEmpty()) continue;
         walk.finish();
         QPoint from = walk.start();
@@ -205,7 +205,7 @@ void TestPointStore::compareWithFile(const char* after) {
     QCoreApplication::processEvents();
     for (int mode : {1, 7}) {
         if (mode == 7) ui(*w).mnuVeckor->trigger();
-        w->diagramScale().SetPlotScale(w->state().ScaleBottom, w->state().ScaleTop);
+        w->diagramScale().SetPlotScale(shownScaleBottom(*w), shownScaleTop(*w));
         const QStringList shown = pictureShown(*ui(*w).picDiagram);
         const QStringList fromFile = pictureFromFile(*f, path, *w);
         QVERIFY2(shown == fromFile,

@@ -141,7 +141,7 @@ private:
 void TestPriceImport::init() {
     f = std::make_unique<WindowFixture>(Today);
     w = &start(*f, holdings(), &path);
-    w->fundList().chooseLine(0);
+    clickLine(ui(*w).lstFonder, 0);
 }
 
 void TestPriceImport::cleanup() {
@@ -301,8 +301,7 @@ void TestPriceImport::declinedImportChangesNothing() {
 
 void TestPriceImport::noHoldingChosen() {
     // Opening the fund list clears the chosen holding's information.
-    ui(*w).panListFonder->hide();
-    w->fundList().cmdFondList_Click();
+    reopenFundList(*w);
     f->dialogs.expectMsgBox(Dialogs::Ok, "Välj först ett innehav i fondlistan");
     w->findChild<QAction*>("mnuImport")->trigger();
     QVERIFY(f->dialogs.fileDialogs.isEmpty());

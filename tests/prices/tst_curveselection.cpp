@@ -80,7 +80,7 @@ void TestCurveSelection::closingTheListEndsAColourChoice() {
     QTest::keyClick(keyTarget(*w), Qt::Key_Down);
     QTest::keyClick(keyTarget(*w), Qt::Key_Return); // no colour dialog: the price box takes the focus
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui(*w).txtValue));
-    QCOMPARE(w->state().listMode, ListMode::Prices);
+    QCOMPARE(shownListMode(*w), ListMode::Prices);
     QVERIFY(f->dialogs.colorTitles.isEmpty());
 }
 
@@ -99,7 +99,7 @@ void TestCurveSelection::leavingASelectionRestoresTheCurves() {
     QTest::keyClick(keyTarget(*w), Qt::Key(key));
     QVERIFY(!ui(*w).panListFonder->isVisible());
     QVERIFY(ui(*w).cmdFondList->isEnabled());
-    QCOMPARE(w->state().listMode, ListMode::Prices);
+    QCOMPARE(shownListMode(*w), ListMode::Prices);
     // The remembered curves 1 and 3 are drawn again; nothing was stored.
     QCOMPARE(drawnColours(), (QVector<int>{255, 16711680}));
     QCOMPARE(firstScale(), QString(" 1. 3./30/-20"));
@@ -117,7 +117,7 @@ void TestCurveSelection::holdingsModeKeepsTheDiagramCommandsAway() {
     QTest::keyClick(keyTarget(*w), Qt::Key_A, Qt::ControlModifier);
     QVERIFY(!ui(*w).panListFonder->isVisible());
     QVERIFY(!ui(*w).imgGrafNr->isVisible());
-    QCOMPARE(w->state().listMode, ListMode::Prices);
+    QCOMPARE(shownListMode(*w), ListMode::Prices);
     QCOMPARE(firstScale(), QString(" 1. 3./30/-20"));
 }
 
@@ -125,12 +125,12 @@ void TestCurveSelection::showAllFitsEveryCurveAndItsNumber() {
     // The example right after start: one of its holdings has risen far above the others.
     f = std::make_unique<WindowFixture>(Today);
     w = &f->start();
-    const int before = w->state().ScaleTop;
+    const int before = shownScaleTop(*w);
     ui(*w).mnuAll->trigger();
-    QVERIFY(w->state().ScaleTop >= before + 15); // at least the one zoom step out
+    QVERIFY(shownScaleTop(*w) >= before + 15); // at least the one zoom step out
     const DiagramView& pic = *ui(*w).picDiagram;
     QVERIFY(!pic.texts().isEmpty());
-    const double top = w->state().ScaleTop, bottom = w->state().ScaleBottom;
+    const double top = shownScaleTop(*w), bottom = shownScaleBottom(*w);
     for (const DiagramView::Segment& s : pic.segments()) {
         for (const QPointF& p : {s.line.p1(), s.line.p2()}) {
             if (p.x() < 0 || p.x() > 365) continue;
@@ -175,7 +175,7 @@ void TestCurveSelection::chosenCurvesAreRemembered() {
     QTest::mouseClick(ui(*w).imgGrafNr, Qt::LeftButton);
     QVERIFY(ui(*w).panListFonder->isVisible());
     QCOMPARE(ui(*w).panListFonder->caption(), QString("Välj Fonder att rita"));
-    QCOMPARE(w->state().listMode, ListMode::SelectingCurves);
+    QCOMPARE(shownListMode(*w), ListMode::SelectingCurves);
     QVERIFY(!ui(*w).cmdFondList->isEnabled());
     QCOMPARE(ui(*w).lstFonder->palette().color(QPalette::Text), QColor(255, 192, 128));
     QCOMPARE(ui(*w).lblPlottInfo->text(), QString("Välj ovan vilka kurvor du vill plotta. "
@@ -193,7 +193,7 @@ void TestCurveSelection::chosenCurvesAreRemembered() {
     QTest::keyClick(ui(*w).lstFonder, Qt::Key_Return);
 
     QCOMPARE(firstScale(), QString("12. 3. 7./30/-20"));
-    QVERIFY(w->state().listMode != ListMode::SelectingCurves);
+    QVERIFY(shownListMode(*w) != ListMode::SelectingCurves);
     QVERIFY(!ui(*w).panListFonder->isVisible());
     QVERIFY(ui(*w).cmdFondList->isEnabled());
     QCOMPARE(w->document().curveIds(), (QVector<int>{0, 12, 3, 7}));
@@ -224,7 +224,7 @@ void TestCurveSelection::endingWithNothingChosenRestores() {
     startOn();
     closeList();
     QTest::keyClick(keyTarget(*w), Qt::Key_F12);
-    QCOMPARE(w->state().listMode, ListMode::SelectingCurves);
+    QCOMPARE(shownListMode(*w), ListMode::SelectingCurves);
     QVERIFY(ui(*w).picDiagram->segments().isEmpty());
     QTest::keyClick(keyTarget(*w), Qt::Key_F12);
 
@@ -237,14 +237,14 @@ void TestCurveSelection::endingWithNothingChosenRestores() {
 
 void TestCurveSelection::showAllThenRestore() {
     startOn(QStringLiteral(" 1. 3./45/-30"));
-    w->fundList().lstFonder_Click(); // holding 1 alone on 45/-30
-    QCOMPARE(w->state().ScaleTop, 45);
+    clickLine(ui(*w).lstFonder, rowOf(*w, 1)); // holding 1 alone on 45/-30
+    QCOMPARE(shownScaleTop(*w), 45);
 
     ui(*w).mnuAll->trigger();
     QCOMPARE(w->document().curveIds(), (QVector<int>{0, 1, 3, 7, 12, 20}));
     QCOMPARE(drawnColours(), (QVector<int>{255, 16711680, 65280, 8388736, 8421504}));
-    QCOMPARE(w->state().ScaleTop, 60);
-    QCOMPARE(w->state().ScaleBottom, -40);
+    QCOMPARE(shownScaleTop(*w), 60);
+    QCOMPARE(shownScaleBottom(*w), -40);
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(1))->text(), QString("-40"));
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString("60"));
     QVERIFY(!w->state().oneHoldingShown);
@@ -273,10 +273,10 @@ void TestCurveSelection::restoreScale() {
 
     startOn(firstScale);
     QCOMPARE(w->state().AllScaleTop, 45);
-    w->diagramScale().mnuMinus_Click();
-    w->diagramScale().mnuMinus_Click();
-    const int top = w->state().ScaleTop;
-    const int bottom = w->state().ScaleBottom;
+    ui(*w).mnuMinus->trigger();
+    ui(*w).mnuMinus->trigger();
+    const int top = shownScaleTop(*w);
+    const int bottom = shownScaleBottom(*w);
     QVERIFY(top > 45);
 
     QTest::keyClick(keyTarget(*w), Qt::Key_F8);
@@ -317,7 +317,7 @@ void TestCurveSelection::colourButtonTwiceCancels() {
     QTest::mouseClick(ui(*w).imgColor, Qt::LeftButton);
     QVERIFY(ui(*w).panListFonder->isVisible());
     QCOMPARE(ui(*w).panListFonder->caption(), QString("Välj Färg för Fond  <Enter>"));
-    QCOMPARE(w->state().listMode, ListMode::ChoosingColour);
+    QCOMPARE(shownListMode(*w), ListMode::ChoosingColour);
     QVERIFY(!ui(*w).cmdFondList->isEnabled());
     QCOMPARE(ui(*w).lstFonder->palette().color(QPalette::Text), QColor(255, 255, 128));
     QCOMPARE(ui(*w).lblPlottInfo->text(),
@@ -344,7 +344,7 @@ void TestCurveSelection::newColourIsStored() {
     startOn();
     closeList();
     QTest::keyClick(keyTarget(*w), Qt::Key_F9);
-    QCOMPARE(w->state().listMode, ListMode::ChoosingColour);
+    QCOMPARE(shownListMode(*w), ListMode::ChoosingColour);
     ui(*w).lstFonder->setCurrentRow(rowOf(*w, 7));
     f->dialogs.setNextColor(chosen);
     QTest::keyClick(ui(*w).lstFonder, Qt::Key_Return);

@@ -117,8 +117,8 @@ void TestFundList::choosingShowsTheHolding() {
     QCOMPARE(w->document().curveIds(), (QVector<int>{0, kontoId}));
     QCOMPARE(w->state().FundScaleTop, top);
     QCOMPARE(w->state().FundScaleBottom, bottom);
-    QCOMPARE(w->state().ScaleTop, top);
-    QCOMPARE(w->state().ScaleBottom, bottom);
+    QCOMPARE(shownScaleTop(*w), top);
+    QCOMPARE(shownScaleBottom(*w), bottom);
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString::number(top));
     QVERIFY(!ui(*w).picDiagram->segments().isEmpty());
     for (const DiagramView::Segment& segment : ui(*w).picDiagram->segments())
@@ -136,16 +136,16 @@ void TestFundList::arrowKeysInTheList() {
     QCOMPARE(w->document().curveIds(), (QVector<int>{0, 7}));
 
     // Left and right move the diagram's time window, not the selection.
-    const int leftEdge = w->state().LeftEdgeX;
+    const int leftEdge = shownLeftEdgeX(*w);
     QTest::keyClick(ui(*w).lstFonder, Qt::Key_Left);
     QCOMPARE(ui(*w).lstFonder->currentRow(), rowOf(*w, 7));
-    QVERIFY(w->state().LeftEdgeX < leftEdge);
+    QVERIFY(shownLeftEdgeX(*w) < leftEdge);
 
     QTest::mouseClick(ui(*w).cmdFondList, Qt::LeftButton); // the scroll closed the list; open it again
     ui(*w).lstFonder->setFocus();
     QTest::keyClick(ui(*w).lstFonder, Qt::Key_Right);
     QCOMPARE(ui(*w).lstFonder->currentRow(), rowOf(*w, 7));
-    QCOMPARE(w->state().LeftEdgeX, leftEdge);
+    QCOMPARE(shownLeftEdgeX(*w), leftEdge);
 }
 
 void TestFundList::enterInTheListGoesToThePriceBox() {
@@ -158,7 +158,7 @@ void TestFundList::enterInTheListGoesToThePriceBox() {
     QCOMPARE(ui(*w).panListFonder->caption(), QString());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui(*w).txtValue));
     QVERIFY(ui(*w).cmdFondList->isEnabled());
-    QVERIFY(w->state().listMode != ListMode::ChoosingColour);
+    QVERIFY(shownListMode(*w) != ListMode::ChoosingColour);
     QCOMPARE(ui(*w).staBar->text(2), QString("Gamma"));
 }
 

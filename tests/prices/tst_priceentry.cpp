@@ -264,7 +264,7 @@ void TestPriceEntry::scaleWidening() {
 
     chooseForEntry(*w, kontoId);
     for (int i = 0; i < zoomOuts; ++i)
-        w->diagramScale().mnuMinus_Click();
+        ui(*w).mnuMinus->trigger();
     if (typed == "43,75") f->dialogs.expectMsgBox("mer än 200 % ökning ?", Dialogs::Ok);
     enterPrice(*w, typed);
 
@@ -273,7 +273,7 @@ void TestPriceEntry::scaleWidening() {
     QCOMPARE(w->state().FundScaleTop, top);
     QCOMPARE(w->state().FundScaleBottom, bottom);
     // The diagram is redrawn on the holding's own scale.
-    QCOMPARE(w->state().ScaleTop, top);
+    QCOMPARE(shownScaleTop(*w), top);
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(1))->text(), QString::number(bottom));
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString::number(top));
 }
@@ -324,7 +324,7 @@ void TestPriceEntry::latestFiguresInRow() {
 }
 
 void TestPriceEntry::noHoldingChosenTakesNoKeys() {
-    w->panels().ClearFundInfo();
+    reopenFundList(*w);
     ui(*w).txtValue->setFocus();
     QTest::keyClicks(ui(*w).txtValue, "55");
     QTest::keyClick(ui(*w).txtValue, Qt::Key_Return);

@@ -370,7 +370,7 @@ void TestPrinting::curvesOnThePage() {
     QVector<Holding> holdings = annaAndBo();
     holdings[0].plottSkala = selection + "/30/-20";
     open(sqlOf(holdings, points));
-    QCOMPARE(w->state().LeftEdgeX, L);
+    QCOMPARE(shownLeftEdgeX(*w), L);
     if (weekView) ui(*w).mnuVeckor->trigger();
 
     QImage page(21 * DotsPerCm, 29 * DotsPerCm, QImage::Format_RGB32);
@@ -452,7 +452,7 @@ void TestPrinting::levelsBeyondTheScaleStayInsideTheGrid() {
         f.reset();
         f = std::make_unique<WindowFixture>(Today);
         open(sqlOf(holdings, p));
-        QCOMPARE(w->state().ScaleTop, 150);
+        QCOMPARE(shownScaleTop(*w), 150);
         printed();
         pages << renderedPdf(pdf("rapport.pdf"));
         QVERIFY(!pages.last().isNull());

@@ -103,7 +103,7 @@ void TestPricePointEditor::init() {
     w = &start(*f, editorFile(), &path);
     grid = control<QTableView>(*w, "GridPlott");
     // The diagram shows holding 1 alone on its scale 30 over -20.
-    w->fundList().chooseLine(rowOf(*w, 1));
+    clickLine(ui(*w).lstFonder, rowOf(*w, 1));
 }
 
 void TestPricePointEditor::cleanup() {
@@ -128,9 +128,9 @@ void TestPricePointEditor::opensOnEveryPointWithTheCursorOnXCord() {
     QCOMPARE(cell(3, ColKonto).toInt(), 3);
     QCOMPARE(cell(RowFirst, ColFondNr).toString(), QString("123 456"));
     // The window's diagram keys stay with the grid while the panel shows.
-    const int left = w->state().LeftEdgeX;
+    const int left = shownLeftEdgeX(*w);
     QTest::keyClick(grid, Qt::Key_Right);
-    QCOMPARE(w->state().LeftEdgeX, left);
+    QCOMPARE(shownLeftEdgeX(*w), left);
     QCOMPARE(grid->currentIndex(), model->index(0, ColY));
     // Esc closes the panel.
     QTest::keyClick(grid, Qt::Key_Escape);
@@ -264,9 +264,10 @@ void TestPricePointEditor::requeryAfterAnotherFundFileOpened() {
     QVERIFY(ui(*w).panPlottData->isVisible());
     QCOMPARE(grid->model()->rowCount(), 10);
     QCOMPARE(control<QLabel>(*w, "lblRecCount")->text(), QString("Listan innehåller 10 poster"));
-    // Back on the first file, the grid reads it again after a stored price.
-    QVERIFY(w->document().db().open(path));
-    w->tools().requeryPricePoints();
+    // Back on the first file, the grid reads that one again.
+    f->dialogs.setNextFileName(path);
+    QTest::keyClick(keyTarget(*w), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(w->document().db().path(), path);
     QCOMPARE(grid->model()->rowCount(), 37);
     QCOMPARE(control<QLabel>(*w, "lblRecCount")->text(), QString("Listan innehåller 37 poster"));
 }

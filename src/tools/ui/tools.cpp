@@ -11,10 +11,6 @@ Tools::Tools(const WindowParts& p, CurvePlotter& plotter)
 
 Tools::~Tools() = default;
 
-void Tools::requeryPricePoints() {
-    m_editor->requery();
-}
-
 void Tools::showPointCount(qint64 count) {
     m_editor->showPointCount(count);
 }

@@ -16,8 +16,6 @@ public:
     Tools(const WindowParts& p, CurvePlotter& plotter);
     ~Tools();
 
-    /// The price point editor reads the stored points again, after a price was stored.
-    void requeryPricePoints();
     /// The price point counter: "Listan innehåller " count " poster".
     void showPointCount(qint64 count);
 

@@ -11,6 +11,7 @@
 #include "platform/ui/accessibility.h"
 #include "platform/ui/windowparts.h"
 #include "prices/curveselection.h"
+#include "prices/fundinfoview.h"
 #include "prices/fundlist.h"
 #include "prices/otherdayprice.h"
 #include "prices/priceentry.h"
@@ -35,6 +36,7 @@ FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(paren
     m_diagramScale = std::make_unique<DiagramScale>(parts, *m_plotter);
     m_measuring = std::make_unique<Measuring>(parts);
     m_curveSelection = std::make_unique<CurveSelection>(parts, *m_plotter, *m_diagramScale);
+    m_fundInfo = std::make_unique<FundInfoView>(parts);
     m_fundList = std::make_unique<FundList>(parts, *m_curveSelection, *m_diagramScale);
     m_priceEntry = std::make_unique<PriceEntry>(parts, *m_fundList, *m_diagramScale);
     m_otherDay = std::make_unique<OtherDayPrice>(parts, *m_fundList);

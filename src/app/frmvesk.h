@@ -27,6 +27,7 @@ class Printing;
 class FundFiles;
 class PriceImport;
 class OtherDayPrice;
+class FundInfoView;
 class ExportCommands;
 
 /// The main window. It places the panels, the shared controls and the menus, and builds the
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<DiagramScale> m_diagramScale;
     std::unique_ptr<CurvePlotter> m_plotter;
     std::unique_ptr<Measuring> m_measuring;
+    std::unique_ptr<FundInfoView> m_fundInfo;
     std::unique_ptr<FundList> m_fundList;
     std::unique_ptr<PriceEntry> m_priceEntry;
     std::unique_ptr<OtherDayPrice> m_otherDay;

@@ -33,6 +33,22 @@ struct Chosen {
     QString changeText;
     QString valueText;
 
+    /// A row of the start-data frame as it is shown.
+    struct Figures {
+        QString fondNr, date, shares, value, share;
+        bool operator==(const Figures& o) const {
+            return fondNr == o.fondNr && date == o.date && shares == o.shares && value == o.value &&
+                   share == o.share;
+        }
+    };
+    /// The start figures (the first-booked ones after an annual statement), and those of the
+    /// latest annual statement (empty without one).
+    Figures start, statement;
+    /// The start price as the status bar shows it.
+    QString startPriceShown;
+    /// The curve's colour (PlottFärg).
+    int colour = 0;
+
     bool isChosen() const { return id != 0; }
     /// The start price as a number; 0 when it cannot be read.
     float startPrice() const;
@@ -41,4 +57,7 @@ struct Chosen {
     /// `damage`) when its scale or start data have the wrong shape.
     using Column = std::function<QVariant(int column)>;
     static std::optional<Chosen> ofRow(const Column& value, bool firstRow, QString* damage);
+
+    bool operator==(const Chosen& o) const;
+    bool operator!=(const Chosen& o) const { return !(*this == o); }
 };

@@ -103,9 +103,10 @@ void FundDocument::rereadChosen() {
     if (!q.exec()) return;
     if (!q.next()) return clearChosen();
     const int firstRowColumn = q.record().count() - 1;
-    if (const auto holding = Chosen::ofRow([&q](int column) { return q.value(column); },
-                                           q.value(firstRowColumn).toBool(), nullptr))
-        m_chosen = *holding;
+    const auto holding = Chosen::ofRow([&q](int column) { return q.value(column); },
+                                       q.value(firstRowColumn).toBool(), nullptr);
+    // Whoever shows the chosen holding follows a change of its row.
+    if (holding && *holding != m_chosen) choose(*holding);
 }
 
 bool FundDocument::storeLatest(const Chosen& holding, int day, float price, int change,

@@ -168,83 +168,15 @@ std::optional<QString> FundList::showHolding(int index, const QString& line) {
     const std::optional<int> id = FundListLine::idOf(line);
     if (!id) return QStringLiteral("Typmatchningsfel");
 
-    c.staBar->setText(StatusBar::FundName, holding->fond);
-    c.fraStartData->setTitle(QStringLiteral("StartData ") + line + QStringLiteral("  ") + holding->namn);
-    FitText::title(c.fraStartData);
-    ListColours::setSwatch(c.shaPlottColor, HoldingText::colourOf(rs.value(Col::PlottFarg).toInt()));
-    c.lblColorNr->setText(QString::number(holding->id));
-    c.lblColorNr->show();
     st.FundScaleTop = holding->scale.top;
     st.FundScaleBottom = holding->scale.bottom;
 
-    if (const std::optional<QString> startDamage = showStartData()) return startDamage;
-    for (QLabel* item : c.lblFraData)
-        FitText::label(item);
-
-    const QDate latest = Conv::dateOfDayNumber(holding->latestDay);
-    c.window->setWindowTitle(QStringLiteral("   Kurvix  ") + holding->fond +
-                             QStringLiteral(" Senaste uppdatering    ") + FormatLongDate(latest));
-
-    const QString latestPrice = holding->latestPriceText;
-    if (!latestPrice.isEmpty() && latestPrice != QLatin1String("0")) {
-        c.staBar->setText(StatusBar::LatestPrice, latestPrice);
-        c.staBar->setText(StatusBar::Change, holding->changeText);
-        c.staBar->setText(StatusBar::Value, holding->valueText);
-    } else {
-        c.staBar->setText(StatusBar::LatestPrice, QStringLiteral("Senaste :"));
-        c.staBar->setText(StatusBar::Change, QStringLiteral("%"));
-        c.staBar->setText(StatusBar::Value, QStringLiteral("-"));
-    }
-
-    // Only this holding's curve is drawn.
+    // The holding is chosen (the fund information follows), and only its curve is drawn.
     doc.choose(*holding);
     doc.setCurveIds({0, *id});
     diagramScale.SetPlotScale(st.FundScaleBottom, st.FundScaleTop);
     st.ScaleTop = st.FundScaleTop;
     st.ScaleBottom = st.FundScaleBottom;
-    return std::nullopt;
-}
-
-std::optional<QString> FundList::showStartData() {
-    Recordset& rs = doc.basData().recordset();
-    QVector<QLabel*>& item = c.lblFraData;
-    const QString startData = rs.value(Col::StartData).toString();
-    const QString shares = Conv::formatFixed(rs.value(Col::Fondandelar).toDouble(), 4);
-    const QString value = Conv::formatFixed(rs.value(Col::VardeKr).toDouble(), 0);
-
-    if (startData == QLatin1String("x")) {
-        const QString startPrice = HoldingText::numberText(rs.value(Col::KursKr));
-        c.staBar->setTag(StatusBar::StartPrice, startPrice);
-        c.staBar->setText(StatusBar::StartPrice, QStringLiteral("Startkurs : ") + startPrice);
-        item[FundInfo::FondNr]->setText(rs.value(Col::FondNr).toString());
-        item[FundInfo::StartDatum]->setText(HoldingText::dateText(rs.value(Col::BokfortDatum)));
-        item[FundInfo::Andelar]->setText(shares);
-        // A single share: the value is a price and keeps its decimals.
-        const bool oneShare = HoldingText::numberText(rs.value(Col::Fondandelar)) == QLatin1String("1");
-        item[FundInfo::Varde]->setText(oneShare ? Conv::formatFixed(rs.value(Col::VardeKr).toDouble(), 2)
-                                                : value);
-        item[FundInfo::InnehavPct]->setText(rs.value(Col::AndelPct).toString());
-        for (int i = FundInfo::NyDatum; i <= FundInfo::NyttInnehavPct; ++i)
-            item[i]->clear();
-        return std::nullopt;
-    }
-
-    const QStringList parts = startData.split(FundFile::StartDataSeparator);
-    if (parts.size() != 5) return QStringLiteral("Felaktig StartData");
-    float startPrice = 0;
-    if (!Conv::toSingle(parts[2], &startPrice)) return QStringLiteral("Typmatchningsfel");
-    c.staBar->setTag(StatusBar::StartPrice, parts[2]);
-    c.staBar->setText(StatusBar::StartPrice,
-                      QStringLiteral("Startkurs : ") + Conv::shortestSingle(startPrice));
-    item[FundInfo::StartDatum]->setText(parts[0]);
-    item[FundInfo::Andelar]->setText(parts[1]);
-    item[FundInfo::Varde]->setText(parts[3]);
-    item[FundInfo::InnehavPct]->setText(parts[4]);
-    item[FundInfo::FondNr]->setText(rs.value(Col::FondNr).toString());
-    item[FundInfo::NyDatum]->setText(HoldingText::dateText(rs.value(Col::BokfortDatum)));
-    item[FundInfo::NyaAndelar]->setText(shares);
-    item[FundInfo::NyttVarde]->setText(value);
-    item[FundInfo::NyttInnehavPct]->setText(rs.value(Col::AndelPct).toString());
     return std::nullopt;
 }
 

@@ -27,7 +27,6 @@ public:
 private:
     /// Shows the holding of a line; on a damaged row, the text for the log.
     std::optional<QString> showHolding(int index, const QString& line);
-    std::optional<QString> showStartData();
     /// The damaged-file ending: message, log line, and the program closes.
     void damagedFile(const QString& error);
     CurveSelection& curveSelection;

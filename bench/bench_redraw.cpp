@@ -18,6 +18,8 @@
 #include <QFont>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTextStream>
 #include <QWidget>
@@ -130,20 +132,61 @@ QString comparison(const QImage& program, const QImage& limit) {
                        : QStringLiteral("pictures: %1 pixels differ").arg(differ);
 }
 
-// The limit's picture on the screen, for the steps that show the program's on it.
+// The grid over the diagram, as the program's diagram draws it on the screen.
+void drawGrid(QPainter& painter, double w, double h) {
+    painter.setPen(QPen(Qt::black, 0, Qt::SolidLine));
+    painter.drawLine(QLineF(0, 0.6 * h, w, 0.6 * h));
+    for (int m : {1, 2, 4, 5, 7, 8, 10, 11})
+        painter.drawLine(QLineF(w * m / 12, h, w * m / 12, h * 0.97));
+    for (double f : {0.1, 0.3, 0.5, 0.7, 0.9})
+        painter.drawLine(QLineF(0, h * f, w * 0.008, h * f));
+    painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
+    for (double f : {0.2, 0.4, 0.8})
+        painter.drawLine(QLineF(0, h * f, w, h * f));
+    for (double f : {0.25, 0.5, 0.75})
+        painter.drawLine(QLineF(w * f, 0, w * f, h));
+}
+
+// The limit's picture on the screen as the program's diagram shows its own: the image, the grid
+// and the two year labels over it. A key released redraws the picture (redraw) and asks for a paint.
 class LimitView : public QWidget {
 public:
-    explicit LimitView(const QImage& image) : m_image(image) {
+    LimitView(const QImage& image, const QWidget& diagram, const std::function<void()>& redraw)
+        : m_image(image), m_redraw(redraw) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         resize(image.size());
+        // The same labels as the diagram's, in the same places.
+        for (const QLabel* label : diagram.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            auto* copy = new QLabel(label->text(), this);
+            copy->setGeometry(label->geometry());
+            copy->setFont(label->font());
+            copy->setAlignment(label->alignment());
+            copy->setPalette(label->palette());
+            m_labels.append({label, copy});
+        }
         show();
+    }
+    /// The year labels' texts of the program's state, as a redraw sets them.
+    void relabel() {
+        for (const auto& [from, to] : std::as_const(m_labels))
+            to->setText(from->text());
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, m_image); }
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.drawImage(event->rect().topLeft(), m_image, event->rect());
+        drawGrid(painter, width(), height());
+    }
+    void keyReleaseEvent(QKeyEvent*) override {
+        m_redraw();
+        update();
+    }
 
 private:
     const QImage& m_image;
+    std::function<void()> m_redraw;
+    QVector<QPair<const QLabel*, QLabel*>> m_labels;
 };
 
 // Runs on QEvent::Paint of one widget.
@@ -163,11 +206,10 @@ private:
     QWidget* m_widget;
 };
 
-// An arrow key pressed and released as the user does it, to the diagram painted by the window's
-// own event processing.
-double userScroll(FrmVesk& w, Qt::Key key) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
-    PaintWatch watch(ui(w).picDiagram);
+// An arrow key pressed and released as the user does it, to target, until painted is painted by
+// the event processing.
+double userKey(QWidget* target, QWidget* painted, Qt::Key key) {
+    PaintWatch watch(painted);
     QElapsedTimer timer;
     timer.start();
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
@@ -180,10 +222,10 @@ double userScroll(FrmVesk& w, Qt::Key key) {
 class Bench {
 public:
     Bench(QTextStream& out, FrmVesk& w, std::vector<Curve> curves)
-        : out(out), w(w), curves(std::move(curves)),
-          image(ui(w).picDiagram->image().size(), QImage::Format_RGB32) {
-        image.setDotsPerMeterX(ui(w).picDiagram->image().dotsPerMeterX());
-        image.setDotsPerMeterY(ui(w).picDiagram->image().dotsPerMeterY());
+        : out(out), w(w), controls(w), curves(std::move(curves)),
+          image(controls.picDiagram->image().size(), QImage::Format_RGB32) {
+        image.setDotsPerMeterX(controls.picDiagram->image().dotsPerMeterX());
+        image.setDotsPerMeterY(controls.picDiagram->image().dotsPerMeterY());
     }
 
     void limit() {
@@ -193,7 +235,15 @@ public:
     /// The limit's picture drawn and shown, for a step that repaints the diagram on the screen.
     void limitShown() {
         limit();
+        view.relabel();
         view.repaint();
+    }
+    /// The program's picture and the limit's, in the kept images and on the screen.
+    QString compared() {
+        const QString kept = comparison(controls.picDiagram->image(), image);
+        view.relabel();
+        const QString shown = comparison(controls.picDiagram->grab().toImage(), view.grab().toImage());
+        return kept + QStringLiteral("; on the screen: ") + shown.mid(shown.indexOf(QLatin1Char(' ')) + 1);
     }
 
     // Times the program's step and the limit's picture of the same state, in turn; prints both,
@@ -219,15 +269,20 @@ public:
         printRatio(out, what,
                    shown ? "the limit, drawn from memory and shown" : "the limit, drawn from memory", program,
                    floor);
-        out << comparison(ui(w).picDiagram->image(), image) << Qt::endl;
+        out << compared() << Qt::endl;
         return median(program) / median(floor);
     }
 
     QTextStream& out;
     FrmVesk& w;
+    // Found by name once, before anything is timed.
+    const WindowControls controls;
     std::vector<Curve> curves;
     QImage image;
-    LimitView view{image};
+    LimitView view{image, *controls.picDiagram, [this] {
+                       limit();
+                       view.relabel();
+                   }};
 };
 
 // One fund file: the first scroll after start-up, then every kind of redraw; the ratios in order.
@@ -266,19 +321,20 @@ QVector<double> oneFile(QTextStream& out, int holdings, int days) {
         idle.start();
         while (idle.elapsed() < 100)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        const double first = userScroll(w, Qt::Key_Right);
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+        const double first = userKey(focus, bench.controls.picDiagram, Qt::Key_Right);
+        // The limit redraws on the same key, through the same event processing, to its own paint.
         QVector<double> floor;
         for (int run = 0; run <= Runs; ++run) {
-            timer.start();
-            bench.limitShown();
-            if (run > 0) floor.append(timer.nsecsElapsed() / 1e6);
+            const double f = userKey(&bench.view, &bench.view, Qt::Key_Right);
+            if (run > 0) floor.append(f);
         }
         out << "== the first scroll after start-up, a key pressed and released" << Qt::endl;
-        printRatio(out, "arrow to the painted diagram", "the limit, drawn from memory and shown", {first},
-                   floor);
-        out << comparison(ui(w).picDiagram->image(), bench.image) << Qt::endl;
+        printRatio(out, "arrow to the painted diagram", "the limit, the same key to its painted picture",
+                   {first}, floor);
+        out << bench.compared() << Qt::endl;
         ratios.append(median({first}) / median(floor));
-        userScroll(w, Qt::Key_Left);
+        userKey(focus, bench.controls.picDiagram, Qt::Key_Left);
     }
 
     // A full redraw in each view.
@@ -289,7 +345,7 @@ QVector<double> oneFile(QTextStream& out, int holdings, int days) {
                                     .arg(mode == 1   ? "day"
                                          : mode == 7 ? "week"
                                                      : "month")
-                                    .arg(ui(w).picDiagram->segments().size());
+                                    .arg(bench.controls.picDiagram->segments().size());
         ratios.append(bench.measure(
             heading, "SetPlotScale of every curve",
             [&](int) { w.diagramScale().SetPlotScale(w.state().ScaleBottom, w.state().ScaleTop); }, false));
@@ -302,7 +358,7 @@ QVector<double> oneFile(QTextStream& out, int holdings, int days) {
         QStringLiteral("scroll, right and left arrow in turn"), "arrow to the repainted diagram",
         [&](int run) {
             w.keyboard().Form_KeyUp(run % 2 == 0 ? Qt::Key_Right : Qt::Key_Left);
-            ui(w).picDiagram->repaint();
+            bench.controls.picDiagram->repaint();
         },
         true));
 
@@ -310,8 +366,8 @@ QVector<double> oneFile(QTextStream& out, int holdings, int days) {
     ratios.append(bench.measure(
         QStringLiteral("zoom, out and in in turn"), "zoom to the repainted diagram",
         [&](int run) {
-            (run % 2 == 0 ? ui(w).mnuMinus : ui(w).mnuPlus)->trigger();
-            ui(w).picDiagram->repaint();
+            (run % 2 == 0 ? bench.controls.mnuMinus : bench.controls.mnuPlus)->trigger();
+            bench.controls.picDiagram->repaint();
         },
         true));
 
@@ -319,14 +375,14 @@ QVector<double> oneFile(QTextStream& out, int holdings, int days) {
     ratios.append(bench.measure(
         QStringLiteral("Ctrl+W, day to week view"), "Ctrl+W, day to week view",
         [&](int) {
-            ui(w).mnuVeckor->trigger();
-            ui(w).picDiagram->repaint();
+            bench.controls.mnuVeckor->trigger();
+            bench.controls.picDiagram->repaint();
         },
         true,
         [&] {
-            if (w.state().ViewMode != 1) ui(w).mnuVeckor->trigger();
+            if (w.state().ViewMode != 1) bench.controls.mnuVeckor->trigger();
         }));
-    if (w.state().ViewMode != 1) ui(w).mnuVeckor->trigger();
+    if (w.state().ViewMode != 1) bench.controls.mnuVeckor->trigger();
     w.close();
     return ratios;
 }

@@ -13,9 +13,11 @@
 #include "model/recordset.h"
 #include "windowcontrols.h"
 
+#include <valgrind/callgrind.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QFrame>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -119,17 +121,23 @@ void limitRedraw(const std::vector<Curve>& curves, int leftEdgeX, int mode, int 
     }
 }
 
-QString comparison(const QImage& program, const QImage& limit) {
-    if (program.size() != limit.size()) return QStringLiteral("pictures of different sizes");
+// The pixels that differ between two pictures; all of them when their sizes differ.
+qint64 differing(const QImage& program, const QImage& limit) {
+    if (program.size() != limit.size()) return qint64(program.width()) * program.height() + 1;
+    const QImage a32 = program.convertToFormat(QImage::Format_RGB32);
+    const QImage b32 = limit.convertToFormat(QImage::Format_RGB32);
     qint64 differ = 0;
-    for (int y = 0; y < program.height(); ++y) {
-        const auto* a = reinterpret_cast<const QRgb*>(program.constScanLine(y));
-        const auto* b = reinterpret_cast<const QRgb*>(limit.constScanLine(y));
-        for (int x = 0; x < program.width(); ++x)
+    for (int y = 0; y < a32.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(a32.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(b32.constScanLine(y));
+        for (int x = 0; x < a32.width(); ++x)
             if ((a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF)) ++differ;
     }
-    return differ == 0 ? QStringLiteral("pictures: the same, pixel for pixel")
-                       : QStringLiteral("pictures: %1 pixels differ").arg(differ);
+    return differ;
+}
+
+QString sameness(qint64 differ) {
+    return differ == 0 ? QStringLiteral("the same, pixel for pixel") : QStringLiteral("%1 pixels differ").arg(differ);
 }
 
 // The grid over the diagram, as the program's diagram draws it on the screen.
@@ -147,29 +155,13 @@ void drawGrid(QPainter& painter, double w, double h) {
         painter.drawLine(QLineF(w * f, 0, w * f, h));
 }
 
-// The limit's picture on the screen as the program's diagram shows its own: the image, the grid
-// and the two year labels over it. A key released redraws the picture (redraw) and asks for a paint.
-class LimitView : public QWidget {
+// The limit's picture on the screen as the program's diagram shows its own: the image and the
+// grid over it. A key released redraws the picture (redraw) and asks for a paint.
+class LimitDiagram : public QWidget {
 public:
-    LimitView(const QImage& image, const QWidget& diagram, const std::function<void()>& redraw)
-        : m_image(image), m_redraw(redraw) {
+    LimitDiagram(const QImage& image, const std::function<void()>& redraw, QWidget* parent)
+        : QWidget(parent), m_image(image), m_redraw(redraw) {
         setAttribute(Qt::WA_OpaquePaintEvent);
-        resize(image.size());
-        // The same labels as the diagram's, in the same places.
-        for (const QLabel* label : diagram.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
-            auto* copy = new QLabel(label->text(), this);
-            copy->setGeometry(label->geometry());
-            copy->setFont(label->font());
-            copy->setAlignment(label->alignment());
-            copy->setPalette(label->palette());
-            m_labels.append({label, copy});
-        }
-        show();
-    }
-    /// The year labels' texts of the program's state, as a redraw sets them.
-    void relabel() {
-        for (const auto& [from, to] : std::as_const(m_labels))
-            to->setText(from->text());
     }
 
 protected:
@@ -186,7 +178,60 @@ protected:
 private:
     const QImage& m_image;
     std::function<void()> m_redraw;
-    QVector<QPair<const QLabel*, QLabel*>> m_labels;
+};
+
+// The program's diagram panel as the limit shows it, in a window of its own: a panel of the same
+// kind with the diagram where the program's stands, and the same labels in the same places (the
+// years over the diagram, the months and per cents around it), which a redraw sets as the program
+// sets its own.
+class LimitPanel : public QFrame {
+public:
+    LimitPanel(const QImage& image, const QFrame& panel, const QWidget& diagram,
+               const std::function<void()>& redraw)
+        : diagram(new LimitDiagram(image, redraw, this)) {
+        setFrameShape(panel.frameShape());
+        setFrameShadow(panel.frameShadow());
+        setLineWidth(panel.lineWidth());
+        setAutoFillBackground(panel.autoFillBackground());
+        setPalette(panel.palette());
+        setFont(panel.font());
+        resize(panel.size());
+        this->diagram->setGeometry(diagram.geometry());
+        this->diagram->setFont(diagram.font());
+        copyLabels(panel, this);
+        copyLabels(diagram, this->diagram);
+        show();
+    }
+    /// Sets the labels' texts as the program's show them.
+    void relabel() {
+        for (const auto& [from, to] : std::as_const(m_labels))
+            to->setText(from->text());
+    }
+    /// The pixels of the program's diagram and labels on the screen that are not the limit's.
+    qint64 differingPixels(QWidget& programDiagram) {
+        relabel();
+        qint64 n = differing(programDiagram.grab().toImage(), diagram->grab().toImage());
+        for (const auto& [from, to] : std::as_const(m_labels))
+            n += differing(from->grab().toImage(), to->grab().toImage());
+        return n;
+    }
+
+    LimitDiagram* const diagram;
+
+private:
+    void copyLabels(const QWidget& from, QWidget* to) {
+        for (QLabel* label : from.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            // Texts only: the scroll arrows are pictures that no redraw changes.
+            if (label->isHidden() || label->metaObject() != &QLabel::staticMetaObject) continue;
+            auto* copy = new QLabel(label->text(), to);
+            copy->setGeometry(label->geometry());
+            copy->setFont(label->font());
+            copy->setAlignment(label->alignment());
+            copy->setPalette(label->palette());
+            m_labels.append(std::make_pair(label, copy));
+        }
+    }
+    QVector<std::pair<QLabel*, QLabel*>> m_labels;
 };
 
 // Runs on QEvent::Paint of one widget.
@@ -236,14 +281,13 @@ public:
     void limitShown() {
         limit();
         view.relabel();
-        view.repaint();
+        view.diagram->repaint();
     }
     /// The program's picture and the limit's, in the kept images and on the screen.
     QString compared() {
-        const QString kept = comparison(controls.picDiagram->image(), image);
-        view.relabel();
-        const QString shown = comparison(controls.picDiagram->grab().toImage(), view.grab().toImage());
-        return kept + QStringLiteral("; on the screen: ") + shown.mid(shown.indexOf(QLatin1Char(' ')) + 1);
+        return QStringLiteral("pictures: ") + sameness(differing(controls.picDiagram->image(), image)) +
+               QStringLiteral("; the diagram and its labels on the screen: ") +
+               sameness(view.differingPixels(*controls.picDiagram));
     }
 
     // Times the program's step and the limit's picture of the same state, in turn; prints both,
@@ -265,6 +309,21 @@ public:
                 floor.append(f);
             }
         }
+        if (RUNNING_ON_VALGRIND) {
+            for (int run = 0; run < 4; ++run) {
+                if (before) before();
+                CALLGRIND_TOGGLE_COLLECT;
+                step(run);
+                CALLGRIND_TOGGLE_COLLECT;
+            }
+            CALLGRIND_DUMP_STATS_AT(qPrintable("program " + heading));
+            for (int run = 0; run < 4; ++run) {
+                CALLGRIND_TOGGLE_COLLECT;
+                shown ? limitShown() : limit();
+                CALLGRIND_TOGGLE_COLLECT;
+            }
+            CALLGRIND_DUMP_STATS_AT(qPrintable("limit " + heading));
+        }
         out << "== " << heading << Qt::endl;
         printRatio(out, what,
                    shown ? "the limit, drawn from memory and shown" : "the limit, drawn from memory", program,
@@ -279,10 +338,10 @@ public:
     const WindowControls controls;
     std::vector<Curve> curves;
     QImage image;
-    LimitView view{image, *controls.picDiagram, [this] {
-                       limit();
-                       view.relabel();
-                   }};
+    LimitPanel view{image, *controls.panDiagram, *controls.picDiagram, [this] {
+                        limit();
+                        view.relabel();
+                    }};
 };
 
 // One fund file: the first scroll after start-up, then every kind of redraw; the ratios in order.
@@ -326,7 +385,7 @@ QVector<double> oneFile(QTextStream& out, int holdings, int days) {
         // The limit redraws on the same key, through the same event processing, to its own paint.
         QVector<double> floor;
         for (int run = 0; run <= Runs; ++run) {
-            const double f = userKey(&bench.view, &bench.view, Qt::Key_Right);
+            const double f = userKey(bench.view.diagram, bench.view.diagram, Qt::Key_Right);
             if (run > 0) floor.append(f);
         }
         out << "== the first scroll after start-up, a key pressed and released" << Qt::endl;

@@ -13,7 +13,6 @@
 #include "model/recordset.h"
 #include "windowcontrols.h"
 
-#include <valgrind/callgrind.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFont>
@@ -27,6 +26,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <functional>
+#include <valgrind/callgrind.h>
 #include <vector>
 
 namespace {
@@ -137,7 +137,8 @@ qint64 differing(const QImage& program, const QImage& limit) {
 }
 
 QString sameness(qint64 differ) {
-    return differ == 0 ? QStringLiteral("the same, pixel for pixel") : QStringLiteral("%1 pixels differ").arg(differ);
+    return differ == 0 ? QStringLiteral("the same, pixel for pixel")
+                       : QStringLiteral("%1 pixels differ").arg(differ);
 }
 
 // The grid over the diagram, as the program's diagram draws it on the screen.
@@ -156,13 +157,13 @@ void drawGrid(QPainter& painter, double w, double h) {
 }
 
 // The limit's picture on the screen as the program's diagram shows its own: the image and the
-// grid over it. A key released redraws the picture (redraw) and asks for a paint.
+// grid over it. A key released redraws the picture (onKey) and asks for a paint.
 class LimitDiagram : public QWidget {
 public:
-    LimitDiagram(const QImage& image, const std::function<void()>& redraw, QWidget* parent)
-        : QWidget(parent), m_image(image), m_redraw(redraw) {
+    LimitDiagram(const QImage& image, QWidget* parent) : QWidget(parent), m_image(image) {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
+    std::function<void()> onKey;
 
 protected:
     void paintEvent(QPaintEvent* event) override {
@@ -171,13 +172,12 @@ protected:
         drawGrid(painter, width(), height());
     }
     void keyReleaseEvent(QKeyEvent*) override {
-        m_redraw();
+        if (onKey) onKey();
         update();
     }
 
 private:
     const QImage& m_image;
-    std::function<void()> m_redraw;
 };
 
 // The program's diagram panel as the limit shows it, in a window of its own: a panel of the same
@@ -186,9 +186,8 @@ private:
 // sets its own.
 class LimitPanel : public QFrame {
 public:
-    LimitPanel(const QImage& image, const QFrame& panel, const QWidget& diagram,
-               const std::function<void()>& redraw)
-        : diagram(new LimitDiagram(image, redraw, this)) {
+    LimitPanel(const QImage& image, const QFrame& panel, const QWidget& diagram)
+        : diagram(new LimitDiagram(image, this)) {
         setFrameShape(panel.frameShape());
         setFrameShadow(panel.frameShadow());
         setLineWidth(panel.lineWidth());
@@ -202,14 +201,20 @@ public:
         copyLabels(diagram, this->diagram);
         show();
     }
-    /// Sets the labels' texts as the program's show them.
-    void relabel() {
-        for (const auto& [from, to] : std::as_const(m_labels))
-            to->setText(from->text());
+    /// The texts of the program's labels, in the order relabel takes them.
+    QStringList programTexts() const {
+        QStringList texts;
+        for (const auto& [from, to] : m_labels)
+            texts << from->text();
+        return texts;
+    }
+    /// Sets the labels' texts.
+    void relabel(const QStringList& texts) {
+        for (int i = 0; i < m_labels.size() && i < texts.size(); ++i)
+            m_labels[i].second->setText(texts[i]);
     }
     /// The pixels of the program's diagram and labels on the screen that are not the limit's.
     qint64 differingPixels(QWidget& programDiagram) {
-        relabel();
         qint64 n = differing(programDiagram.grab().toImage(), diagram->grab().toImage());
         for (const auto& [from, to] : std::as_const(m_labels))
             n += differing(from->grab().toImage(), to->grab().toImage());
@@ -254,6 +259,12 @@ private:
 // An arrow key pressed and released as the user does it, to target, until painted is painted by
 // the event processing.
 double userKey(QWidget* target, QWidget* painted, Qt::Key key) {
+    // The window shown and idle for a tenth of a second: no one presses a key sooner.
+    QElapsedTimer idle;
+    idle.start();
+    while (idle.elapsed() < 100)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
     PaintWatch watch(painted);
     QElapsedTimer timer;
     timer.start();
@@ -273,14 +284,25 @@ public:
         image.setDotsPerMeterY(controls.picDiagram->image().dotsPerMeterY());
     }
 
-    void limit() {
-        limitRedraw(curves, w.state().LeftEdgeX, std::max(1, w.state().ViewMode), w.state().ScaleTop,
-                    w.state().ScaleBottom, image);
+    /// What the program's diagram panel shows: its window on the curves and its labels' texts.
+    struct Shown {
+        int leftEdgeX, mode, top, bottom;
+        QStringList labels;
+    };
+    Shown shownNow() const {
+        return {w.state().LeftEdgeX, std::max(1, w.state().ViewMode), w.state().ScaleTop,
+                w.state().ScaleBottom, view.programTexts()};
     }
+
+    /// The limit's picture of what the program shows, with its labels.
+    void limit(const Shown& shown) {
+        limitRedraw(curves, shown.leftEdgeX, shown.mode, shown.top, shown.bottom, image);
+        view.relabel(shown.labels);
+    }
+    void limit() { limit(shownNow()); }
     /// The limit's picture drawn and shown, for a step that repaints the diagram on the screen.
     void limitShown() {
         limit();
-        view.relabel();
         view.diagram->repaint();
     }
     /// The program's picture and the limit's, in the kept images and on the screen.
@@ -338,10 +360,7 @@ public:
     const WindowControls controls;
     std::vector<Curve> curves;
     QImage image;
-    LimitPanel view{image, *controls.panDiagram, *controls.picDiagram, [this] {
-                        limit();
-                        view.relabel();
-                    }};
+    LimitPanel view{image, *controls.panDiagram, *controls.picDiagram};
 };
 
 // One fund file: the first scroll after start-up, then every kind of redraw; the ratios in order.
@@ -374,23 +393,31 @@ QVector<double> oneFile(QTextStream& out, int holdings, int days) {
 
     QVector<double> ratios;
     {
-        // The first scroll after start-up, through the window's event processing, once the working
-        // window has been shown (a tenth of a second: no one presses a key sooner).
-        QElapsedTimer idle;
-        idle.start();
-        while (idle.elapsed() < 100)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // The first scroll after start-up, through the window's event processing.
         QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+        const Bench::Shown before = bench.shownNow();
+        CALLGRIND_TOGGLE_COLLECT;
         const double first = userKey(focus, bench.controls.picDiagram, Qt::Key_Right);
-        // The limit redraws on the same key, through the same event processing, to its own paint.
+        CALLGRIND_TOGGLE_COLLECT;
+        CALLGRIND_DUMP_STATS_AT("program first scroll");
+        // The limit redraws on the same key, through the same event processing, to its own paint:
+        // the window before the scroll and after it in turn, ending after it.
+        const Bench::Shown after = bench.shownNow();
         QVector<double> floor;
         for (int run = 0; run <= Runs; ++run) {
+            bench.view.diagram->onKey = [&, run] { bench.limit(run % 2 == Runs % 2 ? after : before); };
+            if (run == 5) CALLGRIND_TOGGLE_COLLECT;
             const double f = userKey(bench.view.diagram, bench.view.diagram, Qt::Key_Right);
+            if (run == 5) {
+                CALLGRIND_TOGGLE_COLLECT;
+                CALLGRIND_DUMP_STATS_AT("limit first scroll");
+            }
             if (run > 0) floor.append(f);
         }
         out << "== the first scroll after start-up, a key pressed and released" << Qt::endl;
         printRatio(out, "arrow to the painted diagram", "the limit, the same key to its painted picture",
                    {first}, floor);
+        bench.view.diagram->onKey = nullptr;
         out << bench.compared() << Qt::endl;
         ratios.append(median({first}) / median(floor));
         userKey(focus, bench.controls.picDiagram, Qt::Key_Left);

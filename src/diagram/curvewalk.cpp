@@ -60,8 +60,8 @@ CurveWalk walkOver(const PointSeries& points, int leftEdgeX, int viewMode, int r
     walk.m_count = last - first + 1;
     const int index = points.offset() + first;
     // Room for every corner up to the first one past the right edge, and the last point.
-    const int rightDay = int(std::clamp<qint64>(qint64(leftEdgeX) + rightEdge, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
+    const int rightDay = int(std::clamp<qint64>(
+        qint64(leftEdgeX) + rightEdge, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     walk.m_corners.reserve((std::min(points.countUpTo(rightDay), last) - first) / mode + 3);
     int corner = first;
     for (int i = first + (mode - index % mode); i <= last; i += mode) {

@@ -1,8 +1,11 @@
 // Full redraws of every curve by the program in the day, week and month views, a scroll, a zoom
 // and Ctrl+W, at 1, 5 and 20 stored years with 99 holdings and at 20 years with 10 and 500, each
 // beside the limit: the same picture drawn from points held in memory straight on Qt, and the
-// two pictures compared pixel for pixel. Also the first scroll after start-up, made as a user
-// makes it. Run with QT_QPA_PLATFORM=offscreen.
+// two pictures compared pixel for pixel. Where the program's step ends on the screen, the limit's
+// does too: the diagram panel as the program shows it (the picture under the grid, and the labels
+// of months, years and per cents), in a window of its own, compared on the screen as well. The
+// first scroll after start-up is made as a user makes it, and the limit's with the same key
+// through the same event processing. Run with QT_QPA_PLATFORM=offscreen.
 
 #include "app/frmvesk.h"
 #include "app/keyboard.h"
@@ -26,7 +29,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <functional>
-#include <valgrind/callgrind.h>
 #include <vector>
 
 namespace {
@@ -256,15 +258,17 @@ private:
     QWidget* m_widget;
 };
 
+// The windows shown and idle for a tenth of a second: no one presses a key sooner.
+void idle() {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 100)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 // An arrow key pressed and released as the user does it, to target, until painted is painted by
 // the event processing.
 double userKey(QWidget* target, QWidget* painted, Qt::Key key) {
-    // The window shown and idle for a tenth of a second: no one presses a key sooner.
-    QElapsedTimer idle;
-    idle.start();
-    while (idle.elapsed() < 100)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-
     PaintWatch watch(painted);
     QElapsedTimer timer;
     timer.start();
@@ -331,21 +335,6 @@ public:
                 floor.append(f);
             }
         }
-        if (RUNNING_ON_VALGRIND) {
-            for (int run = 0; run < 4; ++run) {
-                if (before) before();
-                CALLGRIND_TOGGLE_COLLECT;
-                step(run);
-                CALLGRIND_TOGGLE_COLLECT;
-            }
-            CALLGRIND_DUMP_STATS_AT(qPrintable("program " + heading));
-            for (int run = 0; run < 4; ++run) {
-                CALLGRIND_TOGGLE_COLLECT;
-                shown ? limitShown() : limit();
-                CALLGRIND_TOGGLE_COLLECT;
-            }
-            CALLGRIND_DUMP_STATS_AT(qPrintable("limit " + heading));
-        }
         out << "== " << heading << Qt::endl;
         printRatio(out, what,
                    shown ? "the limit, drawn from memory and shown" : "the limit, drawn from memory", program,
@@ -396,22 +385,16 @@ QVector<double> oneFile(QTextStream& out, int holdings, int days) {
         // The first scroll after start-up, through the window's event processing.
         QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
         const Bench::Shown before = bench.shownNow();
-        CALLGRIND_TOGGLE_COLLECT;
+        idle();
         const double first = userKey(focus, bench.controls.picDiagram, Qt::Key_Right);
-        CALLGRIND_TOGGLE_COLLECT;
-        CALLGRIND_DUMP_STATS_AT("program first scroll");
         // The limit redraws on the same key, through the same event processing, to its own paint:
         // the window before the scroll and after it in turn, ending after it.
         const Bench::Shown after = bench.shownNow();
         QVector<double> floor;
         for (int run = 0; run <= Runs; ++run) {
             bench.view.diagram->onKey = [&, run] { bench.limit(run % 2 == Runs % 2 ? after : before); };
-            if (run == 5) CALLGRIND_TOGGLE_COLLECT;
+            idle();
             const double f = userKey(bench.view.diagram, bench.view.diagram, Qt::Key_Right);
-            if (run == 5) {
-                CALLGRIND_TOGGLE_COLLECT;
-                CALLGRIND_DUMP_STATS_AT("limit first scroll");
-            }
             if (run > 0) floor.append(f);
         }
         out << "== the first scroll after start-up, a key pressed and released" << Qt::endl;

@@ -1,8 +1,11 @@
 // Full redraws of every curve by the program in the day, week and month views, a scroll, a zoom
 // and Ctrl+W, at 1, 5 and 20 stored years with 99 holdings and at 20 years with 10 and 500, each
 // beside the limit: the same picture drawn from points held in memory straight on Qt, and the
-// two pictures compared pixel for pixel. Also the first scroll after start-up, made as a user
-// makes it. Run with QT_QPA_PLATFORM=offscreen.
+// two pictures compared pixel for pixel. Where the program's step ends on the screen, the limit's
+// does too: the diagram panel as the program shows it (the picture under the grid, and the labels
+// of months, years and per cents), in a window of its own, compared on the screen as well. The
+// first scroll after start-up is made as a user makes it, and the limit's with the same key
+// through the same event processing. Run with QT_QPA_PLATFORM=offscreen.
 
 #include "app/frmvesk.h"
 #include "app/keyboard.h"
@@ -16,8 +19,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QFrame>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTextStream>
 #include <QWidget>
@@ -117,33 +123,122 @@ void limitRedraw(const std::vector<Curve>& curves, int leftEdgeX, int mode, int 
     }
 }
 
-QString comparison(const QImage& program, const QImage& limit) {
-    if (program.size() != limit.size()) return QStringLiteral("pictures of different sizes");
+// The pixels that differ between two pictures; all of them when their sizes differ.
+qint64 differing(const QImage& program, const QImage& limit) {
+    if (program.size() != limit.size()) return qint64(program.width()) * program.height() + 1;
+    const QImage a32 = program.convertToFormat(QImage::Format_RGB32);
+    const QImage b32 = limit.convertToFormat(QImage::Format_RGB32);
     qint64 differ = 0;
-    for (int y = 0; y < program.height(); ++y) {
-        const auto* a = reinterpret_cast<const QRgb*>(program.constScanLine(y));
-        const auto* b = reinterpret_cast<const QRgb*>(limit.constScanLine(y));
-        for (int x = 0; x < program.width(); ++x)
+    for (int y = 0; y < a32.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(a32.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(b32.constScanLine(y));
+        for (int x = 0; x < a32.width(); ++x)
             if ((a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF)) ++differ;
     }
-    return differ == 0 ? QStringLiteral("pictures: the same, pixel for pixel")
-                       : QStringLiteral("pictures: %1 pixels differ").arg(differ);
+    return differ;
 }
 
-// The limit's picture on the screen, for the steps that show the program's on it.
-class LimitView : public QWidget {
+QString sameness(qint64 differ) {
+    return differ == 0 ? QStringLiteral("the same, pixel for pixel")
+                       : QStringLiteral("%1 pixels differ").arg(differ);
+}
+
+// The grid over the diagram, as the program's diagram draws it on the screen.
+void drawGrid(QPainter& painter, double w, double h) {
+    painter.setPen(QPen(Qt::black, 0, Qt::SolidLine));
+    painter.drawLine(QLineF(0, 0.6 * h, w, 0.6 * h));
+    for (int m : {1, 2, 4, 5, 7, 8, 10, 11})
+        painter.drawLine(QLineF(w * m / 12, h, w * m / 12, h * 0.97));
+    for (double f : {0.1, 0.3, 0.5, 0.7, 0.9})
+        painter.drawLine(QLineF(0, h * f, w * 0.008, h * f));
+    painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
+    for (double f : {0.2, 0.4, 0.8})
+        painter.drawLine(QLineF(0, h * f, w, h * f));
+    for (double f : {0.25, 0.5, 0.75})
+        painter.drawLine(QLineF(w * f, 0, w * f, h));
+}
+
+// The limit's picture on the screen as the program's diagram shows its own: the image and the
+// grid over it. A key released redraws the picture (onKey) and asks for a paint.
+class LimitDiagram : public QWidget {
 public:
-    explicit LimitView(const QImage& image) : m_image(image) {
+    LimitDiagram(const QImage& image, QWidget* parent) : QWidget(parent), m_image(image) {
         setAttribute(Qt::WA_OpaquePaintEvent);
-        resize(image.size());
-        show();
     }
+    std::function<void()> onKey;
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, m_image); }
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.drawImage(event->rect().topLeft(), m_image, event->rect());
+        drawGrid(painter, width(), height());
+    }
+    void keyReleaseEvent(QKeyEvent*) override {
+        if (onKey) onKey();
+        update();
+    }
 
 private:
     const QImage& m_image;
+};
+
+// The program's diagram panel as the limit shows it, in a window of its own: a panel of the same
+// kind with the diagram where the program's stands, and the same labels in the same places (the
+// years over the diagram, the months and per cents around it), which a redraw sets as the program
+// sets its own.
+class LimitPanel : public QFrame {
+public:
+    LimitPanel(const QImage& image, const QFrame& panel, const QWidget& diagram)
+        : diagram(new LimitDiagram(image, this)) {
+        setFrameShape(panel.frameShape());
+        setFrameShadow(panel.frameShadow());
+        setLineWidth(panel.lineWidth());
+        setAutoFillBackground(panel.autoFillBackground());
+        setPalette(panel.palette());
+        setFont(panel.font());
+        resize(panel.size());
+        this->diagram->setGeometry(diagram.geometry());
+        this->diagram->setFont(diagram.font());
+        copyLabels(panel, this);
+        copyLabels(diagram, this->diagram);
+        show();
+    }
+    /// The texts of the program's labels, in the order relabel takes them.
+    QStringList programTexts() const {
+        QStringList texts;
+        for (const auto& [from, to] : m_labels)
+            texts << from->text();
+        return texts;
+    }
+    /// Sets the labels' texts.
+    void relabel(const QStringList& texts) {
+        for (int i = 0; i < m_labels.size() && i < texts.size(); ++i)
+            m_labels[i].second->setText(texts[i]);
+    }
+    /// The pixels of the program's diagram and labels on the screen that are not the limit's.
+    qint64 differingPixels(QWidget& programDiagram) {
+        qint64 n = differing(programDiagram.grab().toImage(), diagram->grab().toImage());
+        for (const auto& [from, to] : std::as_const(m_labels))
+            n += differing(from->grab().toImage(), to->grab().toImage());
+        return n;
+    }
+
+    LimitDiagram* const diagram;
+
+private:
+    void copyLabels(const QWidget& from, QWidget* to) {
+        for (QLabel* label : from.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            // Texts only: the scroll arrows are pictures that no redraw changes.
+            if (label->isHidden() || label->metaObject() != &QLabel::staticMetaObject) continue;
+            auto* copy = new QLabel(label->text(), to);
+            copy->setGeometry(label->geometry());
+            copy->setFont(label->font());
+            copy->setAlignment(label->alignment());
+            copy->setPalette(label->palette());
+            m_labels.append(std::make_pair(label, copy));
+        }
+    }
+    QVector<std::pair<QLabel*, QLabel*>> m_labels;
 };
 
 // Runs on QEvent::Paint of one widget.
@@ -163,11 +258,18 @@ private:
     QWidget* m_widget;
 };
 
-// An arrow key pressed and released as the user does it, to the diagram painted by the window's
-// own event processing.
-double userScroll(FrmVesk& w, Qt::Key key) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
-    PaintWatch watch(ui(w).picDiagram);
+// The windows shown and idle for a tenth of a second: no one presses a key sooner.
+void idle() {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 100)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// An arrow key pressed and released as the user does it, to target, until painted is painted by
+// the event processing.
+double userKey(QWidget* target, QWidget* painted, Qt::Key key) {
+    PaintWatch watch(painted);
     QElapsedTimer timer;
     timer.start();
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
@@ -180,20 +282,38 @@ double userScroll(FrmVesk& w, Qt::Key key) {
 class Bench {
 public:
     Bench(QTextStream& out, FrmVesk& w, std::vector<Curve> curves)
-        : out(out), w(w), curves(std::move(curves)),
-          image(ui(w).picDiagram->image().size(), QImage::Format_RGB32) {
-        image.setDotsPerMeterX(ui(w).picDiagram->image().dotsPerMeterX());
-        image.setDotsPerMeterY(ui(w).picDiagram->image().dotsPerMeterY());
+        : out(out), w(w), controls(w), curves(std::move(curves)),
+          image(controls.picDiagram->image().size(), QImage::Format_RGB32) {
+        image.setDotsPerMeterX(controls.picDiagram->image().dotsPerMeterX());
+        image.setDotsPerMeterY(controls.picDiagram->image().dotsPerMeterY());
     }
 
-    void limit() {
-        limitRedraw(curves, w.state().LeftEdgeX, std::max(1, w.state().ViewMode), w.state().ScaleTop,
-                    w.state().ScaleBottom, image);
+    /// What the program's diagram panel shows: its window on the curves and its labels' texts.
+    struct Shown {
+        int leftEdgeX, mode, top, bottom;
+        QStringList labels;
+    };
+    Shown shownNow() const {
+        return {w.state().LeftEdgeX, std::max(1, w.state().ViewMode), w.state().ScaleTop,
+                w.state().ScaleBottom, view.programTexts()};
     }
+
+    /// The limit's picture of what the program shows, with its labels.
+    void limit(const Shown& shown) {
+        limitRedraw(curves, shown.leftEdgeX, shown.mode, shown.top, shown.bottom, image);
+        view.relabel(shown.labels);
+    }
+    void limit() { limit(shownNow()); }
     /// The limit's picture drawn and shown, for a step that repaints the diagram on the screen.
     void limitShown() {
         limit();
-        view.repaint();
+        view.diagram->repaint();
+    }
+    /// The program's picture and the limit's, in the kept images and on the screen.
+    QString compared() {
+        return QStringLiteral("pictures: ") + sameness(differing(controls.picDiagram->image(), image)) +
+               QStringLiteral("; the diagram and its labels on the screen: ") +
+               sameness(view.differingPixels(*controls.picDiagram));
     }
 
     // Times the program's step and the limit's picture of the same state, in turn; prints both,
@@ -219,15 +339,17 @@ public:
         printRatio(out, what,
                    shown ? "the limit, drawn from memory and shown" : "the limit, drawn from memory", program,
                    floor);
-        out << comparison(ui(w).picDiagram->image(), image) << Qt::endl;
+        out << compared() << Qt::endl;
         return median(program) / median(floor);
     }
 
     QTextStream& out;
     FrmVesk& w;
+    // Found by name once, before anything is timed.
+    const WindowControls controls;
     std::vector<Curve> curves;
     QImage image;
-    LimitView view{image};
+    LimitPanel view{image, *controls.panDiagram, *controls.picDiagram};
 };
 
 // One fund file: the first scroll after start-up, then every kind of redraw; the ratios in order.
@@ -260,25 +382,28 @@ QVector<double> oneFile(QTextStream& out, int holdings, int days) {
 
     QVector<double> ratios;
     {
-        // The first scroll after start-up, through the window's event processing, once the working
-        // window has been shown (a tenth of a second: no one presses a key sooner).
-        QElapsedTimer idle;
-        idle.start();
-        while (idle.elapsed() < 100)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        const double first = userScroll(w, Qt::Key_Right);
+        // The first scroll after start-up, through the window's event processing.
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+        const Bench::Shown before = bench.shownNow();
+        idle();
+        const double first = userKey(focus, bench.controls.picDiagram, Qt::Key_Right);
+        // The limit redraws on the same key, through the same event processing, to its own paint:
+        // the window before the scroll and after it in turn, ending after it.
+        const Bench::Shown after = bench.shownNow();
         QVector<double> floor;
         for (int run = 0; run <= Runs; ++run) {
-            timer.start();
-            bench.limitShown();
-            if (run > 0) floor.append(timer.nsecsElapsed() / 1e6);
+            bench.view.diagram->onKey = [&, run] { bench.limit(run % 2 == Runs % 2 ? after : before); };
+            idle();
+            const double f = userKey(bench.view.diagram, bench.view.diagram, Qt::Key_Right);
+            if (run > 0) floor.append(f);
         }
         out << "== the first scroll after start-up, a key pressed and released" << Qt::endl;
-        printRatio(out, "arrow to the painted diagram", "the limit, drawn from memory and shown", {first},
-                   floor);
-        out << comparison(ui(w).picDiagram->image(), bench.image) << Qt::endl;
+        printRatio(out, "arrow to the painted diagram", "the limit, the same key to its painted picture",
+                   {first}, floor);
+        bench.view.diagram->onKey = nullptr;
+        out << bench.compared() << Qt::endl;
         ratios.append(median({first}) / median(floor));
-        userScroll(w, Qt::Key_Left);
+        userKey(focus, bench.controls.picDiagram, Qt::Key_Left);
     }
 
     // A full redraw in each view.
@@ -289,7 +414,7 @@ QVector<double> oneFile(QTextStream& out, int holdings, int days) {
                                     .arg(mode == 1   ? "day"
                                          : mode == 7 ? "week"
                                                      : "month")
-                                    .arg(ui(w).picDiagram->segments().size());
+                                    .arg(bench.controls.picDiagram->segments().size());
         ratios.append(bench.measure(
             heading, "SetPlotScale of every curve",
             [&](int) { w.diagramScale().SetPlotScale(w.state().ScaleBottom, w.state().ScaleTop); }, false));
@@ -302,7 +427,7 @@ QVector<double> oneFile(QTextStream& out, int holdings, int days) {
         QStringLiteral("scroll, right and left arrow in turn"), "arrow to the repainted diagram",
         [&](int run) {
             w.keyboard().Form_KeyUp(run % 2 == 0 ? Qt::Key_Right : Qt::Key_Left);
-            ui(w).picDiagram->repaint();
+            bench.controls.picDiagram->repaint();
         },
         true));
 
@@ -310,8 +435,8 @@ QVector<double> oneFile(QTextStream& out, int holdings, int days) {
     ratios.append(bench.measure(
         QStringLiteral("zoom, out and in in turn"), "zoom to the repainted diagram",
         [&](int run) {
-            (run % 2 == 0 ? ui(w).mnuMinus : ui(w).mnuPlus)->trigger();
-            ui(w).picDiagram->repaint();
+            (run % 2 == 0 ? bench.controls.mnuMinus : bench.controls.mnuPlus)->trigger();
+            bench.controls.picDiagram->repaint();
         },
         true));
 
@@ -319,14 +444,14 @@ QVector<double> oneFile(QTextStream& out, int holdings, int days) {
     ratios.append(bench.measure(
         QStringLiteral("Ctrl+W, day to week view"), "Ctrl+W, day to week view",
         [&](int) {
-            ui(w).mnuVeckor->trigger();
-            ui(w).picDiagram->repaint();
+            bench.controls.mnuVeckor->trigger();
+            bench.controls.picDiagram->repaint();
         },
         true,
         [&] {
-            if (w.state().ViewMode != 1) ui(w).mnuVeckor->trigger();
+            if (w.state().ViewMode != 1) bench.controls.mnuVeckor->trigger();
         }));
-    if (w.state().ViewMode != 1) ui(w).mnuVeckor->trigger();
+    if (w.state().ViewMode != 1) bench.controls.mnuVeckor->trigger();
     w.close();
     return ratios;
 }

@@ -122,7 +122,7 @@ inline double median(QVector<double> v) {
 inline void printRatio(QTextStream& out, const char* program, const char* floor, const QVector<double>& p,
                        const QVector<double>& f) {
     const double mp = median(p), mf = median(f);
-    out << QString::asprintf("program, %s: %.1f ms (median of %d)", program, mp, int(p.size())) << Qt::endl;
-    out << QString::asprintf("floor, %s: %.1f ms (median of %d)", floor, mf, int(f.size())) << Qt::endl;
+    out << QString::asprintf("program, %s: %.2f ms (median of %d)", program, mp, int(p.size())) << Qt::endl;
+    out << QString::asprintf("floor, %s: %.2f ms (median of %d)", floor, mf, int(f.size())) << Qt::endl;
     out << QString::asprintf("ratio: %.2f", mp / mf) << Qt::endl;
 }

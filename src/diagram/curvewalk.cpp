@@ -59,18 +59,35 @@ CurveWalk walkOver(const PointSeries& points, int leftEdgeX, int viewMode, int r
     walk.m_first = at(first);
     walk.m_count = last - first + 1;
     const int index = points.offset() + first;
+    // Room for every corner up to the first one past the right edge, and the last point; the
+    // corners are written in place and the room is cut to them at the end.
+    const int rightDay = int(std::clamp<qint64>(
+        qint64(leftEdgeX) + rightEdge, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    QVector<QPoint>& corners = walk.m_corners;
+    corners.resize(std::max(2, (std::min(points.countUpTo(rightDay), last) - first) / mode + 3));
+    QPoint* out = corners.data();
+    int taken = 0;
+    auto take = [&](const QPoint& p) {
+        if (taken == corners.size()) {
+            corners.resize(taken * 2 + 2);
+            out = corners.data();
+        }
+        out[taken++] = p;
+    };
     int corner = first;
     for (int i = first + (mode - index % mode); i <= last; i += mode) {
         corner = i;
         const QPoint p = at(i);
-        walk.m_corners.append(p);
+        take(p);
         if (p.x() > rightEdge) {
+            corners.resize(taken);
             walk.m_count = i - first + 1;
             walk.m_done = true;
             return walk;
         }
     }
-    if (corner != last) walk.m_corners.append(at(last));
+    if (corner != last) take(at(last));
+    corners.resize(taken);
     walk.m_last = at(last);
     walk.m_done = true;
     return walk;

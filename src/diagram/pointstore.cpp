@@ -190,6 +190,7 @@ PointStore::~PointStore() {
 void PointStore::unwatch() {
     if (!m_watching) return;
     m_watching = false;
+    m_fileChanges.stop();
     auto* h = static_cast<sqlite3*>(m_handle);
     auto it = watches().find(h);
     if (it == watches().end()) return;
@@ -435,27 +436,49 @@ bool PointStore::ensureTracking() {
     }
     watch.stores.append(this);
     m_watching = true;
+    watchFile(h);
     return true;
+}
+
+void PointStore::watchFile(sqlite3* h) {
+    // In write-ahead mode another connection's writes go to the log first: the file itself
+    // tells nothing, and the data version is asked each time.
+    const char* file = sqlite3_db_filename(h, "main");
+    sqlite3_stmt* st = nullptr;
+    bool wal = true;
+    if (sqlite3_prepare_v2(h, "PRAGMA main.journal_mode", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        wal = qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0;
+    sqlite3_finalize(st);
+    if (wal || !file || !*file)
+        m_fileChanges.stop();
+    else
+        m_fileChanges.watch(QString::fromUtf8(file));
 }
 
 bool PointStore::sync() {
     sqlite3* h = handleOf(database());
     if (!h) return fail(QStringLiteral("sync"));
-    // A table that cannot be read is an error now, as when the points were read for each redraw.
-    sqlite3_stmt* probe = nullptr;
-    const bool readable = sqlite3_prepare_v2(h, "SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ?", -1,
-                                             &probe, nullptr) == SQLITE_OK;
-    sqlite3_finalize(probe);
-    if (!readable) return fail(QStringLiteral("sync"));
+    // A table that cannot be read is an error now, as when the points were read for each redraw;
+    // the connection knows its tables without reading the file.
+    for (const char* column : {"KontoId", "XCord", "YCord"})
+        if (sqlite3_table_column_metadata(h, "main", "PLOTTDATA", column, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr) != SQLITE_OK)
+            return fail(QStringLiteral("sync"));
     if (!ensureTracking()) return false;
 
     // Another connection wrote to the file: everything is read again when asked for.
-    sqlite3_stmt* st = nullptr;
-    qint64 version = -1;
-    if (sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        version = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
+    qint64 version = m_dataVersion;
+    if (m_fileChanges.changed()) {
+        sqlite3_stmt* st = nullptr;
+        version = -1;
+        if (sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            version = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        // Another connection may have put the file in write-ahead mode.
+        if (version != m_dataVersion) watchFile(h);
+    }
     if (version != m_dataVersion || m_everythingChanged) {
         m_dataVersion = version;
         m_everythingChanged = false;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "diagram/filechanges.h"
+
 #include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QVector>
+
+struct sqlite3;
 
 /// One holding's price points in the order the curve walks them (day, then the order they
 /// were stored in), held compactly: four bytes a point when the days span less than 65,536
@@ -52,7 +56,8 @@ private:
 ///
 /// Until every writer says so itself, sync() finds what changed: SQLite tells the store of each
 /// row of PLOTTDATA this connection changes (its pre-update hook; the file is not touched), and
-/// its data version tells of another connection's writes.
+/// its data version tells of another connection's writes, asked of the file only after the kernel
+/// saw the file written (or always, where it cannot watch the file).
 class PointStore {
 public:
     PointStore() = default;
@@ -103,6 +108,8 @@ public:
 
 private:
     bool ensureTracking();
+    /// Watches the connection's file for other connections' writes, where that tells of them.
+    void watchFile(sqlite3* h);
     void unwatch();
     bool listPending();
     /// Reads pending holdings for about budgetMs (all of them when negative); false on a database error.
@@ -117,6 +124,7 @@ private:
     QSet<int> m_changedIds;
     bool m_pendingListed = false;
     qint64 m_dataVersion = -1;
+    FileChanges m_fileChanges; // watched while tracking
     QHash<int, PointSeries> m_series;
     QVector<int> m_pending;
     QVector<qint32> m_scratchDays, m_scratchLevels;

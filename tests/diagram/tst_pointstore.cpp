@@ -88,6 +88,8 @@ private slots:
     void firstCorner();
     void heldCompactlyOrWide();
     void storeFollowsWritesAndRollbacks();
+    void storeFollowsAnotherConnection_data();
+    void storeFollowsAnotherConnection();
     void pictureFollowsEveryKindOfChange();
 
 private:
@@ -184,21 +186,52 @@ void TestPointStore::storeFollowsWritesAndRollbacks() {
     QVERIFY(store.sync());
     QCOMPARE(levels(1), QString("38700:0 38740:5"));
     QCOMPARE(levels(3), QString("38700:0 38720:3 38740:20"));
+}
 
-    // Another connection's write.
+void TestPointStore::storeFollowsAnotherConnection_data() {
+    QTest::addColumn<QString>("journalMode");
+    // The file itself is written at once, or its log first and the file later.
+    QTest::newRow("rollback journal") << QStringLiteral("DELETE");
+    QTest::newRow("write-ahead log") << QStringLiteral("WAL");
+}
+
+void TestPointStore::storeFollowsAnotherConnection() {
+    QFETCH(QString, journalMode);
+    path = f->makeFundFile(QStringLiteral("Punkter.mdb"), holdings());
+    QSqlDatabase db = f->sql(path);
+    QSqlQuery q(db);
+    QVERIFY(q.exec("PRAGMA journal_mode = " + journalMode));
+    q.finish();
+    PointStore store;
+    store.setDatabase(db);
+    QVERIFY(store.sync());
+    auto levels = [&](int id) {
+        QStringList out;
+        const PointSeries* s = store.points(id);
+        for (int i = 0; s && i < s->size(); ++i)
+            out << QStringLiteral("%1:%2").arg(s->dayAt(i)).arg(s->levelAt(i));
+        return s ? out.join(' ') : QStringLiteral("error");
+    };
     QCOMPARE(levels(7), QString("38700:0 38740:10"));
+    QVERIFY(store.sync()); // nothing written in between: the points stay
+    QCOMPARE(levels(7), QString("38700:0 38740:10"));
+
+    // The other connection stays open meanwhile: it has not moved its log into the file.
     {
         QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
         other.setDatabaseName(path);
         QVERIFY(other.open());
         QSqlQuery o(other);
-        QVERIFY(o.exec("DELETE FROM PLOTTDATA WHERE KontoId = 7"));
+        QVERIFY(o.exec("DELETE FROM PLOTTDATA WHERE KontoId = 7 AND XCord = 38740"));
+        QVERIFY(store.sync());
+        QCOMPARE(levels(7), QString("38700:0"));
+        QVERIFY(o.exec("UPDATE PLOTTDATA SET YCord = 4 WHERE KontoId = 7"));
+        QVERIFY(store.sync());
+        QCOMPARE(levels(7), QString("38700:4"));
+        o.finish();
         other.close();
     }
     QSqlDatabase::removeDatabase("other");
-    QCOMPARE(levels(7), QString("38700:0 38740:10")); // until the store is brought up to the file
-    QVERIFY(store.sync());
-    QCOMPARE(levels(7), QString());
 }
 
 void TestPointStore::compareWithFile(const char* after) {

@@ -65,7 +65,6 @@ void CurvePlotter::PlotCurves() {
     // One painter draws every curve.
     pic.beginDrawing();
     PointSeries window;
-    QVector<QPointF> line;
     for (int i = 1; i < doc.curveIds().size() && error == 0; ++i) {
         const int id = doc.curveIds()[i];
         // A holding not read yet shows in the day view what its window needs; the rest of its
@@ -90,11 +89,13 @@ void CurvePlotter::PlotCurves() {
         }
         pic.setForeColor(*colour);
 
-        line.clear();
-        line.reserve(walk.corners().size() + 1);
-        line.append(QPointF(walk.start()));
-        for (const QPoint& c : walk.corners())
-            line.append(QPointF(c));
+        // The diagram keeps the line it is given: each curve gets one of its own.
+        const QVector<QPoint>& corners = walk.corners();
+        QVector<QPointF> line(corners.size() + 1);
+        QPointF* to = line.data();
+        *to++ = QPointF(walk.start());
+        for (const QPoint& c : corners)
+            *to++ = QPointF(c);
         pic.polyline(line);
         const QPoint label = walk.labelAt();
         pic.setCurrentPos(label.x(), label.y());

@@ -32,6 +32,12 @@ int buttonsCode(Qt::MouseButtons buttons) {
            (buttons & Qt::MiddleButton ? 4 : 0);
 }
 
+QPen penOf(int rgb, int width, Qt::PenStyle style) {
+    QPen pen(colorOf(rgb), width <= 1 ? 0 : width, style);
+    pen.setCosmetic(true);
+    return pen;
+}
+
 QFont diagramFont() {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
@@ -65,11 +71,19 @@ void DiagramView::newImage(const QSize& size) {
 void DiagramView::beginDrawing() {
     if (m_painter) return;
     m_painter = std::make_unique<QPainter>(&m_image);
+    // Set once for every text drawn: the font does not touch the lines.
+    QFont plain = font();
+    plain.setStyleStrategy(QFont::NoAntialias);
+    m_painter->setFont(plain);
+    m_painter->setRenderHint(QPainter::TextAntialiasing, false);
     m_textMode = false;
 }
 
 void DiagramView::endDrawing() {
+    if (!m_painter) return;
     m_painter.reset();
+    // One request to the screen for all that was drawn.
+    update();
 }
 
 QPainter& DiagramView::painterFor(std::unique_ptr<QPainter>& own) {
@@ -96,6 +110,17 @@ void DiagramView::syncImageSize() {
     if (drawing) beginDrawing();
 }
 
+const QVector<DiagramView::Segment>& DiagramView::segments() const {
+    if (!m_segmentsMade) {
+        m_segments.clear();
+        for (const Stroke& stroke : m_strokes)
+            for (int i = 1; i < stroke.points.size(); ++i)
+                m_segments.append(Segment{QLineF(stroke.points[i - 1], stroke.points[i]), stroke.rgb});
+        m_segmentsMade = true;
+    }
+    return m_segments;
+}
+
 const QImage& DiagramView::image() const {
     const_cast<DiagramView*>(this)->syncImageSize();
     return m_image;
@@ -120,16 +145,16 @@ QPointF DiagramView::toUser(const QPointF& pixel) const {
 void DiagramView::cls() {
     if (m_image.size() != size().expandedTo(QSize(1, 1))) newImage(size());
     m_image.fill(Qt::white);
+    m_strokes.clear();
     m_segments.clear();
+    m_segmentsMade = true;
     m_texts.clear();
     m_current = QPointF(0, 0);
     update();
 }
 
 QPen DiagramView::pen() const {
-    QPen pen(colorOf(m_foreColor), m_width <= 1 ? 0 : m_width, m_style);
-    pen.setCosmetic(true);
-    return pen;
+    return penOf(m_foreColor, m_width, m_style);
 }
 
 void DiagramView::lineTo(double x, double y) {
@@ -148,42 +173,48 @@ void DiagramView::polylineTo(const QVector<QPointF>& points) {
 void DiagramView::polyline(const QVector<QPointF>& line) {
     if (line.isEmpty()) return;
     syncImageSize();
-    const QPointF* pts = line.constData();
-    const int count = line.size();
-    for (int i = 1; i < count; ++i)
-        m_segments.append(Segment{QLineF(pts[i - 1], pts[i]), m_foreColor});
-
+    // Kept as given (shared, not copied): the record of what the picture shows.
+    m_strokes.append(Stroke{line, m_foreColor, m_width, m_style});
+    if (line.size() > 1) m_segmentsMade = false;
     std::unique_ptr<QPainter> own;
-    QPainter& painter = painterFor(own);
+    drawStroke(painterFor(own), m_strokes.last());
+    m_textMode = false;
+    m_current = line.last();
+    if (!m_painter) update();
+}
+
+void DiagramView::drawStroke(QPainter& painter, const Stroke& stroke) const {
     const QTransform t = userToPixel();
     painter.setTransform(t);
-    painter.setPen(pen());
-    m_textMode = false;
+    painter.setPen(penOf(stroke.rgb, stroke.width, stroke.style));
     // Lines wholly left or right of the picture draw nothing; only the runs in between are drawn.
-    const double margin = 2 + m_width;
+    const double margin = 2 + stroke.width;
     const double sx = t.m11(), dx = t.dx(), right = width() + margin;
-    auto outside = [&](const QPointF& a, const QPointF& b) {
-        const double xa = a.x() * sx + dx, xb = b.x() * sx + dx;
-        return (xa < -margin && xb < -margin) || (xa > right && xb > right);
+    auto side = [&](const QPointF& p) {
+        const double x = p.x() * sx + dx;
+        return x < -margin ? -1 : x > right ? 1 : 0;
     };
+    const QPointF* pts = stroke.points.constData();
+    const int count = stroke.points.size();
     int runStart = -1;
+    int before = count > 0 ? side(pts[0]) : 0;
     for (int i = 1; i <= count; ++i) {
-        const bool visible = i < count && !outside(pts[i - 1], pts[i]);
+        const int here = i < count ? side(pts[i]) : 0;
+        const bool visible = i < count && !(here != 0 && here == before);
+        before = here;
         if (visible && runStart < 0) runStart = i - 1;
         if (!visible && runStart >= 0) {
             painter.drawPolyline(pts + runStart, i - runStart);
             runStart = -1;
         }
     }
-    m_current = pts[count - 1];
-    update();
 }
 
 void DiagramView::printText(const QString& text) {
     syncImageSize();
     m_texts.append(Text{m_current, text, m_foreColor});
     drawText(m_texts.last());
-    update();
+    if (!m_painter) update();
 }
 
 std::optional<std::pair<double, double>> DiagramView::drawnLevels() const {
@@ -194,7 +225,7 @@ std::optional<std::pair<double, double>> DiagramView::drawnLevels() const {
         levels->second = std::max(levels->second, y);
     };
     const double left = std::min(m_left, m_right), right = std::max(m_left, m_right);
-    for (const Segment& s : m_segments) {
+    for (const Segment& s : segments()) {
         QLineF line = s.line;
         if (line.x1() > line.x2()) line = QLineF(line.p2(), line.p1());
         if (line.x2() < left || line.x1() > right) continue;
@@ -218,13 +249,16 @@ std::optional<std::pair<double, double>> DiagramView::drawnLevels() const {
 void DiagramView::drawText(const Text& text) {
     std::unique_ptr<QPainter> own;
     QPainter& painter = painterFor(own);
-    if (own || !m_textMode) {
-        // Without antialiasing a label drawn again over itself changes no pixel.
+    if (own) {
+        // Without antialiasing a label drawn again over itself changes no pixel (the shared
+        // painter is set so when drawing begins).
         QFont plain = font();
         plain.setStyleStrategy(QFont::NoAntialias);
-        painter.resetTransform();
         painter.setFont(plain);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
+    }
+    if (own || !m_textMode) {
+        painter.resetTransform();
         m_textMode = !own;
     }
     painter.setPen(colorOf(text.rgb));
@@ -234,31 +268,12 @@ void DiagramView::drawText(const Text& text) {
 }
 
 void DiagramView::replay() {
-    // Redraws what the record holds at the image's new size; runs of joined
-    // segments of one colour go as one polyline.
-    QPainter painter(&m_image);
-    painter.setTransform(userToPixel());
-    QVector<QPointF> run;
-    int runColor = 0;
-    auto flush = [&] {
-        if (run.size() > 1) {
-            QPen p(colorOf(runColor), 0);
-            p.setCosmetic(true);
-            painter.setPen(p);
-            painter.drawPolyline(run.constData(), run.size());
-        }
-        run.clear();
-    };
-    for (const Segment& s : qAsConst(m_segments)) {
-        if (run.isEmpty() || s.rgb != runColor || run.last() != s.line.p1()) {
-            flush();
-            run.append(s.line.p1());
-            runColor = s.rgb;
-        }
-        run.append(s.line.p2());
+    // Redraws what the record holds at the image's new size, as it was drawn.
+    {
+        QPainter painter(&m_image);
+        for (const Stroke& stroke : qAsConst(m_strokes))
+            drawStroke(painter, stroke);
     }
-    flush();
-    painter.end();
     for (const Text& t : qAsConst(m_texts))
         drawText(t);
 }

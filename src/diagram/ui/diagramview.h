@@ -72,7 +72,7 @@ public:
     QPointF toUser(const QPointF& pixel) const;
 
     /// What has been drawn since the last cls, in drawing order.
-    const QVector<Segment>& segments() const { return m_segments; }
+    const QVector<Segment>& segments() const;
     const QVector<Text>& texts() const { return m_texts; }
     const QImage& image() const;
     /// The lowest and highest level that what was drawn reaches between the left and
@@ -99,6 +99,14 @@ private:
     void syncImageSize();
     QTransform userToPixel() const;
     QPen pen() const;
+    /// One broken line as drawn: its points in user coordinates and its colour.
+    struct Stroke {
+        QVector<QPointF> points;
+        int rgb;
+        int width;
+        Qt::PenStyle style;
+    };
+    void drawStroke(QPainter& painter, const Stroke& stroke) const;
     void drawText(const Text& text);
     void replay();
     /// The painter on the kept image: the shared one while drawing, else a fresh one in `own`.
@@ -106,13 +114,15 @@ private:
 
     QImage m_image;
     std::unique_ptr<QPainter> m_painter; // between beginDrawing and endDrawing
-    bool m_textMode = false;             // the shared painter is set up for texts
+    bool m_textMode = false;             // the shared painter draws in pixels, for texts
     double m_left = 0, m_top = 30, m_right = TimeAxis::WindowDays, m_bottom = -20;
     int m_foreColor = 0;
     Qt::PenStyle m_style = Qt::SolidLine;
     int m_width = 1;
     QPointF m_current;
-    QVector<Segment> m_segments;
+    QVector<Stroke> m_strokes;
+    mutable QVector<Segment> m_segments; // made from m_strokes when asked for
+    mutable bool m_segmentsMade = true;
     QVector<Text> m_texts;
     bool m_pressed = false;
     bool m_shiftAtPress = false;

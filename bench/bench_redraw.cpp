@@ -10,9 +10,9 @@
 #include "app/frmvesk.h"
 #include "app/keyboard.h"
 #include "benchhome.h"
-#include "diagram/pointstore.h"
 #include "diagram/ui/diagramscale.h"
 #include "diagram/ui/diagramview.h"
+#include "document/pointstore.h"
 #include "model/recordset.h"
 #include "windowcontrols.h"
 

@@ -7,8 +7,8 @@
 
 #include "app/frmvesk.h"
 #include "benchhome.h"
-#include "diagram/pointstore.h"
 #include "diagram/ui/curveplotter.h"
+#include "document/pointstore.h"
 #include "platform/appsettings.h"
 #include "platform/clock.h"
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks the include graph between the folders of src (a folder and its ui/ counted apart):
-no cycle, core folders never include a ui folder, and only src/app and main.cpp include the window."""
+no cycle, core folders never include a ui folder, the document uses only the model and the
+platform, and only src/app and main.cpp include the window."""
 import os, re, sys
 
 SRC = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
@@ -30,6 +31,8 @@ for root, _, files in os.walk(SRC):
                 problems.append(f"{rel} includes the window")
             if to == folder:
                 continue
+            if folder == "document" and to not in ("model", "platform"):
+                problems.append(f"the document {rel} includes {to}")
             if folder != "." and not is_ui(folder) and is_ui(to):
                 problems.append(f"core {rel} includes ui folder {to}")
             graph.setdefault(folder, set()).add(to)

@@ -1,6 +1,6 @@
 #include "curvewalk.h"
 
-#include "diagram/pointstore.h"
+#include "document/pointstore.h"
 
 #include <algorithm>
 #include <limits>

@@ -6,9 +6,6 @@
 /// (days from the left edge; per cent).
 namespace MeasureReadout {
 
-/// The measuring point (MeasureX, MeasureY) while no crosshair is drawn.
-inline constexpr double NoCrosshair = -999999;
-
 /// The day under the pointer, "d  mmmm yyyy" with the Swedish month name: "3  mars 2006".
 /// The day is leftEdgeX + x rounded half to even; a day beyond the calendar gives an empty text.
 QString dateText(int leftEdgeX, double x);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chosen.h"
-#include "diagram/pointstore.h"
+#include "document/pointstore.h"
 #include "model/datacontrol.h"
 #include "model/funddb.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "diagram/measurereadout.h"
 #include "model/plotrange.h"
 
 #include <QString>
@@ -27,7 +26,9 @@ struct WindowState {
     int AllScaleTop = PlotRange::FloorTop, AllScaleBottom = PlotRange::FloorBottom;
     int FundScaleTop = PlotRange::FloorTop, FundScaleBottom = PlotRange::FloorBottom;
     int ChangePct = 0;
-    double MeasureX = MeasureReadout::NoCrosshair, MeasureY = MeasureReadout::NoCrosshair;
+    /// Where the crosshair stands; NoCrosshair while none is drawn.
+    static constexpr double NoCrosshair = -999999;
+    double MeasureX = NoCrosshair, MeasureY = NoCrosshair;
     int LastKontoId = 0;
     bool ActivateDone = false;
 

@@ -1,7 +1,7 @@
 #include "report/printcurves.h"
 
 #include "diagram/curvewalk.h"
-#include "diagram/pointstore.h"
+#include "document/pointstore.h"
 #include "model/errornumbers.h"
 #include "report/reportpage.h"
 

@@ -1,9 +1,9 @@
 #include "curveplotter.h"
 
 #include "diagram/curvewalk.h"
-#include "diagram/pointstore.h"
 #include "diagramview.h"
 #include "document/funddocument.h"
+#include "document/pointstore.h"
 #include "document/windowstate.h"
 #include "model/errornumbers.h"
 #include "model/fundfile.h"

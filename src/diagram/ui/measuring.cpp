@@ -65,7 +65,7 @@ void Measuring::picDiagram_MouseDown(int button, double x, double y) {
     setLabelsOpaque(true);
     // A crosshair left by a button still held goes; the new one comes with the first move.
     c.picDiagram->hideCrosshair();
-    st.MeasureX = st.MeasureY = MeasureReadout::NoCrosshair;
+    st.MeasureX = st.MeasureY = WindowState::NoCrosshair;
     startSpan(button, x, y);
     showReadout(button, x, y);
 }

@@ -1,4 +1,4 @@
-#include "diagram/filechanges.h"
+#include "document/filechanges.h"
 
 #include <QFile>
 #include <cerrno>

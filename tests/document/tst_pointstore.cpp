@@ -5,9 +5,9 @@
 #include "../import/nextdialog.h"
 #include "app/frmvesk.h"
 #include "diagram/curvewalk.h"
-#include "diagram/pointstore.h"
 #include "diagram/ui/diagramscale.h"
 #include "diagram/ui/diagramview.h"
+#include "document/pointstore.h"
 #include "platform/ui/panel.h"
 #include "windowcontrols.h"
 

@@ -1,4 +1,4 @@
-#include "diagram/pointstore.h"
+#include "document/pointstore.h"
 
 #include <QElapsedTimer>
 #include <QSqlDriver>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagram/filechanges.h"
+#include "document/filechanges.h"
 
 #include <QHash>
 #include <QSet>

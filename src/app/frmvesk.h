@@ -53,7 +53,6 @@ public:
     StartUp& startUp() { return *m_startUp; }
     Keyboard& keyboard() { return *m_keyboard; }
     DiagramScale& diagramScale() { return *m_diagramScale; }
-    Printing& printing() { return *m_printing; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -60,8 +60,8 @@ int indexOf(const QStringList& lines, const QString& line) {
     return lines.indexOf(line);
 }
 
-bool dark(const QImage& page, const QPointF& cm) {
-    const QPoint c = (cm * DotsPerCm).toPoint();
+bool dark(const QImage& page, const QPointF& cm, int dotsPerCm = DotsPerCm) {
+    const QPoint c = (cm * dotsPerCm).toPoint();
     for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy) {
             const QColor p = page.pixelColor(c.x() + dx, c.y() + dy);
@@ -71,6 +71,16 @@ bool dark(const QImage& page, const QPointF& cm) {
 }
 
 using Points = QVector<QPointF>;
+
+// The printed page as pdftoppm renders it, in grey at DotsPerCm dots a centimetre.
+QImage renderedPdf(const QString& pdf, int dotsPerCm = DotsPerCm) {
+    const QString prefix = pdf + ".picture";
+    QProcess p;
+    p.start("pdftoppm",
+            {"-r", QString::number(qRound(dotsPerCm * 2.54)), "-gray", "-singlefile", "-png", pdf, prefix});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QImage();
+    return QImage(prefix + ".png");
+}
 
 } // namespace
 
@@ -373,15 +383,20 @@ void TestPrinting::curvesOnThePage() {
     QCOMPARE(shownLeftEdgeX(*w), L);
     if (weekView) ui(*w).mnuVeckor->trigger();
 
-    QImage page(21 * DotsPerCm, 29 * DotsPerCm, QImage::Format_RGB32);
-    page.setDotsPerMeterX(DotsPerCm * 100);
-    page.setDotsPerMeterY(DotsPerCm * 100);
-    page.fill(Qt::white);
-    w->printing().paintReport(page);
+    // Printed as the user prints it, and the page read back as a picture.
+    printed();
+    // At twice the dots, so that a thin slanting line is dark on some of its dots.
+    const int dots = 2 * DotsPerCm;
+    const QImage page = renderedPdf(pdf("rapport.pdf"), dots);
+    QVERIFY(!page.isNull());
+    // The points are in cm of the printable area, which lies 6 mm inside the paper.
+    const QPointF margin(0.6, 0.6);
     for (const QPointF& p : drawn)
-        QVERIFY2(dark(page, p), qPrintable(QString("no line at %1, %2").arg(p.x()).arg(p.y())));
+        QVERIFY2(dark(page, p + margin, dots),
+                 qPrintable(QString("no line at %1, %2").arg(p.x()).arg(p.y())));
     for (const QPointF& p : undrawn)
-        QVERIFY2(!dark(page, p), qPrintable(QString("a line at %1, %2").arg(p.x()).arg(p.y())));
+        QVERIFY2(!dark(page, p + margin, dots),
+                 qPrintable(QString("a line at %1, %2").arg(p.x()).arg(p.y())));
     QVERIFY(f->dialogs.shown.isEmpty());
 }
 
@@ -416,16 +431,6 @@ void TestPrinting::curveIdsAtTheirEnds() {
     QVERIFY2(qAbs(onGrid["1"].y() - (9.2 - 12 * 0.14)) < 0.15, qPrintable(QString::number(onGrid["1"].y())));
     QVERIFY2(qAbs(onGrid["3"].x() - (3 + 200 * 0.041)) < 0.15, qPrintable(QString::number(onGrid["3"].x())));
     QVERIFY2(qAbs(onGrid["3"].y() - (9.2 + 9 * 0.14)) < 0.15, qPrintable(QString::number(onGrid["3"].y())));
-}
-
-// The printed page as pdftoppm renders it, in grey at DotsPerCm dots a centimetre.
-QImage renderedPdf(const QString& pdf) {
-    const QString prefix = pdf + ".picture";
-    QProcess p;
-    p.start("pdftoppm",
-            {"-r", QString::number(qRound(DotsPerCm * 2.54)), "-gray", "-singlefile", "-png", pdf, prefix});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QImage();
-    return QImage(prefix + ".png");
 }
 
 // Where two pictures of the same size differ.

@@ -1,4 +1,4 @@
--- The example fund file "Tarka_exempel.mdb": six made-up holdings of Anna and Bo Tarka
+-- The example fund file "Tarka_exempel.mdb": six made-up holdings of Anna, Bo and Cilla Tarka
 -- with one price point a day. The caller has made temp.ExempelDagar (Forsta, Sista):
 -- the day numbers of the first day (fifteen months back) and of the last (yesterday).
 -- Statements are separated by a line holding only "--;".
@@ -12,7 +12,7 @@ VALUES
  (3, 'Räntefond Kort',     '345 678', 2400,    98.2, 25, '5512-300 411', '640312-1234', 'Anna Tarka', 16711680, '0', '0 %', '0', '', 'x'),
  (4, 'Tillväxtmarknader',  '456 789',  310.25, 245.8, 60, '5512-871 020', '610927-5678', 'Bo Tarka', 33023, '0', '0 %', '0', '', 'x'),
  (5, 'Teknikfond Global',  '567 890',  520,    151.75, 40, '5512-871 020', '610927-5678', 'Bo Tarka', 16711935, '0', '0 %', '0', '', 'x'),
- (6, 'Aktiekonto hela',    '999 999',    1, 250000,   0, '5512-871 020', '610927-5678', 'Bo Tarka', 8421376, '0', '0 %', '0', '', 'x')
+ (6, 'Aktiekonto hela',    '999 999',    1, 250000,   0, '5512-904 118', '581104-2468', 'Cilla Tarka', 8421376, '0', '0 %', '0', '', 'x')
 --;
 -- How each curve wanders: first day (days after Forsta), seed, drift and spread of the
 -- daily change in hundredths of a per cent.

@@ -42,7 +42,13 @@ void TestExample::holdingsOfTheExample() {
         fx.value(file,
                  "SELECT group_concat(Namn, '|') FROM (SELECT DISTINCT Namn FROM FONDDATA ORDER BY Namn)")
             .toString(),
-        QString("Anna Tarka|Bo Tarka"));
+        QString("Anna Tarka|Bo Tarka|Cilla Tarka"));
+    // A line for a whole account is its holder's first, so that the totals count it at the start
+    // and at the latest price alike.
+    QCOMPARE(fx.value(file, "SELECT count(*) FROM FONDDATA a WHERE a.FondNr = '999 999' AND EXISTS "
+                            "(SELECT 1 FROM FONDDATA b WHERE b.Namn = a.Namn AND b.KontoId < a.KontoId)")
+                 .toInt(),
+             0);
     QCOMPARE(fx.value(file, "SELECT group_concat(\"KursVärde\") FROM FONDDATA WHERE FondNr = '999 999'")
                  .toString(),
              QString("-"));

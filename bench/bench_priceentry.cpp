@@ -30,7 +30,7 @@ namespace {
 const int HoldingCount = 99;
 const int Days = 7300;
 const int Runs = 9;
-const int Chosen = 50; // the holding whose price is typed
+const int ChosenId = 50; // the holding whose price is typed
 
 // The floor: replace the day's point, then read and draw that one curve.
 void floorEntry(QSqlDatabase& db, int kontoId, int todayX, int ycord, int leftEdgeX, QImage& image, int top,
@@ -90,9 +90,9 @@ int main(int argc, char** argv) {
     FrmVesk& w = *window;
 
     // The holding is chosen in the list, as before typing its price.
-    ui(w).lstFonder->setCurrentRow(Chosen - 1);
-    if (w.document().curveIds() != QVector<int>{0, Chosen}) {
-        out << "holding " << Chosen << " was not chosen" << Qt::endl;
+    ui(w).lstFonder->setCurrentRow(ChosenId - 1);
+    if (w.document().curveIds() != QVector<int>{0, ChosenId}) {
+        out << "holding " << ChosenId << " was not chosen" << Qt::endl;
         return 1;
     }
 
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
         pressEnter(w, price);
         const double p = timer.nsecsElapsed() / 1e6;
         timer.start();
-        floorEntry(floorDb, Chosen, todayX, 5 + run, w.state().LeftEdgeX, floorImage, w.state().ScaleTop,
+        floorEntry(floorDb, ChosenId, todayX, 5 + run, w.state().LeftEdgeX, floorImage, w.state().ScaleTop,
                    w.state().ScaleBottom);
         const double f = timer.nsecsElapsed() / 1e6;
         if (run > 0) { // the first run warms the caches

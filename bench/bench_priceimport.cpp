@@ -22,7 +22,7 @@ namespace {
 const int HoldingCount = 12;
 const int Days = 40000;
 const int Runs = 5;
-const int Chosen = 5;
+const int ChosenId = 5;
 
 bool writeHistory(const QString& path, int lines) {
     QFile out(path);
@@ -54,7 +54,7 @@ int floorImport(QSqlDatabase& db, const QString& csv) {
         insert.bindValue(0, QStringLiteral("123 456"));
         insert.bindValue(1, Conv::dayNumber(date));
         insert.bindValue(2, int(*PriceRules::changeSince(10.0f, price)));
-        insert.bindValue(3, Chosen);
+        insert.bindValue(3, ChosenId);
         if (insert.exec()) ++stored;
     }
     db.commit();
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     if (!db.open() || !floorDb.open()) return 1;
 
     PriceHistory::Holding holding;
-    holding.kontoId = Chosen;
+    holding.kontoId = ChosenId;
     holding.fondNr = QStringLiteral("123 456");
     holding.startPriceText = QStringLiteral("10");
     holding.sharesText = QStringLiteral("100");

@@ -99,6 +99,7 @@ private slots:
     void openQuoteLeavesTheNumberStyleAlone();
     void jumpStoredOnlyWhenTicked_data();
     void jumpStoredOnlyWhenTicked();
+    void aDayAfterALeftOutJumpIsSaid();
     void failedStoreLeavesNothingHalfDone();
     void undoPutsBackWhatTheImportReplaced();
     void undoRefusedAfterTheHoldingChanged();
@@ -438,6 +439,22 @@ void TestPriceImport::jumpStoredOnlyWhenTicked() {
     QCOMPARE(seen->stored.size(), ticked ? 3 : 2);
     QCOMPARE(points(1), expected);
     QCOMPARE(field(1, "SenasteKurs").toString(), QString("Senaste : 41,00"));
+    f->expectNoOpenDialogs();
+}
+
+void TestPriceImport::aDayAfterALeftOutJumpIsSaid() {
+    // 2006-01-23 holds a stored 30. The file's 350 on that day is asked about; left out, the
+    // stored 30 stays, and the file's 100 of the day after is then 233 % above it.
+    f->runSql(path, {"UPDATE PLOTTDATA SET YCord = -70 WHERE KontoId = 1 AND XCord = 38740"});
+    QString named;
+    const auto seen =
+        answerPreview(true, [&named](QDialog* d) { named = d->findChild<QLabel*>("lblKontroll")->text(); });
+    runImport(writeFile("Datum;Kurs\n2006-01-22;100\n2006-01-23;350\n2006-01-24;100\n"));
+    QVERIFY2(named.contains("1 kurs ska kontrolleras:") &&
+                 named.endsWith("Utan dem blir 1 kurs till ett för stort hopp och sparas inte heller."),
+             qPrintable(named));
+    QCOMPARE(seen->stored.size(), 1);
+    QCOMPARE(points(1), QString("38700:0 38739:0 38740:-70"));
     f->expectNoOpenDialogs();
 }
 

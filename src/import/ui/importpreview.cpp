@@ -170,7 +170,16 @@ void ImportPreview::choose() {
                              ImportTexts::askedDays(m_plan, QStringLiteral("   ")) +
                              QStringLiteral("Utan bekräftelse sparas de inte."));
     m_chosen = m_plan;
-    if (asked && !chkKontroll->isChecked()) PriceHistory::leaveOutAsked(m_chosen, m_in.holding);
+    if (asked && !chkKontroll->isChecked()) {
+        PriceHistory::leaveOutAsked(m_chosen, m_in.holding);
+        // A day after one left out is measured against the point before that stays, and may
+        // then be a jump too: it is left out as well, and said so.
+        const int more = int(m_plan.days.size() - m_chosen.days.size()) - m_plan.askedCount;
+        if (more > 0)
+            lblKontroll->setText(lblKontroll->text() + QStringLiteral("\r\nUtan dem blir ") +
+                                 ImportTexts::count(more, "kurs till", "kurser till") +
+                                 QStringLiteral(" ett för stort hopp och sparas inte heller."));
+    }
     fillStored();
     const bool any = m_chosen.error == PriceHistory::Error::None && !m_chosen.days.isEmpty();
     if (any) {

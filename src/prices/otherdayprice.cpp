@@ -69,7 +69,10 @@ void OtherDayPrice::buildDialog() {
     QPushButton* saveButton = buttons->addButton(QStringLiteral("Spara"), QDialogButtonBox::AcceptRole);
     saveButton->setObjectName(QStringLiteral("cmdSaveDay"));
     saveButton->setDefault(true);
-    buttons->addButton(QStringLiteral("Stäng"), QDialogButtonBox::RejectRole);
+    saveButton->setAccessibleDescription(QStringLiteral("Sparar kursen för dagen i rutan Datum"));
+    QPushButton* closeButton = buttons->addButton(QStringLiteral("Stäng"), QDialogButtonBox::RejectRole);
+    closeButton->setAccessibleDescription(QStringLiteral("Stänger rutan utan att spara"));
+    lblStored->setAccessibleDescription(QStringLiteral("Den senast sparade kursen"));
     form->addRow(buttons);
     // Enter saves and the dialog stays for the next day; Esc closes it.
     QObject::connect(buttons, &QDialogButtonBox::accepted, dlgOtherDay, [this] { save(); });

@@ -109,6 +109,15 @@ void FundList::fill() {
     }
 }
 
+bool FundList::chooseHolding(qint64 kontoId) {
+    for (int row = 0; row < c.lstFonder->count(); ++row)
+        if (FundListLine::idOf(c.lstFonder->item(row)->text()) == kontoId) {
+            chooseLine(row);
+            return true;
+        }
+    return false;
+}
+
 void FundList::chooseLine(int index) {
     if (c.lstFonder->currentRow() == index) {
         lstFonder_Click();

@@ -2,6 +2,7 @@
 
 #include "platform/ui/windowparts.h"
 
+#include <QtGlobal>
 #include <optional>
 
 class CurveSelection;
@@ -21,6 +22,8 @@ public:
     /// the chosen holding stays chosen (without choosing it again). The only filler of the list:
     /// it follows the file and its holdings by itself.
     void fill();
+    /// Chooses the line of a holding, as a click on it does; false when the list has none.
+    bool chooseHolding(qint64 kontoId);
     /// Chooses a line of the fund list, which runs its click handler (also for the line already chosen).
     void chooseLine(int index);
 

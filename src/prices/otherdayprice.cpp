@@ -5,7 +5,6 @@
 #include "document/windowstate.h"
 #include "fundlist.h"
 #include "model/errornumbers.h"
-#include "model/fundlistline.h"
 #include "model/pricerules.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
@@ -23,7 +22,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -191,11 +189,7 @@ void OtherDayPrice::save() {
     lblStored->setText(QStringLiteral("Sparad: ") + Conv::isoDate(date) + QStringLiteral("  ") +
                        txtPrice->text() + QStringLiteral("  (") + PriceRules::changeText(verdict.change) +
                        QStringLiteral(")"));
-    for (int row = 0; row < c.lstFonder->count(); ++row)
-        if (FundListLine::idOf(c.lstFonder->item(row)->text()) == holding.id) {
-            fundList.chooseLine(row);
-            break;
-        }
+    fundList.chooseHolding(holding.id);
     txtPrice->clear();
     txtDay->setFocus();
     txtDay->selectAll();

@@ -2,6 +2,7 @@
 
 #include "model/fundfile.h"
 #include "model/holdingtext.h"
+#include "model/pricerules.h"
 #include "platform/conversions.h"
 
 #include <QSqlQuery>
@@ -14,15 +15,6 @@ namespace {
 bool isNumber(const QVariant& value) {
     const int type = value.typeId();
     return type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int;
-}
-
-// The number between the first ":" of a latest-price text and the next ":" (or the end);
-// 0 when there is none.
-double latestPriceOf(const QString& senasteKurs) {
-    const int colon = senasteKurs.indexOf(u':');
-    if (colon < 0) return 0;
-    double value = 0;
-    return Conv::toNumber(senasteKurs.mid(colon + 1).section(u':', 0, 0), &value) ? value : 0;
 }
 
 double numberOf(const QVariant& value) {
@@ -96,7 +88,10 @@ QString gainPercentText(const Sums& sums) {
 
 Sums panelSums(const QVector<Row>& rows) {
     if (!rows.isEmpty() && rows.first().fondNr == QLatin1String(FundFile::NoFundNumber)) {
-        Sums account{numberOf(rows.first().kursKr), latestPriceOf(rows.first().senasteKurs), {}, true};
+        Sums account{numberOf(rows.first().kursKr),
+                     PriceRules::latestPrice(rows.first().senasteKurs).value_or(0),
+                     {},
+                     true};
         deposit(account, rows.first(), account.start);
         return account;
     }

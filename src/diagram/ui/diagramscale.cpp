@@ -35,6 +35,8 @@ DiagramScale::DiagramScale(const WindowParts& p, CurvePlotter& plotter) : Window
     mnuPlus = Controls::action(c.window, "mnuPlus", "Zoom in..   +   Procent Skala");
     mnuMinus = Controls::action(c.window, "mnuMinus", "Zoom ut..   --   Procent Skala");
     buildPanel();
+    // The diagram tells a screen reader which curves it shows, whoever chose them.
+    QObject::connect(&doc, &FundDocument::selectionChanged, c.window, [this] { describeDiagram(); });
     QObject::connect(Image4, &ImageButton::mouseUp, c.window,
                      [this](Qt::MouseButton b) { Image4_MouseUp(b); });
     QObject::connect(Image5, &ImageButton::mouseUp, c.window,

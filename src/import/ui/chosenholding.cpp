@@ -9,8 +9,6 @@
 #include "platform/ui/windowroutines.h"
 #include "prices/fundlist.h"
 
-#include <QListWidget>
-
 ChosenHolding ChosenHolding::ask(const WindowParts& p, const QString& what) {
     ChosenHolding chosen;
     if (!p.doc.chosen().isChosen() || p.st.listMode != ListMode::Prices) {
@@ -34,11 +32,5 @@ ChosenHolding ChosenHolding::ask(const WindowParts& p, const QString& what) {
 void ChosenHolding::showAgain(const WindowParts& p, FundList& fundList, const QVariant& kontoId) {
     // The holding is shown again as when it is chosen: its figures, its own scale, its curve.
     p.doc.announcePointsChanged(kontoId.toInt());
-    Recordset& rs = p.doc.basData().recordset();
-    int row = 0;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++row)
-        if (rs.value(Col::KontoId) == kontoId) {
-            if (p.st.listMode == ListMode::Prices && row < p.c.lstFonder->count()) fundList.chooseLine(row);
-            return;
-        }
+    if (p.st.listMode == ListMode::Prices) fundList.chooseHolding(kontoId.toLongLong());
 }

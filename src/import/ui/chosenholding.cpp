@@ -2,9 +2,7 @@
 
 #include "document/funddocument.h"
 #include "document/windowstate.h"
-#include "model/fundfile.h"
 #include "platform/dialogs.h"
-#include "platform/ui/sharedcontrols.h"
 #include "platform/ui/windowparts.h"
 #include "platform/ui/windowroutines.h"
 #include "prices/fundlist.h"
@@ -17,15 +15,7 @@ ChosenHolding ChosenHolding::ask(const WindowParts& p, const QString& what) {
                Dialogs::OkExclamation);
         return chosen;
     }
-    // Its line in the fund list, which is its row among the holdings.
-    Recordset& rs = p.doc.basData().recordset();
-    int row = 0;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++row)
-        if (rs.value(Col::KontoId).toLongLong() == p.doc.chosen().id) {
-            chosen.row = row;
-            chosen.kontoId = rs.value(Col::KontoId);
-            break;
-        }
+    chosen.kontoId = p.doc.chosen().id;
     return chosen;
 }
 

@@ -6,11 +6,10 @@ class FundList;
 class QString;
 struct WindowParts;
 
-/// The holding chosen in the fund list for its prices; its position in the holdings and its KontoId.
+/// The holding chosen in the fund list for its prices: its KontoId.
 struct ChosenHolding {
-    int row = -1;
     QVariant kontoId;
-    bool isValid() const { return row >= 0 && kontoId.isValid(); }
+    bool isValid() const { return kontoId.isValid(); }
     /// Nothing valid when no holding is chosen for its prices; then the user has been told so.
     static ChosenHolding ask(const WindowParts& p, const QString& what);
     /// Shows the holding at kontoId again as when it is chosen, after its points changed.

@@ -120,8 +120,8 @@ void PriceEntry::enterPressed() {
         return;
     }
     if (widened) {
-        st.ScaleTop = st.FundScaleTop = widened->top;
-        st.ScaleBottom = st.FundScaleBottom = widened->bottom;
+        st.FundScaleTop = widened->top;
+        st.FundScaleBottom = widened->bottom;
     }
 
     // The latest figures.

@@ -1,8 +1,10 @@
 #include "funddocument.h"
 
 #include "model/daypoints.h"
+#include "model/householdtables.h"
 #include "model/plottskala.h"
 #include "model/pricerules.h"
+#include "platform/conversions.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -89,6 +91,10 @@ FundDocument::PriceStored FundDocument::storePrice(const Chosen& holding, int da
     if (!storeLatest(holding, day, price, change, widened, error)) return PriceStored::RowRefused;
     announce(true, -1);
     if (!storeDayPoint(int(holding.id), holding.fondNr, day, change, error)) return PriceStored::PointRefused;
+    // The price as typed, to the öre, beside its point.
+    double exact = 0;
+    if (!Conv::toNumber(Conv::shortestSingle(price), &exact)) exact = double(price);
+    if (!storeExactPrices(int(holding.id), {day}, {exact}, error)) return PriceStored::PointRefused;
     if (!write.commit(error)) return PriceStored::NotCommitted;
     m_basData.refresh();
     return PriceStored::Stored;
@@ -181,6 +187,11 @@ bool FundDocument::storeDayPoint(int kontoId, const QString& fundNr, int day, in
     }
     announce(false, kontoId);
     return true;
+}
+
+bool FundDocument::storeExactPrices(int kontoId, const QVector<int>& days, const QVector<double>& prices,
+                                    QSqlError* error) {
+    return HouseholdTables::storePrices(m_db.db(), kontoId, days, prices, error);
 }
 
 QString FundDocument::writeErrorText(const QSqlError& error, const QString& controlName) const {

@@ -125,6 +125,10 @@ signals:
 
 private:
     void bindDataControls();
+    /// Keeps the prices of a run of days of one holding as they were given, beside the points of
+    /// those days, in the change under way.
+    bool storeExactPrices(int kontoId, const QVector<int>& days, const QVector<double>& prices,
+                          QSqlError* error);
     /// Writes the latest figures of a holding's row, and a widened scale.
     bool storeLatest(const Chosen& holding, int day, float price, int change,
                      const std::optional<PlotRange>& widened, QSqlError* error);

@@ -4,10 +4,13 @@
 #include "holdingrules.h"
 #include "model/fundfile.h"
 #include "model/holdingtext.h"
+#include "model/householdtables.h"
 #include "model/pricerules.h"
 #include "platform/conversions.h"
 
+#include <QDate>
 #include <QSqlQuery>
+#include <cmath>
 
 namespace ShareBooking {
 
@@ -16,6 +19,22 @@ std::optional<QString> preview(const QString& shares, const QString& price) {
     if (!Conv::toSingle(shares, &s) || !Conv::toSingle(price, &p)) return std::nullopt;
     const float value = p * s;
     return Conv::formatFixed(double(value), 2);
+}
+
+std::optional<QString> putInPreview(const QString& newShares, double sharesHeld, double latestPrice) {
+    float s = 0;
+    if (!Conv::toSingle(newShares, &s)) return std::nullopt;
+    double rounded = 0;
+    if (!Conv::toNumber(Conv::formatFixed(double(s), 4), &rounded)) return std::nullopt;
+    const double amount = (rounded - sharesHeld) * latestPrice;
+    return Conv::formatFixed(amount > 0 ? Conv::roundHalfEven(amount, 2) : 0.0, 2);
+}
+
+std::optional<double> readPutIn(const QString& text) {
+    if (text.trimmed().isEmpty()) return 0.0;
+    double amount = 0;
+    if (!Conv::toNumber(text.trimmed(), &amount) || !std::isfinite(amount) || amount < 0) return std::nullopt;
+    return Conv::roundHalfEven(amount, 2);
 }
 
 QString startDataText(const QVariant& date, const QVariant& shares, const QVariant& price,
@@ -84,6 +103,14 @@ bool book(FundDocument& doc, int kontoId, const Values& v, QSqlError* error) {
         q.addBindValue(value ? QVariant(*value) : QVariant(QMetaType(QMetaType::QString)));
         q.addBindValue(kontoId);
         if (value && !q.exec()) return refuse(q.lastError());
+    }
+    // The money put in goes in on the statement's day, in the same change.
+    if (v.putIn != 0) {
+        QDate day;
+        QSqlError why;
+        if (!Conv::recogniseDate(v.date, &day)) return refuse(QSqlError(QString(), v.date));
+        if (!HouseholdTables::addAmount(doc.db().db(), kontoId, Conv::dayNumber(day), v.putIn, &why))
+            return refuse(why);
     }
     doc.announceHoldingsChanged();
     QSqlError failure;

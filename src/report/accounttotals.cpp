@@ -2,6 +2,7 @@
 
 #include "model/fundfile.h"
 #include "model/holdingtext.h"
+#include "model/householdtables.h"
 #include "model/pricerules.h"
 #include "platform/conversions.h"
 
@@ -31,18 +32,26 @@ bool read(const QSqlDatabase& db, const QString& name, QVector<Row>* rows, QSqlE
     query.setForwardOnly(true);
     // Names are compared here, with every kind of blank around them removed (a non-breaking
     // space too), as the holder list shows them.
-    const bool ok =
-        query.exec(QStringLiteral("SELECT Namn, FondNr, KursKr, \"VärdeKr\", \"KursVärde\", "
-                                  "SenasteKurs, \"BokförtDatum\", StartData FROM FONDDATA ORDER BY KontoId"));
+    const bool ok = query.exec(
+        QStringLiteral("SELECT Namn, FondNr, KursKr, \"VärdeKr\", \"KursVärde\", "
+                       "SenasteKurs, \"BokförtDatum\", StartData, KontoId FROM FONDDATA ORDER BY KontoId"));
     if (!ok) {
         if (error) *error = query.lastError();
         return false;
     }
+    // The money put in after the start, by holding.
+    QVector<HouseholdTables::Amount> amounts;
+    if (!HouseholdTables::amounts(db, &amounts, error)) return false;
     const QString wanted = name.trimmed();
     while (query.next())
-        if (query.value(0).toString().trimmed() == wanted)
-            rows->append({query.value(1).toString(), query.value(2), query.value(3), query.value(4),
-                          query.value(5).toString(), query.value(6), query.value(7).toString()});
+        if (query.value(0).toString().trimmed() == wanted) {
+            Row row{query.value(1).toString(), query.value(2), query.value(3),           query.value(4),
+                    query.value(5).toString(), query.value(6), query.value(7).toString()};
+            const int kontoId = query.value(8).toInt();
+            for (const HouseholdTables::Amount& a : amounts)
+                if (a.kontoId == kontoId) row.putIn.append({a.day, a.amount});
+            rows->append(row);
+        }
     return true;
 }
 
@@ -72,6 +81,14 @@ void deposit(Sums& sums, const Row& row, double value) {
         sums.startDaysKnown = false;
 }
 
+// The money a holding got after its start, each amount on its day.
+void putIn(Sums& sums, const Row& row) {
+    for (const YearlyReturn::Deposit& d : row.putIn) {
+        sums.putIn += d.value;
+        sums.deposits.append(d);
+    }
+}
+
 // A per cent with one decimal; a rounded zero has no sign.
 QString percentText(double percent) {
     const QString text = Conv::formatFixed(percent, 1);
@@ -81,7 +98,7 @@ QString percentText(double percent) {
 // The gain in per cent of the start value, "–" without one.
 QString gainPercentText(const Sums& sums) {
     if (!(sums.start > 0)) return NoFigure;
-    return percentText((sums.latest - sums.start) * 100 / sums.start) + QStringLiteral(" %");
+    return percentText(gainOf(sums) * 100 / (sums.start + sums.putIn)) + QStringLiteral(" %");
 }
 
 } // namespace
@@ -93,6 +110,7 @@ Sums panelSums(const QVector<Row>& rows) {
                      {},
                      true};
         deposit(account, rows.first(), account.start);
+        putIn(account, rows.first());
         return account;
     }
     return printedSums(rows);
@@ -105,6 +123,7 @@ Sums printedSums(const QVector<Row>& rows) {
         sums.start += start;
         sums.latest += leadingNumberOf(row.kursVarde);
         deposit(sums, row, start);
+        putIn(sums, row);
     }
     return sums;
 }
@@ -116,6 +135,7 @@ Sums together(const QVector<Sums>& holders) {
         all.latest += s.latest;
         all.deposits += s.deposits;
         all.startDaysKnown = all.startDaysKnown && s.startDaysKnown;
+        all.putIn += s.putIn;
     }
     return all;
 }
@@ -130,8 +150,12 @@ std::optional<qint64> startDay(const Row& row) {
     return Conv::dayNumber(date);
 }
 
+double gainOf(const Sums& sums) {
+    return sums.latest - sums.start - sums.putIn;
+}
+
 QString gainText(const Sums& sums) {
-    return Conv::formatFixed(sums.latest - sums.start, 2) + QStringLiteral(" kr  ") + gainPercentText(sums);
+    return Conv::formatFixed(gainOf(sums), 2) + QStringLiteral(" kr  ") + gainPercentText(sums);
 }
 
 QString yearlyText(const Sums& sums, qint64 todayX) {
@@ -164,7 +188,7 @@ QStringList printedParts(const QString& name, const Sums& sums, qint64 todayX) {
             QStringLiteral("Senaste Totalvärde"),
             plainAmount(sums.latest) + QStringLiteral(" kr"),
             QStringLiteral("Förändring"),
-            plainAmount(sums.latest - sums.start) + QStringLiteral(" kr  ") + gainPercentText(sums),
+            plainAmount(gainOf(sums)) + QStringLiteral(" kr  ") + gainPercentText(sums),
             QStringLiteral("Avkastning per år"),
             yearlyText(sums, todayX)};
 }

@@ -22,6 +22,8 @@ struct Row {
     QString senasteKurs;
     QVariant bokfortDatum = QVariant();
     QString startData = QString();
+    /// The money put in after the start value, each amount on its own day.
+    QVector<YearlyReturn::Deposit> putIn = {};
 };
 
 struct Sums {
@@ -31,7 +33,12 @@ struct Sums {
     /// start day (the saved one after an annual statement).
     QVector<YearlyReturn::Deposit> deposits;
     bool startDaysKnown = true; // false when a start value has no readable start day
+    /// The money put in after the start values (annual statements' new money).
+    double putIn = 0;
 };
+
+/// The gain: the latest total value less the start values and the money put in since.
+double gainOf(const Sums& sums);
 
 /// The mark of a figure that cannot be given, such as a yearly return under a year.
 inline const QString NoFigure = QStringLiteral("–");
@@ -55,8 +62,8 @@ Sums together(const QVector<Sums>& holders);
 /// statement, else its booking date; nothing when it cannot be read.
 std::optional<qint64> startDay(const Row& row);
 
-/// The gain, latest total value less start value, in kronor ("0.00") and in per cent of the
-/// start value (one decimal): "1100,00 kr  10,0 %"; the per cent is "–" without a start value.
+/// The gain (gainOf) in kronor ("0.00") and in per cent of the start value and the money put in
+/// (one decimal): "1100,00 kr  10,0 %"; the per cent is "–" without a start value.
 QString gainText(const Sums& sums);
 /// The money-weighted return per year until today (one decimal): "4,9 %", or "–" when it is
 /// undefined (under a year since the first start day, no value, a start day unknown).

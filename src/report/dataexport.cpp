@@ -32,11 +32,6 @@ QString withoutTrailingZeros(QString text) {
     return text;
 }
 
-// A number with a decimal comma and no more decimals than it has (at most `decimals`).
-QString numberField(double value, int decimals) {
-    return withoutTrailingZeros(Conv::formatFixed(Conv::roundHalfEven(value, decimals), decimals));
-}
-
 // A stored text that should hold a number: the number as a number field, anything else as text.
 QString numberOrText(const QString& text) {
     double value = 0;
@@ -78,6 +73,10 @@ std::optional<double> startPrice(const QVariant& kursKr, const QString& startDat
     }
     if (!(price > 0)) return std::nullopt;
     return price;
+}
+
+QString numberField(double value, int decimals) {
+    return withoutTrailingZeros(Conv::formatFixed(Conv::roundHalfEven(value, decimals), decimals));
 }
 
 double priceOf(double startPrice, int change) {

@@ -35,6 +35,7 @@ const QHash<QString, QString>& names() {
         {"txtNyAndel_4", "Ny Kurs Kr"},
         {"txtNyAndel_5", "Nya värdet"},
         {"txtNyAndel_6", "Ny Andel i %"},
+        {"txtInsatt", "Insatt belopp"},
         {"lstTotal", "Kontoinnehavare"},
         {"lblTotal", "Totaler"},
         {"txtprcStart", "StartKurs kr"},

@@ -5,6 +5,7 @@
 #include "diagram/ui/diagramview.h"
 #include "diagram/ui/measuring.h"
 #include "holdings/ui/holdings.h"
+#include "household/ui/householdview.h"
 #include "import/ui/priceimport.h"
 #include "keyboard.h"
 #include "panels.h"
@@ -49,6 +50,8 @@ FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(paren
     m_exports = std::make_unique<ExportCommands>(parts);
     m_panels = std::make_unique<Panels>(parts, *m_curveSelection, *m_holdings, *m_totals, *m_printing);
     m_keyboard = std::make_unique<Keyboard>(parts, *m_diagramScale, *m_curveSelection, *m_fundList);
+    // After the keyboard: its Esc in the diagram comes first.
+    m_household = std::make_unique<HouseholdView>(parts, *m_plotter, *m_diagramScale, *m_printing);
     m_startUp = std::make_unique<StartUp>(parts, *m_diagramScale, *m_fundList, *m_holdings, *m_fundFiles);
     buildMenus();
     Accessibility::describe(this);

@@ -29,6 +29,7 @@ class PriceImport;
 class OtherDayPrice;
 class FundInfoView;
 class ExportCommands;
+class HouseholdView;
 
 /// The main window. It places the panels, the shared controls and the menus, and builds the
 /// subsystems, each of which builds and connects its own panel and actions and follows the
@@ -97,4 +98,5 @@ private:
     std::unique_ptr<FundFiles> m_fundFiles;
     std::unique_ptr<PriceImport> m_priceImport;
     std::unique_ptr<ExportCommands> m_exports;
+    std::unique_ptr<HouseholdView> m_household; // last: it uses the plotter and the printing
 };

@@ -18,9 +18,9 @@ void FrmVesk::buildMenus() {
     QMenuBar* bar = menuBar();
     mnuArkiv = bar->addMenu("Arkiv");
     mnuArkiv->setObjectName("mnuArkiv");
-    for (const char* name :
-         {"mnuNew", "mnuOpen", "mnuSaveAs", "mnuRadera", "mnuOtherDay", "mnuImport", "mnuUndoImport",
-          "mnuFetch", "mnuAddress", "mnuExportPrices", "mnuExportRegister", "mnuSaveDiagram"})
+    for (const char* name : {"mnuNew", "mnuOpen", "mnuSaveAs", "mnuRadera", "mnuOtherDay", "mnuImport",
+                             "mnuUndoImport", "mnuFetch", "mnuAddress", "mnuExportPrices",
+                             "mnuExportRegister", "mnuExportYears", "mnuSaveDiagram"})
         place(this, mnuArkiv, name);
     mnuArkiv->addSeparator();
     for (const char* name : {"mnuPrint", "mnuPreview"})
@@ -31,7 +31,8 @@ void FrmVesk::buildMenus() {
 
     mnuShow = bar->addMenu("Visa");
     mnuShow->setObjectName("mnuShow");
-    for (const char* name : {"mnuAll", "mnuTotal", "mnuVeckor", "mnuMonth", "mnuNotePad", "mnuFLogg"})
+    for (const char* name : {"mnuAll", "mnuTotal", "mnuHousehold", "mnuYears", "mnuVeckor", "mnuMonth",
+                             "mnuNotePad", "mnuFLogg"})
         place(this, mnuShow, name);
     mnuShow->addSeparator();
     for (const char* name : {"mnuPlus", "mnuMinus", "mnuPEdit"})

@@ -42,6 +42,8 @@ QStringList priceStatements() {
     return {
         QStringLiteral("CREATE TABLE IF NOT EXISTS KURSER (KontoId INTEGER NOT NULL, XCord INTEGER NOT NULL, "
                        "Kurs REAL NOT NULL, PRIMARY KEY (KontoId, XCord))"),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS KURSER_holding_gone AFTER DELETE ON FONDDATA "
+                       "BEGIN DELETE FROM KURSER WHERE KontoId = old.KontoId; END"),
         // A point deleted, or changed by hand, no longer has the price it was stored with.
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS KURSER_point_gone AFTER DELETE ON PLOTTDATA "
                        "BEGIN DELETE FROM KURSER WHERE KontoId = old.KontoId AND XCord = old.XCord; END"),

@@ -3,6 +3,7 @@
 #include "model/fundfile.h"
 #include "model/holdingtext.h"
 #include "model/holdingvalue.h"
+#include "model/householdtables.h"
 #include "model/pricerules.h"
 #include "platform/conversions.h"
 
@@ -111,6 +112,11 @@ QStringList priceLines(const QSqlDatabase& db, const QVariant& kontoId, QString*
     const std::optional<double> latest = latestPrice(row.value(3).toString());
     const qint64 latestDay = row.value(2).isNull() ? -1 : row.value(2).toLongLong();
 
+    // The prices kept as they were given.
+    QMap<int, double> exact;
+    QSqlError exactError;
+    if (!HouseholdTables::prices(db, kontoId.toInt(), &exact, &exactError))
+        return fail(error, exactError.text()), QStringList();
     QSqlQuery points(db);
     points.setForwardOnly(true);
     points.prepare(QStringLiteral("SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ? ORDER BY XCord"));
@@ -121,11 +127,13 @@ QStringList priceLines(const QSqlDatabase& db, const QVariant& kontoId, QString*
         const QDate date = Conv::dateOfDayNumber(points.value(0).toLongLong());
         if (!date.isValid()) continue;
         const int change = points.value(1).toInt();
-        // The day of the latest price has that price, as entered; the other days the price their
-        // change stands for, to four decimals, from which the import computes the same whole per cent.
+        // A day's price as it was given where it is kept; else the day of the latest price has that
+        // price, as entered, and the other days the price their change stands for, to four decimals,
+        // from which the import computes the same whole per cent.
         const bool isLatest = latest && points.value(0).toLongLong() == latestDay &&
                               PriceRules::changeSince(float(*start), float(*latest)) == change;
-        const double price = isLatest ? *latest : priceOf(*start, change);
+        const auto kept = exact.constFind(int(points.value(0).toLongLong()));
+        const double price = kept != exact.cend() ? *kept : isLatest ? *latest : priceOf(*start, change);
         lines << join({Conv::isoDate(date), numberField(price, 4), QString::number(change)});
     }
     return lines;

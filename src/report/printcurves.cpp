@@ -18,6 +18,30 @@ constexpr double RightLimit = 18.3; // cm: a segment reaching this far ends its 
 constexpr int LastDayOnPaper = 373;
 constexpr double IdPointSize = 8; // the ids at the curves' ends
 
+// The curves the page shows, each with the text at its end: the screen's own curves where
+// they stand in for the holdings', else the chosen holdings' points.
+struct Printed {
+    const PointSeries* points;
+    QString label;
+};
+int printedCurves(const QSqlDatabase& db, const CurveSettings& settings, PointStore& own,
+                  QVector<Printed>* out) {
+    if (settings.own) {
+        for (const PlotCurve& curve : *settings.own)
+            out->append({&curve.points, curve.label});
+        return 0;
+    }
+    PointStore& store = settings.points ? *settings.points : own;
+    store.setDatabase(db);
+    if (!store.sync()) return ErrorNumber::of(store.lastError());
+    for (int i = 1; i < settings.curveIds.size(); ++i) {
+        const PointSeries* held = store.points(settings.curveIds[i]);
+        if (!held) return ErrorNumber::of(store.lastError());
+        out->append({held, QString::number(settings.curveIds[i])});
+    }
+    return 0;
+}
+
 } // namespace
 
 int PrintCurves(ReportPage& page, const QSqlDatabase& db, const CurveSettings& settings) {
@@ -29,15 +53,12 @@ int PrintCurves(ReportPage& page, const QSqlDatabase& db, const CurveSettings& s
 
     // The points on screen, brought up to the file; without them, read for this print alone.
     PointStore own;
-    PointStore& store = settings.points ? *settings.points : own;
-    store.setDatabase(db);
-    if (!store.sync()) return ErrorNumber::of(store.lastError());
+    QVector<Printed> curves;
+    if (const int error = printedCurves(db, settings, own, &curves)) return error;
     const int mode = settings.viewMode < 1 ? 1 : settings.viewMode;
 
-    for (int i = 1; i < settings.curveIds.size(); ++i) {
-        const PointSeries* held = store.points(settings.curveIds[i]);
-        if (!held) return ErrorNumber::of(store.lastError());
-        const PointSeries& points = *held;
+    for (const Printed& curve : curves) {
+        const PointSeries& points = *curve.points;
         if (points.isEmpty()) continue; // a holding without points draws nothing; the rest follow
 
         // The corners before the window, which all stand on its left edge: their lowest and
@@ -83,15 +104,13 @@ int PrintCurveIds(ReportPage& page, const QSqlDatabase& db, const CurveSettings&
     if (settings.scaleTop == settings.scaleBottom) return ErrorNumber::DivisionByZero;
     const double h = PlotHeight / (settings.scaleTop - settings.scaleBottom);
     PointStore own;
-    PointStore& store = settings.points ? *settings.points : own;
-    store.setDatabase(db);
-    if (!store.sync()) return ErrorNumber::of(store.lastError());
+    QVector<Printed> curves;
+    if (const int error = printedCurves(db, settings, own, &curves)) return error;
     const int mode = settings.viewMode < 1 ? 1 : settings.viewMode;
 
     page.setFontSize(IdPointSize);
-    for (int i = 1; i < settings.curveIds.size(); ++i) {
-        const PointSeries* points = store.points(settings.curveIds[i]);
-        if (!points) return ErrorNumber::of(store.lastError());
+    for (const Printed& curve : curves) {
+        const PointSeries* points = curve.points;
         if (points->isEmpty()) continue;
         // The label stands where the screen puts it; off the grid it is not written, as on the screen.
         const QPoint at = walkOver(*points, settings.leftEdgeX, mode).labelAt();
@@ -99,7 +118,7 @@ int PrintCurveIds(ReportPage& page, const QSqlDatabase& db, const CurveSettings&
             at.y() < settings.scaleBottom)
             continue;
         page.moveTo(PlotLeft + at.x() * CmPerDay, ZeroLine - at.y() * h);
-        page.print(QLatin1Char(' ') + QString::number(settings.curveIds[i]) + QLatin1Char(' '));
+        page.print(QLatin1Char(' ') + curve.label + QLatin1Char(' '));
     }
     return 0;
 }

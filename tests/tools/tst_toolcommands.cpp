@@ -93,9 +93,11 @@ void TestToolCommands::helpCoversEveryMenuItemAndKey() {
         if (!text.contains(menu->title().trimmed())) missing << menu->title();
         for (const QAction* action : menu->actions()) {
             if (action->isSeparator()) continue;
-            if (!text.contains(action->text().simplified())) missing << action->text();
+            // A mnemonic's mark is no part of the text.
+            const QString caption = action->text().remove(u'&').simplified();
+            if (!text.contains(caption)) missing << action->text();
             const QString keys = action->shortcut().toString();
-            if (!keys.isEmpty() && !text.contains(action->text().simplified() + " " + keys)) missing << keys;
+            if (!keys.isEmpty() && !text.contains(caption + " " + keys)) missing << keys;
         }
     }
     for (const char* key : {"F8", "F9", "F11", "F12", "Esc", "Enter", "Pil vänster", "ProcentRäknare",

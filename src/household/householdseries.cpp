@@ -98,6 +98,7 @@ void HouseholdSeries::rebuildHolders() {
         m_holders[holder].firstDay = std::min(m_holders[holder].firstDay, k.holding.startDay);
         m_holders.last().firstDay = std::min(m_holders.last().firstDay, k.holding.startDay);
         addValues(k, holder, 0, 1);
+        addPutIn(k, holder, 0, 1);
     }
     for (int holder = 0; holder < m_holders.size(); ++holder)
         recount(holder, 0);
@@ -113,32 +114,37 @@ void HouseholdSeries::addValues(const Kept& kept, int holder, int fromIndex, dou
     }
 }
 
+void HouseholdSeries::addPutIn(const Kept& kept, int holder, int fromIndex, double sign) {
+    // The money put in: the holding's value on its start day, and the amounts on their days.
+    const int days = int(kept.value.size());
+    const int start = kept.holding.startDay - m_first;
+    for (Holder* h : {&m_holders[holder], &m_holders.last()}) {
+        if (start >= fromIndex && start < days) h->putIn[start] += sign * kept.value[start];
+        for (auto a = kept.holding.putIn.lowerBound(m_first + std::max(fromIndex, start));
+             a != kept.holding.putIn.cend(); ++a) {
+            const int at = a.key() - m_first;
+            if (at >= days) break;
+            h->putIn[at] += sign * a.value();
+        }
+    }
+}
+
 void HouseholdSeries::recount(int holder, int fromIndex) {
     Holder& h = m_holders[holder];
     const int days = int(h.value.size());
-    const bool all = holder == m_holders.size() - 1;
-    // The money put in: each holding's value on its start day, and the amounts on their days.
-    std::fill(h.putIn.begin() + std::min(fromIndex, days), h.putIn.end(), 0.0);
-    for (const Kept& k : m_kept) {
-        if (!all && k.holding.holder != h.name) continue;
-        const int start = k.holding.startDay - m_first;
-        if (start >= fromIndex && start < days) h.putIn[start] += k.value[start];
-        for (auto a = k.holding.putIn.lowerBound(m_first + fromIndex); a != k.holding.putIn.cend(); ++a) {
-            const int at = a.key() - m_first;
-            if (at >= days) break;
-            if (at >= k.holding.startDay - m_first) h.putIn[at] += a.value();
-        }
-    }
     // The change chained day by day: (value - money put in) / the value the day before.
     const int first = h.firstDay - m_first;
+    const double* value = h.value.constData();
+    const double* putIn = h.putIn.constData();
+    double* change = h.change.data();
     for (int i = std::max(fromIndex, 0); i < days; ++i) {
         if (i <= first) {
-            h.change[i] = 0;
+            change[i] = 0;
             continue;
         }
-        const double before = h.value[i - 1];
-        const double factor = before > 0 ? (h.value[i] - h.putIn[i]) / before : 1;
-        h.change[i] = (1 + h.change[i - 1]) * factor - 1;
+        const double before = value[i - 1];
+        const double factor = before > 0 ? (value[i] - putIn[i]) / before : 1;
+        change[i] = (1 + change[i - 1]) * factor - 1;
     }
 }
 
@@ -164,9 +170,11 @@ void HouseholdSeries::update(const Holding& holding, int fromDay) {
     const int from = std::clamp(fromDay - m_first, 0, days);
     const int holder = holderIndex(holding.holder);
     addValues(*kept, holder, from, -1);
+    addPutIn(*kept, holder, from, -1);
     kept->holding = holding;
     fillValues(*kept, from);
     addValues(*kept, holder, from, 1);
+    addPutIn(*kept, holder, from, 1);
     recount(holder, from);
     recount(int(m_holders.size()) - 1, from);
     m_work = days - from;

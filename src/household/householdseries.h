@@ -73,10 +73,12 @@ private:
     /// Writes the holding's values from the day's index on.
     void fillValues(Kept& kept, int fromIndex);
     int holderIndex(const QString& name);
-    /// The money put in of one holder (and of "Alla") from the day's index on, then the chained change.
+    /// The chained change of one holder from the day's index on.
     void recount(int holder, int fromIndex);
     /// Adds the holding's values (sign 1) or takes them away (-1) from its holder and "Alla".
     void addValues(const Kept& kept, int holder, int fromIndex, double sign);
+    /// The same for the money it put in.
+    void addPutIn(const Kept& kept, int holder, int fromIndex, double sign);
     void rebuildHolders();
 
     int m_first = 0;

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <memory>
 
@@ -182,6 +183,14 @@ void TestHousehold::theHouseholdsCurvesAndBack() {
     for (const DiagramView::Text& t : pic->texts())
         QCOMPARE(t.at.y(), 14.0);
     QVERIFY(!pic->segments().isEmpty());
+
+    // On paper as on the screen: each curve ends in its initials, the household's in "Alla".
+    const QString pdf = f->appFolder() + "hushåll.pdf";
+    f->dialogs.setNextPrintSetup(true, pdf);
+    ui(w).mnuPrint->trigger();
+    const QStringList printed = ReportFixture::pdfLines(pdf);
+    // The two labels stand at one height, above the 10 % line.
+    QCOMPARE(printed.mid(printed.indexOf("15") + 1, 3), (QStringList{"Alla", "AB", "10"}));
 
     // A new price reaches the household's curve at once.
     PriceFixture::chooseForEntry(w, 1);

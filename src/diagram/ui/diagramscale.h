@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 class CurvePlotter;
 class ImageButton;
@@ -40,6 +41,9 @@ public:
     void widenToFit();
     /// The view menu's texts for the view mode in use.
     void showViewMode();
+    /// What the curves are, told to a screen reader, while other curves than the holdings' are
+    /// shown (an empty text: the holdings').
+    void setCurvesDescription(const std::function<QString()>& describe) { m_describe = describe; }
 
 private:
     void buildPanel();
@@ -48,6 +52,7 @@ private:
     void switchViewMode(int mode);
     void scroll(int months);
     CurvePlotter& plotter;
+    std::function<QString()> m_describe;
     QAction* mnuVeckor = nullptr;
     QAction* mnuMonth = nullptr;
     QAction* mnuPlus = nullptr;

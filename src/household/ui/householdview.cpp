@@ -45,6 +45,14 @@ HouseholdView::HouseholdView(const WindowParts& p, CurvePlotter& plotter, Diagra
     // The diagram and the printed page take the household's curves while they are shown.
     plotter.setSource([this] { return shownCurves(); });
     printing.setCurveSource([this] { return shownCurves(); });
+    scale.setCurvesDescription([this] {
+        if (!m_shown) return QString();
+        QStringList names;
+        for (const PlotCurve& curve : m_curves)
+            names << curve.label;
+        return QStringLiteral("Hushållets utveckling sedan första startdagen för ") +
+               names.join(QStringLiteral(", "));
+    });
     // Whatever the document changes, the curves follow, drawn again once.
     connect(&m_keeper, &HouseholdKeeper::changed, this, [this] {
         m_curvesStale = true;
@@ -69,7 +77,8 @@ QString HouseholdView::initials(const QString& name) {
 }
 
 bool HouseholdView::bringUpToDate() {
-    const bool ok = m_keeper.bringUpToDate(Conv::dayNumber(Clock::today()));
+    // The window's today, as its price entry has it.
+    const bool ok = m_keeper.bringUpToDate(st.TodayX > 0 ? st.TodayX : Conv::dayNumber(Clock::today()));
     if (!ok || !m_curvesStale) return ok;
     m_curvesStale = false;
     m_curves.clear();

@@ -150,7 +150,7 @@ private:
     }
     void setAddresses(const QMap<int, QString>& paths) {
         for (auto it = paths.begin(); it != paths.end(); ++it)
-            QVERIFY(PriceAddress::setAddress(w->document().db().db(), it.key(), server->url(it.value())));
+            QVERIFY(w->document().setPriceAddress(it.key(), server->url(it.value())));
     }
     // Runs "Hämta kurser" to its summary and gives the summary's lines.
     QStringList fetch() {
@@ -315,7 +315,7 @@ void TestPriceFetch::untrustedCertificateIsRefusedWithItsReason() {
     QTemporaryDir folder;
     SelfSignedServer tls(folder.path());
     if (!tls.ready) QSKIP("no openssl to make a certificate");
-    QVERIFY(PriceAddress::setAddress(w->document().db().db(), 1, tls.url()));
+    QVERIFY(w->document().setPriceAddress(1, tls.url()));
     const QStringList summary = fetch();
     // The answer behind the refused connection is never stored.
     QVERIFY2(summary.size() == 2 && summary[1].startsWith("Alfa: den säkra förbindelsen godtas inte"),

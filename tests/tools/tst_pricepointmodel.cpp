@@ -1,5 +1,6 @@
 // The price point model read page by page in every order the grid can ask for its rows, and
 // written to on a page far down.
+#include "document/funddocument.h"
 #include "tools/pricepointmodel.h"
 #include "windowfixture.h"
 
@@ -85,7 +86,9 @@ void TestPricePointModel::everyRowOnceInOrder_data() {
 
 void TestPricePointModel::everyRowOnceInOrder() {
     QFETCH(QString, order);
-    PricePointModel model(f->sql(path));
+    FundDocument doc;
+    QVERIFY(doc.open(path));
+    PricePointModel model(doc);
     QVERIFY(model.select());
     QCOMPARE(model.rowCount(), int(stored.size()));
     QVector<int> rows(stored.size());
@@ -97,7 +100,9 @@ void TestPricePointModel::everyRowOnceInOrder() {
 }
 
 void TestPricePointModel::editOnAFarPageIsStored() {
-    PricePointModel model(f->sql(path));
+    FundDocument doc;
+    QVERIFY(doc.open(path));
+    PricePointModel model(doc);
     QVERIFY(model.select());
     const int row = model.rowCount() - 3;
     const QVariant rowid = model.index(row, PricePointModel::RowIdColumn).data();

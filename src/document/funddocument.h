@@ -25,7 +25,8 @@ public:
     explicit FundDocument(QObject* parent = nullptr);
     ~FundDocument() override;
 
-    /// The open database (closed before a file has been opened).
+    /// The open database (closed before a file has been opened). No road to write: every write
+    /// is one of the document's functions, in a change (scripts/check-includes.py holds that).
     FundDb& db() { return m_db; }
     const FundDb& db() const { return m_db; }
     /// The holdings, through the holdings view, ordered by id; its current row is the chosen holding.
@@ -137,6 +138,8 @@ public:
     std::optional<HoldingRecord> holdingRow(int kontoId, QSqlError* error = nullptr) const;
     /// The holding's stored points by day, as the file holds them.
     QVector<DayChange> storedPoints(int kontoId, QSqlError* error = nullptr) const;
+    /// How many points the holding has; nothing on a database error.
+    std::optional<qint64> pointCount(int kontoId, QSqlError* error = nullptr) const;
 
     /// Writes columns (by position, KontoId never) of holding kontoId's row. One change,
     /// announced as a change of the holdings; false (and error set) when the row is gone or

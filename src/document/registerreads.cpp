@@ -82,6 +82,11 @@ QVector<FundDocument::DayChange> FundDocument::storedPoints(int kontoId, QSqlErr
     return points;
 }
 
+std::optional<qint64> FundDocument::pointCount(int kontoId, QSqlError* error) const {
+    return countOf(m_db.db(), QStringLiteral("SELECT count(*) FROM PLOTTDATA WHERE KontoId = ?"), {kontoId},
+                   error);
+}
+
 bool FundDocument::saveCopyAs(const QString& path, QString* error) const {
     return FundFileOps::saveAs(m_db.db(), path, error);
 }

@@ -87,9 +87,9 @@ bool afterSave(FundDocument& doc, int kontoId, bool isNew, int todayX, Saved* sa
 
     // The first price point of a holding that has none: its booking day, no change.
     if (booked) {
-        const QVector<FundDocument::DayChange> points = doc.storedPoints(kontoId, &failure);
-        if (failure.isValid()) return refuse(change, failure, error);
-        if (points.isEmpty()) {
+        const std::optional<qint64> points = doc.pointCount(kontoId, &failure);
+        if (!points) return refuse(change, failure, error);
+        if (*points == 0) {
             if (!doc.storeDayPoint(kontoId, fondNr.toString(), int(Conv::dayNumber(*booked)), 0, &failure))
                 return refuse(change, failure, error);
             out.pointAdded = true;

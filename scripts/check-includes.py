@@ -90,6 +90,10 @@ FILE_ACCESS = [
     (re.compile(r"\bsubmitAll\s*\("), "writes a table model itself (submitAll)"),
     (re.compile(r"\bOn(Field|Row)Change\b"), "lets a table model write by itself"),
 ]
+# The grid's table model reads the holdings view through the document's connection and hands
+# its rows to the document to write; nobody else takes that connection.
+GRID_CONNECTION = re.compile(r"\bgridConnection\s*\(")
+GRID_MODEL = "holdings/holdingsmodel.cpp"
 for root, _, files in os.walk(SRC):
     for name in files:
         if not name.endswith((".cpp", ".h")):
@@ -104,6 +108,8 @@ for root, _, files in os.walk(SRC):
             for pattern, what in FILE_ACCESS:
                 if pattern.search(code):
                     problems.append(f"{rel}:{number} {what}: only the document reaches the fund file")
+            if rel != GRID_MODEL and GRID_CONNECTION.search(code):
+                problems.append(f"{rel}:{number} takes the grid's connection: only {GRID_MODEL} does")
 for rel in sorted(STILL_ALLOWED):
     if not os.path.exists(os.path.join(SRC, rel)):
         problems.append(f"{rel} is still allowed to reach the fund file but is gone: take it off the list")

@@ -4,6 +4,7 @@
 #include "holdingrules.h"
 #include "model/fundfile.h"
 #include "model/holdingtext.h"
+#include "model/holdingvalue.h"
 #include "model/plottskala.h"
 #include "platform/conversions.h"
 
@@ -52,10 +53,9 @@ bool afterSave(FundDocument& doc, int kontoId, bool isNew, int todayX, Saved* sa
     const QVariant fondNr = row[Col::FondNr];
     const std::optional<QDate> booked = HoldingRules::bookingDate(row[Col::BokfortDatum]);
     const QString startData = row[Col::StartData].toString();
-    // The value as the holdings view shows it: shares times price.
-    const QVariant value = row[Col::Fondandelar].isNull() || price.isNull()
-                               ? QVariant()
-                               : QVariant(row[Col::Fondandelar].toDouble() * price.toDouble());
+    // The value as the register shows it: shares times price.
+    const std::optional<double> shown = HoldingValue::value(row[Col::Fondandelar], price);
+    const QVariant value = shown ? QVariant(*shown) : QVariant();
     out.priceText = HoldingText::numberText(price);
 
     QVector<FundDocument::ColumnValue> columns;

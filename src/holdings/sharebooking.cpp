@@ -4,6 +4,7 @@
 #include "holdingrules.h"
 #include "model/fundfile.h"
 #include "model/holdingtext.h"
+#include "model/holdingvalue.h"
 #include "model/pricerules.h"
 #include "platform/conversions.h"
 
@@ -11,10 +12,10 @@ namespace ShareBooking {
 
 namespace {
 
-// The value the holdings view shows: shares times price, none while either is missing.
+// The row's value as the register shows it; none while either is missing.
 QVariant registerValue(const QVariant& shares, const QVariant& price) {
-    if (shares.isNull() || price.isNull()) return QVariant();
-    return shares.toDouble() * price.toDouble();
+    const std::optional<double> value = HoldingValue::value(shares, price);
+    return value ? QVariant(*value) : QVariant();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <utility>
 
 FundDocument::FundDocument(QObject* parent) : QObject(parent) {}
 
@@ -189,11 +190,6 @@ bool FundDocument::storeDayPoint(int kontoId, const QString& fundNr, int day, in
     return true;
 }
 
-bool FundDocument::storeExactPrices(int kontoId, const QVector<int>& days, const QVector<double>& prices,
-                                    QSqlError* error) {
-    return HouseholdTables::storePrices(m_db.db(), kontoId, days, prices, error);
-}
-
 QString FundDocument::writeErrorText(const QSqlError& error, const QString& controlName) const {
     if (const QString gone = goneText(); !gone.isEmpty()) return gone;
     if (isReadOnly())
@@ -232,6 +228,9 @@ void FundDocument::flushAnnouncements() {
     }
     for (int id : points)
         emit pointsChanged(id);
+    const QVector<int> addresses = std::exchange(m_pendingAddresses, {});
+    for (int id : addresses)
+        emit priceAddressChanged(id);
 }
 
 FundDocument::Change::Change(FundDocument& doc) : m_doc(doc) {
@@ -268,6 +267,7 @@ bool FundDocument::Change::commit(QSqlError* error) {
             db.rollback();
             m_doc.m_pendingHoldings = false;
             m_doc.m_pendingPoints.clear();
+            m_doc.m_pendingAddresses.clear();
             return false;
         }
     }
@@ -292,6 +292,7 @@ void FundDocument::Change::rollback() {
     if (m_together) {
         m_doc.m_pendingHoldings = false;
         m_doc.m_pendingPoints.clear();
+        m_doc.m_pendingAddresses.clear();
     } else {
         m_doc.flushAnnouncements();
     }

@@ -2,7 +2,6 @@
 
 #include "document/funddocument.h"
 #include "document/pointstore.h"
-#include "model/householdtables.h"
 
 #include <algorithm>
 #include <limits>
@@ -29,12 +28,10 @@ void HouseholdKeeper::markAll() {
 
 bool HouseholdKeeper::readAll(QVector<HouseholdSeries::Holding>* holdings) {
     holdings->clear();
-    const QSqlDatabase db = m_doc.db().db();
     QVector<HouseholdTables::HoldingFacts> facts;
     QVector<HouseholdTables::Amount> amounts;
     QHash<int, QMap<int, double>> exact;
-    if (!HouseholdTables::holdingFacts(db, &facts) || !HouseholdTables::amounts(db, &amounts) ||
-        !HouseholdTables::allPrices(db, &exact))
+    if (!m_doc.holdingFacts(&facts) || !m_doc.moneyPutIn(&amounts) || !m_doc.exactPrices(&exact))
         return false;
     PointStore& store = m_doc.points();
     store.sync();

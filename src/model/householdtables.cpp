@@ -3,7 +3,6 @@
 #include "fundfile.h"
 #include "holdingtext.h"
 #include "platform/conversions.h"
-#include "pricerules.h"
 
 #include <QDate>
 
@@ -175,17 +174,6 @@ bool holdingFacts(const QSqlDatabase& db, QVector<HoldingFacts>* out, QSqlError*
         }
         out->append(h);
     }
-    return true;
-}
-
-bool heldNow(const QSqlDatabase& db, int kontoId, double* shares, double* latestPrice, QSqlError* error) {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT Fondandelar, SenasteKurs FROM FONDDATA WHERE KontoId = ?"));
-    q.addBindValue(kontoId);
-    if (!q.exec()) return failed(q, error);
-    if (!q.next()) return false;
-    *shares = q.value(0).toDouble();
-    *latestPrice = PriceRules::latestPrice(q.value(1).toString()).value_or(0);
     return true;
 }
 

@@ -58,9 +58,4 @@ struct HoldingFacts {
 /// Every holding's facts in the order of the holdings.
 bool holdingFacts(const QSqlDatabase& db, QVector<HoldingFacts>* out, QSqlError* error = nullptr);
 
-/// The shares a holding holds now and its latest price (0 when none is entered yet); false when
-/// the holding is not in the file.
-bool heldNow(const QSqlDatabase& db, int kontoId, double* shares, double* latestPrice,
-             QSqlError* error = nullptr);
-
 } // namespace HouseholdTables

@@ -1,6 +1,7 @@
 #include "report/printcurves.h"
 
 #include "diagram/curvewalk.h"
+#include "document/funddocument.h"
 #include "document/pointstore.h"
 #include "model/errornumbers.h"
 #include "report/reportpage.h"
@@ -24,15 +25,13 @@ struct Printed {
     const PointSeries* points;
     QString label;
 };
-int printedCurves(const QSqlDatabase& db, const CurveSettings& settings, PointStore& own,
-                  QVector<Printed>* out) {
+int printedCurves(FundDocument& doc, const CurveSettings& settings, QVector<Printed>* out) {
     if (settings.own) {
         for (const PlotCurve& curve : *settings.own)
             out->append({&curve.points, curve.label});
         return 0;
     }
-    PointStore& store = settings.points ? *settings.points : own;
-    store.setDatabase(db);
+    PointStore& store = settings.points ? *settings.points : doc.points();
     if (!store.sync()) return ErrorNumber::of(store.lastError());
     for (int i = 1; i < settings.curveIds.size(); ++i) {
         const PointSeries* held = store.points(settings.curveIds[i]);
@@ -44,17 +43,16 @@ int printedCurves(const QSqlDatabase& db, const CurveSettings& settings, PointSt
 
 } // namespace
 
-int PrintCurves(ReportPage& page, const QSqlDatabase& db, const CurveSettings& settings) {
-    if (!db.isOpen()) return ErrorNumber::NoObject;
+int PrintCurves(ReportPage& page, FundDocument& doc, const CurveSettings& settings) {
+    if (!doc.isOpen()) return ErrorNumber::NoObject;
     if (settings.scaleTop == settings.scaleBottom) return ErrorNumber::DivisionByZero;
     const double h = PlotHeight / (settings.scaleTop - settings.scaleBottom);
     auto paperX = [](const QPoint& p) { return PlotLeft + p.x() * CmPerDay; };
     auto paperY = [h](int level) { return ZeroLine - level * h; };
 
-    // The points on screen, brought up to the file; without them, read for this print alone.
-    PointStore own;
+    // The points on screen, brought up to the file; without them, the document's.
     QVector<Printed> curves;
-    if (const int error = printedCurves(db, settings, own, &curves)) return error;
+    if (const int error = printedCurves(doc, settings, &curves)) return error;
     const int mode = settings.viewMode < 1 ? 1 : settings.viewMode;
 
     for (const Printed& curve : curves) {
@@ -99,13 +97,12 @@ int PrintCurves(ReportPage& page, const QSqlDatabase& db, const CurveSettings& s
     return 0;
 }
 
-int PrintCurveIds(ReportPage& page, const QSqlDatabase& db, const CurveSettings& settings) {
-    if (!db.isOpen()) return ErrorNumber::NoObject;
+int PrintCurveIds(ReportPage& page, FundDocument& doc, const CurveSettings& settings) {
+    if (!doc.isOpen()) return ErrorNumber::NoObject;
     if (settings.scaleTop == settings.scaleBottom) return ErrorNumber::DivisionByZero;
     const double h = PlotHeight / (settings.scaleTop - settings.scaleBottom);
-    PointStore own;
     QVector<Printed> curves;
-    if (const int error = printedCurves(db, settings, own, &curves)) return error;
+    if (const int error = printedCurves(doc, settings, &curves)) return error;
     const int mode = settings.viewMode < 1 ? 1 : settings.viewMode;
 
     page.setFontSize(IdPointSize);

@@ -6,7 +6,7 @@
 #include "holdings/sharebooking.h"
 #include "holdingsgrid.h"
 #include "model/fundfile.h"
-#include "model/householdtables.h"
+#include "model/pricerules.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"
 #include "platform/ui/focuscolours.h"
@@ -148,8 +148,11 @@ void NewShares::cmdNyOk_Click() {
 void NewShares::fillPutIn() {
     if (putInTyped || !putIn.box->isVisible()) return;
     const QVariant kontoId = grid.currentKontoId();
-    double held = 0, latest = 0;
-    if (kontoId.isNull() || !HouseholdTables::heldNow(doc.db().db(), kontoId.toInt(), &held, &latest)) return;
+    if (kontoId.isNull()) return;
+    const std::optional<FundDocument::HoldingRecord> row = doc.holdingRow(kontoId.toInt());
+    if (!row) return;
+    const double held = (*row)[Col::Fondandelar].toDouble();
+    double latest = PriceRules::latestPrice((*row)[Col::SenasteKurs].toString()).value_or(0);
     // Without a latest price the new shares are counted at the statement's price.
     if (!(latest > 0)) {
         float typed = 0;

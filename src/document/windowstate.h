@@ -35,6 +35,8 @@ struct WindowState {
     ListMode listMode = ListMode::Prices;
     /// A holding was chosen in the fund list and the diagram shows it alone, on its own scale.
     bool oneHoldingShown = false;
+    /// The diagram shows the household's development instead of the holdings' curves.
+    bool householdShown = false;
     /// A typed price is being stored: the price point editor must not redraw meanwhile.
     bool storingPrice = false;
 };

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -197,6 +198,15 @@ void TestHousehold::theHouseholdsCurvesAndBack() {
     PriceFixture::enterPrice(w, "130");
     QVERIFY(household->isChecked());
     QTRY_COMPARE(pic->texts().value(0).at.y(), 32.0);
+    // Measuring with the right button reads the household's per cent, no holding's price.
+    const QPointF at = pic->toPixel(QPointF(100, 20));
+    QMouseEvent down(QEvent::MouseButtonPress, at, pic->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(pic, &down);
+    QCOMPARE(ui(w).lblYCord->text(), QString("20 %"));
+    QMouseEvent up(QEvent::MouseButtonRelease, at, pic->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(pic, &up);
 
     // Esc, or Ctrl+U again, goes back to the holdings' curves.
     pic->setFocus();

@@ -62,6 +62,7 @@ HouseholdView::HouseholdView(const WindowParts& p, CurvePlotter& plotter, Diagra
     // Another file begins with its holdings' curves.
     connect(&doc, &FundDocument::fileOpened, this, [this] {
         m_shown = false;
+        st.householdShown = false;
         mnuHousehold->setChecked(false);
     });
     qApp->installEventFilter(this);
@@ -115,6 +116,7 @@ void HouseholdView::show(bool on) {
     mnuHousehold->setChecked(on);
     if (on == m_shown) return;
     m_shown = on;
+    st.householdShown = on;
     if (!on) {
         // Back to the holdings' curves on the scale they had.
         st.ScaleTop = m_savedTop;

@@ -6,6 +6,7 @@
 #include "model/funddb.h"
 
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -107,6 +108,18 @@ public:
     QString goneText() const { return m_db.isOpen() ? m_db.goneText() : QString(); }
     /// The message that the file in use can only be read.
     QString readOnlyText() const;
+
+    // The curve selection and the plot ranges, as the file keeps them (plotsettings.cpp).
+
+    /// Stores a curve selection in front of the first holding's scale (its PlottSkala), which
+    /// keeps its scale (`scale` when it has none), and makes it the curves drawn whether or not
+    /// the file took it. Announces selectionChanged, and holdingsChanged once it is stored.
+    bool storeSelection(const QVector<int>& ids, const PlotRange& scale, QSqlError* error = nullptr);
+    /// The highest and the lowest level of a holding's points in whole per cent (none without points).
+    std::optional<QVector<int>> levelExtremes(int kontoId, QSqlError* error = nullptr) const;
+    /// Stores plot ranges, each as its holding's PlottSkala (the first holding keeps its curve
+    /// selection in front), in one change: all or none. Announces holdingsChanged.
+    bool storePlotRanges(const QVector<QPair<int, PlotRange>>& ranges, QSqlError* error = nullptr);
 
     /// Announces a change of the holdings' rows made through the holdings controls.
     void announceHoldingsChanged();

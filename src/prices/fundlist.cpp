@@ -1,7 +1,6 @@
 #include "fundlist.h"
 
 #include "curveselection.h"
-#include "diagram/ui/diagramscale.h"
 #include "document/chosen.h"
 #include "document/funddocument.h"
 #include "document/windowstate.h"
@@ -60,8 +59,8 @@ private:
 
 } // namespace
 
-FundList::FundList(const WindowParts& p, CurveSelection& curveSelection, DiagramScale& diagramScale)
-    : WindowPart(p), curveSelection(curveSelection), diagramScale(diagramScale) {
+FundList::FundList(const WindowParts& p, CurveSelection& curveSelection)
+    : WindowPart(p), curveSelection(curveSelection) {
     QObject::connect(c.cmdFondList, &QPushButton::clicked, c.window, [this] { cmdFondList_Click(); });
     // A line is chosen by the mouse or the up and down keys; a click on the line already
     // chosen chooses it again.
@@ -154,8 +153,9 @@ void FundList::lstFonder_Click() {
 
     st.oneHoldingShown = true;
     if (st.listMode == ListMode::SelectingCurves) {
-        if (const auto id = FundListLine::idOf(line))
-            c.lblGrafNr->setText(FundListLine::withId(c.lblGrafNr->text(), *id));
+        if (const auto id = FundListLine::idOf(line); id && !st.selectionUnderWay.contains(*id))
+            st.selectionUnderWay.append(*id);
+        curveSelection.showSelectionUnderWay();
         c.lblGrafNr->show();
         c.lblPlottInfo->hide();
     }
@@ -177,15 +177,10 @@ std::optional<QString> FundList::showHolding(int index, const QString& line) {
     const std::optional<int> id = FundListLine::idOf(line);
     if (!id) return QStringLiteral("Typmatchningsfel");
 
-    st.FundScaleTop = holding->scale.top;
-    st.FundScaleBottom = holding->scale.bottom;
-
-    // The holding is chosen (the fund information follows), and only its curve is drawn.
-    doc.choose(*holding);
+    // Only the holding's curve is drawn, and the holding is chosen: the fund information follows,
+    // and the diagram shows it on its own scale.
     doc.setCurveIds({0, *id});
-    diagramScale.SetPlotScale(st.FundScaleBottom, st.FundScaleTop);
-    st.ScaleTop = st.FundScaleTop;
-    st.ScaleBottom = st.FundScaleBottom;
+    doc.choose(*holding);
     return std::nullopt;
 }
 
@@ -219,5 +214,5 @@ void FundList::lstFonder_KeyPress(int& keyAscii) {
     if (st.listMode == ListMode::ChoosingColour) st.listMode = ListMode::Prices;
     c.lblPlottInfo->hide();
     c.panListFonder->setCaption(QString());
-    c.cmdFondList->setEnabled(true);
+    routines.updateActions();
 }

@@ -115,8 +115,8 @@ void TestFundList::choosingShowsTheHolding() {
     QCOMPARE(ui(*w).shaPlottColor->palette().color(QPalette::Window), colour);
     QCOMPARE(ui(*w).lblColorNr->text(), QString::number(kontoId));
     QCOMPARE(w->document().curveIds(), (QVector<int>{0, kontoId}));
-    QCOMPARE(w->state().FundScaleTop, top);
-    QCOMPARE(w->state().FundScaleBottom, bottom);
+    QCOMPARE(w->document().chosen().scale.top, top);
+    QCOMPARE(w->document().chosen().scale.bottom, bottom);
     QCOMPARE(shownScaleTop(*w), top);
     QCOMPARE(shownScaleBottom(*w), bottom);
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString::number(top));

@@ -246,7 +246,7 @@ void FundFiles::showOpenedFile() {
         routines.ClearFundInfo();
         c.lblRubrik->setText("Du arbetar med " + fileName.left(std::max<int>(0, fileName.size() - 4)));
         // The holdings panel follows the file by itself when it is open already.
-        if (!c.panBasData->isVisible()) routines.cmdVeskData_Click();
+        if (!st.holdingsMode) routines.cmdVeskData_Click();
         return;
     }
     st.ActivateDone = false;

@@ -115,6 +115,7 @@ private:
     void runImport(const QString& file) {
         f->dialogs.setNextFileName(file);
         w->findChild<QAction*>("mnuImport")->trigger();
+        settleDiagram();
     }
     QString points(int kontoId) const {
         QSqlQuery q(f->sql(path));

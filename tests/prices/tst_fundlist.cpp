@@ -92,6 +92,7 @@ void TestFundList::choosingShowsTheHolding() {
     // Another line first, so that choosing this one is a change.
     ui(*w).lstFonder->setCurrentRow(kontoId == 20 ? 0 : rowOf(*w, 20));
     ui(*w).lstFonder->setCurrentRow(rowOf(*w, kontoId));
+    settleDiagram();
 
     QCOMPARE(ui(*w).lstFonder->currentItem()->text(), line);
     QVERIFY(w->state().oneHoldingShown);

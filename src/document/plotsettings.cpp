@@ -57,7 +57,8 @@ bool FundDocument::storeSelection(const QVector<int>& ids, const PlotRange& scal
     // The old selection is replaced and the scale kept.
     const auto range = PlottSkala::range(old, true);
     const PlotRange kept = range ? *range : scale;
-    if (!writeScaleText(m_db.db(), first, selection + QStringLiteral("/") + PlottSkala::rangeText(kept.top, kept.bottom),
+    if (!writeScaleText(m_db.db(), first,
+                        selection + QStringLiteral("/") + PlottSkala::rangeText(kept.top, kept.bottom),
                         error))
         return false;
     announce(true, -1);
@@ -99,7 +100,7 @@ bool FundDocument::storePlotRanges(const QVector<QPair<int, PlotRange>>& ranges,
         // text without one).
         if (id == first)
             text = (firstText.contains(QLatin1Char('/')) ? PlottSkala::selectionPrefix(firstText)
-                                                          : firstText + QLatin1Char('/')) +
+                                                         : firstText + QLatin1Char('/')) +
                    text;
         if (!writeScaleText(m_db.db(), id, text, error)) return false;
     }

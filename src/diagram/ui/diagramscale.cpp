@@ -42,7 +42,10 @@ DiagramScale::DiagramScale(const WindowParts& p, CurvePlotter& plotter) : Window
         redrawSoon();
     });
     QObject::connect(&doc, &FundDocument::chosenChanged, c.window, [this] { followChosen(); });
-    QObject::connect(&doc, &FundDocument::pointsChanged, c.window, [this] { redrawSoon(); });
+    // Points of a holding not drawn change nothing on the diagram.
+    QObject::connect(&doc, &FundDocument::pointsChanged, c.window, [this](int kontoId) {
+        if (kontoId <= 0 || doc.curveIds().indexOf(kontoId, 1) > 0) redrawSoon();
+    });
     // A curve's colour, a holding saved or deleted, another file.
     QObject::connect(&doc, &FundDocument::holdingsChanged, c.window, [this] { redrawSoon(); });
     QObject::connect(&doc, &FundDocument::fileOpened, c.window, [this] { redrawSoon(); });

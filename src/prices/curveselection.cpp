@@ -8,8 +8,6 @@
 #include "model/fundfile.h"
 #include "model/fundlistline.h"
 #include "model/holdingtext.h"
-#include "model/plottskala.h"
-#include "platform/conversions.h"
 #include "platform/dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/imagebutton.h"

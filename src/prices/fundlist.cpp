@@ -8,7 +8,6 @@
 #include "model/fundfile.h"
 #include "model/fundlistline.h"
 #include "model/holdingtext.h"
-#include "model/plottskala.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"

@@ -7,8 +7,6 @@
 #include "document/chosen.h"
 #include "document/funddocument.h"
 #include "document/windowstate.h"
-#include "model/fundfile.h"
-#include "model/plottskala.h"
 #include "platform/conversions.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/imagebutton.h"

@@ -121,16 +121,18 @@ public:
     /// selection in front), in one change: all or none. Announces holdingsChanged.
     bool storePlotRanges(const QVector<QPair<int, PlotRange>>& ranges, QSqlError* error = nullptr);
 
-    /// Announces a change of the holdings' rows made through the holdings controls.
-    void announceHoldingsChanged();
+    /// Announces a change of the holdings' rows made through the holdings controls: of the
+    /// holding kontoId, or (0) of any.
+    void announceHoldingsChanged(int kontoId = 0);
     /// Announces a change of a holding's points made outside storeDayPoint (0: many holdings).
     void announcePointsChanged(int kontoId);
 
 signals:
     /// Another file is in use (or the first one): every panel shows it.
     void fileOpened();
-    /// A holding was saved, deleted or booked.
-    void holdingsChanged();
+    /// Holdings were saved, deleted or booked, or a price changed their latest figures: the ids
+    /// of the holdings whose rows changed, empty when any may have.
+    void holdingsChanged(const QVector<int>& kontoIds);
     /// The points of one holding changed; 0 when points of several holdings may have.
     void pointsChanged(int kontoId);
     void chosenChanged(int kontoId);
@@ -141,8 +143,9 @@ private:
     /// Writes the latest figures of a holding's row, and a widened scale.
     bool storeLatest(const Chosen& holding, int day, float price, int change,
                      const std::optional<PlotRange>& widened, QSqlError* error);
-    /// Announces now, or when the change under way is committed.
-    void announce(bool holdings, int kontoId);
+    /// Announces now, or when the change under way is committed: the rows of holdings (the row
+    /// of holdingId, or of any for 0) and the points of kontoId (none for -1).
+    void announce(bool holdings, int kontoId, int holdingId = 0);
     void flushAnnouncements();
     /// The chosen holding as its row now holds it; none once the row is gone.
     void rereadChosen();
@@ -150,6 +153,7 @@ private:
     int m_changeDepth = 0;
     bool m_partFailed = false; // a change inside the one under way was rolled back
     bool m_pendingHoldings = false;
+    QVector<int> m_pendingHoldingIds; // empty while m_pendingHoldings: any holding
     QVector<int> m_pendingPoints;
 
     FundDb m_db;

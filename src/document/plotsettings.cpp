@@ -61,7 +61,7 @@ bool FundDocument::storeSelection(const QVector<int>& ids, const PlotRange& scal
                         selection + QStringLiteral("/") + PlottSkala::rangeText(kept.top, kept.bottom),
                         error))
         return false;
-    announce(true, -1);
+    announce(true, -1, int(first));
     if (!write.commit(error)) return false;
     m_basData.refresh();
     return true;
@@ -103,8 +103,8 @@ bool FundDocument::storePlotRanges(const QVector<QPair<int, PlotRange>>& ranges,
                                                          : firstText + QLatin1Char('/')) +
                    text;
         if (!writeScaleText(m_db.db(), id, text, error)) return false;
+        announce(true, -1, id);
     }
-    announce(true, -1);
     if (!write.commit(error)) return false;
     m_basData.refresh();
     return true;

@@ -134,6 +134,7 @@ bool CurveSelection::colourStep() {
 
     rs.moveFirst();
     rs.move(index);
+    const int kontoId = rs.value(Col::KontoId).toInt();
     rs.edit();
     rs.setValue(Col::PlottFarg, *colour);
     if (!rs.update()) {
@@ -143,7 +144,7 @@ bool CurveSelection::colourStep() {
 
     st.listMode = ListMode::Prices;
     // The diagram follows the new colour.
-    doc.announceHoldingsChanged();
+    doc.announceHoldingsChanged(kontoId);
     return true;
 }
 

@@ -57,7 +57,7 @@ private slots:
     void cleanup();
     void manyChangesInOneTurnDrawOnce();
     void aPriceIsDrawnOnceOnTheHoldingsOwnScale();
-    void pointsOfACurveNotDrawnLeaveTheDiagram();
+    void changesOfACurveNotDrawnLeaveTheDiagram();
     void fundListButtonFollowsTheModes_data();
     void fundListButtonFollowsTheModes();
 
@@ -122,14 +122,21 @@ void TestDiagramFollows::aPriceIsDrawnOnceOnTheHoldingsOwnScale() {
     QVERIFY(drawn);
 }
 
-void TestDiagramFollows::pointsOfACurveNotDrawnLeaveTheDiagram() {
-    QCOMPARE(w->document().curveIds(), (QVector<int>{0, 1}));
+void TestDiagramFollows::changesOfACurveNotDrawnLeaveTheDiagram() {
+    FundDocument& doc = w->document();
+    QCOMPARE(doc.curveIds(), (QVector<int>{0, 1}));
     QSignalSpy redrawn(ui(*w).picDiagram, &DiagramView::redrawn);
-    w->document().announcePointsChanged(3);
+    doc.announcePointsChanged(3);
+    doc.announceHoldingsChanged(2);
     QCoreApplication::processEvents();
     QCOMPARE(redrawn.count(), 0);
-    w->document().announcePointsChanged(1);
+    doc.announceHoldingsChanged(1);
     QTRY_COMPARE(redrawn.count(), 1);
+    doc.announcePointsChanged(1);
+    QTRY_COMPARE(redrawn.count(), 2);
+    // A change of holdings not named may concern any curve.
+    doc.announceHoldingsChanged();
+    QTRY_COMPARE(redrawn.count(), 3);
 }
 
 enum class Step { Selection, ColourChoice, HoldingsMode, FileOpened };

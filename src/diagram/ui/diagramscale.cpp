@@ -40,12 +40,16 @@ DiagramScale::DiagramScale(const WindowParts& p, CurvePlotter& plotter) : Window
         redrawSoon();
     });
     QObject::connect(&doc, &FundDocument::chosenChanged, c.window, [this] { followChosen(); });
-    // Points of a holding not drawn change nothing on the diagram.
+    // The points or the row (a curve's colour, a holding deleted) of a holding not drawn change
+    // nothing on the diagram.
     QObject::connect(&doc, &FundDocument::pointsChanged, c.window, [this](int kontoId) {
-        if (kontoId <= 0 || doc.curveIds().indexOf(kontoId, 1) > 0) redrawSoon();
+        if (kontoId <= 0 || isDrawn(kontoId)) redrawSoon();
     });
-    // A curve's colour, a holding saved or deleted, another file.
-    QObject::connect(&doc, &FundDocument::holdingsChanged, c.window, [this] { redrawSoon(); });
+    QObject::connect(&doc, &FundDocument::holdingsChanged, c.window, [this](const QVector<int>& kontoIds) {
+        if (kontoIds.isEmpty() ||
+            std::any_of(kontoIds.begin(), kontoIds.end(), [this](int id) { return isDrawn(id); }))
+            redrawSoon();
+    });
     QObject::connect(&doc, &FundDocument::fileOpened, c.window, [this] { redrawSoon(); });
     QObject::connect(Image4, &ImageButton::mouseUp, c.window,
                      [this](Qt::MouseButton b) { Image4_MouseUp(b); });
@@ -117,6 +121,10 @@ void DiagramScale::redrawSoon() {
 
 void DiagramScale::redraw() {
     SetPlotScale(st.ScaleBottom, st.ScaleTop);
+}
+
+bool DiagramScale::isDrawn(int kontoId) const {
+    return doc.curveIds().indexOf(kontoId, 1) > 0;
 }
 
 void DiagramScale::followChosen() {

@@ -54,6 +54,8 @@ private:
     void buildPanel();
     /// The chosen holding shown alone is drawn on its own scale.
     void followChosen();
+    /// The holding's curve is one of those drawn.
+    bool isDrawn(int kontoId) const;
     /// What the diagram shows, for a screen reader.
     void describeDiagram();
     void switchViewMode(int mode);

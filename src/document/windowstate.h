@@ -33,12 +33,10 @@ struct WindowState {
     bool ActivateDone = false;
 
     ListMode listMode = ListMode::Prices;
-    /// The curves of a selection under way, in the order chosen (no element for "no id").
+    /// The curves of a selection under way, in the order chosen (ids only, no element 0).
     QVector<int> selectionUnderWay;
     /// The holdings panel lies over the diagram (holdings mode); else diagram mode.
     bool holdingsMode = false;
-    /// The welcome panel has gone and the working panels are shown.
-    bool welcomeOver = false;
     /// A holding was chosen in the fund list and the diagram shows it alone, on its own scale.
     bool oneHoldingShown = false;
     /// A typed price is being stored: the price point editor must not redraw meanwhile.

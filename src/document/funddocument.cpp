@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <utility>
 
 FundDocument::FundDocument(QObject* parent) : QObject(parent) {}
 
@@ -231,6 +232,9 @@ void FundDocument::flushAnnouncements() {
     }
     for (int id : points)
         emit pointsChanged(id);
+    const QVector<int> addresses = std::exchange(m_pendingAddresses, {});
+    for (int id : addresses)
+        emit priceAddressChanged(id);
 }
 
 FundDocument::Change::Change(FundDocument& doc) : m_doc(doc) {
@@ -268,6 +272,7 @@ bool FundDocument::Change::commit(QSqlError* error) {
             m_doc.m_pendingHoldings = false;
             m_doc.m_pendingHoldingIds.clear();
             m_doc.m_pendingPoints.clear();
+            m_doc.m_pendingAddresses.clear();
             return false;
         }
     }
@@ -293,6 +298,7 @@ void FundDocument::Change::rollback() {
         m_doc.m_pendingHoldings = false;
         m_doc.m_pendingHoldingIds.clear();
         m_doc.m_pendingPoints.clear();
+        m_doc.m_pendingAddresses.clear();
     } else {
         m_doc.flushAnnouncements();
     }

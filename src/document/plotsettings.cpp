@@ -1,4 +1,5 @@
-// The curve selection and the holdings' plot ranges, which the file keeps in PlottSkala.
+// The holdings as the fund list names them, the curve selection and the holdings' plot ranges,
+// which the file keeps in PlottSkala.
 #include "funddocument.h"
 
 #include "model/fundlistline.h"
@@ -37,6 +38,17 @@ bool writeScaleText(const QSqlDatabase& db, qint64 id, const QString& text, QSql
 }
 
 } // namespace
+
+QVector<QPair<int, QString>> FundDocument::holdingNames() const {
+    QVector<QPair<int, QString>> names;
+    if (!isOpen()) return names;
+    QSqlQuery q(m_db.db());
+    q.setForwardOnly(true);
+    if (q.exec(QStringLiteral("SELECT KontoId, Fond FROM FR_FONDDATA ORDER BY KontoId")))
+        while (q.next())
+            names.append({q.value(0).toInt(), q.value(1).toString()});
+    return names;
+}
 
 bool FundDocument::storeSelection(const QVector<int>& ids, const PlotRange& scale, QSqlError* error) {
     // The curves are drawn whatever the file says to the store.

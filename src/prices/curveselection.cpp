@@ -132,19 +132,10 @@ bool CurveSelection::colourStep() {
     if (!colour) return false;
     ListColours::setSwatch(c.shaPlottColor, HoldingText::colourOf(*colour));
 
-    rs.moveFirst();
-    rs.move(index);
-    const int kontoId = rs.value(Col::KontoId).toInt();
-    rs.edit();
-    rs.setValue(Col::PlottFarg, *colour);
-    if (!rs.update()) {
-        rs.cancelUpdate();
-        return false;
-    }
+    if (!doc.setCurveColour(rs.value(Col::KontoId).toInt(), *colour)) return false;
 
+    // The diagram follows the new colour by itself.
     st.listMode = ListMode::Prices;
-    // The diagram follows the new colour.
-    doc.announceHoldingsChanged(kontoId);
     return true;
 }
 

@@ -32,7 +32,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSqlQuery>
 
 namespace {
 
@@ -84,14 +83,9 @@ FundList::FundList(const WindowParts& p, CurveSelection& curveSelection)
 void FundList::fill() {
     QStringList lines;
     int chosenRow = -1;
-    if (doc.isOpen()) {
-        QSqlQuery q(doc.db().db());
-        q.setForwardOnly(true);
-        if (q.exec(QStringLiteral("SELECT KontoId, Fond FROM FR_FONDDATA ORDER BY KontoId")))
-            while (q.next()) {
-                if (q.value(0).toLongLong() == doc.chosen().id) chosenRow = int(lines.size());
-                lines << FundListLine::text(q.value(0).toInt(), q.value(1).toString());
-            }
+    for (const auto& [id, fund] : doc.holdingNames()) {
+        if (id == doc.chosen().id) chosenRow = int(lines.size());
+        lines << FundListLine::text(id, fund);
     }
     QStringList shown;
     for (int i = 0; i < c.lstFonder->count(); ++i)

@@ -65,7 +65,7 @@ void Totals::mnuTotal_Click() {
 void Totals::fillHolders() {
     const QSignalBlocker quiet(lstTotal);
     lstTotal->clear();
-    m_holders = AccountTotals::holders(doc.db().db());
+    m_holders = AccountTotals::holders(doc);
     lstTotal->addItems(m_holders);
     // After the holders, the household as a whole.
     if (!m_holders.isEmpty()) lstTotal->addItem(QStringLiteral("Alla"));
@@ -85,7 +85,7 @@ void Totals::lstTotal_Click() {
     for (const QString& holder : everyHolder ? m_holders : QStringList{name}) {
         QVector<AccountTotals::Row> rows;
         // A name whose rows cannot be read shows both totals as 0,00.
-        AccountTotals::read(doc.db().db(), holder, &rows);
+        AccountTotals::read(doc, holder, &rows);
         sums << AccountTotals::panelSums(rows);
     }
     lblTotal->setText(AccountTotals::panelText(name, AccountTotals::together(sums), todayX));

@@ -42,7 +42,7 @@ FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(paren
     m_priceEntry = std::make_unique<PriceEntry>(parts, *m_fundList);
     m_otherDay = std::make_unique<OtherDayPrice>(parts, *m_fundList);
     m_holdings = std::make_unique<Holdings>(parts);
-    m_tools = std::make_unique<Tools>(parts, *m_plotter);
+    m_tools = std::make_unique<Tools>(parts);
     m_totals = std::make_unique<Totals>(parts);
     m_printing = std::make_unique<Printing>(parts, *m_totals);
     m_fundFiles = std::make_unique<FundFiles>(parts);

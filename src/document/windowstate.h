@@ -39,6 +39,4 @@ struct WindowState {
     bool holdingsMode = false;
     /// A holding was chosen in the fund list and the diagram shows it alone, on its own scale.
     bool oneHoldingShown = false;
-    /// A typed price is being stored: the price point editor must not redraw meanwhile.
-    bool storingPrice = false;
 };

@@ -102,11 +102,9 @@ void PriceEntry::enterPressed() {
     if (ScaleRules::widenToFit(range, st.ChangePct)) widened = range;
 
     // The row's figures and the day's point reach the disk together, or neither does.
-    st.storingPrice = true;
     QSqlError error;
     const FundDocument::PriceStored stored =
         doc.storePrice(holding, st.TodayX, newPrice, st.ChangePct, widened, &error);
-    st.storingPrice = false;
     if (stored != FundDocument::PriceStored::Stored) {
         if (stored == FundDocument::PriceStored::RowRefused || stored == FundDocument::PriceStored::FileGone)
             rowFailed(error);

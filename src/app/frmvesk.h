@@ -29,6 +29,7 @@ class PriceImport;
 class OtherDayPrice;
 class FundInfoView;
 class ExportCommands;
+class ActionStates;
 class HouseholdView;
 
 /// The main window. It places the panels, the shared controls and the menus, and builds the
@@ -70,6 +71,7 @@ private:
     void cmdVeskData_Click() override;
     void reloadFundData() override;
     void setMenusEnabled(bool enabled) override;
+    void updateActions() override;
     void closeWindow() override;
 
     FundDocument m_doc;
@@ -98,5 +100,6 @@ private:
     std::unique_ptr<FundFiles> m_fundFiles;
     std::unique_ptr<PriceImport> m_priceImport;
     std::unique_ptr<ExportCommands> m_exports;
+    std::unique_ptr<ActionStates> m_actions;
     std::unique_ptr<HouseholdView> m_household; // last: it uses the plotter and the printing
 };

@@ -45,7 +45,7 @@ void CurvePlotter::PlotCurves() {
     // current row, so that a price typed next is stored for it and no other.
     const int chosenRow = holdings.absolutePosition();
     // Without an open fund file there is nothing to read; that ends the drawing silently.
-    if (!doc.db().isOpen()) return;
+    if (!doc.isOpen()) return;
 
     // Curves of another kind, such as the household's, take the holdings' place.
     if (m_source)

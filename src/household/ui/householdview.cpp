@@ -56,7 +56,7 @@ HouseholdView::HouseholdView(const WindowParts& p, CurvePlotter& plotter, Diagra
     // Whatever the document changes, the curves follow, drawn again once.
     connect(&m_keeper, &HouseholdKeeper::changed, this, [this] {
         m_curvesStale = true;
-        redrawSoon();
+        if (m_shown) this->scale.redrawSoon();
         if (frmYears && frmYears->isVisible()) QTimer::singleShot(0, this, [this] { fillYears(); });
     });
     // Another file begins with its holdings' curves.
@@ -143,17 +143,6 @@ void HouseholdView::show(bool on) {
     st.ScaleTop = fitted.top;
     st.ScaleBottom = fitted.bottom;
     scale.SetPlotScale(st.ScaleBottom, st.ScaleTop);
-}
-
-void HouseholdView::redrawSoon() {
-    if (!m_shown || m_redrawPending) return;
-    m_redrawPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_redrawPending = false;
-        if (!m_shown) return;
-        c.picDiagram->cls();
-        plotter.PlotCurves();
-    });
 }
 
 bool HouseholdView::eventFilter(QObject* watched, QEvent* event) {

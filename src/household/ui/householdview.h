@@ -18,7 +18,7 @@ class QTableWidget;
 /// The household's development: "Hushållets utveckling" (Ctrl+U) switches the diagram between the
 /// holdings' curves and one curve per holder and one for "Alla", "År för år..." lists the year
 /// table and "Exportera år för år..." writes it. The curves follow the document's changes, drawn
-/// again once per turn of the event loop.
+/// again with the diagram's one redraw per turn of the event loop.
 class HouseholdView : public QObject, private WindowPart {
     Q_OBJECT
 public:
@@ -40,8 +40,6 @@ private:
     const QVector<PlotCurve>* shownCurves();
     bool bringUpToDate();
     void show(bool on);
-    /// One redraw after however many changes this turn of the event loop brings.
-    void redrawSoon();
     void fillYears();
 
     CurvePlotter& plotter;
@@ -50,7 +48,6 @@ private:
     QVector<PlotCurve> m_curves;
     bool m_shown = false;
     bool m_curvesStale = true;
-    bool m_redrawPending = false;
     int m_savedTop = 0, m_savedBottom = 0;
     QAction* mnuHousehold = nullptr;
     QAction* mnuYears = nullptr;

@@ -204,9 +204,10 @@ public:
 
     // --- The household's history: the money put in and the prices as they were given ---
 
-    /// Adds money put in on a day to holding kontoId, in the change under way (the table of
-    /// amounts is made with the first). Announces the holdings.
-    bool addMoneyPutIn(int kontoId, int day, double amount, QSqlError* error = nullptr);
+    /// Adds the money put in on an annual statement's day to holding kontoId, and the shares it
+    /// holds from that day on, in the change under way (the table of amounts is made with the
+    /// first). Announces the holdings.
+    bool addMoneyPutIn(int kontoId, int day, double amount, double shares, QSqlError* error = nullptr);
     /// Every amount put in, by holding and day; none in a file without the table.
     bool moneyPutIn(QVector<HouseholdTables::Amount>* amounts, QSqlError* error = nullptr) const;
     /// The prices kept as they were given, by holding and day.

@@ -2,9 +2,9 @@
 // as they were given, in the program's own tables.
 #include "document/funddocument.h"
 
-bool FundDocument::addMoneyPutIn(int kontoId, int day, double amount, QSqlError* error) {
+bool FundDocument::addMoneyPutIn(int kontoId, int day, double amount, double shares, QSqlError* error) {
     Change change(*this);
-    if (!HouseholdTables::addAmount(m_db.db(), kontoId, day, amount, error)) return false;
+    if (!HouseholdTables::addAmount(m_db.db(), kontoId, day, amount, shares, error)) return false;
     announce(true, -1);
     return change.commit(error);
 }

@@ -110,15 +110,14 @@ bool book(FundDocument& doc, int kontoId, const Values& v, QSqlError* error) {
         if (value) columns.append({Col::KursVarde, *value});
     }
     if (!doc.setHoldingColumns(kontoId, columns, error)) return false;
-    // The money put in goes in on the statement's day, in the same change.
-    if (v.putIn != 0) {
-        QDate day;
-        if (!Conv::recogniseDate(v.date, &day)) {
-            if (error) *error = QSqlError(QString(), v.date, QSqlError::UnknownError);
-            return false;
-        }
-        if (!doc.addMoneyPutIn(kontoId, Conv::dayNumber(day), v.putIn, error)) return false;
+    // The money put in (0: reinvested gains) and the new shares go in on the statement's day, in
+    // the same change, so that the household's series know every statement's shares.
+    QDate day;
+    if (!Conv::recogniseDate(v.date, &day)) {
+        if (error) *error = QSqlError(QString(), v.date, QSqlError::UnknownError);
+        return false;
     }
+    if (!doc.addMoneyPutIn(kontoId, Conv::dayNumber(day), v.putIn, v.shares, error)) return false;
     return change.commit(error);
 }
 

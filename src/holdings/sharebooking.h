@@ -45,8 +45,8 @@ std::optional<Values> read(const QString& date, const QString& shares, const QSt
 
 /// Books a statement on holding kontoId: the first one saves the row's initial start data, a
 /// later one keeps it; then the new date, shares, price and share of the account, and the money
-/// put in on the new date when there is any. The value is not written. All or nothing; false (and error set)
-/// when the holding is gone or the file refused. Announces the holdings.
+/// put in on the new date with the new shares. The value is not written. All or nothing; false (and error
+/// set) when the holding is gone or the file refused. Announces the holdings.
 bool book(FundDocument& doc, int kontoId, const Values& values, QSqlError* error = nullptr);
 
 /// The shares a holding has now: those of the latest statement when one is booked, else the

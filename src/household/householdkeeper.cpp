@@ -59,7 +59,10 @@ bool HouseholdKeeper::readAll(QVector<HouseholdSeries::Holding>* holdings) {
         }
         h.exact = exact.value(f.kontoId);
         for (const HouseholdTables::Amount& a : amounts)
-            if (a.kontoId == f.kontoId) h.putIn[a.day] += a.amount;
+            if (a.kontoId == f.kontoId) {
+                if (a.amount != 0) h.putIn[a.day] += a.amount;
+                if (a.shares >= 0) h.sharesFrom[a.day] = a.shares;
+            }
         holdings->append(h);
     }
     return true;
@@ -75,6 +78,14 @@ int HouseholdKeeper::firstDifference(const HouseholdSeries::Holding& a, const Ho
         a.startShares != b.startShares) {
         earlier(std::min(a.startDay, b.startDay));
         earlier(std::max(a.startDay, b.startDay));
+    }
+    for (const auto* maps : {&a.sharesFrom, &b.sharesFrom}) {
+        const auto& other = maps == &a.sharesFrom ? b.sharesFrom : a.sharesFrom;
+        for (auto it = maps->cbegin(); it != maps->cend(); ++it)
+            if (other.value(it.key(), -1) != it.value()) {
+                earlier(it.key());
+                break;
+            }
     }
     if (a.statementDay != b.statementDay || a.sharesNow != b.sharesNow) {
         // Before either statement both held the start shares.

@@ -13,8 +13,12 @@ double priceAt(const HouseholdSeries::Holding& h, int point) {
     return h.startPrice * (1 + h.levels[point] / 100.0);
 }
 
+// The latest statement's shares from its day on; before it those of the last statement whose
+// shares were noted; before all, the start shares.
 double sharesOn(const HouseholdSeries::Holding& h, int day) {
-    return h.statementDay > 0 && day >= h.statementDay ? h.sharesNow : h.startShares;
+    if (h.statementDay > 0 && day >= h.statementDay) return h.sharesNow;
+    if (h.sharesFrom.isEmpty() || day < h.sharesFrom.firstKey()) return h.startShares;
+    return std::prev(h.sharesFrom.upperBound(day)).value();
 }
 
 bool counts(const HouseholdSeries::Holding& h, int today) {

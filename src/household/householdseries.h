@@ -20,15 +20,16 @@ public:
         double startShares = 0; // held from the start day
         int statementDay = 0;   // from this day on sharesNow are held; 0: no annual statement
         double sharesNow = 0;
-        QVector<int> pointDays;  // in day order
-        QVector<int> levels;     // per cent since the start price, beside pointDays
-        QMap<int, double> exact; // the price as given, by day, where one is kept
-        QMap<int, double> putIn; // money put in after the start, by day
+        QVector<int> pointDays;       // in day order
+        QVector<int> levels;          // per cent since the start price, beside pointDays
+        QMap<int, double> exact;      // the price as given, by day, where one is kept
+        QMap<int, double> putIn;      // money put in after the start, by day
+        QMap<int, double> sharesFrom; // the shares held from an annual statement's day on, where known
         bool operator==(const Holding& o) const {
             return kontoId == o.kontoId && holder == o.holder && startDay == o.startDay &&
                    startPrice == o.startPrice && startShares == o.startShares &&
                    statementDay == o.statementDay && sharesNow == o.sharesNow && pointDays == o.pointDays &&
-                   levels == o.levels && exact == o.exact && putIn == o.putIn;
+                   levels == o.levels && exact == o.exact && putIn == o.putIn && sharesFrom == o.sharesFrom;
         }
     };
 

@@ -256,8 +256,8 @@ bool copyRows(const QString& source, const QString& copy, QString* error) {
     if (ok && sourceHasTable(db, "INSATTNINGAR"))
         ok = run(
             db,
-            QStringLiteral("INSERT INTO main.INSATTNINGAR (KontoId, Datum, Belopp) SELECT KontoId, Datum, "
-                           "Belopp FROM vesk_source.INSATTNINGAR ORDER BY rowid"),
+            QStringLiteral("INSERT INTO main.INSATTNINGAR (KontoId, Datum, Belopp, Andelar) SELECT KontoId, "
+                           "Datum, Belopp, Andelar FROM vesk_source.INSATTNINGAR ORDER BY rowid"),
             error);
     if (ok && sourceHasTable(db, "KURSER"))
         ok = run(

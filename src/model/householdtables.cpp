@@ -30,7 +30,7 @@ bool runAll(const QSqlDatabase& db, const QStringList& statements, QSqlError* er
 QStringList amountStatements() {
     return {
         QStringLiteral("CREATE TABLE IF NOT EXISTS INSATTNINGAR (KontoId INTEGER NOT NULL, Datum INTEGER NOT "
-                       "NULL, Belopp REAL NOT NULL)"),
+                       "NULL, Belopp REAL NOT NULL, Andelar REAL)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS INSATTNINGAR_KontoId ON INSATTNINGAR (KontoId, Datum)"),
         // A deleted holding takes its amounts along, whichever road deleted it.
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS INSATTNINGAR_holding_gone AFTER DELETE ON FONDDATA "
@@ -62,13 +62,15 @@ bool isOwnTable(const QString& table) {
     return table == QLatin1String("INSATTNINGAR") || table == QLatin1String("KURSER");
 }
 
-bool addAmount(const QSqlDatabase& db, int kontoId, int day, double amount, QSqlError* error) {
+bool addAmount(const QSqlDatabase& db, int kontoId, int day, double amount, double shares, QSqlError* error) {
     if (!runAll(db, amountStatements(), error)) return false;
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO INSATTNINGAR (KontoId, Datum, Belopp) VALUES (?, ?, ?)"));
+    q.prepare(
+        QStringLiteral("INSERT INTO INSATTNINGAR (KontoId, Datum, Belopp, Andelar) VALUES (?, ?, ?, ?)"));
     q.addBindValue(kontoId);
     q.addBindValue(day);
     q.addBindValue(amount);
+    q.addBindValue(shares >= 0 ? QVariant(shares) : QVariant(QMetaType(QMetaType::Double)));
     return q.exec() || failed(q, error);
 }
 
@@ -77,11 +79,12 @@ bool amounts(const QSqlDatabase& db, QVector<Amount>* out, QSqlError* error) {
     if (!hasTable(db, QStringLiteral("INSATTNINGAR"))) return true;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(
-            QStringLiteral("SELECT KontoId, Datum, Belopp FROM INSATTNINGAR ORDER BY KontoId, Datum, rowid")))
+    if (!q.exec(QStringLiteral(
+            "SELECT KontoId, Datum, Belopp, Andelar FROM INSATTNINGAR ORDER BY KontoId, Datum, rowid")))
         return failed(q, error);
     while (q.next())
-        out->append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble()});
+        out->append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble(),
+                     q.value(3).isNull() ? -1 : q.value(3).toDouble()});
     return true;
 }
 

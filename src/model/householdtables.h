@@ -9,7 +9,8 @@
 #include <QVector>
 
 /// The fund file's two tables of the household's history, the program's own: the money put in
-/// with its day (INSATTNINGAR: KontoId, Datum as a day number, Belopp) and each day's price as
+/// with its day at each annual statement (INSATTNINGAR: KontoId, Datum as a day number, Belopp,
+/// and Andelar, the shares held from that day on) and each day's price as
 /// it was given, to the öre, beside its per-cent point (KURSER: KontoId, XCord, Kurs). A file
 /// without them has no money put in beyond the start values and no exact prices; each is made
 /// by the first write that needs it, together with the triggers that drop a holding's amounts
@@ -21,6 +22,7 @@ struct Amount {
     int kontoId = 0;
     int day = 0;
     double amount = 0;
+    double shares = -1; // held from that day on; below 0 when not known
 };
 
 /// The statements that make the table of amounts, or of prices, with its trigger; each may run again.
@@ -31,8 +33,10 @@ bool hasTable(const QSqlDatabase& db, const QString& table);
 /// Whether a table of that name is one of these two.
 bool isOwnTable(const QString& table);
 
-/// Adds money put in on a day; makes the table first when the file has none.
-bool addAmount(const QSqlDatabase& db, int kontoId, int day, double amount, QSqlError* error = nullptr);
+/// Adds money put in on a day, and the shares held from then on (below 0: not known); makes the
+/// table first when the file has none.
+bool addAmount(const QSqlDatabase& db, int kontoId, int day, double amount, double shares = -1,
+               QSqlError* error = nullptr);
 /// Every amount of the file in the order of holding and day; none without the table.
 bool amounts(const QSqlDatabase& db, QVector<Amount>* out, QSqlError* error = nullptr);
 

@@ -86,8 +86,10 @@ void TestHousehold::theStatementsNewMoneyIsNoGain() {
     QCOMPARE(focused(w)->objectName(), QString("cmdNyOk"));
     press(w, Qt::Key_Return);
     QVERIFY(!amount->isVisible());
-    QCOMPARE(one(*f, path, "SELECT KontoId || ';' || Datum || ';' || Belopp FROM INSATTNINGAR").toString(),
-             QString("3;38748;240.0"));
+    QCOMPARE(
+        one(*f, path, "SELECT KontoId || ';' || Datum || ';' || Belopp || ';' || Andelar FROM INSATTNINGAR")
+            .toString(),
+        QString("3;38748;240.0;12.0"));
 
     // Förändring: 12 x 120 - 1000 - 240, in per cent of the 1240 kr put in.
     press(w, Qt::Key_Escape);
@@ -121,7 +123,8 @@ void TestHousehold::theStatementsNewMoneyIsNoGain() {
     type(w, "0");
     QTest::mouseClick(control<QPushButton>(w, "cmdNyOk"), Qt::LeftButton);
     QCOMPARE(one(*f, path, "SELECT Fondandelar FROM FONDDATA WHERE KontoId = 3").toDouble(), 13.0);
-    QCOMPARE(one(*f, path, "SELECT count(*) FROM INSATTNINGAR").toInt(), 1);
+    QCOMPARE(one(*f, path, "SELECT group_concat(Belopp || '/' || Andelar, ' ') FROM INSATTNINGAR").toString(),
+             QString("240.0/12.0 0.0/13.0"));
 
     // A deleted holding takes its amounts along, whichever connection deletes it.
     f->runSql(path, {"DELETE FROM FR_FONDDATA WHERE KontoId = 3"});
@@ -270,7 +273,7 @@ void TestHousehold::aCopyKeepsTheTables() {
     Holding a;
     const QString path = f->makeFundFile("Källa.mdb", {a.sql(), ReportFixture::points(1, {{0, 0}, {5, 3}})});
     QSqlDatabase db = f->sql(path);
-    QVERIFY(HouseholdTables::addAmount(db, 1, L + 5, 250.5));
+    QVERIFY(HouseholdTables::addAmount(db, 1, L + 5, 250.5, 3.5));
     QVERIFY(HouseholdTables::storePrices(db, 1, {L + 5}, {103.27}));
     for (const QString& extra : {QString(), QString("CREATE TABLE EXTRA (x)")}) {
         // The template's layout copies whole; another is copied row by row.

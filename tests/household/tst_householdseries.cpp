@@ -46,6 +46,7 @@ private slots:
     void aHoldingStartedAYearLaterMakesNoStep();
     void moneyPutInIsNoGain();
     void aYearEndWithoutAPrice();
+    void everyStatementsSharesCount();
     void anExactPriceCountsBeforeThePerCent();
     void anUpdateFromTheChangedDayGivesANewBuild();
     void theHoldersInTheOrderOfTheirFirstHolding();
@@ -147,6 +148,25 @@ void TestHouseholdSeries::aYearEndWithoutAPrice() {
     QCOMPARE(YearTable::rateText(YearTable::yearlyRate(s, 0)), QString("–"));
     // A name that a spreadsheet would run is kept as text.
     QVERIFY(YearTable::csvLines(s).at(1).startsWith("'=Anna;2020;1100;1000;100;10,0"));
+}
+
+void TestHouseholdSeries::everyStatementsSharesCount() {
+    // The price stays 100; two statements, each 10 new shares bought with 1000 kr: no gain at all.
+    Holding h = holding(1, "Anna", day(2020, 1, 1), 100, 100, {{day(2020, 1, 1), 0}});
+    h.sharesFrom.insert(day(2021, 1, 1), 110);
+    h.putIn.insert(day(2021, 1, 1), 1000);
+    h.statementDay = day(2022, 1, 1);
+    h.sharesNow = 120;
+    h.sharesFrom.insert(day(2022, 1, 1), 120);
+    h.putIn.insert(day(2022, 1, 1), 1000);
+    HouseholdSeries s;
+    s.build({h}, day(2022, 3, 1));
+    QCOMPARE(s.holders()[0].value[s.indexOf(day(2021, 6, 1))], 11000.0);
+    QCOMPARE(s.holders()[0].value.last(), 12000.0);
+    QCOMPARE(s.holders()[0].change.last(), 0.0);
+    QStringList lines = YearTable::csvLines(s);
+    QCOMPARE(lines.mid(1, 3), (QStringList{"Anna;2020;10000;10000;0;0,0", "Anna;2021;11000;1000;0;0,0",
+                                           "Anna;2022;12000;1000;0;0,0"}));
 }
 
 void TestHouseholdSeries::anExactPriceCountsBeforeThePerCent() {

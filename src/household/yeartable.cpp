@@ -2,6 +2,7 @@
 
 #include "platform/conversions.h"
 #include "report/dataexport.h"
+#include "report/reportpage.h"
 #include "report/yearlyreturn.h"
 
 #include <QDate>
@@ -66,6 +67,34 @@ QStringList csvLines(const HouseholdSeries& series) {
                                  percentText(y.percent)}
                          .join(u';');
     return lines;
+}
+
+void printPage(ReportPage& page, const HouseholdSeries& series, const QString& title) {
+    page.setFont(QStringLiteral("Arial"), 14, true);
+    page.moveTo(2, 1.5);
+    page.print(title);
+    page.setFont(QStringLiteral("Arial"), 10, true);
+    page.moveTo(2, 3);
+    // Each column at its own character column, the amounts right of their headings.
+    const int columns[] = {1, 22, 30, 46, 60, 76};
+    auto line = [&](const QStringList& cells) {
+        for (int i = 0; i < cells.size(); ++i)
+            if (!cells[i].isEmpty()) page.printAt(columns[i], cells[i]);
+        page.endLine();
+    };
+    line(Header);
+    page.setBold(false);
+    for (int holder = 0; holder < series.holders().size(); ++holder) {
+        const QVector<Year> all = years(series, holder);
+        page.keepTogether(int(all.size()) + 2);
+        const QString name = series.holders()[holder].name;
+        for (const Year& y : all)
+            line({name, QString::number(y.year), Conv::formatFixed(y.value, 2), Conv::formatFixed(y.putIn, 2),
+                  Conv::formatFixed(y.change, 2), percentText(y.percent)});
+        line({name, QStringLiteral("Avkastning per år"), QString(), QString(), QString(),
+              rateText(yearlyRate(series, holder))});
+        page.endLine();
+    }
 }
 
 } // namespace YearTable

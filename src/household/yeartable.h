@@ -6,6 +6,8 @@
 #include <QVector>
 #include <optional>
 
+class ReportPage;
+
 /// The household's development year by year, for each holder and for "Alla".
 namespace YearTable {
 
@@ -35,5 +37,8 @@ QString rateText(const std::optional<double>& rate);
 /// The lines of the export: the header, then a line a year of every holder and of "Alla", in the
 /// program's CSV form (";", decimal comma, texts kept from running as formulas).
 QStringList csvLines(const HouseholdSeries& series);
+/// Lays the table out on a page of its own (further pages when it is long): the title, the
+/// columns and each holder's years with the yearly rate below them.
+void printPage(ReportPage& page, const HouseholdSeries& series, const QString& title);
 
 } // namespace YearTable

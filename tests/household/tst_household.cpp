@@ -245,6 +245,13 @@ void TestHousehold::theYearTableOnTheScreenAndInItsExport() {
     QCOMPARE(rows, (QStringList{"Anna|2005|1100,00|1000,00|100,00|10,0", "Anna|2006|1200,00|0,00|100,00|9,1",
                                 "Anna|Avkastning per år||||–", "Alla|2005|1100,00|1000,00|100,00|10,0",
                                 "Alla|2006|1200,00|0,00|100,00|9,1", "Alla|Avkastning per år||||–"}));
+    // On paper, on a page of its own.
+    const QString pdf = f->appFolder() + "år.pdf";
+    f->dialogs.setNextPrintSetup(true, pdf);
+    QTest::mouseClick(w.findChild<QPushButton*>("cmdYearsPrint"), Qt::LeftButton);
+    const QStringList printed = ReportFixture::pdfLines(pdf);
+    QVERIFY2(printed.contains("Anna 2006 1200,00 0,00 100,00 9,1"), qPrintable(printed.join('\n')));
+    QVERIFY2(printed.contains("Alla Avkastning per år –"), qPrintable(printed.join(QLatin1Char(10))));
     w.findChild<QDialog*>("frmYears")->close();
 
     const QString out = f->appFolder() + "år.csv";

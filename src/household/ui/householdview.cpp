@@ -15,15 +15,20 @@
 #include "platform/ui/panel.h"
 #include "platform/ui/sharedcontrols.h"
 #include "platform/ui/windowroutines.h"
+#include "report/reportpage.h"
 #include "report/ui/exports.h"
 #include "report/ui/printing.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -170,10 +175,17 @@ void HouseholdView::mnuYears_Click() {
         tblYears->setEditTriggers(QAbstractItemView::NoEditTriggers);
         tblYears->verticalHeader()->hide();
         layout->addWidget(tblYears);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        auto* print = new QPushButton(QStringLiteral("Skriv &ut..."), frmYears);
+        print->setObjectName("cmdYearsPrint");
+        connect(print, &QPushButton::clicked, this, [this] { cmdYearsPrint_Click(); });
+        buttons->addWidget(print);
         auto* close = new QPushButton(QStringLiteral("&Stäng"), frmYears);
         close->setObjectName("cmdYearsClose");
         connect(close, &QPushButton::clicked, frmYears, &QDialog::close);
-        layout->addWidget(close, 0, Qt::AlignRight);
+        buttons->addWidget(close);
+        layout->addLayout(buttons);
         frmYears->resize(c.window->width() * 3 / 4, c.window->height() * 2 / 3);
     }
     fillYears();
@@ -214,6 +226,26 @@ void HouseholdView::fillYears() {
                 YearTable::rateText(YearTable::yearlyRate(series, holder))});
     }
     tblYears->resizeColumnsToContents();
+}
+
+void HouseholdView::cmdYearsPrint_Click() {
+    if (!bringUpToDate()) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("År för år"));
+    printer.setCreator(QStringLiteral("Kurvix"));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(6, 6, 6, 6), QPageLayout::Millimeter);
+    // A cancelled dialog prints nothing.
+    if (!Dialogs::instance().printSetup(&printer)) return;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        MsgBox(QStringLiteral("Fel i PrintRutinen"), Dialogs::OkOnly, QStringLiteral("Kurvix"));
+        return;
+    }
+    ReportPage page(painter, [&printer] { return printer.newPage(); });
+    YearTable::printPage(page, m_keeper.series(),
+                         QStringLiteral("År för år  ") + QFileInfo(doc.path()).completeBaseName());
 }
 
 void HouseholdView::mnuExportYears_Click() {

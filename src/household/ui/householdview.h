@@ -29,6 +29,8 @@ public:
     void mnuHousehold_Click();
     void mnuYears_Click();
     void mnuExportYears_Click();
+    /// Prints the year table on a page of its own after the printer dialog.
+    void cmdYearsPrint_Click();
     /// A holder's initials, as his curve ends: "Anna Berg" gives "AB".
     static QString initials(const QString& name);
 

@@ -1,14 +1,11 @@
 #include "priceentry.h"
 
-#include "diagram/scalerules.h"
 #include "diagram/ui/diagramscale.h"
 #include "document/funddocument.h"
 #include "document/windowstate.h"
 #include "holdings/sharebooking.h"
-#include "model/daypoints.h"
 #include "model/errornumbers.h"
 #include "model/fundfile.h"
-#include "model/plottskala.h"
 #include "model/pricerules.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
@@ -32,7 +29,6 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QSqlError>
-#include <QSqlQuery>
 
 #include <optional>
 
@@ -98,16 +94,12 @@ void PriceEntry::enterPressed() {
     }
     st.ChangePct = int(verdict.change);
 
-    // Room for the new point on the holding's own scale.
-    PlotRange range = holding.scale;
-    std::optional<PlotRange> widened;
-    if (ScaleRules::widenToFit(range, st.ChangePct)) widened = range;
-
-    // The row's figures and the day's point reach the disk together, or neither does.
+    // The row's figures, the day's point and room for it on the holding's own scale reach the disk
+    // together, or none of them does.
     st.storingPrice = true;
     QSqlError error;
     const FundDocument::PriceStored stored =
-        doc.storePrice(holding, st.TodayX, newPrice, st.ChangePct, widened, &error);
+        doc.storePrice(holding.id, st.TodayX, double(newPrice), st.ChangePct, &error);
     st.storingPrice = false;
     if (stored != FundDocument::PriceStored::Stored) {
         if (stored == FundDocument::PriceStored::RowRefused || stored == FundDocument::PriceStored::FileGone)
@@ -119,9 +111,10 @@ void PriceEntry::enterPressed() {
         fundList.lstFonder_Click();
         return;
     }
-    if (widened) {
-        st.FundScaleTop = widened->top;
-        st.FundScaleBottom = widened->bottom;
+    // The holding's own scale, when the document widened it for the point.
+    if (doc.chosen().scale != holding.scale) {
+        st.FundScaleTop = doc.chosen().scale.top;
+        st.FundScaleBottom = doc.chosen().scale.bottom;
     }
 
     // The latest figures.

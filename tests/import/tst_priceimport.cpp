@@ -383,7 +383,8 @@ void TestPriceImport::unreadableLinesAreCountedAndSkipped() {
         QVERIFY2(seen->details.contains(QString::fromUtf8(part)), qPrintable(seen->details));
     // 1 100 (a blank between thousands) is a rise of exactly 1000 % and is stored.
     QCOMPARE(points(1), QString("38700:0 38726:12 38736:1000 38740:5"));
-    QCOMPARE(field(1, "SenasteDatum").toInt(), 38736);
+    // The stored point of 38740 lies after the newest imported day: the latest figures stay.
+    QCOMPARE(field(1, "SenasteDatum").toInt(), 38700);
     QCOMPARE(field(1, "PlottSkala").toString(), QString(" 1. 3./1005/-670"));
     f->expectNoOpenDialogs();
 }

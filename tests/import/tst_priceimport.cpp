@@ -87,6 +87,8 @@ private slots:
     void layouts_data();
     void layouts();
     void olderHistoryKeepsTheLatestFigures();
+    void latestFiguresFollowOnlyTheNewestDay_data();
+    void latestFiguresFollowOnlyTheNewestDay();
     void previewChoosesColumnsAndOrder();
     void previewShowsTheFirstAndLastThreeWhole();
     void declinedImportChangesNothing();
@@ -247,6 +249,33 @@ void TestPriceImport::olderHistoryKeepsTheLatestFigures() {
     QCOMPARE(field(7, "SenasteDatum").toInt(), 38740);
     QCOMPARE(field(7, "SenasteKurs").toString(), QString("Senaste : 55,00"));
     QCOMPARE(field(7, "KursVärde").toString(), QString("550"));
+    f->expectNoOpenDialogs();
+}
+
+void TestPriceImport::latestFiguresFollowOnlyTheNewestDay_data() {
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("latest"); // SenasteDatum|SenasteKurs|Procent|KursVärde
+    // Alfa's SenasteDatum is 38700, yet a point of 38740 (2006-01-23) lies after it, as when the
+    // price point editor moved a point's day.
+    QTest::newRow("before the newest point") << "2006-01-22"
+                                             << "38700|0|0 %|1000";
+    QTest::newRow("on the newest point") << "2006-01-23"
+                                         << "38740|Senaste : 112,00|12 %|1120";
+    QTest::newRow("after the newest point") << "2006-01-24"
+                                            << "38741|Senaste : 112,00|12 %|1120";
+}
+
+void TestPriceImport::latestFiguresFollowOnlyTheNewestDay() {
+    QFETCH(QString, day);
+    QFETCH(QString, latest);
+    answerPreview(true);
+    runImport(writeFile(("Datum;Kurs\n2006-01-02;111\n" + day + ";112\n").toUtf8()));
+    QVERIFY(undoAction()->isEnabled());
+    QCOMPARE(f->sqlValue(
+                  path, "SELECT SenasteDatum || '|' || SenasteKurs || '|' || Procent || '|' || \"KursVärde\" "
+                        "FROM FONDDATA WHERE KontoId = 1")
+                 .toString(),
+             latest);
     f->expectNoOpenDialogs();
 }
 

@@ -79,10 +79,7 @@ int main(int argc, char** argv) {
 
     PriceHistory::Holding holding;
     holding.kontoId = ChosenId;
-    holding.fondNr = QStringLiteral("123 456");
     holding.startPriceText = QStringLiteral("10");
-    holding.sharesText = QStringLiteral("100");
-    holding.plottSkala = QStringLiteral("150/-100");
 
     out << QString::asprintf("fund file: %d holdings x %d points; every imported day replaces a stored point",
                              HoldingCount, Days)

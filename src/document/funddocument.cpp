@@ -93,6 +93,17 @@ FundDocument::PriceStored FundDocument::storePrices(qint64 kontoId, const QVecto
         return PriceStored::FileGone;
     }
     if (run.isEmpty()) return PriceStored::Stored;
+    // What no road may store: days out of order or twice, a price that is not positive, a rise
+    // above the highest the price rules allow.
+    for (qsizetype i = 0; i < run.size(); ++i)
+        if ((i > 0 && run[i].day <= run[i - 1].day) || !(run[i].price > 0) ||
+            PriceRules::isRefusedRise(run[i].change)) {
+            if (error)
+                *error = QSqlError(QString(),
+                                   QStringLiteral("the price of day %1 is not one to store").arg(run[i].day),
+                                   QSqlError::StatementError);
+            return PriceStored::PointRefused;
+        }
     Change write(*this);
     PriceUndo record;
     record.kontoId = kontoId;

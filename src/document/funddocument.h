@@ -97,7 +97,9 @@ public:
     /// What became of prices sent to the file.
     enum class PriceStored { Stored, FileGone, RowRefused, PointRefused, NotCommitted };
     /// The one road of a price to the file, for one day or many (typed, an earlier day, imported,
-    /// fetched): stores a run of a holding's prices, in day order and one a day, in one change.
+    /// fetched): stores a run of a holding's prices, in day order and one a day, in one change
+    /// (a run out of order, a price that is not positive or a rise above PriceRules::MaxRise is
+    /// refused whole: PointRefused).
     /// Each day's point replaces what is stored on that day (in the row of the day's first point).
     /// When no point of the holding lies after the run's newest day, its latest figures follow
     /// that day (SenasteDatum, SenasteKurs, Procent, and KursVärde: the shares held now at that

@@ -85,13 +85,7 @@ std::optional<PriceHistory::Holding> holding(QSqlDatabase db, const QVariant& ko
     PriceHistory::Holding h;
     h.kontoId = q.value(0);
     if (fund) *fund = q.value(1).toString();
-    h.fondNr = q.value(2).toString();
-    h.latestDay = q.value(6).toLongLong();
-    h.plottSkala = q.value(7).toString();
-    h.firstRow = q.value(9).toBool();
     h.stored = PriceHistory::storedPoints(db, h.kontoId);
-    // Shares as the fund information shows them: after an annual statement, the new count.
-    h.sharesText = Conv::formatFixed(q.value(4).toDouble(), 4);
     const QString startData = q.value(8).toString();
     if (startData == QLatin1String("x")) {
         h.startPriceText = HoldingText::numberText(q.value(5));

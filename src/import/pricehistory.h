@@ -22,16 +22,12 @@ struct StoredPoint {
     int change = 0;
 };
 
-/// What the import needs to know of the holding it fills.
+/// What the import needs to know of the holding it reads prices for; what the stored prices change
+/// of the holding's row (its latest figures, its scale) the document works out when it stores them.
 struct Holding {
     QVariant kontoId;
-    QString fondNr;
     QString startPriceText; // the start price as the status bar keeps it
     QDate startDate;        // days before it are left out
-    QString sharesText;     // the shares the value is computed with
-    qint64 latestDay = 0;   // SenasteDatum
-    QString plottSkala;     // the holding's range text
-    bool firstRow = false;  // the first row carries the curve selection in front of its range
     QVector<StoredPoint>
         stored; // its points in day order: a new day's rise is checked against the one before
 };

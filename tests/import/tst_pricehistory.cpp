@@ -12,10 +12,7 @@ const QDate Today(2024, 6, 28);
 PriceHistory::Holding holding(const QString& startPrice) {
     PriceHistory::Holding h;
     h.kontoId = 1;
-    h.fondNr = QStringLiteral("123 456");
     h.startPriceText = startPrice;
-    h.sharesText = QStringLiteral("10");
-    h.plottSkala = QStringLiteral("30/-20");
     return h;
 }
 

@@ -71,12 +71,8 @@ void PriceImport::importFile(const QString& path) {
     if (!chosen.isChosen()) return;
     PriceHistory::Holding holding;
     holding.kontoId = chosen.id;
-    holding.fondNr = chosen.fondNr;
     holding.startPriceText = chosen.startPriceText;
     holding.startDate = chosen.startDate;
-    holding.sharesText = chosen.sharesText;
-    holding.latestDay = chosen.latestDay;
-    holding.firstRow = chosen.firstRow;
     holding.stored = PriceHistory::storedPoints(doc.db().db(), holding.kontoId);
     const QString fund = chosen.fond;
 

@@ -56,6 +56,8 @@ private slots:
     void innerRollbackUndoesTheWholeChange();
     void outerRollbackUndoesAnInnerCommit();
     void runUndoPutsBackExactlyWhatWasThere();
+    void runNoRoadMayStoreIsRefusedWhole_data();
+    void runNoRoadMayStoreIsRefusedWhole();
 };
 
 void TestFundDocument::init() {
@@ -332,6 +334,28 @@ void TestFundDocument::runUndoPutsBackExactlyWhatWasThere() {
     QCOMPARE(dump(), before);
     QCOMPARE(said.holdings.count(), 2);
     QCOMPARE(said.points.count(), 2);
+}
+
+void TestFundDocument::runNoRoadMayStoreIsRefusedWhole_data() {
+    QTest::addColumn<QVector<FundDocument::DayPrice>>("run");
+    QTest::newRow("days out of order") << QVector<FundDocument::DayPrice>{{38701, 110, 10}, {38700, 120, 20}};
+    QTest::newRow("a day twice") << QVector<FundDocument::DayPrice>{{38700, 110, 10}, {38700, 120, 20}};
+    QTest::newRow("a price of 0") << QVector<FundDocument::DayPrice>{{38700, 110, 10}, {38701, 0, -100}};
+    QTest::newRow("a rise above 1000 %") << QVector<FundDocument::DayPrice>{{38700, 1101, 1001}};
+}
+
+void TestFundDocument::runNoRoadMayStoreIsRefusedWhole() {
+    QFETCH(QVector<FundDocument::DayPrice>, run);
+    FundDocument doc;
+    QVERIFY(doc.open(a));
+    Announcements said(doc);
+    const QList<QVariantList> before = fx->rows(a, "SELECT * FROM FONDDATA ORDER BY KontoId");
+    QSqlError error;
+    QCOMPARE(doc.storePrices(1, run, nullptr, &error), FundDocument::PriceStored::PointRefused);
+    QVERIFY(error.isValid());
+    QCOMPARE(fx->value(a, "SELECT count(*) FROM PLOTTDATA").toInt(), 0);
+    QCOMPARE(fx->rows(a, "SELECT * FROM FONDDATA ORDER BY KontoId"), before);
+    QCOMPARE(said.total(), 0);
 }
 
 QTEST_MAIN(TestFundDocument)

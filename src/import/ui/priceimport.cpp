@@ -7,7 +7,6 @@
 #include "import/pricehistory.h"
 #include "importpreview.h"
 #include "importtexts.h"
-#include "model/fundfile.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"

@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <utility>
 
 #include <algorithm>
 
@@ -126,6 +127,17 @@ FundDocument::PriceStored FundDocument::storePrices(qint64 kontoId, const QVecto
     m_basData.refresh();
     if (undo) *undo = std::move(record);
     return PriceStored::Stored;
+}
+
+QVector<FundDocument::DayChange> FundDocument::pointsBetween(int kontoId, int first, int last,
+                                                             QSqlError* error) const {
+    QVector<PricePoints::Point> stored;
+    PricePoints::readRange(m_db.db(), kontoId, first, last, &stored, error);
+    QVector<DayChange> points;
+    points.reserve(stored.size());
+    for (const PricePoints::Point& p : std::as_const(stored))
+        points.append(DayChange{p.day, p.change});
+    return points;
 }
 
 FundDocument::Undone FundDocument::undoPrices(const PriceUndo& undo, QSqlError* error) {
@@ -303,6 +315,9 @@ void FundDocument::flushAnnouncements() {
     }
     for (int id : points)
         emit pointsChanged(id);
+    const QVector<int> addresses = std::exchange(m_pendingAddresses, {});
+    for (int id : addresses)
+        emit priceAddressChanged(id);
 }
 
 FundDocument::Change::Change(FundDocument& doc) : m_doc(doc) {
@@ -339,6 +354,7 @@ bool FundDocument::Change::commit(QSqlError* error) {
             db.rollback();
             m_doc.m_pendingHoldings = false;
             m_doc.m_pendingPoints.clear();
+            m_doc.m_pendingAddresses.clear();
             return false;
         }
     }
@@ -363,6 +379,7 @@ void FundDocument::Change::rollback() {
     if (m_together) {
         m_doc.m_pendingHoldings = false;
         m_doc.m_pendingPoints.clear();
+        m_doc.m_pendingAddresses.clear();
     } else {
         m_doc.flushAnnouncements();
     }

@@ -1,6 +1,5 @@
 #include "pricehistory.h"
 
-#include "model/pricepoints.h"
 #include "model/pricerules.h"
 #include "platform/conversions.h"
 
@@ -408,19 +407,18 @@ void leaveOutAsked(Plan& plan, const Holding& holding) {
     }
 }
 
-QVector<StoredPoint> storedPoints(QSqlDatabase db, const QVariant& kontoId) {
+QVector<StoredPoint> storedPoints(const FundDocument& doc, const QVariant& kontoId) {
     QVector<StoredPoint> points;
-    for (const PricePoints::Point& p : PricePoints::readAll(db, kontoId))
+    for (const FundDocument::DayChange& p : doc.storedPoints(kontoId.toInt()))
         points.append(StoredPoint{p.day, p.change});
     return points;
 }
 
-int replacedCount(QSqlDatabase db, const QVariant& kontoId, const Plan& plan) {
+int replacedCount(const FundDocument& doc, const QVariant& kontoId, const Plan& plan) {
     if (plan.days.isEmpty()) return 0;
-    QVector<PricePoints::Point> stored;
-    PricePoints::readRange(db, kontoId, plan.days.first().day, plan.days.last().day, &stored);
     int count = 0;
-    for (const PricePoints::Point& p : stored) {
+    for (const FundDocument::DayChange& p :
+         doc.pointsBetween(kontoId.toInt(), plan.days.first().day, plan.days.last().day)) {
         const auto at = std::lower_bound(plan.days.begin(), plan.days.end(), p.day,
                                          [](const DayPrice& d, int day) { return d.day < day; });
         if (at != plan.days.end() && at->day == p.day) ++count;

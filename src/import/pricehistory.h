@@ -5,7 +5,6 @@
 #include "model/pricerules.h"
 
 #include <QDate>
-#include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 #include <QVariant>
@@ -96,9 +95,9 @@ void keepDaysAfter(Plan& plan, const Holding& holding, int lastDay);
 /// the days that are now asked about.
 void leaveOutAsked(Plan& plan, const Holding& holding);
 /// The holding's stored points in day order, for Holding::stored.
-QVector<StoredPoint> storedPoints(QSqlDatabase db, const QVariant& kontoId);
+QVector<StoredPoint> storedPoints(const FundDocument& doc, const QVariant& kontoId);
 /// How many of the holding's stored points lie on days the plan stores.
-int replacedCount(QSqlDatabase db, const QVariant& kontoId, const Plan& plan);
+int replacedCount(const FundDocument& doc, const QVariant& kontoId, const Plan& plan);
 /// The plan's days as the document stores them: FundDocument::storePrices.
 QVector<FundDocument::DayPrice> run(const Plan& plan);
 

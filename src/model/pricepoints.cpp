@@ -2,8 +2,6 @@
 
 #include <QSqlQuery>
 
-#include <limits>
-
 namespace PricePoints {
 
 namespace {
@@ -97,12 +95,6 @@ bool readRange(QSqlDatabase db, const QVariant& kontoId, int first, int last, QV
         points->append(
             Point{q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toLongLong()});
     return true;
-}
-
-QVector<Point> readAll(QSqlDatabase db, const QVariant& kontoId) {
-    QVector<Point> points;
-    readRange(db, kontoId, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), &points);
-    return points;
 }
 
 bool replace(QSqlDatabase db, const QVariant& kontoId, const QVector<Point>& points, QVector<Point>* replaced,

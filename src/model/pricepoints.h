@@ -25,8 +25,6 @@ struct Point {
 /// they were stored), each with its row; false (and why in error) on a database error.
 bool readRange(QSqlDatabase db, const QVariant& kontoId, int first, int last, QVector<Point>* points,
                QSqlError* error = nullptr);
-/// Every point of the holding in day order.
-QVector<Point> readAll(QSqlDatabase db, const QVariant& kontoId);
 
 /// Writes points (in day order) on their days: a day's first stored point takes the new one in
 /// its own row, further points of that day go, a day without a point gets a new row; every other

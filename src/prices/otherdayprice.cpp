@@ -4,7 +4,6 @@
 #include "document/windowstate.h"
 #include "fundlist.h"
 #include "model/errornumbers.h"
-#include "model/pricepoints.h"
 #include "model/pricerules.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
@@ -150,8 +149,8 @@ void OtherDayPrice::save() {
 
     // A day that has a point already is replaced only when the user says so.
     const int day = Conv::dayNumber(date);
-    QVector<PricePoints::Point> onDay;
-    if (PricePoints::readRange(doc.db().db(), holding.id, day, day, &onDay) && !onDay.isEmpty()) {
+    const QVector<FundDocument::DayChange> onDay = doc.pointsBetween(int(holding.id), day, day);
+    if (!onDay.isEmpty()) {
         const QString question = QStringLiteral("Innehavet har redan en kurs för ") + Conv::isoDate(date) +
                                  QStringLiteral(" (") + PriceRules::changeText(onDay.first().change) +
                                  QStringLiteral(").") + CrLf + QStringLiteral("Vill du ersätta den ?");

@@ -4,7 +4,6 @@
 #include "nextdialog.h"
 
 #include "document/funddocument.h"
-#include "import/priceaddress.h"
 #include "import/pricefeed.h"
 
 #include <QAction>
@@ -83,7 +82,7 @@ private:
     // "Hämta kurser" to its summary.
     void fetched(const QList<int>& ids) {
         for (int id : ids)
-            QVERIFY(PriceAddress::setAddress(w->document().db().db(), id, server->url(id)));
+            QVERIFY(w->document().setPriceAddress(id, server->url(id)));
         f->dialogs.expectMsgBox(Dialogs::Ok, "Hämta kurser:");
         const qsizetype shown = f->dialogs.shown.size();
         w->findChild<QAction*>("mnuFetch")->trigger();

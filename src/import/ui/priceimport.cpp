@@ -72,7 +72,7 @@ void PriceImport::importFile(const QString& path) {
     holding.kontoId = chosen.id;
     holding.startPriceText = chosen.startPriceText;
     holding.startDate = chosen.startDate;
-    holding.stored = PriceHistory::storedPoints(doc.db().db(), holding.kontoId);
+    holding.stored = PriceHistory::storedPoints(doc, holding.kontoId);
     const QString fund = chosen.fond;
 
     const PriceHistory::Plan first = PriceHistory::plan(table, holding, Clock::today());
@@ -90,8 +90,8 @@ void PriceImport::importFile(const QString& path) {
     }
 
     // Nothing is stored before the user has seen what will be read, and from which columns.
-    ImportPreview preview({&table, holding, Clock::today(), fund, QFileInfo(path).fileName(), doc.db().db()},
-                          first, c.window);
+    ImportPreview preview({&table, holding, Clock::today(), fund, QFileInfo(path).fileName(), &doc}, first,
+                          c.window);
     if (preview.exec() != QDialog::Accepted) return;
     const PriceHistory::Plan plan = preview.plan();
     if (plan.error != PriceHistory::Error::None || plan.days.isEmpty()) return;

@@ -1,5 +1,7 @@
 #include "pricepoints.h"
 
+#include "sqlitehandle.h"
+
 #include <QSqlQuery>
 
 namespace PricePoints {
@@ -11,90 +13,143 @@ QSqlError goneError() {
                      QSqlError::StatementError);
 }
 
-// The statements that write a holding's points, each prepared once and bound again for every point.
+// One statement of SQLite's own, prepared once and bound again for every point.
+class Statement {
+public:
+    Statement(sqlite3* h, const char* sql) : m_h(h) {
+        if (h && sqlite3_prepare_v2(h, sql, -1, &m_st, nullptr) != SQLITE_OK) m_st = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(m_st); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool ok() const { return m_st != nullptr; }
+    sqlite3_stmt* get() const { return m_st; }
+    void bind(int i, qint64 v) { sqlite3_bind_int64(m_st, i, v); }
+    void bind(int i, const QByteArray& text) {
+        sqlite3_bind_text(m_st, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    /// Runs a statement that gives no rows; false on an error.
+    bool run() {
+        const int rc = sqlite3_step(m_st);
+        sqlite3_reset(m_st);
+        return rc == SQLITE_DONE;
+    }
+
+private:
+    sqlite3* m_h = nullptr;
+    sqlite3_stmt* m_st = nullptr;
+};
+
+// A holding's id as SQLite binds it: a whole number, or the text a file may hold.
+void bindId(Statement& st, int i, const QVariant& kontoId) {
+    bool whole = false;
+    const qint64 id = kontoId.toLongLong(&whole);
+    if (whole)
+        st.bind(i, id);
+    else
+        st.bind(i, kontoId.toString().toUtf8());
+}
+
+// The statements that write a holding's points.
 class PointWriter {
 public:
-    PointWriter(QSqlDatabase db, const QVariant& kontoId)
-        : m_kontoId(kontoId), m_insert(db), m_insertInRow(db), m_update(db), m_remove(db) {
-        m_ok =
-            m_insert.prepare(QStringLiteral(
-                "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES (?, ?, ?, ?)")) &&
-            m_insertInRow.prepare(QStringLiteral(
-                "INSERT INTO PLOTTDATA (rowid, FondNr, XCord, YCord, KontoId) VALUES (?, ?, ?, ?, ?)")) &&
-            m_update.prepare(QStringLiteral("UPDATE PLOTTDATA SET FondNr = ?, YCord = ? WHERE rowid = ?")) &&
-            m_remove.prepare(QStringLiteral("DELETE FROM PLOTTDATA WHERE rowid = ?"));
-        if (!m_ok) m_error = firstError();
+    PointWriter(sqlite3* h, const QVariant& kontoId)
+        : m_h(h), m_kontoId(kontoId),
+          m_insert(h, "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES (?, ?, ?, ?)"),
+          m_insertInRow(
+              h, "INSERT INTO PLOTTDATA (rowid, FondNr, XCord, YCord, KontoId) VALUES (?, ?, ?, ?, ?)"),
+          m_update(h, "UPDATE PLOTTDATA SET FondNr = ?, YCord = ? WHERE rowid = ?"),
+          m_remove(h, "DELETE FROM PLOTTDATA WHERE rowid = ?") {
+        m_ok = m_insert.ok() && m_insertInRow.ok() && m_update.ok() && m_remove.ok();
+        if (!m_ok) m_error = sqliteError(h);
     }
 
     bool insert(const Point& p) {
-        m_insert.bindValue(0, p.fondNr);
-        m_insert.bindValue(1, p.day);
-        m_insert.bindValue(2, p.change);
-        m_insert.bindValue(3, m_kontoId);
-        return run(m_insert);
+        m_insert.bind(1, text(p.fondNr));
+        m_insert.bind(2, p.day);
+        m_insert.bind(3, p.change);
+        bindId(m_insert, 4, m_kontoId);
+        return done(m_insert.run());
     }
     /// Stores the point again in the row it had; in a new row when another point took that one since.
     bool insertInItsRow(const Point& p) {
-        m_insertInRow.bindValue(0, p.rowid);
-        m_insertInRow.bindValue(1, p.fondNr);
-        m_insertInRow.bindValue(2, p.day);
-        m_insertInRow.bindValue(3, p.change);
-        m_insertInRow.bindValue(4, m_kontoId);
-        return m_insertInRow.exec() || insert(p);
+        m_insertInRow.bind(1, p.rowid);
+        m_insertInRow.bind(2, text(p.fondNr));
+        m_insertInRow.bind(3, p.day);
+        m_insertInRow.bind(4, p.change);
+        bindId(m_insertInRow, 5, m_kontoId);
+        return m_insertInRow.run() || insert(p);
     }
     /// The row's point takes the fund number and change of p; its day and holding stay.
     bool update(qint64 rowid, const Point& p) {
-        m_update.bindValue(0, p.fondNr);
-        m_update.bindValue(1, p.change);
-        m_update.bindValue(2, rowid);
-        return run(m_update);
+        m_update.bind(1, text(p.fondNr));
+        m_update.bind(2, p.change);
+        m_update.bind(3, rowid);
+        return done(m_update.run());
     }
     bool remove(qint64 rowid) {
-        m_remove.bindValue(0, rowid);
-        return run(m_remove);
+        m_remove.bind(1, rowid);
+        return done(m_remove.run());
     }
 
     bool ok() const { return m_ok; }
     QSqlError error() const { return m_error; }
 
 private:
-    bool run(QSqlQuery& q) {
-        if (q.exec()) return true;
-        m_error = q.lastError();
-        return false;
+    bool done(bool ran) {
+        if (!ran) m_error = sqliteError(m_h);
+        return ran;
     }
-    QSqlError firstError() const {
-        for (const QSqlQuery* q : {&m_insert, &m_insertInRow, &m_update, &m_remove})
-            if (q->lastError().isValid()) return q->lastError();
-        return QSqlError();
+    // The fund number of a run is one text: made once, bound for every point.
+    const QByteArray& text(const QString& fondNr) {
+        if (fondNr != m_fondNr || m_fondNrUtf8.isNull()) {
+            m_fondNr = fondNr;
+            m_fondNrUtf8 = fondNr.toUtf8();
+        }
+        return m_fondNrUtf8;
     }
 
+    sqlite3* m_h;
     QVariant m_kontoId;
-    QSqlQuery m_insert, m_insertInRow, m_update, m_remove;
+    Statement m_insert, m_insertInRow, m_update, m_remove;
     bool m_ok = false;
     QSqlError m_error;
+    QString m_fondNr;
+    QByteArray m_fondNrUtf8;
 };
 
 } // namespace
 
 bool readRange(QSqlDatabase db, const QVariant& kontoId, int first, int last, QVector<Point>* points,
                QSqlError* error) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral(
-        "SELECT FondNr, XCord, YCord, rowid FROM PLOTTDATA WHERE KontoId = ? AND XCord BETWEEN ? AND ? "
-        "ORDER BY XCord, rowid"));
-    q.addBindValue(kontoId);
-    q.addBindValue(first);
-    q.addBindValue(last);
-    if (!q.exec()) {
-        if (error) *error = q.lastError();
+    sqlite3* h = sqliteHandleOf(db);
+    Statement q(
+        h, "SELECT FondNr, XCord, YCord, rowid FROM PLOTTDATA WHERE KontoId = ? AND XCord BETWEEN ? AND ? "
+           "ORDER BY XCord, rowid");
+    if (!q.ok()) {
+        if (error) *error = sqliteError(h);
         return false;
     }
-    while (q.next())
-        points->append(
-            Point{q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toLongLong()});
-    return true;
+    bindId(q, 1, kontoId);
+    q.bind(2, first);
+    q.bind(3, last);
+    // The points of a holding share their fund number: one text for all that have the same.
+    QString fondNr;
+    QByteArray fondNrBytes;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(q.get())) == SQLITE_ROW) {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 0));
+        const int size = sqlite3_column_bytes(q.get(), 0);
+        if (fondNrBytes.isNull() || QByteArrayView(bytes, size) != QByteArrayView(fondNrBytes)) {
+            fondNrBytes = QByteArray(bytes ? bytes : "", size);
+            fondNr = bytes ? QString::fromUtf8(fondNrBytes) : QString();
+        }
+        points->append(Point{fondNr, sqlite3_column_int(q.get(), 1), sqlite3_column_int(q.get(), 2),
+                             sqlite3_column_int64(q.get(), 3)});
+    }
+    if (rc == SQLITE_DONE) return true;
+    if (error) *error = sqliteError(h);
+    return false;
 }
 
 bool replace(QSqlDatabase db, const QVariant& kontoId, const QVector<Point>& points, QVector<Point>* replaced,
@@ -102,7 +157,7 @@ bool replace(QSqlDatabase db, const QVariant& kontoId, const QVector<Point>& poi
     if (points.isEmpty()) return true;
     QVector<Point> stored;
     if (!readRange(db, kontoId, points.first().day, points.last().day, &stored, error)) return false;
-    PointWriter writer(db, kontoId);
+    PointWriter writer(sqliteHandleOf(db), kontoId);
     auto failed = [&] {
         if (error) *error = writer.error();
         return false;
@@ -126,7 +181,7 @@ bool replace(QSqlDatabase db, const QVariant& kontoId, const QVector<Point>& poi
 
 bool putBack(QSqlDatabase db, const QVariant& kontoId, const QVector<Point>& written,
              const QVector<Point>& replaced, QSqlError* error) {
-    PointWriter writer(db, kontoId);
+    PointWriter writer(sqliteHandleOf(db), kontoId);
     auto failed = [&] {
         if (error) *error = writer.error();
         return false;

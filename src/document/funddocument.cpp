@@ -112,8 +112,9 @@ FundDocument::PriceStored FundDocument::storePrices(qint64 kontoId, const QVecto
         return PriceStored::RowRefused;
     // The holding's latest figures and scale first, then the days' points.
     QString fondNr;
-    if (!storeLatest(kontoId, run, &fondNr, error)) return PriceStored::RowRefused;
-    announce(true, -1);
+    bool rowWritten = false;
+    if (!storeLatest(kontoId, run, &fondNr, &rowWritten, error)) return PriceStored::RowRefused;
+    if (rowWritten) announce(true, -1);
     // Every price of the run passes here on its way to the file, with its day and change.
     record.days.reserve(run.size());
     for (const DayPrice& d : run)
@@ -189,7 +190,7 @@ void FundDocument::rereadChosen() {
     if (holding && *holding != m_chosen) choose(*holding);
 }
 
-bool FundDocument::storeLatest(qint64 kontoId, const QVector<DayPrice>& run, QString* fondNr,
+bool FundDocument::storeLatest(qint64 kontoId, const QVector<DayPrice>& run, QString* fondNr, bool* written,
                                QSqlError* error) {
     QSqlQuery q(m_db.db());
     auto failed = [&] {
@@ -230,6 +231,7 @@ bool FundDocument::storeLatest(qint64 kontoId, const QVector<DayPrice>& run, QSt
         q.addBindValue(kontoId);
         if (!q.exec()) return failed();
         if (q.numRowsAffected() != 1) return gone();
+        *written = true;
     }
 
     // Room on the holding's own scale for every point of the run; a scale that cannot be read starts
@@ -250,7 +252,9 @@ bool FundDocument::storeLatest(qint64 kontoId, const QVector<DayPrice>& run, QSt
     q.addBindValue(text);
     q.addBindValue(kontoId);
     if (!q.exec()) return failed();
-    return q.numRowsAffected() == 1 || gone();
+    if (q.numRowsAffected() != 1) return gone();
+    *written = true;
+    return true;
 }
 
 bool FundDocument::storeDayPoint(int kontoId, const QString& fundNr, int day, int change, QSqlError* error) {

@@ -112,7 +112,7 @@ public:
     /// price); the holding's scale is widened to hold every point of the run. All of it reaches
     /// the file, or nothing does; error says why. Nothing is written to a file that is no longer
     /// where it was opened (FileGone: goneText() says why). With undo, it gets what puts the
-    /// holding back. Announces holdingsChanged and pointsChanged.
+    /// holding back. Announces pointsChanged, and holdingsChanged when the row's figures changed.
     PriceStored storePrices(qint64 kontoId, const QVector<DayPrice>& run, PriceUndo* undo = nullptr,
                             QSqlError* error = nullptr);
     /// One price of one day: storePrices with a run of one.
@@ -226,8 +226,9 @@ signals:
 private:
     void bindDataControls();
     /// Writes the latest figures of a holding's row for the run's newest day, and its scale
-    /// widened to hold the run.
-    bool storeLatest(qint64 kontoId, const QVector<DayPrice>& run, QString* fondNr, QSqlError* error);
+    /// widened to hold the run; written says whether the row changed.
+    bool storeLatest(qint64 kontoId, const QVector<DayPrice>& run, QString* fondNr, bool* written,
+                     QSqlError* error);
     /// Announces now, or when the change under way is committed.
     void announce(bool holdings, int kontoId);
     void flushAnnouncements();

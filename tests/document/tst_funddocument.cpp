@@ -334,6 +334,12 @@ void TestFundDocument::runUndoPutsBackExactlyWhatWasThere() {
     QCOMPARE(dump(), before);
     QCOMPARE(said.holdings.count(), 2);
     QCOMPARE(said.points.count(), 2);
+
+    // A day before the newest point, inside the scale, changes the points only.
+    QCOMPARE(doc.storePrice(1, 45299, 105, 5), FundDocument::PriceStored::Stored);
+    QCOMPARE(said.holdings.count(), 2);
+    QCOMPARE(said.points.count(), 3);
+    QCOMPARE(fx->value(file, "SELECT SenasteDatum FROM FONDDATA WHERE KontoId = 1").toInt(), 45290);
 }
 
 void TestFundDocument::runNoRoadMayStoreIsRefusedWhole_data() {

@@ -16,7 +16,7 @@ QSqlError goneError() {
 // One statement of SQLite's own, prepared once and bound again for every point.
 class Statement {
 public:
-    Statement(sqlite3* h, const char* sql) : m_h(h) {
+    Statement(sqlite3* h, const char* sql) {
         if (h && sqlite3_prepare_v2(h, sql, -1, &m_st, nullptr) != SQLITE_OK) m_st = nullptr;
     }
     ~Statement() { sqlite3_finalize(m_st); }
@@ -36,7 +36,6 @@ public:
     }
 
 private:
-    sqlite3* m_h = nullptr;
     sqlite3_stmt* m_st = nullptr;
 };
 

@@ -65,13 +65,7 @@ WRITERS = ("document", "model")
 OWN_PROCESS = ("jetreader",)
 # Files that still reach the file themselves while their writes move into the document. This list
 # must only shrink: remove a file as soon as it goes through the document, and add none.
-STILL_ALLOWED = {
-    "app/startup.cpp",
-    "diagram/ui/curveplotter.cpp",
-    "diagram/ui/diagramscale.cpp",
-    "prices/curveselection.cpp",
-    "prices/fundlist.cpp",
-}
+STILL_ALLOWED = set()
 FILE_ACCESS = [
     (re.compile(r"\bQSqlQuery\b"), "builds SQL (QSqlQuery)"),
     (re.compile(r"\bQSqlDatabase\b"), "holds the database (QSqlDatabase)"),

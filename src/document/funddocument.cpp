@@ -114,7 +114,7 @@ FundDocument::PriceStored FundDocument::storePrices(qint64 kontoId, const QVecto
     QString fondNr;
     bool rowWritten = false;
     if (!storeLatest(kontoId, run, &fondNr, &rowWritten, error)) return PriceStored::RowRefused;
-    if (rowWritten) announce(true, -1);
+    if (rowWritten) announce(true, -1, int(kontoId));
     // Every price of the run passes here on its way to the file, with its day and change.
     record.days.reserve(run.size());
     for (const DayPrice& d : run)
@@ -169,7 +169,7 @@ FundDocument::Undone FundDocument::undoPrices(const PriceUndo& undo, QSqlError* 
     // The run's points go, the ones it replaced come back in the rows they had, and the figures.
     if (!PricePoints::putBack(m_db.db(), undo.kontoId, onDays, undo.replaced, error)) return Undone::Failed;
     if (!PricePoints::writeFigures(m_db.db(), undo.kontoId, undo.before, error)) return Undone::Failed;
-    announce(true, undo.kontoId.toInt());
+    announce(true, undo.kontoId.toInt(), undo.kontoId.toInt());
     if (!write.commit(error)) return Undone::Failed;
     m_basData.refresh();
     return Undone::Done;
@@ -293,29 +293,39 @@ QString FundDocument::readOnlyText() const {
            QStringLiteral("\r\n\r\nDu kan se innehav och kurvor, men ändringar kan inte sparas i den.");
 }
 
-void FundDocument::announceHoldingsChanged() {
-    announce(true, -1);
+void FundDocument::announceHoldingsChanged(int kontoId) {
+    announce(true, -1, kontoId);
 }
 
 void FundDocument::announcePointsChanged(int kontoId) {
     announce(false, kontoId);
 }
 
-void FundDocument::announce(bool holdings, int kontoId) {
-    if (holdings) m_pendingHoldings = true;
+void FundDocument::announce(bool holdings, int kontoId, int holdingId) {
+    if (holdings) {
+        // Once any holding may have changed, the announcement names none.
+        const bool named = holdingId > 0 && (!m_pendingHoldings || !m_pendingHoldingIds.isEmpty());
+        if (!named)
+            m_pendingHoldingIds.clear();
+        else if (!m_pendingHoldingIds.contains(holdingId))
+            m_pendingHoldingIds.append(holdingId);
+        m_pendingHoldings = true;
+    }
     if (kontoId >= 0 && !m_pendingPoints.contains(kontoId)) m_pendingPoints.append(kontoId);
     if (m_changeDepth == 0) flushAnnouncements();
 }
 
 void FundDocument::flushAnnouncements() {
     const bool holdings = m_pendingHoldings;
+    const QVector<int> holdingIds = m_pendingHoldingIds;
     const QVector<int> points = m_pendingPoints;
     m_pendingHoldings = false;
+    m_pendingHoldingIds.clear();
     m_pendingPoints.clear();
     if (!points.isEmpty()) m_plott.refresh();
     if (holdings) {
         rereadChosen();
-        emit holdingsChanged();
+        emit holdingsChanged(holdingIds);
     }
     for (int id : points)
         emit pointsChanged(id);
@@ -357,6 +367,7 @@ bool FundDocument::Change::commit(QSqlError* error) {
             if (error) *error = db.lastError();
             db.rollback();
             m_doc.m_pendingHoldings = false;
+            m_doc.m_pendingHoldingIds.clear();
             m_doc.m_pendingPoints.clear();
             m_doc.m_pendingAddresses.clear();
             return false;
@@ -382,6 +393,7 @@ void FundDocument::Change::rollback() {
     // What was rolled back changed nothing; what was written one by one stays written.
     if (m_together) {
         m_doc.m_pendingHoldings = false;
+        m_doc.m_pendingHoldingIds.clear();
         m_doc.m_pendingPoints.clear();
         m_doc.m_pendingAddresses.clear();
     } else {

@@ -162,10 +162,8 @@ void OtherDayPrice::save() {
 
     // The point, room for it on the holding's own scale and what follows from it, in one change.
     QSqlError error;
-    st.storingPrice = true;
     const FundDocument::PriceStored stored =
         doc.storePrice(holding.id, day, double(price), int(verdict.change), &error);
-    st.storingPrice = false;
     if (stored != FundDocument::PriceStored::Stored) {
         MsgBox(QStringLiteral("Kursen för ") + Conv::isoDate(date) +
                    QStringLiteral(" kunde inte sparas i fondfilen.") + CrLf +

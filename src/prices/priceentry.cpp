@@ -1,6 +1,5 @@
 #include "priceentry.h"
 
-#include "diagram/ui/diagramscale.h"
 #include "document/funddocument.h"
 #include "document/windowstate.h"
 #include "holdings/sharebooking.h"
@@ -32,8 +31,7 @@
 
 #include <optional>
 
-PriceEntry::PriceEntry(const WindowParts& p, FundList& fundList, DiagramScale& diagramScale)
-    : WindowPart(p), fundList(fundList), diagramScale(diagramScale) {
+PriceEntry::PriceEntry(const WindowParts& p, FundList& fundList) : WindowPart(p), fundList(fundList) {
     NumberFilter::install(c.txtValue, NumberKeys::Price,
                           [this](int& keyAscii) { txtValue_KeyPress(keyAscii); });
     // Nor does a pasted price come in without a chosen holding.
@@ -96,11 +94,9 @@ void PriceEntry::enterPressed() {
 
     // The row's figures, the day's point and room for it on the holding's own scale reach the disk
     // together, or none of them does.
-    st.storingPrice = true;
     QSqlError error;
     const FundDocument::PriceStored stored =
         doc.storePrice(holding.id, st.TodayX, double(newPrice), st.ChangePct, &error);
-    st.storingPrice = false;
     if (stored != FundDocument::PriceStored::Stored) {
         if (stored == FundDocument::PriceStored::RowRefused || stored == FundDocument::PriceStored::FileGone)
             rowFailed(error);
@@ -111,19 +107,8 @@ void PriceEntry::enterPressed() {
         fundList.lstFonder_Click();
         return;
     }
-    // The holding's own scale, when the document widened it for the point.
-    if (doc.chosen().scale != holding.scale) {
-        st.FundScaleTop = doc.chosen().scale.top;
-        st.FundScaleBottom = doc.chosen().scale.bottom;
-    }
-
-    // The latest figures.
+    // The latest figures; the diagram follows the new point by itself.
     UpdateLatestPrice();
-
-    // Redraw on the holding's own scale.
-    diagramScale.SetPlotScale(st.FundScaleBottom, st.FundScaleTop);
-    st.ScaleTop = st.FundScaleTop;
-    st.ScaleBottom = st.FundScaleBottom;
     c.txtValue->clear();
 }
 
@@ -174,7 +159,7 @@ void PriceEntry::saveFailed(const QSqlError& error) {
 void PriceEntry::txtValue_GotFocus() {
     FocusColours::setBase(c.txtValue, FocusColours::With);
     // In holdings mode the diagram's buttons stay away.
-    if (c.imgGrafNr->isHidden() && !c.panBasData->isVisible()) {
+    if (c.imgGrafNr->isHidden() && !st.holdingsMode) {
         c.imgGrafNr->show();
         c.imgColor->show();
     }

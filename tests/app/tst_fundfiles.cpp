@@ -4,6 +4,7 @@
 #include "app/ui/fundfiles.h"
 #include "diagram/ui/diagramview.h"
 #include "filesizelimit.h"
+#include "forkedchild.h"
 #include "model/dailybackup.h"
 #include "model/funddb.h"
 #include "model/fundlock.h"
@@ -22,8 +23,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -712,10 +711,7 @@ void TestFundFiles::startRemovesLeftoversOfEndedPrograms() {
     QSqlDatabase::database("check-Prov.mdb").close();
     f.setStartSettings(start, "1");
     // A program killed while it wrote a copy; its pid is one that ended.
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    waitpid(child, nullptr, 0);
-    const QString leftover = f.appFolder() + QString(".Prov.mdb.%1.0.part").arg(child);
+    const QString leftover = f.appFolder() + QString(".Prov.mdb.%1.0.part").arg(endedPid());
     QFile file(leftover);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes(start));

@@ -1,3 +1,4 @@
+#include "forkedchild.h"
 #include "fundfixture.h"
 #include "model/fundcolumns.h"
 #include "model/funddb.h"
@@ -5,8 +6,6 @@
 
 #include <QDir>
 #include <QtTest>
-#include <csignal>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -211,26 +210,26 @@ void TestFundDb::locksOfOtherProgramsCountWhileTheyRun() {
     // Another program holds the file, for as long as it runs.
     int ready[2];
     QCOMPARE(pipe(ready), 0);
-    const pid_t holder = fork();
-    if (holder == 0) {
+    ForkedChild holder([&] {
         FundDb own;
         const char done = own.open(mina) ? 1 : 0;
-        if (write(ready[1], &done, 1) != 1) _exit(2);
+        if (write(ready[1], &done, 1) != 1) return 2;
         pause();
-        _exit(0);
-    }
+        return 0;
+    });
+    // Only the child writes: should it die first, the read ends.
+    ::close(ready[1]);
     char done = 0;
-    QCOMPARE(read(ready[0], &done, 1), ssize_t(1));
+    const ssize_t got = read(ready[0], &done, 1);
+    ::close(ready[0]);
+    QCOMPARE(got, ssize_t(1));
     QCOMPARE(int(done), 1);
     FundDb db;
     QVERIFY(!db.open(mina));
     QVERIFY(db.lastError().text().contains("annat programfönster"));
     QVERIFY(FundLock::isHeldElsewhere(mina));
     // Killed, it cannot let go itself: the system does, and the file may be had.
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
+    holder.stop();
     QVERIFY2(db.open(mina), qPrintable(db.lastError().text()));
     // The lock leaves nothing beside the file.
     QCOMPARE(QDir(own.path(QString())).entryList({"Mina*", ".Mina*"}, QDir::Files | QDir::Hidden),

@@ -1,6 +1,7 @@
 // Recognising the same file, temporary files and their leftovers, Save as, the trash, and
 // the daily copies of fund files.
 #include "../common/filesizelimit.h"
+#include "forkedchild.h"
 #include "fundfixture.h"
 #include "model/dailybackup.h"
 #include "model/fundcolumns.h"
@@ -10,18 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-// The pid of a program that has ended.
-qint64 endedPid() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    waitpid(child, nullptr, 0);
-    return child;
-}
 
 void touch(const QString& path, const QByteArray& bytes = "x") {
     QFile f(path);

@@ -1,7 +1,6 @@
 #include "dailybackup.h"
 
 #include "fundfileops.h"
-#include "tempnote.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -40,7 +39,6 @@ struct Job::Private {
     sqlite3* source = nullptr;
     QString temp;
     QString target;
-    QString dir;
     QString path;
     QString appFolder;
     bool ok = false;
@@ -93,7 +91,6 @@ struct Job::Private {
         const QStringList copies = copiesOf(path, appFolder);
         for (int i = 0; i + Kept < copies.size(); ++i)
             QFile::remove(copies.at(i));
-        FundFileOps::removeLeftovers(dir);
     }
 };
 
@@ -131,7 +128,6 @@ std::unique_ptr<Job> start(const QString& path, const QString& appFolder, const 
     Job::Private& p = *job->d;
     p.temp = FundFileOps::tempPathBeside(target);
     p.target = target;
-    p.dir = dir;
     p.path = path;
     p.appFolder = appFolder;
     // The read lock is taken here, before anything of the program can write to the file.
@@ -197,21 +193,6 @@ bool make(const QString& path, const QString& appFolder, const QDate& today, QSt
     if (job) return job->wait(error);
     if (error) *error = why;
     return why.isEmpty();
-}
-
-int removeLeftovers(const QString& appFolder, const QString& startPath) {
-    int removed = FundFileOps::removeLeftovers(appFolder);
-    if (!startPath.isEmpty()) {
-        const QString startFolder = QFileInfo(startPath).absolutePath();
-        if (!FundFileOps::sameFile(startFolder, appFolder))
-            removed += FundFileOps::removeLeftovers(startFolder);
-    }
-    const QDir backups(folder(appFolder));
-    for (const QString& name : backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        removed += FundFileOps::removeLeftovers(backups.filePath(name));
-    // Wherever else an ended program made its temporaries.
-    removed += TempNote::removeLeftovers(appFolder);
-    return removed;
 }
 
 } // namespace DailyBackup

@@ -49,9 +49,5 @@ bool waitForRunning();
 /// Writes today's copy as start does and waits for it. A copy that fails leaves nothing
 /// behind and says why in error.
 bool make(const QString& path, const QString& appFolder, const QDate& today, QString* error = nullptr);
-/// Removes what writes killed half-way left (the temporary files of programs that no longer
-/// run) in the program folder, the backup folders, the start file's folder and wherever the
-/// notes of ended programs name (TempNote). Returns how many.
-int removeLeftovers(const QString& appFolder, const QString& startPath);
 
 } // namespace DailyBackup

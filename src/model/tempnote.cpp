@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSet>
 #include <QUrl>
 
 #include <cerrno>
@@ -24,13 +23,37 @@ QString notesFolder(const QString& appFolder) {
     return appFolder + QStringLiteral(".Tillfälliga/");
 }
 
-// A file of this user's, not a link, named as a temporary of the program pid.
-bool isOwnTemp(const QString& path, qint64 pid) {
-    qint64 named = 0;
-    if (!FundFileOps::isTempName(QFileInfo(path).fileName(), &named) || named != pid) return false;
+// A regular file of this user's, not a link.
+bool isOwnFile(const QString& path) {
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
            st.st_uid == ::getuid();
+}
+
+// A file of this user's, not a link, named as a temporary of the program pid.
+bool isOwnTemp(const QString& path, qint64 pid) {
+    qint64 named = 0;
+    return FundFileOps::isTempName(QFileInfo(path).fileName(), &named) && named == pid && isOwnFile(path);
+}
+
+// Removes what the note of the ended program pid names, and the note itself.
+int removeNoted(const QDir& notes, qint64 pid) {
+    const QString notePath = notes.filePath(QString::number(pid));
+    if (!isOwnFile(notePath)) return 0;
+    QFile file(notePath);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    int removed = 0;
+    for (const QByteArray& line : lines) {
+        if (line.isEmpty()) continue;
+        const QString temp = QFile::decodeName(QByteArray::fromPercentEncoding(line));
+        for (const QString& suffix :
+             {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            if (isOwnTemp(temp + suffix, pid) && QFile::remove(temp + suffix)) ++removed;
+    }
+    QFile::remove(notePath);
+    return removed;
 }
 
 } // namespace
@@ -40,6 +63,11 @@ namespace TempNote {
 void keepIn(const QString& appFolder) {
     const QMutexLocker lock(&g_mutex);
     g_folder = appFolder;
+}
+
+QString folder() {
+    const QMutexLocker lock(&g_mutex);
+    return g_folder;
 }
 
 void note(const QString& temp) {
@@ -56,29 +84,20 @@ void note(const QString& temp) {
 int removeLeftovers(const QString& appFolder) {
     const QDir notes(notesFolder(appFolder));
     int removed = 0;
-    QSet<QString> folders;
     for (const QString& name : notes.entryList(QDir::Files | QDir::Hidden)) {
         bool isPid = false;
         const qint64 pid = name.toLongLong(&isPid);
-        if (!isPid || pid == ::getpid() || programRuns(pid)) continue;
-        QFile file(notes.filePath(name));
-        if (!file.open(QIODevice::ReadOnly)) continue;
-        const QList<QByteArray> lines = file.readAll().split('\n');
-        file.close();
-        for (const QByteArray& line : lines) {
-            if (line.isEmpty()) continue;
-            const QString temp = QFile::decodeName(QByteArray::fromPercentEncoding(line));
-            for (const QString& suffix :
-                 {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-                if (isOwnTemp(temp + suffix, pid) && QFile::remove(temp + suffix)) ++removed;
-            folders.insert(QFileInfo(temp).absolutePath());
-        }
-        QFile::remove(notes.filePath(name));
+        // A program that still runs, another window or this one, may still be writing what it noted.
+        if (!isPid || QString::number(pid) != name || pid == ::getpid() || programRuns(pid)) continue;
+        removed += removeNoted(notes, pid);
     }
-    // The helpers that program started wrote their own temporaries beside its.
-    for (const QString& folder : folders)
-        removed += FundFileOps::removeLeftovers(folder);
     return removed;
+}
+
+int removeLeftoversOf(qint64 pid) {
+    const QString appFolder = folder();
+    if (appFolder.isEmpty() || pid <= 0 || pid == ::getpid() || programRuns(pid)) return 0;
+    return removeNoted(QDir(notesFolder(appFolder)), pid);
 }
 
 bool programRuns(qint64 pid) {

@@ -1,16 +1,18 @@
 // Recognising the same file, temporary files and their leftovers, Save as, the trash, and
 // the daily copies of fund files.
 #include "../common/filesizelimit.h"
-#include "forkedchild.h"
 #include "fundfixture.h"
 #include "model/dailybackup.h"
 #include "model/fundcolumns.h"
 #include "model/funddb.h"
 #include "model/fundfileops.h"
+#include "model/tempnote.h"
+#include "notingprogram.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -44,7 +46,8 @@ private slots:
     void writesGoThroughLinks();
     void longTargetNamesHaveShortTemporaries_data();
     void longTargetNamesHaveShortTemporaries();
-    void leftoversOfEndedProgramsAreRemoved();
+    void onlyNotedTemporariesOfEndedProgramsAreRemoved_data();
+    void onlyNotedTemporariesOfEndedProgramsAreRemoved();
     void saveAsMakesTheTemplatesFile_data();
     void saveAsMakesTheTemplatesFile();
     void trashIsCheckedAndAFileItCannotTakeStays_data();
@@ -131,45 +134,65 @@ void TestFundFileOps::longTargetNamesHaveShortTemporaries() {
     QCOMPARE(entries(fx.path("")), expected);
 }
 
-void TestFundFileOps::leftoversOfEndedProgramsAreRemoved() {
+void TestFundFileOps::onlyNotedTemporariesOfEndedProgramsAreRemoved_data() {
+    QTest::addColumn<QString>("planted"); // what lies at the name
+    QTest::addColumn<bool>("noted");      // the name is the one the program noted
+    QTest::addColumn<bool>("runs");       // the program that noted it still runs
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("a temporary of a program that ended") << "file" << true << false << true;
+    QTest::newRow("a link at the noted name") << "link" << true << false << false;
+    QTest::newRow("another user's file at the noted name") << "another's" << true << false << false;
+    QTest::newRow("the temporary of a window that still writes") << "file" << true << true << false;
+    QTest::newRow("a temporary's name of the ended program, not noted") << "file" << false << false << false;
+    QTest::newRow("the user's .Budget.2024.1.part") << "budget" << false << false << false;
+}
+
+void TestFundFileOps::onlyNotedTemporariesOfEndedProgramsAreRemoved() {
+    QFETCH(QString, planted);
+    QFETCH(bool, noted);
+    QFETCH(bool, runs);
+    QFETCH(bool, removed);
+    if (planted == "another's" && ::getuid() != 0) QSKIP("a file of another user can only be made by root");
     FundFixture fx;
     const QString app = fx.path("app") + "/";
-    const QString start = fx.path("start");
-    const QString elsewhere = fx.path("annan");
-    const QString mina = start + "/Mina.mdb";
-    for (const QString& folder : {app, start, elsewhere})
-        QDir().mkpath(folder);
-    QVERIFY(FundFile::createTemplate(mina));
-    QVERIFY(DailyBackup::make(mina, app, QDate(2006, 3, 1)));
-    const QString backups = DailyBackup::folderFor(mina, app);
-    const QString ended = QString::number(endedPid());
-    const QStringList gone = {".Mina.mdb." + ended + ".0.part", ".Mina.mdb." + ended + ".1.part-journal",
-                              ".en mycket lång början på ett namn som kort." + ended + ".12.part"};
-    const QStringList kept = {".Mina.mdb." + QString::number(getpid()) + ".3.part",  // this program's own
-                              ".Mina.mdb." + QString::number(getppid()) + ".4.part", // a program that runs
-                              ".Mina.mdb.part", ".dold", "Mina " + ended + ".0.part"};
-    for (const QString& folder : {app, start, elsewhere, backups})
-        for (const QString& name : gone + kept)
-            touch(folder + "/" + name);
-    const QStringList startBefore = entries(start);
+    const QString folder = fx.path("Mina fonder");
+    const QString outside = fx.path("utanför");
+    for (const QString& f : {app, folder, outside})
+        QDir().mkpath(f);
+    touch(outside + "/Mål.mdb", "målet");
+    NotingProgram::Make make = NotingProgram::plainFile;
+    if (planted == "link") make = [&](const QString& temp) { QFile::link(outside + "/Mål.mdb", temp); };
+    NotingProgram program(app, folder + "/Mina.mdb", runs, make);
+    QVERIFY(!program.temp().isEmpty());
+    const QString journal = program.temp() + "-journal";
+    touch(journal);
+    // The file looked at: the program's noted temporary, or a name beside it that no note names.
+    QString path = program.temp();
+    if (!noted)
+        path = planted == "budget" ? folder + "/.Budget.2024.1.part"
+                                   : folder + QString("/.Mina.mdb.%1.99.part").arg(program.pid());
+    if (!noted) touch(path, "användarens");
+    if (planted == "another's") {
+        const struct passwd* nobody = ::getpwnam("nobody");
+        QVERIFY(nobody);
+        for (const QString& file : {path, journal})
+            QCOMPARE(::lchown(QFile::encodeName(file).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
 
-    QCOMPARE(DailyBackup::removeLeftovers(app, mina), 3 * gone.size());
-    for (const QString& folder : {app, start, backups})
-        for (const QString& name : gone + kept)
-            QVERIFY2(QFileInfo::exists(folder + "/" + name) == kept.contains(name),
-                     qPrintable(folder + name));
-    // Folders the program has no business in are left alone.
-    for (const QString& name : gone + kept)
-        QVERIFY(QFileInfo::exists(elsewhere + "/" + name));
-    QCOMPARE(entries(start).size(), startBefore.size() - gone.size());
-
-    // The pruning of the copies removes them too.
-    for (const QString& name : gone)
-        touch(backups + name);
-    QVERIFY(DailyBackup::make(mina, app, QDate(2006, 3, 2)));
-    for (const QString& name : gone)
-        QVERIFY(!QFileInfo::exists(backups + name));
-    QCOMPARE(DailyBackup::copiesOf(mina, app).size(), 2);
+    TempNote::removeLeftovers(app);
+    QCOMPARE(!QFileInfo(path).exists() && !QFileInfo(path).isSymLink(), removed);
+    // The journal of a noted temporary goes by the same rules.
+    QCOMPARE(!QFileInfo::exists(journal), !runs && planted != "another's");
+    // What a link names is never touched; neither is what lies outside the noted names.
+    QCOMPARE(FundFixture::bytes(outside + "/Mål.mdb"), QByteArray("målet"));
+    if (!noted) QVERIFY(!QFileInfo::exists(program.temp())); // the noted one beside it went
+    // The note of an ended program goes with its files; a running one's stays until it ends.
+    QCOMPARE(QDir(app + ".Tillfälliga").entryList(QDir::Files).size(), runs ? 1 : 0);
+    if (runs) {
+        program.stop();
+        QCOMPARE(TempNote::removeLeftovers(app), 2);
+        QVERIFY(!QFileInfo::exists(path));
+    }
 }
 
 void TestFundFileOps::saveAsMakesTheTemplatesFile_data() {

@@ -3,6 +3,7 @@
 #include "fundfileops.h"
 
 #include <QCryptographicHash>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -180,10 +181,16 @@ QString folderFor(const QString& path, const QString& appFolder) {
 
 QStringList copiesOf(const QString& path, const QString& appFolder) {
     const QDir dir(folderFor(path, appFolder));
+    const QString stem = QFileInfo(path).completeBaseName() + QLatin1Char(' ');
+    const QString suffix = QStringLiteral(".mdb");
     QStringList out;
+    // Only "<name> <yyyy-mm-dd>.mdb" is a copy: whatever else lies there, a link too, is the user's.
     // The names end in the date, so their order is the order of the days.
-    for (const QString& name : dir.entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name))
-        out << dir.filePath(name);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name)) {
+        if (!name.startsWith(stem) || !name.endsWith(suffix)) continue;
+        const QString day = name.mid(stem.size(), name.size() - stem.size() - suffix.size());
+        if (day.size() == 10 && QDate::fromString(day, Qt::ISODate).isValid()) out << dir.filePath(name);
+    }
     return out;
 }
 

@@ -348,6 +348,19 @@ void TestFundFileOps::keepsTheLast14CopiesOfEachFile() {
     QDir().mkpath(fx.path("b"));
     const QString a = fx.makeTemplate("a/Mina.mdb", {"INSERT INTO FONDDATA (KontoId, Fond) VALUES (1, 'A')"});
     const QString b = fx.makeTemplate("b/Mina.mdb", {"INSERT INTO FONDDATA (KontoId, Fond) VALUES (1, 'B')"});
+    // What the user put in the folder of the copies is no copy, whatever its name.
+    const QString folder = DailyBackup::folderFor(a, app);
+    QDir().mkpath(folder);
+    const QStringList users = {"Arkiv.mdb",
+                               "Mina 2006-02-05 före ändring.mdb",
+                               "Mina 2006-02-30.mdb",
+                               "Mina 06-02-01.mdb",
+                               "Annan 2006-02-01.mdb",
+                               "Mina 2006-02-01.mdb.txt"};
+    for (const QString& name : users)
+        touch(folder + name, name.toUtf8());
+    touch(fx.path("Mål.mdb"), "målet");
+    QVERIFY(QFile::link(fx.path("Mål.mdb"), folder + "Mina 2006-02-02.mdb"));
     for (int day = 1; day <= 16; ++day) {
         QVERIFY(DailyBackup::make(a, app, QDate(2006, 3, day)));
         QVERIFY(DailyBackup::make(a, app, QDate(2006, 3, day))); // once a day
@@ -358,6 +371,10 @@ void TestFundFileOps::keepsTheLast14CopiesOfEachFile() {
     QCOMPARE(copies.size(), DailyBackup::Kept);
     QVERIFY(copies.first().endsWith("/Mina 2006-03-03.mdb"));
     QVERIFY(copies.last().endsWith("/Mina 2006-03-16.mdb"));
+    for (const QString& name : users)
+        QCOMPARE(FundFixture::bytes(folder + name), name.toUtf8());
+    QVERIFY(QFileInfo(folder + "Mina 2006-02-02.mdb").isSymLink());
+    QCOMPARE(FundFixture::bytes(fx.path("Mål.mdb")), QByteArray("målet"));
     // The same name in another folder keeps copies of its own.
     const QStringList ofB = DailyBackup::copiesOf(b, app);
     QCOMPARE(ofB.size(), 1);

@@ -30,7 +30,9 @@ public:
     /// into place stays held until it is opened. Leaves this FundLock without a lock.
     void passOn();
 
-    /// True when someone else (another program or another FundLock) holds the file's lock.
+    /// True when someone else (another program or another FundLock) holds the file's lock so
+    /// that this program could not take its own: any lock when it may write the file, a
+    /// writer's when it may only read it.
     static bool isHeldElsewhere(const QString& path);
 
 private:

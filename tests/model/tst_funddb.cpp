@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QtTest>
+#include <pwd.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -30,6 +32,7 @@ private slots:
     void aFileInUseIsHeldByOneFundDb_data();
     void aFileInUseIsHeldByOneFundDb();
     void locksOfOtherProgramsCountWhileTheyRun();
+    void aReaderLetsAnotherReaderIn();
     void aFileOpensWithoutAWritablePlaceForLocks();
     void aFileGoneWhileOpenIsNamed();
     void readOnlyFilesAreKnown();
@@ -234,6 +237,70 @@ void TestFundDb::locksOfOtherProgramsCountWhileTheyRun() {
     // The lock leaves nothing beside the file.
     QCOMPARE(QDir(own.path(QString())).entryList({"Mina*", ".Mina*"}, QDir::Files | QDir::Hidden),
              QStringList{"Mina.mdb"});
+}
+
+void TestFundDb::aReaderLetsAnotherReaderIn() {
+    // Two programs that may only read the file. Root may write any file, so as root both run as nobody.
+    const bool root = ::geteuid() == 0;
+    const struct passwd* nobody = ::getpwnam("nobody");
+    if (root && !nobody) QSKIP("root may write any file, and there is no user nobody to read as");
+    const uid_t uid = nobody ? nobody->pw_uid : 0;
+    const gid_t gid = nobody ? nobody->pw_gid : 0;
+    const auto asReader = [root, uid, gid] {
+        if (!root) return true;
+        if (::setgid(gid) != 0 || ::setuid(uid) != 0) return false;
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL); // a change of user clears it
+        return true;
+    };
+    FundFixture own;
+    const QString mina = own.makeTemplate("Läs.mdb");
+    QSqlDatabase::database("fixture_" + mina).close();
+    QFile::setPermissions(mina, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(own.path(QString()), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                   QFile::ReadOther | QFile::ExeOther);
+
+    // The first reader holds the file for as long as it runs.
+    int ready[2];
+    QCOMPARE(pipe(ready), 0);
+    ForkedChild first([&] {
+        ::close(ready[0]);
+        char done = 'u';
+        FundDb db;
+        if (asReader()) done = ::access(QFile::encodeName(mina).constData(), R_OK) != 0 ? 'a'
+                               : !db.open(mina)                                      ? 'o'
+                               : db.isReadOnly()                                     ? 'r'
+                                                                                     : 'w';
+        if (write(ready[1], &done, 1) != 1) return 2;
+        ::pause();
+        return 0;
+    });
+    ::close(ready[1]);
+    char done = 0;
+    const ssize_t got = read(ready[0], &done, 1);
+    ::close(ready[0]);
+    QCOMPARE(got, ssize_t(1));
+    if (done == 'a') QSKIP("the temporary folder is closed to the user nobody");
+    QCOMPARE(done, 'r');
+
+    // A second reader is let in beside it: the lock it asks about is a reader's.
+    ForkedChild second([&] {
+        if (!asReader()) return 9;
+        if (FundLock::isHeldElsewhere(mina)) return 1;
+        FundDb db;
+        if (!db.open(mina)) return 2;
+        return db.isReadOnly() ? 0 : 3;
+    });
+    const int status = second.wait();
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+
+    // A program that may write is kept out for as long as a reader holds the file.
+    QFile::setPermissions(mina, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    QVERIFY(FundLock::isHeldElsewhere(mina));
+    FundDb writer;
+    QVERIFY(!writer.open(mina));
+    first.stop();
+    QVERIFY2(writer.open(mina), qPrintable(writer.lastError().text()));
 }
 
 void TestFundDb::aFileOpensWithoutAWritablePlaceForLocks() {

@@ -4,7 +4,9 @@
 // executable, started again as a program window ("--window").
 #include "../prices/pricefixture.h"
 #include "app/frmvesk.h"
+#include "forkedchild.h"
 #include "model/funddb.h"
+#include "model/fundfile.h"
 #include "model/fundfileops.h"
 #include "model/tempnote.h"
 #include "platform/commandline.h"
@@ -23,6 +25,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
+#include <pwd.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -75,12 +80,14 @@ struct Second {
 };
 
 // Runs the second program on fundFile under environment env; its temporary folders lie in scratch.
+// With `asUser`, the child runs it first, to become another user.
 Second runSecond(const QString& fundFile, QProcessEnvironment env, const QString& scratch,
-                 const QStringList& more = {}) {
+                 const QStringList& more = {}, const std::function<void()>& asUser = {}) {
     env.insert("TMPDIR", scratch);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     QProcess p;
     p.setProcessEnvironment(env);
+    if (asUser) p.setChildProcessModifier(asUser);
     p.start(QCoreApplication::applicationFilePath(), QStringList{"--window", fundFile} + more);
     if (!p.waitForFinished(60000)) p.kill();
     Second s;
@@ -103,6 +110,7 @@ class TestTwoPrograms : public QObject {
 private slots:
     void aSecondProgramIsRefusedWhateverItsLogin_data();
     void aSecondProgramIsRefusedWhateverItsLogin();
+    void aReaderIsLetInBesideAReader();
     void aConversionHoldsTheAccessFile();
     void leftoversOfAKilledProgramGoWhereverTheyLie_data();
     void leftoversOfAKilledProgramGoWhereverTheyLie();
@@ -140,6 +148,61 @@ void TestTwoPrograms::aSecondProgramIsRefusedWhateverItsLogin() {
         f.sqlValue(path, "SELECT count(*) FROM PLOTTDATA WHERE KontoId = 7 AND XCord = ?", {TodayX}).toInt(),
         1);
     f.expectNoOpenDialogs();
+}
+
+void TestTwoPrograms::aReaderIsLetInBesideAReader() {
+    // Two programs that may only read the file. Root may write any file, so as root both run as nobody.
+    const bool root = ::geteuid() == 0;
+    const struct passwd* nobody = ::getpwnam("nobody");
+    if (root && !nobody) QSKIP("root may write any file, and there is no user nobody to read as");
+    const uid_t uid = nobody ? nobody->pw_uid : 0;
+    const gid_t gid = nobody ? nobody->pw_gid : 0;
+    const auto asReader = [root, uid, gid] {
+        if (!root) return true;
+        if (::setgid(gid) != 0 || ::setuid(uid) != 0) return false;
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL); // a change of user clears it
+        return true;
+    };
+    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                      QFile::WriteOther | QFile::ExeOther;
+    QTemporaryDir shared, scratch;
+    QFile::setPermissions(shared.path(), open & ~QFile::WriteOther);
+    QFile::setPermissions(scratch.path(), open);
+    const QString path = shared.filePath("Läs.mdb");
+    QVERIFY(FundFile::createTemplate(path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther);
+
+    // The first program holds the file for as long as it runs.
+    int ready[2];
+    QCOMPARE(pipe(ready), 0);
+    ForkedChild first([&] {
+        ::close(ready[0]);
+        FundDb db;
+        const char done = !asReader() ? 'u' : !db.open(path) ? 'o' : db.isReadOnly() ? 'r' : 'w';
+        if (write(ready[1], &done, 1) != 1) return 2;
+        ::pause();
+        return 0;
+    });
+    ::close(ready[1]);
+    char done = 0;
+    const ssize_t got = read(ready[0], &done, 1);
+    ::close(ready[0]);
+    QCOMPARE(got, ssize_t(1));
+    if (done == 'o' && root) QSKIP("the temporary folder is closed to the user nobody");
+    QCOMPARE(done, 'r');
+
+    // The second, a window started on the file, opens it to read.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", scratch.filePath("home"));
+    for (const char* name : {"VESK_TEST_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
+                             "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        env.remove(name);
+    const Second second = runSecond(path, env, scratch.path(), {}, [&asReader] {
+        if (!asReader()) ::_exit(9);
+    });
+    QCOMPARE(second.open, path);
+    QVERIFY2(second.boxes.filter(InUse).isEmpty(), qPrintable(second.boxes.join(" / ")));
+    QVERIFY2(!second.boxes.filter("kan bara läsas").isEmpty(), qPrintable(second.boxes.join(" / ")));
 }
 
 void TestTwoPrograms::aConversionHoldsTheAccessFile() {

@@ -266,10 +266,11 @@ void TestFundDb::aReaderLetsAnotherReaderIn() {
         ::close(ready[0]);
         char done = 'u';
         FundDb db;
-        if (asReader()) done = ::access(QFile::encodeName(mina).constData(), R_OK) != 0 ? 'a'
-                               : !db.open(mina)                                      ? 'o'
-                               : db.isReadOnly()                                     ? 'r'
-                                                                                     : 'w';
+        if (asReader())
+            done = ::access(QFile::encodeName(mina).constData(), R_OK) != 0 ? 'a'
+                   : !db.open(mina)                                         ? 'o'
+                   : db.isReadOnly()                                        ? 'r'
+                                                                            : 'w';
         if (write(ready[1], &done, 1) != 1) return 2;
         ::pause();
         return 0;

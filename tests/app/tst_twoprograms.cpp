@@ -26,8 +26,6 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
-#include <pwd.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -151,18 +149,9 @@ void TestTwoPrograms::aSecondProgramIsRefusedWhateverItsLogin() {
 }
 
 void TestTwoPrograms::aReaderIsLetInBesideAReader() {
-    // Two programs that may only read the file. Root may write any file, so as root both run as nobody.
-    const bool root = ::geteuid() == 0;
-    const struct passwd* nobody = ::getpwnam("nobody");
-    if (root && !nobody) QSKIP("root may write any file, and there is no user nobody to read as");
-    const uid_t uid = nobody ? nobody->pw_uid : 0;
-    const gid_t gid = nobody ? nobody->pw_gid : 0;
-    const auto asReader = [root, uid, gid] {
-        if (!root) return true;
-        if (::setgid(gid) != 0 || ::setuid(uid) != 0) return false;
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL); // a change of user clears it
-        return true;
-    };
+    // Two programs that may only read the file.
+    const ReaderUser reader;
+    if (!reader.missing().isEmpty()) QSKIP(qPrintable(reader.missing()));
     const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
                       QFile::WriteOther | QFile::ExeOther;
     QTemporaryDir shared, scratch;
@@ -173,22 +162,15 @@ void TestTwoPrograms::aReaderIsLetInBesideAReader() {
     QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther);
 
     // The first program holds the file for as long as it runs.
-    int ready[2];
-    QCOMPARE(pipe(ready), 0);
-    ForkedChild first([&] {
-        ::close(ready[0]);
+    ForkedChild first([&](const ForkedChild::Tell& tell) {
         FundDb db;
-        const char done = !asReader() ? 'u' : !db.open(path) ? 'o' : db.isReadOnly() ? 'r' : 'w';
-        if (write(ready[1], &done, 1) != 1) return 2;
+        if (!reader.become()) return 9;
+        tell(!db.open(path) ? 'o' : db.isReadOnly() ? 'r' : 'w');
         ::pause();
         return 0;
     });
-    ::close(ready[1]);
-    char done = 0;
-    const ssize_t got = read(ready[0], &done, 1);
-    ::close(ready[0]);
-    QCOMPARE(got, ssize_t(1));
-    if (done == 'o' && root) QSKIP("the temporary folder is closed to the user nobody");
+    const char done = first.heard();
+    if (done == 'o' && reader.isOtherUser()) QSKIP("the temporary folder is closed to the user nobody");
     QCOMPARE(done, 'r');
 
     // The second, a window started on the file, opens it to read.
@@ -197,8 +179,8 @@ void TestTwoPrograms::aReaderIsLetInBesideAReader() {
     for (const char* name : {"VESK_TEST_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
                              "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
         env.remove(name);
-    const Second second = runSecond(path, env, scratch.path(), {}, [&asReader] {
-        if (!asReader()) ::_exit(9);
+    const Second second = runSecond(path, env, scratch.path(), {}, [&reader] {
+        if (!reader.become()) ::_exit(9);
     });
     QCOMPARE(second.open, path);
     QVERIFY2(second.boxes.filter(InUse).isEmpty(), qPrintable(second.boxes.join(" / ")));

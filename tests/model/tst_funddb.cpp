@@ -6,8 +6,6 @@
 
 #include <QDir>
 #include <QtTest>
-#include <pwd.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -211,22 +209,13 @@ void TestFundDb::locksOfOtherProgramsCountWhileTheyRun() {
     FundFixture own;
     const QString mina = own.makeTemplate("Mina.mdb");
     // Another program holds the file, for as long as it runs.
-    int ready[2];
-    QCOMPARE(pipe(ready), 0);
-    ForkedChild holder([&] {
+    ForkedChild holder([&](const ForkedChild::Tell& tell) {
         FundDb own;
-        const char done = own.open(mina) ? 1 : 0;
-        if (write(ready[1], &done, 1) != 1) return 2;
+        tell(own.open(mina) ? 'y' : 'n');
         pause();
         return 0;
     });
-    // Only the child writes: should it die first, the read ends.
-    ::close(ready[1]);
-    char done = 0;
-    const ssize_t got = read(ready[0], &done, 1);
-    ::close(ready[0]);
-    QCOMPARE(got, ssize_t(1));
-    QCOMPARE(int(done), 1);
+    QCOMPARE(holder.heard(), 'y');
     FundDb db;
     QVERIFY(!db.open(mina));
     QVERIFY(db.lastError().text().contains("annat programfönster"));
@@ -240,18 +229,9 @@ void TestFundDb::locksOfOtherProgramsCountWhileTheyRun() {
 }
 
 void TestFundDb::aReaderLetsAnotherReaderIn() {
-    // Two programs that may only read the file. Root may write any file, so as root both run as nobody.
-    const bool root = ::geteuid() == 0;
-    const struct passwd* nobody = ::getpwnam("nobody");
-    if (root && !nobody) QSKIP("root may write any file, and there is no user nobody to read as");
-    const uid_t uid = nobody ? nobody->pw_uid : 0;
-    const gid_t gid = nobody ? nobody->pw_gid : 0;
-    const auto asReader = [root, uid, gid] {
-        if (!root) return true;
-        if (::setgid(gid) != 0 || ::setuid(uid) != 0) return false;
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL); // a change of user clears it
-        return true;
-    };
+    // Two programs that may only read the file.
+    const ReaderUser reader;
+    if (!reader.missing().isEmpty()) QSKIP(qPrintable(reader.missing()));
     FundFixture own;
     const QString mina = own.makeTemplate("Läs.mdb");
     QSqlDatabase::database("fixture_" + mina).close();
@@ -260,32 +240,23 @@ void TestFundDb::aReaderLetsAnotherReaderIn() {
                                                    QFile::ReadOther | QFile::ExeOther);
 
     // The first reader holds the file for as long as it runs.
-    int ready[2];
-    QCOMPARE(pipe(ready), 0);
-    ForkedChild first([&] {
-        ::close(ready[0]);
-        char done = 'u';
+    ForkedChild first([&](const ForkedChild::Tell& tell) {
         FundDb db;
-        if (asReader())
-            done = ::access(QFile::encodeName(mina).constData(), R_OK) != 0 ? 'a'
-                   : !db.open(mina)                                         ? 'o'
-                   : db.isReadOnly()                                        ? 'r'
-                                                                            : 'w';
-        if (write(ready[1], &done, 1) != 1) return 2;
+        if (!reader.become()) return 9;
+        tell(::access(QFile::encodeName(mina).constData(), R_OK) != 0 ? 'a'
+             : !db.open(mina)                                         ? 'o'
+             : db.isReadOnly()                                        ? 'r'
+                                                                      : 'w');
         ::pause();
         return 0;
     });
-    ::close(ready[1]);
-    char done = 0;
-    const ssize_t got = read(ready[0], &done, 1);
-    ::close(ready[0]);
-    QCOMPARE(got, ssize_t(1));
+    const char done = first.heard();
     if (done == 'a') QSKIP("the temporary folder is closed to the user nobody");
     QCOMPARE(done, 'r');
 
     // A second reader is let in beside it: the lock it asks about is a reader's.
     ForkedChild second([&] {
-        if (!asReader()) return 9;
+        if (!reader.become()) return 9;
         if (FundLock::isHeldElsewhere(mina)) return 1;
         FundDb db;
         if (!db.open(mina)) return 2;

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <utility>
 
 FundDocument::FundDocument(QObject* parent) : QObject(parent) {}
 
@@ -221,6 +222,9 @@ void FundDocument::flushAnnouncements() {
     }
     for (int id : points)
         emit pointsChanged(id);
+    const QVector<int> addresses = std::exchange(m_pendingAddresses, {});
+    for (int id : addresses)
+        emit priceAddressChanged(id);
 }
 
 FundDocument::Change::Change(FundDocument& doc) : m_doc(doc) {
@@ -257,6 +261,7 @@ bool FundDocument::Change::commit(QSqlError* error) {
             db.rollback();
             m_doc.m_pendingHoldings = false;
             m_doc.m_pendingPoints.clear();
+            m_doc.m_pendingAddresses.clear();
             return false;
         }
     }
@@ -281,6 +286,7 @@ void FundDocument::Change::rollback() {
     if (m_together) {
         m_doc.m_pendingHoldings = false;
         m_doc.m_pendingPoints.clear();
+        m_doc.m_pendingAddresses.clear();
     } else {
         m_doc.flushAnnouncements();
     }

@@ -137,14 +137,7 @@ bool CurveSelection::colourStep() {
     if (!colour) return false;
     ListColours::setSwatch(c.shaPlottColor, HoldingText::colourOf(*colour));
 
-    rs.moveFirst();
-    rs.move(index);
-    rs.edit();
-    rs.setValue(Col::PlottFarg, *colour);
-    if (!rs.update()) {
-        rs.cancelUpdate();
-        return false;
-    }
+    if (!doc.setCurveColour(rs.value(Col::KontoId).toInt(), *colour)) return false;
 
     st.listMode = ListMode::Prices;
     c.picDiagram->cls();

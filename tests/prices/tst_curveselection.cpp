@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <memory>
 #include <optional>
 
@@ -347,10 +348,14 @@ void TestCurveSelection::newColourIsStored() {
     QCOMPARE(shownListMode(*w), ListMode::ChoosingColour);
     ui(*w).lstFonder->setCurrentRow(rowOf(*w, 7));
     f->dialogs.setNextColor(chosen);
+    QSignalSpy announced(&w->document(), &FundDocument::holdingsChanged);
     QTest::keyClick(ui(*w).lstFonder, Qt::Key_Return);
 
     // Cancelled, the holding keeps its green.
     const int colour = chosen.value_or(65280);
+    // A new colour is announced as a change of the register, and the chosen holding carries it.
+    QCOMPARE(announced.count(), chosen ? 1 : 0);
+    QCOMPARE(w->document().chosen().colour, colour);
     QCOMPARE(f->dialogs.colorTitles, QStringList{"Plottingfärger"});
     QCOMPARE(f->sqlValue(path, "SELECT \"PlottFärg\" FROM FONDDATA WHERE KontoId = 7").toInt(), colour);
     QCOMPARE(ui(*w).shaPlottColor->palette().color(QPalette::Window),

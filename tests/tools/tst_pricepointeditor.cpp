@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableView>
 #include <memory>
@@ -165,10 +166,18 @@ void TestPricePointEditor::changedRowIsStoredAndDrawn() {
     QVERIFY(drawnThrough(*ui(*w).picDiagram, QPointF(38740 - L, 5)));
     QLineEdit* editor = typeInto(RowLast, ColY, "20");
     QVERIFY(editor);
+    QSignalSpy announced(&w->document(), &FundDocument::pointsChanged);
     QTest::keyClick(editor, Qt::Key(leave), Qt::KeyboardModifiers(modifiers));
     QTRY_COMPARE(stored(1, 38740), QVariant(20));
     QVERIFY(drawnThrough(*ui(*w).picDiagram, QPointF(38740 - L, 20)));
     QVERIFY(!drawnThrough(*ui(*w).picDiagram, QPointF(38740 - L, 5)));
+    // The edit is a change of the holding's points: announced, and the points in memory hold it.
+    QCOMPARE(announced.count(), 1);
+    QCOMPARE(announced.first().first().toInt(), 1);
+    const PointSeries* points = w->document().points().points(1);
+    QVERIFY(points && !points->isEmpty());
+    QCOMPARE(points->dayAt(points->size() - 1), 38740);
+    QCOMPARE(points->levelAt(points->size() - 1), 20);
 }
 
 void TestPricePointEditor::editDuringAPriceEntryIsNotRedrawnByTheGrid() {

@@ -27,7 +27,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressDialog>
-#include <QSqlQuery>
 
 namespace {
 
@@ -70,7 +69,7 @@ QString FundFiles::askFileName(bool save, FileDialogOptions o) {
 }
 
 bool FundFiles::isInUse(const QString& path) const {
-    return doc.db().isOpen() && FundFileOps::sameFile(path, doc.db().path());
+    return doc.isOpen() && FundFileOps::sameFile(path, doc.path());
 }
 
 bool FundFiles::refuseTarget(const QString& path, bool deleting) {
@@ -268,7 +267,7 @@ void FundFiles::mnuSaveAs_Click() {
     if (isInUse(path)) return; // already holds exactly what would be written
     if (refuseTarget(path, false)) return;
     QString error;
-    if (FundFileOps::saveAs(doc.db().db(), path, &error)) return;
+    if (doc.saveCopyAs(path, &error)) return;
     MsgBox(QStringLiteral("Filen Sparades Inte") + CrLf + CrLf + path, Dialogs::OkExclamation);
 }
 

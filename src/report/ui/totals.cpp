@@ -70,7 +70,7 @@ void Totals::mnuTotal_Click() {
 void Totals::fillHolders() {
     const QSignalBlocker quiet(lstTotal);
     lstTotal->clear();
-    const QStringList names = AccountTotals::holders(doc.db().db());
+    const QStringList names = AccountTotals::holders(doc);
     lstTotal->addItems(names);
     // After the holders, the household as a whole.
     if (!names.isEmpty()) {
@@ -94,7 +94,7 @@ void Totals::lstTotal_Click() {
         if (everyHolder ? holder->data(EveryHolderRole).toBool() : holder != item) continue;
         QVector<AccountTotals::Row> rows;
         // A name whose rows cannot be read shows both totals as 0,00.
-        AccountTotals::read(doc.db().db(), holder->text(), &rows);
+        AccountTotals::read(doc, holder->text(), &rows);
         sums << AccountTotals::panelSums(rows);
     }
     lblTotal->setText(AccountTotals::panelText(name, AccountTotals::together(sums), todayX));

@@ -67,7 +67,10 @@ PricePointEditor::PricePointEditor(const WindowParts& p, CurvePlotter& plotter, 
     c.panPlottData->installEventFilter(this);
     c.window->installEventFilter(this);
     // The points follow the fund file in use: a price stored, an import, another file.
-    connect(&doc, &FundDocument::pointsChanged, this, [this] { requery(); });
+    // A row the grid writes itself already shows what is stored.
+    connect(&doc, &FundDocument::pointsChanged, this, [this] {
+        if (!model || !model->isWriting()) requery();
+    });
     // The points are counted when the editor shows them, not at every opening of a file.
     connect(&doc, &FundDocument::fileOpened, this, [this] {
         if (c.panPlottData->isVisible())
@@ -122,8 +125,8 @@ void PricePointEditor::mnuPEdit_Click() {
 
 bool PricePointEditor::selectPoints() {
     dropModel();
-    if (!doc.db().isOpen()) return false;
-    model = std::make_unique<PricePointModel>(doc.db().db());
+    if (!doc.isOpen()) return false;
+    model = std::make_unique<PricePointModel>(doc);
     if (!model->select()) {
         MsgBox(DataControl::errorText(model->lastError(), doc.plott().name()));
         dropModel();
@@ -202,7 +205,7 @@ void PricePointEditor::requery() {
 }
 
 bool PricePointEditor::onClosedFile() const {
-    return model && model->database().connectionName() != doc.db().db().connectionName();
+    return model && model->path() != doc.path();
 }
 
 void PricePointEditor::showRecordCount() {

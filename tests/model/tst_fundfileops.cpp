@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSysInfo>
 #include <QTest>
 #include <pwd.h>
 #include <unistd.h>
@@ -137,20 +138,27 @@ void TestFundFileOps::longTargetNamesHaveShortTemporaries() {
 void TestFundFileOps::onlyNotedTemporariesOfEndedProgramsAreRemoved_data() {
     QTest::addColumn<QString>("planted"); // what lies at the name
     QTest::addColumn<bool>("noted");      // the name is the one the program noted
-    QTest::addColumn<bool>("runs");       // the program that noted it still runs
+    QTest::addColumn<bool>("runs");       // a program of the pid that noted it runs
+    QTest::addColumn<QString>("noteOf");  // the machine and boot the note says it was written in
     QTest::addColumn<bool>("removed");
-    QTest::newRow("a temporary of a program that ended") << "file" << true << false << true;
-    QTest::newRow("a link at the noted name") << "link" << true << false << false;
-    QTest::newRow("another user's file at the noted name") << "another's" << true << false << false;
-    QTest::newRow("the temporary of a window that still writes") << "file" << true << true << false;
-    QTest::newRow("a temporary's name of the ended program, not noted") << "file" << false << false << false;
-    QTest::newRow("the user's .Budget.2024.1.part") << "budget" << false << false << false;
+    QTest::newRow("a temporary of a program that ended") << "file" << true << false << "" << true;
+    QTest::newRow("a link at the noted name") << "link" << true << false << "" << false;
+    QTest::newRow("another user's file at the noted name") << "another's" << true << false << "" << false;
+    QTest::newRow("the temporary of a window that still writes") << "file" << true << true << "" << false;
+    QTest::newRow("a temporary's name of the ended program, not noted")
+        << "file" << false << false << "" << false;
+    QTest::newRow("the user's .Budget.2024.1.part") << "budget" << false << false << "" << false;
+    QTest::newRow("noted on another machine that shares the folder")
+        << "file" << true << false << "another machine" << false;
+    QTest::newRow("noted before this machine started again, its pid now another's")
+        << "file" << true << true << "an earlier boot" << true;
 }
 
 void TestFundFileOps::onlyNotedTemporariesOfEndedProgramsAreRemoved() {
     QFETCH(QString, planted);
     QFETCH(bool, noted);
     QFETCH(bool, runs);
+    QFETCH(QString, noteOf);
     QFETCH(bool, removed);
     if (planted == "another's" && ::getuid() != 0) QSKIP("a file of another user can only be made by root");
     FundFixture fx;
@@ -179,16 +187,28 @@ void TestFundFileOps::onlyNotedTemporariesOfEndedProgramsAreRemoved() {
             QCOMPARE(::lchown(QFile::encodeName(file).constData(), nobody->pw_uid, nobody->pw_gid), 0);
     }
 
+    // The note's first line names the machine and its boot.
+    const QString note = app + ".Tillfälliga/" + QString::number(program.pid());
+    if (!noteOf.isEmpty()) {
+        QList<QByteArray> lines = FundFixture::bytes(note).split('\n');
+        QList<QByteArray> ids = lines[0].mid(1).split(' ');
+        QCOMPARE(ids.value(0), QSysInfo::machineUniqueId());
+        ids[noteOf == "another machine" ? 0 : 1] = "0123456789abcdef0123456789abcdef";
+        lines[0] = '#' + ids.join(' ');
+        touch(note, lines.join('\n'));
+    }
+    const bool mayStillWrite = noteOf == "another machine" || (runs && noteOf.isEmpty());
+
     TempNote::removeLeftovers(app);
     QCOMPARE(!QFileInfo(path).exists() && !QFileInfo(path).isSymLink(), removed);
     // The journal of a noted temporary goes by the same rules.
-    QCOMPARE(!QFileInfo::exists(journal), !runs && planted != "another's");
+    QCOMPARE(!QFileInfo::exists(journal), !mayStillWrite && planted != "another's");
     // What a link names is never touched; neither is what lies outside the noted names.
     QCOMPARE(FundFixture::bytes(outside + "/Mål.mdb"), QByteArray("målet"));
     if (!noted) QVERIFY(!QFileInfo::exists(program.temp())); // the noted one beside it went
     // The note of an ended program goes with its files; a running one's stays until it ends.
-    QCOMPARE(QDir(app + ".Tillfälliga").entryList(QDir::Files).size(), runs ? 1 : 0);
-    if (runs) {
+    QCOMPARE(QFileInfo::exists(note), mayStillWrite);
+    if (runs && mayStillWrite) {
         program.stop();
         QCOMPARE(TempNote::removeLeftovers(app), 2);
         QVERIFY(!QFileInfo::exists(path));

@@ -127,12 +127,20 @@ void FundLock::passOn() {
 }
 
 bool FundLock::isHeldElsewhere(const QString& path) {
+    return heldAgainst(path, true);
+}
+
+bool FundLock::keepsOut(const QString& path) {
+    return heldAgainst(path, false);
+}
+
+bool FundLock::heldAgainst(const QString& path, bool asWriter) {
     if (path.isEmpty()) return false;
     short type = F_WRLCK;
     const int fd = openToLock(QFile::encodeName(path), &type);
     if (fd < 0) return false;
-    // Asked for the lock this program would take: a writer meets every lock, a reader only a writer's.
-    struct flock fl = lockByte(type);
+    // A writer meets every lock, a reader only a writer's.
+    struct flock fl = lockByte(asWriter ? F_WRLCK : type);
     const bool held = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
     closeFd(fd);
     return held;

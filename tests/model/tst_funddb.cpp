@@ -270,7 +270,9 @@ void TestFundDb::aReaderLetsAnotherReaderIn() {
     // A second reader is let in beside it: the lock it asks about is a reader's.
     ForkedChild second([&] {
         if (!reader.become()) return 9;
-        if (FundLock::isHeldElsewhere(mina)) return 1;
+        if (FundLock::keepsOut(mina)) return 1;
+        // The file is in use all the same: it may be neither replaced nor removed.
+        if (!FundLock::isHeldElsewhere(mina)) return 4;
         FundDb db;
         if (!db.open(mina)) return 2;
         return db.isReadOnly() ? 0 : 3;

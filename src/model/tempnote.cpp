@@ -86,7 +86,7 @@ int removeNoted(const QString& notePath, qint64 pid, const Note& note) {
     return removed;
 }
 
-// The same when the program that wrote it may no longer be writing.
+// Removes what the note of the program pid names, and the note, once that program can no longer be writing.
 int removeIfEnded(const QDir& notes, qint64 pid) {
     const QString path = notes.filePath(QString::number(pid));
     Note note;

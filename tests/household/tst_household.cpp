@@ -3,6 +3,7 @@
 // diagram (Ctrl+U, Esc), the year table on the screen and in its export, and the file's own
 // rules for what goes with a deleted point or holding.
 #include "../holdings/holdingsfixture.h"
+#include "../import/nextdialog.h"
 #include "../prices/pricefixture.h"
 
 #include "diagram/ui/diagramview.h"
@@ -49,6 +50,7 @@ private slots:
     void aTypedPriceIsKeptToTheOre();
     void theHouseholdsCurvesAndBack();
     void theYearTableOnTheScreenAndInItsExport();
+    void anImportKeepsItsPricesToTheOre();
     void aCopyKeepsTheTables();
 
 private:
@@ -273,6 +275,38 @@ void TestHousehold::theYearTableOnTheScreenAndInItsExport() {
             captions << action->text().remove('&');
     for (const char* caption : {"Hushållets utveckling", "År för år...", "Exportera år för år..."})
         QVERIFY2(captions.contains(QString::fromUtf8(caption)), caption);
+}
+
+void TestHousehold::anImportKeepsItsPricesToTheOre() {
+    f = std::make_unique<WindowFixture>(Today);
+    QString path;
+    FrmVesk& w = PriceFixture::start(*f, PriceFixture::holdings(), &path);
+    // Prices of Gamma (start price 50) whose per cents stand for other prices.
+    const QString in = f->appFolder() + "in.csv";
+    {
+        QFile csv(in);
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("Datum;Kurs\n2006-02-01;52,37\n2006-02-02;53,11\n2006-02-03;52,89\n");
+    }
+    ui(w).lstFonder->setCurrentRow(PriceFixture::rowOf(w, 7));
+    onNextDialog([](QDialog* d) { d->findChild<QPushButton*>("cmdImportera")->click(); });
+    f->dialogs.setNextFileName(in);
+    w.findChild<QAction*>("mnuImport")->trigger();
+    QTRY_COMPARE(one(*f, path,
+                     "SELECT group_concat(Kurs, ' ') FROM (SELECT Kurs FROM KURSER WHERE KontoId = 7 "
+                     "ORDER BY XCord)")
+                     .toString(),
+                 QString("52.37 53.11 52.89"));
+    // Out and in again: the same prices to the öre.
+    const QString out = f->appFolder() + "ut.csv";
+    f->dialogs.setNextFileName(out);
+    f->dialogs.expectMsgBox("kurser har sparats", Dialogs::Ok);
+    w.findChild<QAction*>("mnuExportPrices")->trigger();
+    QFile csv(out);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QByteArray bytes = csv.readAll();
+    for (const char* line : {"2006-02-01;52,37;5", "2006-02-02;53,11;6", "2006-02-03;52,89;6"})
+        QVERIFY2(bytes.contains(line), line);
 }
 
 void TestHousehold::aCopyKeepsTheTables() {

@@ -68,7 +68,10 @@ void ReportPage::print(const QString& text) {
 }
 
 void ReportPage::printAt(int column, const QString& text) {
-    const double x = (column - 1) * columnWidth();
+    printAtX(columnX(column), text);
+}
+
+void ReportPage::printAtX(double x, const QString& text) {
     // A small tolerance, so that text ending exactly at the column does not break the line.
     if (x < m_x - 1e-6) endLine();
     m_x = x;

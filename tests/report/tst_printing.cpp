@@ -160,17 +160,14 @@ void TestPrinting::reportPrintedToPdf() {
     QCOMPARE(lines.mid(first + 7), (QStringList{
                                        "Anna Startvärde 3500 kr",
                                        "Senaste Totalvärde 3500 kr",
-                                       "Förändring 0 kr 0,0 %",
-                                       "Avkastning per år 0,0 %",
+                                       "Förändring 0 kr 0,0 % Avkastning per år 0,0 %",
                                        "Bo Startvärde 1002,5 kr",
                                        "Senaste Totalvärde 1050 kr",
-                                       "Förändring 47,5 kr 4,7 %",
-                                       "Avkastning per år –",
+                                       "Förändring 47,5 kr 4,7 % Avkastning per år –",
                                        // 1000 and 1002,5 kr 346 days ago, 2500 kr 762 days ago: 0,67 % a year
                                        "Alla Startvärde 4502,5 kr",
                                        "Senaste Totalvärde 4550 kr",
-                                       "Förändring 47,5 kr 1,1 %",
-                                       "Avkastning per år 0,7 %",
+                                       "Förändring 47,5 kr 1,1 % Avkastning per år 0,7 %",
                                    }));
 
     // Afterwards the panel is closed, the diagram has the focus and the chosen holding stays current.
@@ -196,20 +193,17 @@ void TestPrinting::holderTotalsInPlainDigitsForNamesWithBlanks() {
     holdings[2].kursVarde = "12345678";
     open(sqlOf(holdings));
     const QStringList lines = printed();
-    QCOMPARE(lines.mid(lines.size() - 12), (QStringList{
-                                               "Anna Startvärde 3500 kr",
-                                               "Senaste Totalvärde 3500 kr",
-                                               "Förändring 0 kr 0,0 %",
-                                               "Avkastning per år 0,0 %",
-                                               "Bo Startvärde 1234567,5 kr",
-                                               "Senaste Totalvärde 12345678 kr",
-                                               "Förändring 11111110,5 kr 900,0 %",
-                                               "Avkastning per år –",
-                                               "Alla Startvärde 1238067,5 kr",
-                                               "Senaste Totalvärde 12349178 kr",
-                                               "Förändring 11111110,5 kr 897,5 %",
-                                               "Avkastning per år 1000,0 %",
-                                           }));
+    QCOMPARE(lines.mid(lines.size() - 9), (QStringList{
+                                              "Anna Startvärde 3500 kr",
+                                              "Senaste Totalvärde 3500 kr",
+                                              "Förändring 0 kr 0,0 % Avkastning per år 0,0 %",
+                                              "Bo Startvärde 1234567,5 kr",
+                                              "Senaste Totalvärde 12345678 kr",
+                                              "Förändring 11111110,5 kr 900,0 % Avkastning per år –",
+                                              "Alla Startvärde 1238067,5 kr",
+                                              "Senaste Totalvärde 12349178 kr",
+                                              "Förändring 11111110,5 kr 897,5 % Avkastning per år 1000,0 %",
+                                          }));
 }
 
 void TestPrinting::cancelledDialogPrintsNothing() {

@@ -199,16 +199,13 @@ void TestReportLayout::pageTexts() {
                                    "Total Summa för konto :",
                                    "Anna Startvärde 100 kr",
                                    "Senaste Totalvärde 110 kr",
-                                   "Förändring 10 kr 10,0 %",
-                                   "Avkastning per år –",
+                                   "Förändring 10 kr 10,0 % Avkastning per år –",
                                    "Bo Startvärde 200,5 kr",
                                    "Senaste Totalvärde 210 kr",
-                                   "Förändring 9,5 kr 4,7 %",
-                                   "Avkastning per år –",
+                                   "Förändring 9,5 kr 4,7 % Avkastning per år –",
                                    "Alla Startvärde 300,5 kr",
                                    "Senaste Totalvärde 320 kr",
-                                   "Förändring 19,5 kr 6,5 %",
-                                   "Avkastning per år –",
+                                   "Förändring 19,5 kr 6,5 % Avkastning per år –",
                                }));
     QCOMPARE(doc.basData()->absolutePosition(), 1); // the chosen holding stays current
 }

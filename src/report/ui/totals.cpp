@@ -87,17 +87,16 @@ void Totals::lstTotal_Click() {
     const QString name = item->text();
     const qint64 todayX = Conv::dayNumber(Clock::today());
     // "Alla" adds up every holder's totals, each as the holder's own line shows them.
-    QVector<AccountTotals::Sums> sums;
+    QStringList names;
     const bool everyHolder = item->data(EveryHolderRole).toBool();
     for (int row = 0; row < lstTotal->count(); ++row) {
         const QListWidgetItem* holder = lstTotal->item(row);
-        if (everyHolder ? holder->data(EveryHolderRole).toBool() : holder != item) continue;
-        QVector<AccountTotals::Row> rows;
-        // A name whose rows cannot be read shows both totals as 0,00.
-        AccountTotals::read(doc.db().db(), holder->text(), &rows);
-        sums << AccountTotals::panelSums(rows);
+        if (everyHolder ? !holder->data(EveryHolderRole).toBool() : holder == item) names << holder->text();
     }
-    lblTotal->setText(AccountTotals::panelText(name, AccountTotals::together(sums), todayX));
+    // A name whose rows cannot be read shows both totals as 0,00.
+    AccountTotals::Sums sums;
+    AccountTotals::totalsOf(doc.db().db(), names, &sums);
+    lblTotal->setText(AccountTotals::panelText(name, sums, todayX));
     lblTotal->show();
 }
 

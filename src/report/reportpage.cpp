@@ -106,12 +106,15 @@ void ReportPage::drawText(const QString& text) {
 void ReportPage::clip(double x, double y, double width, double height) {
     // A line on the rectangle's edge is drawn whole.
     const double pen = PenWidthCm / 2;
+    // Saved and restored rather than switched off: a preview's next page would keep the clip.
+    m_painter.save();
     m_painter.setClipRect(
         QRectF(devX(x - pen), devY(y - pen), devX(width + 2 * pen), devY(height + 2 * pen)));
 }
 
 void ReportPage::endClip() {
-    m_painter.setClipping(false);
+    m_painter.restore();
+    applyFont();
 }
 
 void ReportPage::line(double x1, double y1, double x2, double y2) {

@@ -98,6 +98,7 @@ private slots:
     void curveErrorIsReportedAndThePageGoesOn();
     void longRegisterGoesOnToASecondPage();
     void holdingsLinesStandOnOnePage();
+    void totalsGoOnInTheirColumnsAndThePreviewShowsEveryPage();
     void curvesOnThePage_data();
     void curvesOnThePage();
     void curveIdsAtTheirEnds();
@@ -317,6 +318,84 @@ void TestPrinting::holdingsLinesStandOnOnePage() {
                          qPrintable(QString("page %1: %2").arg(k + 1).arg(lines[i].simplified())));
     }
     QCOMPARE(holdingsSeen, 30);
+}
+
+// Where each word of a page begins, in points from the page's left edge.
+QMultiMap<QString, double> wordsAt(const QString& pdf, int page) {
+    QProcess p;
+    p.start("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+    if (!p.waitForFinished(30000)) return {};
+    static const QRegularExpression word(R"re(<word xMin="([\d.]+)"[^>]*>([^<]*)</word>)re");
+    QMultiMap<QString, double> at;
+    for (auto m = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); m.hasNext();) {
+        const auto hit = m.next();
+        at.insert(hit.captured(2), hit.captured(1).toDouble());
+    }
+    return at;
+}
+
+// The longest run of true in a row of flags: (first, last).
+QPair<int, int> longestRun(const QVector<bool>& flags) {
+    QPair<int, int> best{0, -1};
+    for (int k = 0, start = 0; k <= flags.size(); ++k) {
+        if (k < flags.size() && flags[k]) continue;
+        if (k - 1 - start > best.second - best.first) best = {start, k - 1};
+        start = k + 1;
+    }
+    return best;
+}
+
+// Dark dots in the left seventh of the page a preview's picture shows, where the names are
+// printed, left of the diagram.
+int inkLeftOnPage(const QImage& view) {
+    // The page is the largest white area: the longest runs of rows and of columns mostly white.
+    QVector<int> whiteInRow(view.height()), whiteInColumn(view.width());
+    for (int y = 0; y < view.height(); ++y)
+        for (int x = 0; x < view.width(); ++x)
+            if (qGray(view.pixel(x, y)) > 250) ++whiteInRow[y], ++whiteInColumn[x];
+    QVector<bool> rows, columns;
+    for (int n : whiteInRow)
+        rows << (n > view.width() / 3);
+    for (int n : whiteInColumn)
+        columns << (n > view.height() / 3);
+    const auto [top, bottom] = longestRun(rows);
+    const auto [left, right] = longestRun(columns);
+    int ink = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= left + (right - left) / 7; ++x)
+            if (qGray(view.pixel(x, y)) < 128) ++ink;
+    return ink;
+}
+
+void TestPrinting::totalsGoOnInTheirColumnsAndThePreviewShowsEveryPage() {
+    // Six holders of a holding each, the first with its curve: their totals and "Alla" do not fit
+    // under the holdings.
+    QVector<Holding> holdings;
+    for (int id = 1; id <= 6; ++id) {
+        Holding h;
+        h.id = id;
+        h.namn = QString("Ägare %1").arg(id);
+        holdings << h;
+    }
+    holdings[0].plottSkala = " 1./30/-20";
+    open(sqlOf(holdings, {points(1, {{0, 0}, {92, 10}})}));
+    const QString file = pdf("sex.pdf");
+    f->dialogs.setNextPrintSetup(true, file);
+    ui(*w).mnuPrint->trigger();
+    const QMultiMap<QString, double> first = wordsAt(file, 1), second = wordsAt(file, 2);
+    QVERIFY(first.contains("Startvärde") && second.contains("Startvärde"));
+    QVERIFY(second.contains("Alla"));
+    // The second page's blocks stand in the first page's columns.
+    QCOMPARE(second.values("Startvärde").first(), first.values("Startvärde").first());
+    QCOMPARE(second.values("Alla").first(), first.values("Ägare").first());
+    QCOMPARE(second.values("Avkastning").first(), first.values("Avkastning").first());
+
+    // The preview shows both pages, each with the names printed on it.
+    f->dialogs.setNextPreview(QString());
+    ui(*w).mnuPreview->trigger();
+    QCOMPARE(f->dialogs.previewPages.size(), 2);
+    for (const QImage& page : f->dialogs.previewPages)
+        QVERIFY(inkLeftOnPage(page) > 50);
 }
 
 void TestPrinting::curvesOnThePage_data() {

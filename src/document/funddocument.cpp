@@ -109,6 +109,27 @@ void FundDocument::rereadChosen() {
     if (holding && *holding != m_chosen) choose(*holding);
 }
 
+bool FundDocument::writeLatestFigures(int kontoId, const QString& fondNr, const QString& sharesText, int day,
+                                      float price, const QString& priceText, qint64 change,
+                                      QSqlError* error) {
+    QSqlQuery q(m_db.db());
+    const std::optional<QString> value = PriceRules::valueText(fondNr, sharesText, price);
+    q.prepare(QStringLiteral("UPDATE FONDDATA SET SenasteDatum = ?, SenasteKurs = ?, Procent = ?, "
+                             "\"KursVärde\" = COALESCE(?, \"KursVärde\") WHERE KontoId = ?"));
+    q.addBindValue(day);
+    q.addBindValue(PriceRules::latestText(priceText));
+    q.addBindValue(PriceRules::changeText(change));
+    q.addBindValue(value ? QVariant(*value) : QVariant(QMetaType(QMetaType::QString)));
+    q.addBindValue(kontoId);
+    if (q.exec() && q.numRowsAffected() == 1) return true;
+    if (error)
+        *error = q.lastError().isValid()
+                     ? q.lastError()
+                     : QSqlError(QString(), QStringLiteral("the holding is no longer in the fund file"),
+                                 QSqlError::StatementError);
+    return false;
+}
+
 bool FundDocument::storeLatest(const Chosen& holding, int day, float price, int change,
                                const std::optional<PlotRange>& widened, QSqlError* error) {
     QSqlQuery q(m_db.db());
@@ -129,17 +150,9 @@ bool FundDocument::storeLatest(const Chosen& holding, int day, float price, int 
     q.addBindValue(day);
     if (!q.exec() || !q.next()) return failed();
     if (q.value(0).toLongLong() == 0) {
-        const QString priceText = PriceRules::priceText(double(price));
-        const std::optional<QString> value = PriceRules::valueText(holding.fondNr, holding.sharesText, price);
-        q.prepare(QStringLiteral("UPDATE FONDDATA SET SenasteDatum = ?, SenasteKurs = ?, Procent = ?, "
-                                 "\"KursVärde\" = COALESCE(?, \"KursVärde\") WHERE KontoId = ?"));
-        q.addBindValue(day);
-        q.addBindValue(PriceRules::latestText(priceText));
-        q.addBindValue(PriceRules::changeText(change));
-        q.addBindValue(value ? QVariant(*value) : QVariant(QMetaType(QMetaType::QString)));
-        q.addBindValue(holding.id);
-        if (!q.exec()) return failed();
-        if (!affectedOne()) return false;
+        if (!writeLatestFigures(holding.id, holding.fondNr, holding.sharesText, day, price,
+                                PriceRules::priceText(double(price)), change, error))
+            return false;
     }
     if (!widened) return true;
     // The first row keeps its curve selection in front of the scale.

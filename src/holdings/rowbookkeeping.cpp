@@ -4,6 +4,7 @@
 #include "holdingrules.h"
 #include "model/holdingtext.h"
 #include "model/plottskala.h"
+#include "model/pricerules.h"
 #include "platform/conversions.h"
 
 #include <QSqlQuery>
@@ -26,6 +27,11 @@ public:
     }
     QSqlQuery& query() { return m_query; }
     QSqlError error() const { return m_error; }
+    // A write of the document's own that failed.
+    bool failWith(const QSqlError& error) {
+        m_error = error;
+        return false;
+    }
 
 private:
     bool fail() {
@@ -75,7 +81,7 @@ bool afterSave(FundDocument& doc, int kontoId, bool isNew, int todayX, Saved* sa
     if (savedPos < 0) return finish(change, w, true, error); // the row is gone: nothing to keep
 
     if (!w.run(QStringLiteral("SELECT PlottSkala, KursKr, SenasteKurs, FondNr, \"BokförtDatum\", StartData, "
-                              "\"VärdeKr\" FROM FR_FONDDATA WHERE KontoId = ?"),
+                              "\"VärdeKr\", Fondandelar FROM FR_FONDDATA WHERE KontoId = ?"),
                {kontoId}) ||
         !q.next())
         return finish(change, w, false, error);
@@ -86,6 +92,7 @@ bool afterSave(FundDocument& doc, int kontoId, bool isNew, int todayX, Saved* sa
     const std::optional<QDate> booked = HoldingRules::bookingDate(q.value(4));
     const QString startData = q.value(5).toString();
     const QVariant value = q.value(6);
+    const QString sharesText = HoldingText::numberText(q.value(7));
     out.priceText = HoldingText::numberText(price);
 
     bool ok = true;
@@ -96,17 +103,21 @@ bool afterSave(FundDocument& doc, int kontoId, bool isNew, int todayX, Saved* sa
         const QString text = PlottSkala::token(kontoId) + u'/' +
                              (range ? PlottSkala::rangeText(range->top, range->bottom) : DefaultRange);
         ok = w.run(QStringLiteral("UPDATE FONDDATA SET PlottSkala = ? WHERE KontoId = ?"), {text, kontoId});
-        // Until a price is typed the latest price is the start price.
-        if (ok && (isNew || latest.isEmpty() || latest == QLatin1String("0"))) {
-            out.latestSet = true;
-            ok = w.run(
-                QStringLiteral("UPDATE FONDDATA SET SenasteDatum = ?, SenasteKurs = ? WHERE KontoId = ?"),
-                {todayX, QStringLiteral("Senaste : ") + out.priceText, kontoId});
-        }
     } else if (!PlottSkala::range(scale, savedPos == 0)) {
         // A row without a range gets the default; a fitted range stays.
         const QString text = savedPos == 0 ? selectionWithout(scale, 0) + DefaultRange : DefaultRange;
         ok = w.run(QStringLiteral("UPDATE FONDDATA SET PlottSkala = ? WHERE KontoId = ?"), {text, kontoId});
+    }
+
+    // Until a price is typed the latest price is the start price, and the latest value the start
+    // value, so that a new holding neither loses nor gains in the totals; so too for the only
+    // holding without a typed price.
+    if (ok && (isNew || (out.onlyHolding && !PriceRules::latestPrice(latest)))) {
+        out.latestSet = out.onlyHolding;
+        QSqlError refused;
+        ok = doc.writeLatestFigures(kontoId, fondNr.toString(), sharesText, todayX, price.toFloat(),
+                                    out.priceText, 0, &refused) ||
+             w.failWith(refused);
     }
 
     // The first price point of a holding that has none: its booking day, no change.

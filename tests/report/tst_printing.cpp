@@ -409,9 +409,10 @@ void TestPrinting::curvesOnThePage_data() {
     QTest::newRow("1 March to 1 June runs from x 3 to 6.772")
         << " 1." << QStringList{points(1, {{0, 0}, {92, 10}})} << false
         << Points{{3.377, 9.06}, {4.886, 8.5}, {6.395, 7.94}} << Points{{7.3, 7.6}, {7.6, 7.63}, {2.8, 9.25}};
-    QTest::newRow("a curve that began before the window rises along the left edge")
+    // From 10 % 30 days before the window to 20 % 30 days into it: 15 % at the edge, nothing before.
+    QTest::newRow("a curve that began before the window is cut at its left edge")
         << " 1." << QStringList{points(1, {{-60, 0}, {-30, 10}, {30, 20}})} << false
-        << Points{{3, 9.0}, {3, 8.5}, {3, 8.0}, {3.615, 7.1}} << Points{{3.5, 8.5}, {4.5, 6.4}};
+        << Points{{3.05, 7.07}, {3.615, 6.75}} << Points{{3, 9.0}, {3, 8.3}, {2.9, 7.15}, {3.5, 8.5}};
     const QStringList zigzag{points(
         1, {{0, 0}, {10, 20}, {20, 0}, {30, 20}, {40, 0}, {50, 20}, {60, 0}, {70, 20}, {80, 0}, {90, 20}})};
     QTest::newRow("the week view uses every 7th point and the last")
@@ -424,12 +425,13 @@ void TestPrinting::curvesOnThePage_data() {
     QTest::newRow("a holding without points does not hide the next curves")
         << " 3. 1." << QStringList{points(1, {{0, 0}, {92, 10}})} << false << Points{{4.886, 8.5}}
         << Points{{7.1, 7.8}};
-    // Before the window the curve went up to 20 % and down to -10 %: one trace between the two.
-    QTest::newRow("the stretch before the window is one trace from its lowest to its highest level")
+    // Before the window the curve went up to 20 % and down to -10 %: none of it is on paper.
+    QTest::newRow("the stretch before the window leaves no trace at the edge")
         << " 1." << QStringList{points(1, {{-90, 20}, {-60, -10}, {-30, 10}, {30, 0}})} << false
-        << Points{{3, 6.5}, {3, 10.5}, {3.615, 8.5}} << Points{{3, 6.2}, {3, 10.8}, {3.5, 6.5}};
-    // In the week view only the 1st and 8th point before the window are corners: 20 % and 0 %.
-    QTest::newRow("the week view's trace runs between its corners only")
+        << Points{{3.2, 8.61}, {3.615, 8.85}} << Points{{3, 6.5}, {3, 7.5}, {3, 10.5}};
+    // In the week view only the 1st and 8th point before the window are corners: the line enters
+    // from the 8th (0 %), not from the 9th (10 %) as the day view would.
+    QTest::newRow("the week view enters the window from its last corner before it")
         << " 1."
         << QStringList{points(1, {{-90, 20},
                                   {-89, -10},
@@ -441,7 +443,7 @@ void TestPrinting::curvesOnThePage_data() {
                                   {-83, 0},
                                   {-82, 10},
                                   {30, 5}})}
-        << true << Points{{3, 6.5}, {3, 9.0}, {3.615, 8.85}} << Points{{3, 6.1}, {3, 10.0}, {3, 10.6}};
+        << true << Points{{3.2, 8.66}, {3.615, 8.59}} << Points{{3.2, 8.34}, {3, 6.5}, {3, 10.6}};
 }
 
 void TestPrinting::curvesOnThePage() {

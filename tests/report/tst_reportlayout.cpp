@@ -111,7 +111,7 @@ private slots:
     }
 
     void curveRunsThroughItsPoints();
-    void curveBeforeTheWindowRunsAlongTheLeftEdge();
+    void curveBeforeTheWindowIsCutAtTheLeftEdge();
     void holdingWithoutPointsIsSkipped();
     void nothingToDrawOn();
     void pageTexts();
@@ -132,16 +132,17 @@ void TestReportLayout::curveRunsThroughItsPoints() {
     QVERIFY(!inkNear(image, 12, 9.2 - 10 * 0.28)); // and no further than the last point
 }
 
-void TestReportLayout::curveBeforeTheWindowRunsAlongTheLeftEdge() {
+void TestReportLayout::curveBeforeTheWindowIsCutAtTheLeftEdge() {
     const QString file = fx->makeTemplate("v.mdb", {points(1, {{900, -5}, {950, 10}, {1050, 10}})});
     int error = -1;
     const QImage image = drawCurves(file, {1000, 15, -10, 1, {0, 1}}, &error);
     QCOMPARE(error, 0);
-    // From -5 % up to 10 % on the left edge, then on at 10 %.
-    QVERIFY(inkNear(image, 3, 9.2 + 5 * 0.28));
-    QVERIFY(inkNear(image, 3, 9.2 - 5 * 0.28));
+    // The segment from 10 % to 10 % enters at 10 %; the -5 % before the window is not on paper.
+    QVERIFY(inkNear(image, 3.05, 9.2 - 10 * 0.28));
     QVERIFY(inkNear(image, 3 + 25 * 0.041, 9.2 - 10 * 0.28));
-    QVERIFY(!inkNear(image, 2.5, 9.2));
+    QVERIFY(!inkNear(image, 3, 9.2 + 5 * 0.28));
+    QVERIFY(!inkNear(image, 3, 9.2));
+    QVERIFY(!inkNear(image, 2.5, 9.2 - 10 * 0.28));
 }
 
 void TestReportLayout::holdingWithoutPointsIsSkipped() {

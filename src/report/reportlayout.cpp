@@ -78,9 +78,10 @@ void printHolding(ReportPage& page, const Recordset& h) {
     }
     // A holding's two lines stand on one page.
     page.keepTogether(2);
-    page.printAt(11, h.value(Col::Namn).toString());
+    // A long name is cut to its column, as the register cuts a long fund name.
+    page.printCut(11, 40, h.value(Col::Namn).toString());
     page.printAt(40, h.value(Col::KontoId).toString() + u'.');
-    page.printAt(45, h.value(Col::Fond).toString());
+    page.printCut(45, 71, h.value(Col::Fond).toString());
     page.printAt(71, QStringLiteral("StartKurs : ") + startPrice);
     page.printAt(92, h.value(Col::SenasteKurs).toString());
     page.endLine();
@@ -95,7 +96,7 @@ void printHolding(ReportPage& page, const Recordset& h) {
 // and under them, smaller, the gain and the yearly return on one line.
 void printTotalsBlock(ReportPage& page, const QStringList& parts) {
     page.keepTogether(3);
-    page.printAt(10, parts[0]);
+    page.printCut(10, 39, parts[0]);
     for (int line = 0; line < 2; ++line) {
         page.printAt(39, parts[1 + 2 * line]);
         page.printAt(66, parts[2 + 2 * line]);

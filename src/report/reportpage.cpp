@@ -78,6 +78,14 @@ void ReportPage::printAtX(double x, const QString& text) {
     drawText(text);
 }
 
+void ReportPage::printCut(int column, int before, const QString& text) {
+    const double room = columnX(before) - columnX(column) - textWidth(QStringLiteral(" "));
+    QString shown = text;
+    for (qsizetype keep = text.size() - 1; keep > 0 && textWidth(shown) > room; --keep)
+        shown = text.left(keep) + QStringLiteral("..");
+    printAt(column, shown);
+}
+
 void ReportPage::endLine() {
     m_x = 0;
     m_y += lineHeight();

@@ -52,6 +52,9 @@ public:
     void printAt(int column, const QString& text);
     /// Prints text from x centimetres, as printAt does from a column.
     void printAtX(double x, const QString& text);
+    /// Prints text from column `column` as printAt does, cut and ended with ".." where it would
+    /// reach column `before` (a blank kept between).
+    void printCut(int column, int before, const QString& text);
     /// Where character column `column` of the current font begins, in centimetres.
     double columnX(int column) const { return (column - 1) * columnWidth(); }
     /// Back to the left edge, one line lower.

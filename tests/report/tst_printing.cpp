@@ -98,6 +98,7 @@ private slots:
     void curveErrorIsReportedAndThePageGoesOn();
     void longRegisterGoesOnToASecondPage();
     void holdingsLinesStandOnOnePage();
+    void longNamesAreCutToTheirColumns();
     void totalsGoOnInTheirColumnsAndThePreviewShowsEveryPage();
     void curvesOnThePage_data();
     void curvesOnThePage();
@@ -318,6 +319,28 @@ void TestPrinting::holdingsLinesStandOnOnePage() {
                          qPrintable(QString("page %1: %2").arg(k + 1).arg(lines[i].simplified())));
     }
     QCOMPARE(holdingsSeen, 30);
+}
+
+void TestPrinting::longNamesAreCutToTheirColumns() {
+    open(sqlOf(annaAndBo(),
+               {"UPDATE FONDDATA SET Fond = 'Handelsbanken Sverige Index Criteria' WHERE KontoId = 1",
+                "UPDATE FONDDATA SET Fond = 'Handelsbanken Sverige I..' WHERE KontoId = 2",
+                "UPDATE FONDDATA SET Fond = 'WWWWWWWWWWWWWWWWWWWWWWWWW', Namn = 'Bo Bertilsson-Wennerström "
+                "Wadström' WHERE KontoId = 3"}));
+    const QStringList lines = printed();
+    // Each holding's first line keeps its columns: the name cut with "..", then its start price.
+    static const QRegularExpression first(
+        R"(^(Anna|Bo \S+) (1|2|3)\. (Handelsbanken Sverige \S*\.\.|W+\.\.) StartKurs : [\d,]+ Senaste : )");
+    int found = 0;
+    for (const QString& line : lines)
+        if (line.contains(" StartKurs : ")) {
+            QVERIFY2(first.match(line).hasMatch(), qPrintable(line));
+            ++found;
+        }
+    QCOMPARE(found, 3);
+    // So is a long holder's name before the totals.
+    static const QRegularExpression totals(R"(^Bo Bertilsson-\S*\.\. Startvärde 1002,5 kr$)");
+    QVERIFY2(lines.indexOf(totals) > 0, qPrintable(lines.join('\n')));
 }
 
 // Where each word of a page begins, in points from the page's left edge.

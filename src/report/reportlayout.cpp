@@ -1,5 +1,6 @@
 #include "report/reportlayout.h"
 
+#include "document/funddocument.h"
 #include "model/errornumbers.h"
 #include "model/fundfile.h"
 #include "model/recordset.h"
@@ -31,9 +32,9 @@ void printHeader(ReportPage& page, const ReportContent& c) {
     page.print(QStringLiteral("Senaste UppDatering  ") + c.latestUpdate);
 }
 
-void printCurves(ReportPage& page, const ReportContent& c, const QSqlDatabase& db) {
-    int error = PrintCurves(page, db, c.curves);
-    if (error == 0) error = PrintCurveIds(page, db, c.curves);
+void printCurves(ReportPage& page, const ReportContent& c, FundDocument& doc) {
+    int error = PrintCurves(page, doc, c.curves);
+    if (error == 0) error = PrintCurveIds(page, doc, c.curves);
     // Without a fund file there is nothing to draw, and nothing to say about it.
     if (error == 0 || error == ErrorNumber::NoObject) return;
     MsgBox(QStringLiteral("Fel i PrintPlotta"), Dialogs::OkOnly, QStringLiteral("Kurvix"));
@@ -112,18 +113,18 @@ void printTotalsBlock(ReportPage& page, const QStringList& parts) {
     page.endLine();
 }
 
-int printHolderTotals(ReportPage& page, const ReportContent& c, const QSqlDatabase& db) {
+int printHolderTotals(ReportPage& page, const ReportContent& c, const FundDocument& doc) {
     for (const QString& name : c.holders) {
         AccountTotals::Sums sums;
         QSqlError error;
-        if (!AccountTotals::totalsOf(db, {name}, &sums, &error)) return ErrorNumber::of(error);
+        if (!AccountTotals::totalsOf(doc, {name}, &sums, &error)) return ErrorNumber::of(error);
         printTotalsBlock(page, AccountTotals::printedParts(name, sums, c.todayX));
     }
     // After the holders, the household as a whole.
     if (c.holders.isEmpty()) return 0;
     AccountTotals::Sums all;
     QSqlError error;
-    if (!AccountTotals::totalsOf(db, c.holders, &all, &error)) return ErrorNumber::of(error);
+    if (!AccountTotals::totalsOf(doc, c.holders, &all, &error)) return ErrorNumber::of(error);
     printTotalsBlock(page, AccountTotals::printedParts(QStringLiteral("Alla"), all, c.todayX));
     return 0;
 }
@@ -132,7 +133,7 @@ int printHolderTotals(ReportPage& page, const ReportContent& c, const QSqlDataba
 
 namespace ReportLayout {
 
-int layOut(ReportPage& page, const ReportContent& content, Recordset& holdings, const QSqlDatabase& db) {
+int layOut(ReportPage& page, const ReportContent& content, Recordset& holdings, FundDocument& doc) {
     printHeader(page, content);
 
     // The double frame around the diagram.
@@ -146,7 +147,7 @@ int layOut(ReportPage& page, const ReportContent& content, Recordset& holdings, 
     if (!grid.load(content.gridPicture, "BMP")) return ErrorNumber::InvalidPicture;
     page.picture(grid, 3, 5, 15, 7);
 
-    if (!holdings.isEmpty()) printCurves(page, content, db);
+    if (!holdings.isEmpty()) printCurves(page, content, doc);
     printDiagramLabels(page, content);
 
     const int chosen = holdings.absolutePosition();
@@ -169,7 +170,7 @@ int layOut(ReportPage& page, const ReportContent& content, Recordset& holdings, 
         perHolder = holdings.value(Col::FondNr).toString() != QLatin1String(FundFile::NoFundNumber);
     }
     holdings.setAbsolutePosition(chosen);
-    return perHolder ? printHolderTotals(page, content, db) : 0;
+    return perHolder ? printHolderTotals(page, content, doc) : 0;
 }
 
 } // namespace ReportLayout

@@ -99,12 +99,12 @@ QString percentText(double percent) {
 // The gain in per cent of the start value, "–" without one.
 QString gainPercentText(const Sums& sums) {
     if (!(sums.start > 0)) return NoFigure;
-    return percentText(gainOf(sums) * 100 / (sums.start + sums.putIn)) + QStringLiteral(" %");
+    return percentText(gain(sums) * 100 / (sums.start + sums.putIn)) + QStringLiteral(" %");
 }
 
 } // namespace
 
-Sums panelSums(const QVector<Row>& rows) {
+Sums holderSums(const QVector<Row>& rows) {
     if (!rows.isEmpty() && rows.first().fondNr == QLatin1String(FundFile::NoFundNumber)) {
         Sums account{numberOf(rows.first().kursKr),
                      PriceRules::latestPrice(rows.first().senasteKurs).value_or(0),
@@ -114,10 +114,6 @@ Sums panelSums(const QVector<Row>& rows) {
         putIn(account, rows.first());
         return account;
     }
-    return printedSums(rows);
-}
-
-Sums printedSums(const QVector<Row>& rows) {
     Sums sums;
     for (const Row& row : rows) {
         const double start = leadingNumberOf(row.vardeKr);
@@ -141,6 +137,25 @@ Sums together(const QVector<Sums>& holders) {
     return all;
 }
 
+bool totalsOf(const FundDocument& doc, const QStringList& names, Sums* sums, QSqlError* error) {
+    QVector<Sums> each;
+    bool ok = true;
+    for (const QString& name : names) {
+        QVector<Row> rows;
+        if (!read(doc, name, &rows, error)) {
+            ok = false;
+            break;
+        }
+        each << holderSums(rows);
+    }
+    *sums = together(each);
+    return ok;
+}
+
+double gain(const Sums& sums) {
+    return sums.latest - sums.start - sums.putIn;
+}
+
 std::optional<qint64> startDay(const Row& row) {
     // Saved start data begins with the first start day.
     const bool saved = !row.startData.isEmpty() && row.startData != QLatin1String("x");
@@ -151,12 +166,8 @@ std::optional<qint64> startDay(const Row& row) {
     return Conv::dayNumber(date);
 }
 
-double gainOf(const Sums& sums) {
-    return sums.latest - sums.start - sums.putIn;
-}
-
 QString gainText(const Sums& sums) {
-    return Conv::formatFixed(gainOf(sums), 2) + QStringLiteral(" kr  ") + gainPercentText(sums);
+    return Conv::formatFixed(gain(sums), 2) + QStringLiteral(" kr  ") + gainPercentText(sums);
 }
 
 QString yearlyText(const Sums& sums, qint64 todayX) {
@@ -189,7 +200,7 @@ QStringList printedParts(const QString& name, const Sums& sums, qint64 todayX) {
             QStringLiteral("Senaste Totalvärde"),
             plainAmount(sums.latest) + QStringLiteral(" kr"),
             QStringLiteral("Förändring"),
-            plainAmount(gainOf(sums)) + QStringLiteral(" kr  ") + gainPercentText(sums),
+            plainAmount(gain(sums)) + QStringLiteral(" kr  ") + gainPercentText(sums),
             QStringLiteral("Avkastning per år"),
             yearlyText(sums, todayX)};
 }

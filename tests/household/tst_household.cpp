@@ -104,6 +104,15 @@ void TestHousehold::theStatementsNewMoneyIsNoGain() {
     QVERIFY2(shown.contains("Senaste Totalvärde\n\n1440,00   kr\n\nFörändring : 200,00 kr  16,1 %"),
              qPrintable(shown));
 
+    // The printed report by the same rule.
+    press(w, Qt::Key_Escape);
+    const QString pdf = f->appFolder() + "rapport.pdf";
+    f->dialogs.setNextPrintSetup(true, pdf);
+    ui(w).mnuPrint->trigger();
+    const QStringList printed = ReportFixture::pdfLines(pdf);
+    // Bertil's 200 kr, and for everyone 1440 - 1200 - 240.
+    QCOMPARE(printed.filter(QRegularExpression("^Förändring (200 kr 16,1|0 kr 0,0) %")).size(), 2);
+
     // Reinvested gains: 0 is no money put in; a negative amount is refused.
     press(w, Qt::Key_Escape);
     QTest::mouseClick(ui(w).cmdVeskData, Qt::LeftButton);

@@ -222,7 +222,11 @@ void TestHousehold::theHouseholdsCurvesAndBack() {
                    Qt::NoModifier);
     QApplication::sendEvent(pic, &up);
 
-    // Esc, or Ctrl+U again, goes back to the holdings' curves.
+    // Esc, or Ctrl+U again, goes back to the holdings' curves; an Esc that closes a panel stays.
+    ui(w).mnuTotal->trigger();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!ui(w).panTotal->isVisible());
+    QVERIFY(household->isChecked());
     pic->setFocus();
     QTest::keyClick(pic, Qt::Key_Escape);
     QTRY_VERIFY(!household->isChecked());

@@ -158,7 +158,9 @@ bool HouseholdView::eventFilter(QObject* watched, QEvent* event) {
     if (!widget || widget->window() != c.window) return false;
     QWidget* focus = QApplication::focusWidget();
     if (focus ? widget != focus : widget != c.window) return false;
-    if (c.panBasData->isVisible() || c.panPlottData->isVisible()) return false;
+    // A panel over the diagram is closed by this Esc; the next one switches back.
+    for (const Panel* panel : {c.panBasData, c.panPlottData, c.panListFonder, c.panTotal})
+        if (panel->isVisible()) return false;
     show(false);
     return false;
 }

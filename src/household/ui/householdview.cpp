@@ -43,7 +43,7 @@ HouseholdView::HouseholdView(const WindowParts& p, CurvePlotter& plotter, Diagra
                                     QKeySequence("Ctrl+U"));
     mnuHousehold->setCheckable(true);
     mnuYears = Controls::action(c.window, "mnuYears", QStringLiteral("&År för år..."));
-    mnuExportYears = Controls::action(c.window, "mnuExportYears", QStringLiteral("Exportera &år för år..."));
+    mnuExportYears = Controls::action(c.window, "mnuExportYears", QStringLiteral("E&xportera år för år..."));
     connect(mnuHousehold, &QAction::triggered, this, [this] { mnuHousehold_Click(); });
     connect(mnuYears, &QAction::triggered, this, [this] { mnuYears_Click(); });
     connect(mnuExportYears, &QAction::triggered, this, [this] { mnuExportYears_Click(); });

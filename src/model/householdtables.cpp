@@ -51,6 +51,15 @@ QStringList priceStatements() {
                        "XCord = old.XCord; END")};
 }
 
+QStringList ownTriggerTexts() {
+    QStringList out;
+    for (QString sql : amountStatements() + priceStatements())
+        if (sql.startsWith(QLatin1String("CREATE TRIGGER")))
+            out << sql.replace(QLatin1String("CREATE TRIGGER IF NOT EXISTS "),
+                               QLatin1String("CREATE TRIGGER "));
+    return out;
+}
+
 bool hasTable(const QSqlDatabase& db, const QString& table) {
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));

@@ -28,6 +28,8 @@ struct Amount {
 /// The statements that make the table of amounts, or of prices, with its trigger; each may run again.
 QStringList amountStatements();
 QStringList priceStatements();
+/// The triggers of these tables as the file keeps their text: the program's own, no file's.
+QStringList ownTriggerTexts();
 /// Whether the file holds the table.
 bool hasTable(const QSqlDatabase& db, const QString& table);
 /// Whether a table of that name is one of these two.

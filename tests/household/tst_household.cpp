@@ -175,6 +175,9 @@ void TestHousehold::aTypedPriceIsKeptToTheOre() {
     QCOMPARE(one(*f, path, "SELECT count(*) FROM KURSER").toInt(), 1);
     f->runSql(path, {"DELETE FROM FR_FONDDATA WHERE KontoId = 7"});
     QCOMPARE(one(*f, path, "SELECT count(*) FROM KURSER").toInt(), 0);
+
+    // The file opens again with the program's own rules in it.
+    QCOMPARE(f->restart().document().path(), path);
 }
 
 void TestHousehold::theHouseholdsCurvesAndBack() {

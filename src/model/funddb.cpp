@@ -46,10 +46,10 @@ sqlite3* handleOf(const QSqlDatabase& db) {
 }
 
 // The day's copy holds the file while it is written: a write waits for it however long it
-// takes; another program is waited for LockWaitMs.
+// takes; another program is waited for BusyWaitMs, then the step fails as busy.
 int waitWhileBusy(void*, int count) {
     if (DailyBackup::waitForRunning()) return 1;
-    if (count * 10 >= FundDb::LockWaitMs) return 0;
+    if (count * 10 >= FundDb::BusyWaitMs) return 0;
     sqlite3_sleep(10);
     return 1;
 }
@@ -98,10 +98,8 @@ std::optional<FileStamp>& lastSound() {
 
 // What an SQLite error says about the file.
 FundDb::Refusal refusalOf(const QSqlError& error) {
+    if (FundDb::isBusy(error)) return FundDb::Refusal::Locked;
     switch (error.nativeErrorCode().toInt() & 0xff) {
-    case 5: // SQLITE_BUSY
-    case 6: // SQLITE_LOCKED
-        return FundDb::Refusal::Locked;
     case 11: // SQLITE_CORRUPT
     case 26: // SQLITE_NOTADB
         return FundDb::Refusal::Damaged;
@@ -264,6 +262,28 @@ FundDb::Refusal FundDb::check(const QString& path) {
     else
         lastSound().reset();
     return refusal;
+}
+
+bool FundDb::isBusy(const QSqlError& error) {
+    if (!error.isValid()) return false;
+    bool numbered = false;
+    const int code = error.nativeErrorCode().toInt(&numbered) & 0xff;
+    if (numbered) return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    return error.databaseText().contains(QLatin1String("database is locked")) ||
+           error.databaseText().contains(QLatin1String("database table is locked"));
+}
+
+bool FundDb::isFull(const QSqlError& error) {
+    if (!error.isValid()) return false;
+    bool numbered = false;
+    const int code = error.nativeErrorCode().toInt(&numbered) & 0xff;
+    if (numbered) return code == SQLITE_FULL;
+    return error.databaseText().contains(QLatin1String("database or disk is full"));
+}
+
+QString FundDb::busyText() {
+    return QStringLiteral("Fondfilen används just nu av ett annat program (till exempel en "
+                          "säkerhetskopiering eller synkronisering).");
 }
 
 QString FundDb::refusalText(Refusal refusal) {

@@ -32,6 +32,8 @@ private:
     std::optional<QString> showHolding(int index, const QString& line);
     /// The damaged-file ending: message, log line, and the program closes.
     void damagedFile(const QString& error);
+    /// Another program holds the fund file: the list goes back to the holding still chosen.
+    void fileBusy();
     CurveSelection& curveSelection;
     DiagramScale& diagramScale;
     bool m_rowChangedByPress = false;

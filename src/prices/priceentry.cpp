@@ -7,6 +7,7 @@
 #include "holdings/sharebooking.h"
 #include "model/daypoints.h"
 #include "model/errornumbers.h"
+#include "model/funddb.h"
 #include "model/fundfile.h"
 #include "model/plottskala.h"
 #include "model/pricerules.h"
@@ -114,9 +115,9 @@ void PriceEntry::enterPressed() {
             rowFailed(error);
         else
             saveFailed(error);
-        // Nothing of the price was kept: the holding is shown again as the fund file has it.
-        c.txtValue->clear();
-        fundList.lstFonder_Click();
+        // Nothing of the price was kept, and the holding shows what the file holds. A price that
+        // only met another program's hold on the file stays in the box, for Enter once more.
+        if (!FundDb::isBusy(error)) c.txtValue->clear();
         return;
     }
     if (widened) {
@@ -164,16 +165,19 @@ void PriceEntry::UpdateLatestPrice() {
                              FormatLongDate(Conv::dateOfDayNumber(holding.latestDay)));
 }
 
+// The cause of a refused price as the message's second paragraph, when it is known.
+QString PriceEntry::causeOf(const QSqlError& error) const {
+    const QString cause = doc.writeFailureCause(error);
+    return cause.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + cause;
+}
+
 void PriceEntry::rowFailed(const QSqlError& error) {
-    // A file renamed, moved or deleted while open is named as the cause.
-    const QString gone = doc.goneText();
-    MsgBox(QStringLiteral("Fondens senaste kurs kunde inte sparas i fondfilen") +
-           (gone.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + gone));
+    MsgBox(QStringLiteral("Fondens senaste kurs kunde inte sparas i fondfilen") + causeOf(error));
     WriteLog(st.AppFolder, QStringLiteral("Fel i SenasteKurs  ") + Conv::signBlank(ErrorNumber::of(error)));
 }
 
 void PriceEntry::saveFailed(const QSqlError& error) {
-    MsgBox(QStringLiteral("Fel i SQLPlott"));
+    MsgBox(QStringLiteral("Fel i SQLPlott") + causeOf(error));
     WriteLog(st.AppFolder,
              QStringLiteral("Fel i SQLPlott  ") + Conv::signBlank(error.nativeErrorCode().toInt()));
 }

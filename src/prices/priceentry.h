@@ -30,6 +30,7 @@ private:
     void saveFailed(const QSqlError& error);
     /// The row's message and its log line.
     void rowFailed(const QSqlError& error);
+    QString causeOf(const QSqlError& error) const;
     FundList& fundList;
     DiagramScale& diagramScale;
 };

@@ -1,7 +1,9 @@
 // Another program holding the fund file (a backup, a sync tool, sqlite3) makes it busy, not
 // damaged: the program says so, stores nothing, keeps what was typed and goes on; once the
 // other program lets go, the same step goes in.
+#include "../holdings/holdingsfixture.h"
 #include "../prices/pricefixture.h"
+#include "model/fundfile.h"
 #include "platform/dialogs.h"
 
 #include <QProcess>
@@ -22,7 +24,9 @@ public:
         m_sqlite.setArguments({path});
         m_sqlite.start();
         if (!m_sqlite.waitForStarted()) return;
-        m_held = said("BEGIN EXCLUSIVE;\n.print held\n", "held");
+        // It waits for the program's own reads to end, as a backup or a sync tool would.
+        m_held = said(".timeout 10000\nBEGIN EXCLUSIVE;\n.print held\n", "held") &&
+                 m_sqlite.readAllStandardError().isEmpty();
     }
     ~ForeignLock() {
         if (m_sqlite.state() == QProcess::NotRunning) return;
@@ -63,6 +67,7 @@ private slots:
     void cleanup();
     void aPriceMeetingAHeldFileIsKeptAndGoesInLater();
     void aListClickOnAHeldFileLeavesTheProgramRunning();
+    void aGridRowMeetingAHeldFileStaysTyped();
 
 private:
     std::unique_ptr<WindowFixture> f;
@@ -72,7 +77,6 @@ private:
 
 void TestBusyFile::init() {
     f = std::make_unique<WindowFixture>(Today);
-    w = &start(*f, holdings(), &path);
 }
 
 void TestBusyFile::cleanup() {
@@ -81,6 +85,7 @@ void TestBusyFile::cleanup() {
 }
 
 void TestBusyFile::aPriceMeetingAHeldFileIsKeptAndGoesInLater() {
+    w = &start(*f, holdings(), &path);
     chooseForEntry(*w, 7);
     const QString before = tables(*f, path);
     {
@@ -113,6 +118,7 @@ void TestBusyFile::aPriceMeetingAHeldFileIsKeptAndGoesInLater() {
 }
 
 void TestBusyFile::aListClickOnAHeldFileLeavesTheProgramRunning() {
+    w = &start(*f, holdings(), &path);
     chooseForEntry(*w, 7);
     ForeignLock other(path);
     QVERIFY(other.isHeld());
@@ -134,6 +140,31 @@ void TestBusyFile::aListClickOnAHeldFileLeavesTheProgramRunning() {
     ui(*w).lstFonder->setCurrentRow(rowOf(*w, 20));
     QCOMPARE(ui(*w).staBar->text(StatusBar::FundName), QString("Epsilon"));
     f->expectNoOpenDialogs();
+}
+
+void TestBusyFile::aGridRowMeetingAHeldFileStaysTyped() {
+    namespace H = HoldingsFixture;
+    w = &H::open(*f, H::threeHoldings(), &path);
+    H::typeRow(*w, {"Zeta", "111 222", "2006-01-02", "10", "20"});
+    const int row = H::grid(*w)->currentIndex().row();
+    {
+        ForeignLock other(path);
+        QVERIFY(other.isHeld());
+        f->dialogs.expectMsgBox(Busy, Dialogs::Ok);
+        H::press(*w, Qt::Key_Down);
+        f->expectNoOpenDialogs();
+        QVERIFY(f->dialogs.shown.last().text.contains("inget sparades"));
+        // The row is still there as typed, the cursor on it.
+        QCOMPARE(H::grid(*w)->currentIndex().row(), row);
+        QCOMPARE(H::model(*w)->rawValue(row, Col::Fond).toString(), QString("Zeta"));
+        QVERIFY(other.release());
+    }
+    QCOMPARE(f->sqlValue(path, "SELECT count(*) FROM FONDDATA WHERE Fond = 'Zeta'").toInt(), 0);
+    // Left again once the file is free, it is stored.
+    H::press(*w, Qt::Key_Up);
+    f->expectNoOpenDialogs();
+    QTRY_COMPARE(f->sqlValue(path, "SELECT count(*) FROM FONDDATA WHERE Fond = 'Zeta'").toInt(), 1);
+    QCOMPARE(f->sqlValue(path, "SELECT KursKr FROM FONDDATA WHERE Fond = 'Zeta'").toDouble(), 20.0);
 }
 
 QTEST_MAIN(TestBusyFile)

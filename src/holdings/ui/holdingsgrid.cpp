@@ -5,6 +5,7 @@
 #include "gridbookkeeping.h"
 #include "holdings/holdingrules.h"
 #include "holdings/holdingsmodel.h"
+#include "model/funddb.h"
 #include "model/fundfile.h"
 #include "platform/dialogs.h"
 #include "platform/numberkeys.h"
@@ -299,6 +300,16 @@ bool HoldingsGrid::saveRow(int row) {
     m_reloading = false;
     if (!saved) {
         const QSqlError error = m_model->lastError();
+        // A row that only met another program's hold on the file stays as typed, the cursor on it,
+        // to be stored when it is left again.
+        if (FundDb::isBusy(error)) {
+            m_reloading = true;
+            DBGrid->setCurrentIndex(m_model->index(row, column));
+            m_mapper->setCurrentIndex(row);
+            m_reloading = false;
+            message(doc.writeErrorText(error, doc.basData().name()));
+            return false;
+        }
         m_reloading = true;
         m_model->discardRow(row);
         m_reloading = false;

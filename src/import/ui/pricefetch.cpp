@@ -115,7 +115,10 @@ void PriceFetch::mnuAddress_Click() {
     }
     QSqlError error;
     if (!PriceAddress::setAddress(doc.db().db(), chosen.kontoId, address, &error)) {
-        MsgBox(QStringLiteral("Kursadressen kunde inte sparas i fondfilen."), Dialogs::OkExclamation);
+        const QString cause = doc.writeFailureCause(error);
+        MsgBox(QStringLiteral("Kursadressen kunde inte sparas i fondfilen.") +
+                   (cause.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + cause),
+               Dialogs::OkExclamation);
         WriteLog(st.AppFolder,
                  QStringLiteral("Fel i Kursadress  ") + Conv::signBlank(error.nativeErrorCode().toInt()));
     }

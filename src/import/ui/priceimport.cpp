@@ -107,7 +107,9 @@ void PriceImport::importFile(const QString& path) {
     QSqlError error;
     ImportUndo undo;
     if (!PriceHistory::store(doc.db().db(), holding, plan, &error, &undo)) {
-        MsgBox(QStringLiteral("Kurserna kunde inte sparas.\r\nInga kurser har lästs in."),
+        const QString cause = doc.writeFailureCause(error);
+        MsgBox(QStringLiteral("Kurserna kunde inte sparas.\r\nInga kurser har lästs in.") +
+                   (cause.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + cause),
                Dialogs::OkExclamation);
         WriteLog(st.AppFolder, QStringLiteral("Fel i Importera kurser  ") +
                                    Conv::signBlank(error.nativeErrorCode().toInt()));

@@ -70,6 +70,8 @@ private slots:
     void everyDateFormTheHelpNamesIsTaken();
     void lockedValueColumn();
     void numberCellsTakeNumbersOnly();
+    void noSharesOrStartPriceAtOrBelowZero_data();
+    void noSharesOrStartPriceAtOrBelowZero();
     void zerosTypedOnANewRowAreStored();
     void aMessageFromTheGridLeavesTheKeysInTheGrid();
     void aMessageOnLeavingTheRegisterSendsNoDigitsToThePrice();
@@ -312,16 +314,65 @@ void TestHoldingsGrid::numberCellsTakeNumbersOnly() {
     QCOMPARE(field(1, "KursKr").toDouble(), 85.3);
 }
 
+void TestHoldingsGrid::noSharesOrStartPriceAtOrBelowZero_data() {
+    QTest::addColumn<int>("colIndex");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    const QString shares = "Fondandelar måste vara större än 0";
+    const QString price = "Kurs Kr måste vara större än 0";
+    QTest::newRow("negative start price") << 4 << "-100" << price;
+    QTest::newRow("start price 0") << 4 << "0" << price;
+    QTest::newRow("start price 0,00") << 4 << "0,00" << price;
+    QTest::newRow("start price below what the file keeps")
+        << 4 << "0,0000000000000000000000000000000000000000000001" << price;
+    QTest::newRow("negative shares") << 3 << "-10" << shares;
+    QTest::newRow("no shares") << 3 << "0" << shares;
+}
+
+void TestHoldingsGrid::noSharesOrStartPriceAtOrBelowZero() {
+    QFETCH(int, colIndex);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    // On a stored holding: the cell is refused and the file keeps the holding as it was.
+    const QString before = everything(*f, path);
+    goTo(*w, 1, colIndex);
+    type(*w, typed);
+    f->dialogs.expectMsgBox(message, Dialogs::Ok);
+    press(*w, Qt::Key_Down);
+    f->expectNoOpenDialogs();
+    QCOMPARE(everything(*f, path), before);
+    // On a new row: the row is stored only with the amount typed again above 0.
+    goTo(*w, model(*w)->blankRow(), 0);
+    type(*w, "Ny");
+    press(*w, Qt::Key_Return);
+    press(*w, Qt::Key_Right);
+    for (const QString cell : {"111222", "2006-02-01"}) {
+        type(*w, cell);
+        press(*w, Qt::Key_Return);
+    }
+    goTo(*w, model(*w)->blankRow() - 1, colIndex);
+    type(*w, typed);
+    f->dialogs.expectMsgBox(message, Dialogs::Ok);
+    press(*w, Qt::Key_Return);
+    f->expectNoOpenDialogs();
+    goTo(*w, model(*w)->blankRow() - 1, colIndex);
+    type(*w, "5");
+    press(*w, Qt::Key_Up);
+    const QString column = colIndex == 3 ? "Fondandelar" : "KursKr";
+    QCOMPARE(f->sqlValue(path, "SELECT \"" + column + "\" FROM FONDDATA WHERE Fond = 'Ny'").toDouble(), 5.0);
+}
+
 void TestHoldingsGrid::zerosTypedOnANewRowAreStored() {
-    typeRow(*w, {"Noll", "111222", "2006-02-01", "0", "0", "", "0"});
+    // (Shares and a start price must be above 0.)
+    typeRow(*w, {"Noll", "111222", "2006-02-01", "2", "3", "", "0"});
     press(*w, Qt::Key_Down);
     QCOMPARE(f->sqlValue(path,
                          "SELECT quote(Fondandelar) || ' ' || quote(KursKr) || ' ' || quote(\"Andel%\") "
                          "FROM FONDDATA WHERE KontoId = 8")
                  .toString(),
-             QString("0.0 0.0 0"));
+             QString("2.0 3.0 0"));
     HoldingsModel* m = model(*w);
-    QCOMPARE(m->data(m->index(3, Col::Fondandelar)).toString(), QString("0,0000"));
+    QCOMPARE(m->data(m->index(3, Col::Fondandelar)).toString(), QString("2,0000"));
     QCOMPARE(m->data(m->index(3, Col::AndelPct)).toString(), QString("0"));
     // On a stored row whose cell is empty, too.
     f->runSql(path, {"UPDATE FONDDATA SET \"Andel%\" = NULL WHERE KontoId = 3"});

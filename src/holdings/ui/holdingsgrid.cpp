@@ -37,6 +37,8 @@ int columnOf(int colIndex) {
 }
 constexpr int LockedCol = Col::VardeKr - Col::Fond;
 constexpr int LastCol = Col::AndelPct - Col::Fond;
+constexpr int SharesCol = Col::Fondandelar - Col::Fond;
+constexpr int PriceCol = Col::KursKr - Col::Fond;
 
 } // namespace
 
@@ -406,8 +408,18 @@ std::optional<QVariant> HoldingsGrid::DBGrid_BeforeColUpdate(int colIndex, const
         break;
     }
     // A number column takes numbers only, so that no row is stored with text in them.
-    if (const std::optional<QVariant> number = HoldingRules::numberCell(text, colIndex == LastCol))
+    if (const std::optional<QVariant> number = HoldingRules::numberCell(text, colIndex == LastCol)) {
+        // A holding has shares, and a start price to count its change from.
+        if (colIndex == SharesCol && !HoldingRules::isTakenAmount(*number)) {
+            message(HoldingRules::amountRefusal(QStringLiteral("Fondandelar")));
+            return std::nullopt;
+        }
+        if (colIndex == PriceCol && !HoldingRules::isTakenAmount(*number)) {
+            message(HoldingRules::amountRefusal(QStringLiteral("Kurs Kr")));
+            return std::nullopt;
+        }
         return number;
+    }
     message(QStringLiteral("Felaktigt tal\r\nSkall skrivas typ\r\n123,45"));
     return std::nullopt;
 }

@@ -190,7 +190,7 @@ QString FundDocument::writeErrorText(const QSqlError& error, const QString& cont
 
 QString FundDocument::writeFailureCause(const QSqlError& error) const {
     if (const QString gone = goneText(); !gone.isEmpty()) return gone;
-    if (isReadOnly())
+    if (isReadOnly() || FundDb::isReadOnlyRefusal(error))
         return QStringLiteral("Ändringen kunde inte sparas: fondfilen kan bara läsas.\r\n\r\n") + path();
     if (FundDb::isBusy(error))
         return FundDb::busyText() +

@@ -11,6 +11,7 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 
 #include <sqlite3.h>
@@ -220,6 +221,15 @@ bool makeOwnView(QSqlDatabase& db, QSqlError* error) {
     return true;
 }
 
+// SQLite's primary result code of an error, or its text when the error carries no number.
+bool saysSqlite(const QSqlError& error, std::initializer_list<int> codes, const char* text) {
+    if (!error.isValid()) return false;
+    bool numbered = false;
+    const int code = error.nativeErrorCode().toInt(&numbered) & 0xff;
+    if (numbered) return std::find(codes.begin(), codes.end(), code) != codes.end();
+    return error.databaseText().contains(QLatin1String(text));
+}
+
 } // namespace
 
 FundDb::FundDb() = default;
@@ -265,20 +275,15 @@ FundDb::Refusal FundDb::check(const QString& path) {
 }
 
 bool FundDb::isBusy(const QSqlError& error) {
-    if (!error.isValid()) return false;
-    bool numbered = false;
-    const int code = error.nativeErrorCode().toInt(&numbered) & 0xff;
-    if (numbered) return code == SQLITE_BUSY || code == SQLITE_LOCKED;
-    return error.databaseText().contains(QLatin1String("database is locked")) ||
-           error.databaseText().contains(QLatin1String("database table is locked"));
+    return saysSqlite(error, {SQLITE_BUSY, SQLITE_LOCKED}, "is locked");
+}
+
+bool FundDb::isReadOnlyRefusal(const QSqlError& error) {
+    return saysSqlite(error, {SQLITE_READONLY}, "readonly database");
 }
 
 bool FundDb::isFull(const QSqlError& error) {
-    if (!error.isValid()) return false;
-    bool numbered = false;
-    const int code = error.nativeErrorCode().toInt(&numbered) & 0xff;
-    if (numbered) return code == SQLITE_FULL;
-    return error.databaseText().contains(QLatin1String("database or disk is full"));
+    return saysSqlite(error, {SQLITE_FULL}, "database or disk is full");
 }
 
 QString FundDb::busyText() {

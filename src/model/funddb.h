@@ -71,6 +71,8 @@ public:
     /// True when an error says that another program held the file (SQLite's busy or locked):
     /// the file is in use, not damaged, and the same step may succeed a moment later.
     static bool isBusy(const QSqlError& error);
+    /// True when an error says that SQLite may not write the file (opened or held read-only).
+    static bool isReadOnlyRefusal(const QSqlError& error);
     /// True when an error says that the disk (or the file's allowed size) is full.
     static bool isFull(const QSqlError& error);
     /// That the open file is in use by another program, as a user reads it.

@@ -33,8 +33,9 @@ public:
     QString path() const { return m_db.isOpen() ? m_db.path() : QString(); }
     bool isOpen() const { return m_db.isOpen(); }
 
-    /// A check that must agree before the file in use is replaced or closed, such as a panel
-    /// writing what the user has typed and not yet stored. A guard that says no keeps the file.
+    /// A check that must agree before the file in use is replaced or closed, or written out,
+    /// such as a panel writing what the user has typed and not yet stored. A guard that says no
+    /// keeps the file (and nothing is written out).
     using LeaveGuard = std::function<bool()>;
     void addLeaveGuard(const LeaveGuard& guard);
     /// Asks every guard; false as soon as one says no.

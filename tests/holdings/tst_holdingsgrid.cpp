@@ -73,6 +73,8 @@ private slots:
     void noSharesOrStartPriceAtOrBelowZero_data();
     void noSharesOrStartPriceAtOrBelowZero();
     void zerosTypedOnANewRowAreStored();
+    void typedRowGoesIntoWhatIsWrittenOut_data();
+    void typedRowGoesIntoWhatIsWrittenOut();
     void aMessageFromTheGridLeavesTheKeysInTheGrid();
     void aMessageOnLeavingTheRegisterSendsNoDigitsToThePrice();
     void theRegisterOpensWithTheKeysInTheGrid();
@@ -502,6 +504,39 @@ void TestHoldingsGrid::typedRowStoredWhenThePanelIsLeftOrTheWindowCloses() {
     type(*w, "Sist");
     w->close();
     QCOMPARE(field(7, "Fond").toString(), QString("Sist"));
+}
+
+void TestHoldingsGrid::typedRowGoesIntoWhatIsWrittenOut_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("said"); // the message after writing, empty for none
+    QTest::newRow("Spara som..") << "mnuSaveAs"
+                                 << "Kopia.mdb" << QString();
+    QTest::newRow("Exportera register...") << "mnuExportRegister"
+                                           << "register.csv"
+                                           << "Registret med 4 innehav har sparats";
+}
+
+void TestHoldingsGrid::typedRowGoesIntoWhatIsWrittenOut() {
+    QFETCH(QString, command);
+    QFETCH(QString, file);
+    QFETCH(QString, said);
+    // A new row being typed, the cursor still on it.
+    typeRow(*w, {"Skriven", "111 222", "2006-01-02", "10", "20"});
+    const QString out = f->appFolder() + file;
+    f->dialogs.setNextFileName(out);
+    if (!said.isEmpty()) f->dialogs.expectMsgBox(said, Dialogs::Ok);
+    control<QAction>(*w, command)->trigger();
+    f->expectNoOpenDialogs();
+    // The row is stored in the file in use, and what was written out holds it.
+    QCOMPARE(f->sqlValue(path, "SELECT count(*) FROM FONDDATA WHERE Fond = 'Skriven'").toInt(), 1);
+    if (file.endsWith(".mdb")) {
+        QCOMPARE(f->sqlValue(out, "SELECT KursKr FROM FONDDATA WHERE Fond = 'Skriven'").toDouble(), 20.0);
+    } else {
+        QFile csv(out);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(csv.readAll()).contains(";Skriven;111 222;2006-01-02;"));
+    }
 }
 
 void TestHoldingsGrid::infoBoxAndTexts() {

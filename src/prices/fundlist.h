@@ -6,13 +6,12 @@
 #include <optional>
 
 class CurveSelection;
-class DiagramScale;
 class QString;
 
 /// The fund list and the information of the chosen holding.
 class FundList : private WindowPart {
 public:
-    FundList(const WindowParts& p, CurveSelection& curveSelection, DiagramScale& diagramScale);
+    FundList(const WindowParts& p, CurveSelection& curveSelection);
     void cmdFondList_Click();
     void lstFonder_Click();
     /// key is a Qt::Key; set to 0 the key is discarded.
@@ -35,6 +34,5 @@ private:
     /// Another program holds the fund file: the list goes back to the holding still chosen.
     void fileBusy();
     CurveSelection& curveSelection;
-    DiagramScale& diagramScale;
     bool m_rowChangedByPress = false;
 };

@@ -81,7 +81,7 @@ void PriceFetch::mnuAddress_Click() {
         ChosenHolding::ask(WindowParts{doc, st, c, routines}, QStringLiteral("dess kursadress skrivas in"));
     if (!chosen.isValid()) return;
     QString fund;
-    PriceAddress::holding(doc.db().db(), chosen.kontoId, &fund);
+    PriceAddress::holding(doc, chosen.kontoId, &fund);
 
     QDialog dialog(c.window);
     dialog.setObjectName(QStringLiteral("dlgKursadress"));
@@ -92,7 +92,7 @@ void PriceFetch::mnuAddress_Click() {
                              &dialog);
     label->setTextFormat(Qt::PlainText);
     layout->addWidget(label);
-    auto* text = new QLineEdit(PriceAddress::address(doc.db().db(), chosen.kontoId), &dialog);
+    auto* text = new QLineEdit(doc.priceAddress(chosen.kontoId.toInt()), &dialog);
     text->setObjectName(QStringLiteral("txtKursadress"));
     text->setMaxLength(PriceAddress::MaxLength);
     text->setMinimumWidth(480);
@@ -114,7 +114,7 @@ void PriceFetch::mnuAddress_Click() {
         return;
     }
     QSqlError error;
-    if (!PriceAddress::setAddress(doc.db().db(), chosen.kontoId, address, &error)) {
+    if (!doc.setPriceAddress(chosen.kontoId.toInt(), address, &error)) {
         const QString cause = doc.writeFailureCause(error);
         MsgBox(QStringLiteral("Kursadressen kunde inte sparas i fondfilen.") +
                    (cause.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + cause),
@@ -127,7 +127,7 @@ void PriceFetch::mnuAddress_Click() {
 void PriceFetch::mnuFetch_Click() {
     if (m_feed->isRunning()) return;
     QSqlError error;
-    const QMap<int, QString> addresses = PriceAddress::addresses(doc.db().db(), &error);
+    const QMap<int, QString> addresses = doc.priceAddresses(&error);
     if (addresses.isEmpty()) {
         MsgBox(QStringLiteral("Inget innehav har någon kursadress.\r\nSkriv in en med Arkiv > Kursadress..."),
                Dialogs::OkExclamation);
@@ -141,7 +141,7 @@ void PriceFetch::mnuFetch_Click() {
     QMap<int, QUrl> urls;
     for (auto it = addresses.begin(); it != addresses.end(); ++it) {
         QString fund;
-        PriceAddress::holding(doc.db().db(), it.key(), &fund);
+        PriceAddress::holding(doc, it.key(), &fund);
         m_funds.insert(it.key(), fund);
         const QUrl url = PriceAddress::checkedUrl(it.value());
         // An address the file brings that is no web address is never asked.
@@ -183,8 +183,7 @@ void PriceFetch::onAnswer(const PriceFeed::Answer& answer) {
 
 QString PriceFetch::store(const PriceFeed::Answer& answer) {
     if (answer.outcome != PriceFeed::Outcome::Answered) return outcomeText(answer);
-    QSqlDatabase db = doc.db().db();
-    const auto holding = PriceAddress::holding(db, answer.id);
+    const auto holding = PriceAddress::holding(doc, answer.id);
     if (!holding) return QStringLiteral("innehavet saknar startdata");
     const CsvTable::Table table = CsvTable::parse(answer.body);
     if (table.error != CsvTable::Error::None)
@@ -197,7 +196,7 @@ QString PriceFetch::store(const PriceFeed::Answer& answer) {
     // Nobody can be asked which order the dates are in, so dates that leave it open are not guessed.
     if (plan.orderOpen) return QStringLiteral("svarets datum visar inte om dagen eller månaden står först");
     const bool anyDays = !plan.days.isEmpty();
-    PriceHistory::keepDaysAfter(plan, *holding, PriceAddress::newestDay(db, answer.id));
+    PriceHistory::keepDaysAfter(plan, *holding, PriceAddress::newestDay(doc, answer.id));
     int refused = 0;
     for (const PriceHistory::Unreadable& u : plan.unreadable)
         if (u.reason == PriceHistory::Reason::TooHigh || u.reason == PriceHistory::Reason::NotPositive)

@@ -19,7 +19,7 @@ ExportCommands::ExportCommands(const WindowParts& p) : doc(p.doc), st(p.st), c(p
         if (doc.mayLeave()) exportPrices();
     });
     QObject::connect(mnuExportRegister, &QAction::triggered, c.window, [this] {
-        if (doc.mayLeave()) Exports::exportRegister(doc.db().db(), doc.path());
+        if (doc.mayLeave()) Exports::exportRegister(doc, doc.path());
     });
     QObject::connect(mnuSaveDiagram, &QAction::triggered, c.window, [this] {
         if (doc.mayLeave()) Exports::saveDiagram(c.panDiagram->grab().toImage(), doc.path());
@@ -36,5 +36,5 @@ void ExportCommands::exportPrices() {
         id = rs.value(Col::KontoId);
         fund = rs.value(Col::Fond).toString();
     }
-    Exports::exportPrices(doc.db().db(), id, fund);
+    Exports::exportPrices(doc, id, fund);
 }

@@ -203,6 +203,11 @@ QString FundDocument::writeFailureCause(const QSqlError& error) const {
     return QString();
 }
 
+QString FundDocument::causeParagraph(const QSqlError& error) const {
+    const QString cause = writeFailureCause(error);
+    return cause.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + cause;
+}
+
 QString FundDocument::readOnlyText() const {
     return QStringLiteral("Fondfilen kan bara läsas, inte ändras:\r\n\r\n") + path() +
            QStringLiteral("\r\n\r\nDu kan se innehav och kurvor, men ändringar kan inte sparas i den.");

@@ -113,6 +113,9 @@ public:
     /// file and not of the data: the file is gone, can only be read, is held by another program,
     /// or the disk is full. Empty for any other error.
     QString writeFailureCause(const QSqlError& error) const;
+    /// The cause as a paragraph of its own to end a message with ("\r\n\r\n" and the cause), or
+    /// nothing when it is not known.
+    QString causeParagraph(const QSqlError& error) const;
     /// Why the file in use cannot take a write, when it was renamed, moved, deleted or replaced
     /// while open; empty while it is where it was opened.
     QString goneText() const { return m_db.isOpen() ? m_db.goneText() : QString(); }

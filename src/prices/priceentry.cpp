@@ -151,19 +151,13 @@ void PriceEntry::UpdateLatestPrice() {
                              FormatLongDate(Conv::dateOfDayNumber(holding.latestDay)));
 }
 
-// The cause of a refused price as the message's second paragraph, when it is known.
-QString PriceEntry::causeOf(const QSqlError& error) const {
-    const QString cause = doc.writeFailureCause(error);
-    return cause.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + cause;
-}
-
 void PriceEntry::rowFailed(const QSqlError& error) {
-    MsgBox(QStringLiteral("Fondens senaste kurs kunde inte sparas i fondfilen") + causeOf(error));
+    MsgBox(QStringLiteral("Fondens senaste kurs kunde inte sparas i fondfilen") + doc.causeParagraph(error));
     WriteLog(st.AppFolder, QStringLiteral("Fel i SenasteKurs  ") + Conv::signBlank(ErrorNumber::of(error)));
 }
 
 void PriceEntry::saveFailed(const QSqlError& error) {
-    MsgBox(QStringLiteral("Fel i SQLPlott") + causeOf(error));
+    MsgBox(QStringLiteral("Fel i SQLPlott") + doc.causeParagraph(error));
     WriteLog(st.AppFolder,
              QStringLiteral("Fel i SQLPlott  ") + Conv::signBlank(error.nativeErrorCode().toInt()));
 }

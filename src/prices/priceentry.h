@@ -29,6 +29,5 @@ private:
     void saveFailed(const QSqlError& error);
     /// The row's message and its log line.
     void rowFailed(const QSqlError& error);
-    QString causeOf(const QSqlError& error) const;
     FundList& fundList;
 };

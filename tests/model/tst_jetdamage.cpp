@@ -72,21 +72,6 @@ int columnName(const QByteArray& file, int definition, const QString& name) {
     return -1;
 }
 
-// The column number of a column, found by its name: its entry is in the order of the names.
-int columnNumber(const QByteArray& file, int definition, const QString& name) {
-    const int base = definition * Page;
-    const int columns = int(le(file, base + 45, 2));
-    int at = columnEntry(file, definition, columns);
-    for (int i = 0; i < columns; ++i) {
-        const int length = int(le(file, at, 2));
-        if (QString::fromUtf16(reinterpret_cast<const char16_t*>(file.constData() + at + 2), length / 2) ==
-            name)
-            return int(le(file, columnEntry(file, definition, i) + 5, 2));
-        at += 2 + length;
-    }
-    return -1;
-}
-
 // Where a column's entry stands among the entries of its table definition, found by its name.
 int columnIndex(const QByteArray& file, int definition, const QString& name) {
     const int base = definition * Page;
@@ -100,6 +85,12 @@ int columnIndex(const QByteArray& file, int definition, const QString& name) {
         at += 2 + length;
     }
     return -1;
+}
+
+// The column number of a column, found by its name.
+int columnNumber(const QByteArray& file, int definition, const QString& name) {
+    const int i = columnIndex(file, definition, name);
+    return i < 0 ? -1 : int(le(file, columnEntry(file, definition, i) + 5, 2));
 }
 
 struct Tables {

@@ -115,9 +115,7 @@ void PriceFetch::mnuAddress_Click() {
     }
     QSqlError error;
     if (!doc.setPriceAddress(chosen.kontoId.toInt(), address, &error)) {
-        const QString cause = doc.writeFailureCause(error);
-        MsgBox(QStringLiteral("Kursadressen kunde inte sparas i fondfilen.") +
-                   (cause.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + cause),
+        MsgBox(QStringLiteral("Kursadressen kunde inte sparas i fondfilen.") + doc.causeParagraph(error),
                Dialogs::OkExclamation);
         WriteLog(st.AppFolder,
                  QStringLiteral("Fel i Kursadress  ") + Conv::signBlank(error.nativeErrorCode().toInt()));

@@ -107,9 +107,8 @@ void PriceImport::importFile(const QString& path) {
     QSqlError error;
     ImportUndo undo;
     if (!PriceHistory::store(doc.db().db(), holding, plan, &error, &undo)) {
-        const QString cause = doc.writeFailureCause(error);
         MsgBox(QStringLiteral("Kurserna kunde inte sparas.\r\nInga kurser har lästs in.") +
-                   (cause.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + cause),
+                   doc.causeParagraph(error),
                Dialogs::OkExclamation);
         WriteLog(st.AppFolder, QStringLiteral("Fel i Importera kurser  ") +
                                    Conv::signBlank(error.nativeErrorCode().toInt()));

@@ -68,6 +68,11 @@ void PriceEntry::enterPressed() {
     // Nothing typed, nothing to do.
     if (c.txtValue->text().isEmpty()) return;
     const Chosen holding = doc.chosen();
+    // A holding stored without a start price above 0 has no change to count a price from.
+    if (!(holding.startPrice() > 0))
+        return refuse(
+            QStringLiteral("Innehavets startkurs (Kurs Kr) är 0 eller lägre, så ingen förändring kan "
+                           "räknas ut. Rätta Kurs Kr under Vesk Data."));
 
     // A price that is not a positive number is refused.
     float price = 0;
@@ -135,8 +140,9 @@ bool PriceEntry::confirmed(const PriceRules::Judgement& verdict) {
     return true;
 }
 
-void PriceEntry::refuse() {
-    MsgBox(QStringLiteral("Felaktig inmatning"));
+void PriceEntry::refuse(const QString& why) {
+    MsgBox(QStringLiteral("Felaktig inmatning") +
+           (why.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + why));
     c.txtValue->clear();
 }
 

@@ -23,8 +23,8 @@ public:
 private:
     void enterPressed();
 
-    /// "Felaktig inmatning", and the box is emptied.
-    void refuse();
+    /// "Felaktig inmatning" (and why, when given), and the box is emptied.
+    void refuse(const QString& why = QString());
     /// "Fel i SQLPlott" and its log line.
     void saveFailed(const QSqlError& error);
     /// The row's message and its log line.

@@ -195,11 +195,10 @@ QString FundDocument::writeFailureCause(const QSqlError& error) const {
         return QStringLiteral("Ändringen kunde inte sparas: fondfilen kan bara läsas.\r\n\r\n") + path();
     if (FundDb::isBusy(error))
         return FundDb::busyText() +
-               QStringLiteral(" Ändringen kunde inte sparas, och inget sparades.\r\n\r\nDet du skrev finns "
-                              "kvar: försök igen om en stund.");
+               QStringLiteral(" Inget sparades.\r\n\r\nDet du skrev finns kvar: försök igen om en stund.");
     if (FundDb::isFull(error))
-        return QStringLiteral("Disken är full: ändringen kunde inte sparas, och inget sparades i "
-                              "fondfilen.\r\n\r\nGör plats på disken och försök igen.");
+        return QStringLiteral("Disken är full. Inget sparades i fondfilen.\r\n\r\nGör plats på disken och "
+                              "försök igen.");
     return QString();
 }
 

@@ -98,7 +98,7 @@ void TestBusyFile::aPriceMeetingAHeldFileIsKeptAndGoesInLater() {
         QCOMPARE(f->dialogs.shown.size(), 1);
         QVERIFY(
             f->dialogs.shown.last().text.startsWith("Fondens senaste kurs kunde inte sparas i fondfilen"));
-        QVERIFY(f->dialogs.shown.last().text.contains("inget sparades"));
+        QVERIFY(f->dialogs.shown.last().text.contains("Inget sparades"));
         QVERIFY(w->isVisible());
         QCOMPARE(ui(*w).txtValue->text(), QString("60,00"));
         QCOMPARE(ui(*w).staBar->text(StatusBar::LatestPrice), QString("Senaste : 55,00"));
@@ -153,7 +153,7 @@ void TestBusyFile::aGridRowMeetingAHeldFileStaysTyped() {
         f->dialogs.expectMsgBox(Busy, Dialogs::Ok);
         H::press(*w, Qt::Key_Down);
         f->expectNoOpenDialogs();
-        QVERIFY(f->dialogs.shown.last().text.contains("inget sparades"));
+        QVERIFY(f->dialogs.shown.last().text.contains("Inget sparades"));
         // The row is still there as typed, the cursor on it.
         QCOMPARE(H::grid(*w)->currentIndex().row(), row);
         QCOMPARE(H::model(*w)->rawValue(row, Col::Fond).toString(), QString("Zeta"));

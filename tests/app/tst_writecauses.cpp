@@ -82,7 +82,7 @@ void TestWriteCauses::aRefusedPriceNamesItsCause() {
     enterPrice(w, "60");
     f->expectNoOpenDialogs();
     QCOMPARE(f->dialogs.shown.size(), 1);
-    QVERIFY(f->dialogs.shown.last().text.contains("inget sparades") || cause == "read-only");
+    QVERIFY(f->dialogs.shown.last().text.contains("Inget sparades") || cause == "read-only");
     QCOMPARE(tables(*f, path), before);
     QVERIFY(w.isVisible());
     QCOMPARE(ui(w).staBar->text(StatusBar::LatestPrice), QString("Senaste : 55,00"));
@@ -106,7 +106,7 @@ void TestWriteCauses::aRegisterRowOnAFullDiskSaysSo() {
     press(w, Qt::Key_Down);
     f->expectNoOpenDialogs();
     QVERIFY(!f->dialogs.shown.last().text.contains("i dtaBasData"));
-    QVERIFY(f->dialogs.shown.last().text.contains("inget sparades"));
+    QVERIFY(f->dialogs.shown.last().text.contains("Inget sparades"));
     QCOMPARE(everything(*f, path), before);
 }
 

@@ -157,6 +157,12 @@ void TestBusyFile::aGridRowMeetingAHeldFileStaysTyped() {
         // The row is still there as typed, the cursor on it.
         QCOMPARE(H::grid(*w)->currentIndex().row(), row);
         QCOMPARE(H::model(*w)->rawValue(row, Col::Fond).toString(), QString("Zeta"));
+        // Leaving the register meanwhile keeps it open, with the row.
+        f->dialogs.expectMsgBox(Busy, Dialogs::Ok);
+        H::press(*w, Qt::Key_Escape);
+        f->expectNoOpenDialogs();
+        QVERIFY(ui(*w).panBasData->isVisible());
+        QCOMPARE(H::model(*w)->rawValue(row, Col::Fond).toString(), QString("Zeta"));
         QVERIFY(other.release());
     }
     QCOMPARE(f->sqlValue(path, "SELECT count(*) FROM FONDDATA WHERE Fond = 'Zeta'").toInt(), 0);

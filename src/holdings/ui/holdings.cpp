@@ -157,6 +157,11 @@ void Holdings::enterMode(bool) {
     DBGrid->setFocus();
 }
 
+bool Holdings::mayLeaveMode() {
+    grid->saveTypedRow();
+    return !grid->hasTypedRow();
+}
+
 void Holdings::leaveMode() {
     grid->saveTypedRow();
     newShares->close();

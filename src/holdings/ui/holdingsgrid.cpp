@@ -273,6 +273,12 @@ bool HoldingsGrid::saveTypedRow() {
     return true;
 }
 
+bool HoldingsGrid::hasTypedRow() const {
+    if (!m_model) return false;
+    const int row = DBGrid->currentIndex().row();
+    return row >= 0 && m_model->isRowChanged(row);
+}
+
 bool HoldingsGrid::isBound() const {
     return m_model != nullptr;
 }

@@ -21,7 +21,6 @@
 #include "platform/ui/statusbar.h"
 #include "platform/ui/windowparts.h"
 #include "platform/ui/windowroutines.h"
-#include "prices/fundlist.h"
 #include "tools/formatlongdate.h"
 #include "tools/writelog.h"
 
@@ -32,7 +31,7 @@
 
 #include <optional>
 
-PriceEntry::PriceEntry(const WindowParts& p, FundList& fundList) : WindowPart(p), fundList(fundList) {
+PriceEntry::PriceEntry(const WindowParts& p) : WindowPart(p) {
     NumberFilter::install(c.txtValue, NumberKeys::Price,
                           [this](int& keyAscii) { txtValue_KeyPress(keyAscii); });
     // Nor does a pasted price come in without a chosen holding.

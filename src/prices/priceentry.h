@@ -3,13 +3,12 @@
 #include "model/pricerules.h"
 #include "platform/ui/windowparts.h"
 
-class FundList;
 class QSqlError;
 
 /// Typing the day's price of the chosen holding.
 class PriceEntry : private WindowPart {
 public:
-    PriceEntry(const WindowParts& p, FundList& fundList);
+    explicit PriceEntry(const WindowParts& p);
     void txtValue_KeyPress(int& keyAscii);
     void txtValue_GotFocus();
     void txtValue_LostFocus();
@@ -29,5 +28,4 @@ private:
     void saveFailed(const QSqlError& error);
     /// The row's message and its log line.
     void rowFailed(const QSqlError& error);
-    FundList& fundList;
 };

@@ -80,7 +80,10 @@ void FrmVesk::paintEvent(QPaintEvent* event) {
 }
 
 void FrmVesk::closeEvent(QCloseEvent* event) {
-    m_holdings->closeRegister();
+    if (!m_holdings->closeRegister()) {
+        event->ignore();
+        return;
+    }
     m_startUp->Form_Unload();
     m_panels->closeAbout();
     event->accept();

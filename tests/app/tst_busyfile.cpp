@@ -163,6 +163,13 @@ void TestBusyFile::aGridRowMeetingAHeldFileStaysTyped() {
         f->expectNoOpenDialogs();
         QVERIFY(ui(*w).panBasData->isVisible());
         QCOMPARE(H::model(*w)->rawValue(row, Col::Fond).toString(), QString("Zeta"));
+        // Closing the window asks first; "Nej" keeps the program and the row.
+        f->dialogs.expectMsgBox(Busy, Dialogs::Ok);
+        f->dialogs.expectMsgBox("Avsluta ändå?", Dialogs::No);
+        w->close();
+        f->expectNoOpenDialogs();
+        QVERIFY(w->isVisible());
+        QCOMPARE(H::model(*w)->rawValue(row, Col::Fond).toString(), QString("Zeta"));
         QVERIFY(other.release());
     }
     QCOMPARE(f->sqlValue(path, "SELECT count(*) FROM FONDDATA WHERE Fond = 'Zeta'").toInt(), 0);

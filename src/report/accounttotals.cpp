@@ -82,7 +82,7 @@ QString percentText(double percent) {
 // The gain in per cent of the start value, "–" without one.
 QString gainPercentText(const Sums& sums) {
     if (!(sums.start > 0) || !isShownAmount(sums.start) || !isShownAmount(sums.latest)) return NoFigure;
-    return percentText((sums.latest - sums.start) * 100 / sums.start);
+    return percentText(gain(sums) * 100 / sums.start);
 }
 
 // A figure and its unit; NoFigure stands alone.
@@ -97,7 +97,7 @@ double counted(double value) {
 
 } // namespace
 
-Sums panelSums(const QVector<Row>& rows) {
+Sums holderSums(const QVector<Row>& rows) {
     if (!rows.isEmpty() && rows.first().fondNr == QLatin1String(FundFile::NoFundNumber)) {
         Sums account{counted(numberOf(rows.first().kursKr)),
                      counted(PriceRules::latestPrice(rows.first().senasteKurs).value_or(0)),
@@ -106,10 +106,6 @@ Sums panelSums(const QVector<Row>& rows) {
         deposit(account, rows.first(), account.start);
         return account;
     }
-    return printedSums(rows);
-}
-
-Sums printedSums(const QVector<Row>& rows) {
     Sums sums;
     for (const Row& row : rows) {
         const double start = counted(leadingNumberOf(row.vardeKr));
@@ -131,6 +127,25 @@ Sums together(const QVector<Sums>& holders) {
     return all;
 }
 
+bool totalsOf(const FundDocument& doc, const QStringList& names, Sums* sums, QSqlError* error) {
+    QVector<Sums> each;
+    bool ok = true;
+    for (const QString& name : names) {
+        QVector<Row> rows;
+        if (!read(doc, name, &rows, error)) {
+            ok = false;
+            break;
+        }
+        each << holderSums(rows);
+    }
+    *sums = together(each);
+    return ok;
+}
+
+double gain(const Sums& sums) {
+    return sums.latest - sums.start;
+}
+
 std::optional<qint64> startDay(const Row& row) {
     // Saved start data begins with the first start day.
     const bool saved = !row.startData.isEmpty() && row.startData != QLatin1String("x");
@@ -142,8 +157,7 @@ std::optional<qint64> startDay(const Row& row) {
 }
 
 QString gainText(const Sums& sums) {
-    return amountText(sums.latest - sums.start, 2, QStringLiteral(" kr")) + QStringLiteral("  ") +
-           gainPercentText(sums);
+    return amountText(gain(sums), 2, QStringLiteral(" kr")) + QStringLiteral("  ") + gainPercentText(sums);
 }
 
 QString yearlyText(const Sums& sums, qint64 todayX) {
@@ -176,7 +190,7 @@ QStringList printedParts(const QString& name, const Sums& sums, qint64 todayX) {
             QStringLiteral("Senaste Totalvärde"),
             withUnit(plainAmount(sums.latest), QStringLiteral(" kr")),
             QStringLiteral("Förändring"),
-            withUnit(plainAmount(sums.latest - sums.start), QStringLiteral(" kr")) + QStringLiteral("  ") +
+            withUnit(plainAmount(gain(sums)), QStringLiteral(" kr")) + QStringLiteral("  ") +
                 gainPercentText(sums),
             QStringLiteral("Avkastning per år"),
             yearlyText(sums, todayX)};

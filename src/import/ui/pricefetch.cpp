@@ -156,6 +156,8 @@ void PriceFetch::mnuFetch_Click() {
     auto* bar = new QProgressBar(m_progress);
     bar->setFormat(QStringLiteral("%p %"));
     m_progress->setBar(bar);
+    // The new bar counts the holdings, as the dialog does: it shows the share done.
+    m_progress->setRange(0, int(urls.size()));
     m_progress->setWindowTitle(QStringLiteral("Hämta kurser"));
     m_progress->setWindowModality(Qt::WindowModal);
     m_progress->setMinimumDuration(0);

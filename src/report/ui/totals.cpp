@@ -80,15 +80,11 @@ void Totals::lstTotal_Click() {
     const bool everyHolder = row == m_holders.size();
     const QString name = everyHolder ? QStringLiteral("Alla") : m_holders[row];
     const qint64 todayX = Conv::dayNumber(Clock::today());
-    // "Alla" adds up every holder's totals, each as the holder's own line shows them.
-    QVector<AccountTotals::Sums> sums;
-    for (const QString& holder : everyHolder ? m_holders : QStringList{name}) {
-        QVector<AccountTotals::Row> rows;
-        // A name whose rows cannot be read shows both totals as 0,00.
-        AccountTotals::read(doc, holder, &rows);
-        sums << AccountTotals::panelSums(rows);
-    }
-    lblTotal->setText(AccountTotals::panelText(name, AccountTotals::together(sums), todayX));
+    // "Alla" adds up every holder's totals, each as the holder's own line shows them; a name
+    // whose rows cannot be read shows both totals as 0,00.
+    AccountTotals::Sums sums;
+    AccountTotals::totalsOf(doc, everyHolder ? m_holders : QStringList{name}, &sums);
+    lblTotal->setText(AccountTotals::panelText(name, sums, todayX));
     lblTotal->show();
 }
 

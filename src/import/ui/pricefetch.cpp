@@ -115,7 +115,8 @@ void PriceFetch::mnuAddress_Click() {
     }
     QSqlError error;
     if (!doc.setPriceAddress(chosen.kontoId.toInt(), address, &error)) {
-        MsgBox(QStringLiteral("Kursadressen kunde inte sparas i fondfilen."), Dialogs::OkExclamation);
+        MsgBox(QStringLiteral("Kursadressen kunde inte sparas i fondfilen.") + doc.causeParagraph(error),
+               Dialogs::OkExclamation);
         WriteLog(st.AppFolder,
                  QStringLiteral("Fel i Kursadress  ") + Conv::signBlank(error.nativeErrorCode().toInt()));
     }

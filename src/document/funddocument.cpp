@@ -309,10 +309,26 @@ bool FundDocument::storeDayPoint(int kontoId, const QString& fundNr, int day, in
 }
 
 QString FundDocument::writeErrorText(const QSqlError& error, const QString& controlName) const {
-    if (const QString gone = goneText(); !gone.isEmpty()) return gone;
-    if (isReadOnly())
-        return QStringLiteral("Ändringen kunde inte sparas: fondfilen kan bara läsas.\r\n\r\n") + path();
+    if (const QString cause = writeFailureCause(error); !cause.isEmpty()) return cause;
     return DataControl::errorText(error, controlName);
+}
+
+QString FundDocument::writeFailureCause(const QSqlError& error) const {
+    if (const QString gone = goneText(); !gone.isEmpty()) return gone;
+    if (isReadOnly() || FundDb::isReadOnlyRefusal(error))
+        return QStringLiteral("Ändringen kunde inte sparas: fondfilen kan bara läsas.\r\n\r\n") + path();
+    if (FundDb::isBusy(error))
+        return FundDb::busyText() +
+               QStringLiteral(" Inget sparades.\r\n\r\nDet du skrev finns kvar: försök igen om en stund.");
+    if (FundDb::isFull(error))
+        return QStringLiteral("Disken är full. Inget sparades i fondfilen.\r\n\r\nGör plats på disken och "
+                              "försök igen.");
+    return QString();
+}
+
+QString FundDocument::causeParagraph(const QSqlError& error) const {
+    const QString cause = writeFailureCause(error);
+    return cause.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + cause;
 }
 
 QString FundDocument::readOnlyText() const {

@@ -40,6 +40,14 @@ struct Sums {
 
 /// The mark of a figure that cannot be given, such as a yearly return under a year.
 inline const QString NoFigure = QStringLiteral("–");
+/// The largest sum in kronor a total shows: a greater one (or none at all: infinite, not a
+/// number) comes from a damaged stored value, and its figures are NoFigure.
+inline constexpr double LargestAmount = 1e12;
+/// True for a sum the totals can show: a number within LargestAmount either way.
+bool isShownAmount(double value);
+/// A sum with `decimals` decimals and a decimal comma, followed by unit; NoFigure alone for a sum
+/// the totals cannot show. Every amount of the totals, on the screen and on paper, is written by it.
+QString amountText(double value, int decimals, const QString& unit = QString());
 
 /// The stored holdings of the holder, in the order of the holdings: every row of FONDDATA
 /// whose Namn, with blanks of every kind around it removed as the holder list shows it, equals name.
@@ -81,7 +89,8 @@ QString panelText(const QString& name, const Sums& sums, qint64 todayX);
 QStringList printedParts(const QString& name, const Sums& sums, qint64 todayX);
 
 /// A sum in plain digits with a decimal comma, to the öre and without trailing zeros:
-/// 3500 gives "3500", 61250.5 gives "61250,5", never an exponent.
+/// 3500 gives "3500", 61250.5 gives "61250,5", never an exponent; NoFigure for a sum the totals
+/// cannot show.
 QString plainAmount(double value);
 /// The number a stored value holds: a number as it is, a text by its leading number.
 double leadingNumberOf(const QVariant& value);

@@ -133,6 +133,7 @@ private slots:
     void addressIsEnteredOnTheHolding();
     void everyReasonInOneSummary();
     void layoutsAndChecksOfFetchedPrices();
+    void aRefusedStoreNamesItsCause();
     void fetchingCanBeCancelled();
     void progressShowsTheShareDone();
     void jumpAskedAtTheEnd_data();
@@ -277,6 +278,19 @@ void TestPriceFetch::layoutsAndChecksOfFetchedPrices() {
     QCOMPARE(points(3), QString("38700:0 38740:20"));
     QCOMPARE(points(7), QString("38700:0 38740:10"));
     f->expectNoOpenDialogs();
+}
+
+void TestPriceFetch::aRefusedStoreNamesItsCause() {
+    // The file takes no write (as a read-only file): the summary says so after the holding's line.
+    server->bodies["ny"] = "Datum;Kurs\n2006-02-09;11\n";
+    setAddresses({{1, "ny"}});
+    QVERIFY(QSqlQuery(w->document().db().db()).exec("PRAGMA query_only = 1"));
+    const QStringList summary = fetch();
+    QVERIFY2(summary.contains("Alfa: kurserna kunde inte sparas i fondfilen"),
+             qPrintable(summary.join('\n')));
+    QVERIFY2(summary.contains("Ändringen kunde inte sparas: fondfilen kan bara läsas."),
+             qPrintable(summary.join('\n')));
+    QCOMPARE(points(1), QString("38700:0 38740:5"));
 }
 
 void TestPriceFetch::jumpAskedAtTheEnd_data() {

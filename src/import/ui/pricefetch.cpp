@@ -115,7 +115,8 @@ void PriceFetch::mnuAddress_Click() {
     }
     QSqlError error;
     if (!doc.setPriceAddress(chosen.kontoId.toInt(), address, &error)) {
-        MsgBox(QStringLiteral("Kursadressen kunde inte sparas i fondfilen."), Dialogs::OkExclamation);
+        MsgBox(QStringLiteral("Kursadressen kunde inte sparas i fondfilen.") + doc.causeParagraph(error),
+               Dialogs::OkExclamation);
         WriteLog(st.AppFolder,
                  QStringLiteral("Fel i Kursadress  ") + Conv::signBlank(error.nativeErrorCode().toInt()));
     }
@@ -133,6 +134,7 @@ void PriceFetch::mnuFetch_Click() {
     m_funds.clear();
     m_summary.clear();
     m_waiting.clear();
+    m_storeError = QSqlError();
     m_done = 0;
     m_cancelled = false;
     QMap<int, QUrl> urls;
@@ -225,6 +227,7 @@ QString PriceFetch::storePlan(const PriceHistory::Holding& holding, const PriceH
             FundDocument::PriceStored::Stored) {
             WriteLog(st.AppFolder, QStringLiteral("Fel i Hämta kurser  ") +
                                        Conv::signBlank(error.nativeErrorCode().toInt()));
+            if (!m_storeError.isValid()) m_storeError = error;
             return QStringLiteral("kurserna kunde inte sparas i fondfilen");
         }
         line =
@@ -271,5 +274,8 @@ void PriceFetch::onFinished() {
     // Each holding's stored days were announced as they were stored; the chosen one is shown again.
     if (doc.chosen().isChosen())
         ChosenHolding::showAgain(WindowParts{doc, st, c, routines}, fundList, QVariant(doc.chosen().id));
-    MsgBox(QStringLiteral("Hämta kurser:\r\n") + m_summary.join(QStringLiteral("\r\n")), Dialogs::OkOnly);
+    // Why the file refused prices, once, after the holdings' lines.
+    MsgBox(QStringLiteral("Hämta kurser:\r\n") + m_summary.join(QStringLiteral("\r\n")) +
+               (m_storeError.isValid() ? doc.causeParagraph(m_storeError) : QString()),
+           Dialogs::OkOnly);
 }

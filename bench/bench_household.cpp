@@ -158,6 +158,25 @@ int main(int argc, char** argv) {
         out << QString::asprintf("goal: ratio <= 1.2 (%s)",
                                  median(program) / median(floor) <= 1.2 ? "met" : "NOT met")
             << Qt::endl;
+
+        // The series of the file in use after one typed price: the rows and amounts read again,
+        // the one holding's points and prices, its days from the price on; beside a whole build.
+        const int today = Conv::dayNumber(Clock::today());
+        QVector<double> afterPrice;
+        for (int run = 0; run < Runs; ++run) {
+            w->document().storePrice(17, today, 10.5 + run * 0.01, 5);
+            timer.start();
+            keeper.bringUpToDate(today);
+            afterPrice << timer.nsecsElapsed() / 1e6;
+        }
+        HouseholdKeeper fresh(w->document());
+        timer.start();
+        fresh.bringUpToDate(today);
+        const double build = timer.nsecsElapsed() / 1e6;
+        out << QString::asprintf("the file's series after a typed price: %.2f ms (median of %d); read and "
+                                 "built whole: %.1f ms",
+                                 median(afterPrice), int(afterPrice.size()), build)
+            << Qt::endl;
     }
 
     // (2) The series after one price.

@@ -251,6 +251,8 @@ public:
     bool moneyPutIn(QVector<HouseholdTables::Amount>* amounts, QSqlError* error = nullptr) const;
     /// The prices kept as they were given, by holding and day.
     bool exactPrices(QHash<int, QMap<int, double>>* prices, QSqlError* error = nullptr) const;
+    /// The same of one holding.
+    bool exactPricesOf(int kontoId, QMap<int, double>* prices, QSqlError* error = nullptr) const;
     /// What the household's series need of every holding's row.
     bool holdingFacts(QVector<HouseholdTables::HoldingFacts>* facts, QSqlError* error = nullptr) const;
 

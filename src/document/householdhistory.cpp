@@ -17,6 +17,10 @@ bool FundDocument::exactPrices(QHash<int, QMap<int, double>>* prices, QSqlError*
     return HouseholdTables::allPrices(m_db.db(), prices, error);
 }
 
+bool FundDocument::exactPricesOf(int kontoId, QMap<int, double>* prices, QSqlError* error) const {
+    return HouseholdTables::prices(m_db.db(), kontoId, prices, error);
+}
+
 bool FundDocument::holdingFacts(QVector<HouseholdTables::HoldingFacts>* facts, QSqlError* error) const {
     return HouseholdTables::holdingFacts(m_db.db(), facts, error);
 }

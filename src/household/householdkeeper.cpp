@@ -26,13 +26,13 @@ void HouseholdKeeper::markAll() {
     emit changed();
 }
 
-bool HouseholdKeeper::readAll(QVector<HouseholdSeries::Holding>* holdings) {
+bool HouseholdKeeper::readAll(QVector<HouseholdSeries::Holding>* holdings, const QSet<int>* reread) {
     holdings->clear();
     QVector<HouseholdTables::HoldingFacts> facts;
     QVector<HouseholdTables::Amount> amounts;
     QHash<int, QMap<int, double>> exact;
-    if (!m_doc.holdingFacts(&facts) || !m_doc.moneyPutIn(&amounts) || !m_doc.exactPrices(&exact))
-        return false;
+    if (!m_doc.holdingFacts(&facts) || !m_doc.moneyPutIn(&amounts)) return false;
+    if (!reread && !m_doc.exactPrices(&exact)) return false;
     PointStore& store = m_doc.points();
     store.sync();
     for (const HouseholdTables::HoldingFacts& f : facts) {
@@ -44,7 +44,18 @@ bool HouseholdKeeper::readAll(QVector<HouseholdSeries::Holding>* holdings) {
         h.startShares = f.startShares;
         h.statementDay = f.statementDay;
         h.sharesNow = f.sharesNow;
-        if (const PointSeries* points = store.points(f.kontoId)) {
+        // A holding whose points did not change keeps what was read of them.
+        const auto known = m_known.constFind(f.kontoId);
+        if (reread && !reread->contains(f.kontoId) && known != m_known.cend()) {
+            h.pointDays = known->pointDays;
+            h.levels = known->levels;
+            h.exact = known->exact;
+        } else if (reread && !m_doc.exactPricesOf(f.kontoId, &h.exact)) {
+            return false;
+        } else if (!reread) {
+            h.exact = exact.value(f.kontoId);
+        }
+        if (const PointSeries* points = h.pointDays.isEmpty() ? store.points(f.kontoId) : nullptr) {
             h.pointDays.reserve(points->size());
             h.levels.reserve(points->size());
             for (int i = 0; i < points->size(); ++i) {
@@ -57,7 +68,6 @@ bool HouseholdKeeper::readAll(QVector<HouseholdSeries::Holding>* holdings) {
                 h.levels.append(points->levelAt(i));
             }
         }
-        h.exact = exact.value(f.kontoId);
         for (const HouseholdTables::Amount& a : amounts)
             if (a.kontoId == f.kontoId) {
                 if (a.amount != 0) h.putIn[a.day] += a.amount;
@@ -127,9 +137,9 @@ bool HouseholdKeeper::bringUpToDate(int today) {
         return true;
     }
     if (!m_stale && !m_factsChanged && m_pointsChanged.isEmpty() && m_series.today() == today) return true;
-    QVector<HouseholdSeries::Holding> holdings;
-    if (!readAll(&holdings)) return false;
     const bool whole = m_stale || m_series.today() != today;
+    QVector<HouseholdSeries::Holding> holdings;
+    if (!readAll(&holdings, whole ? nullptr : &m_pointsChanged)) return false;
     m_stale = false;
     m_factsChanged = false;
     m_pointsChanged.clear();

@@ -28,7 +28,9 @@ signals:
     void changed();
 
 private:
-    bool readAll(QVector<HouseholdSeries::Holding>* holdings);
+    /// Every holding's history: the rows and the amounts read again, the points and the kept
+    /// prices only of the holdings whose points changed (all of them when reread is null).
+    bool readAll(QVector<HouseholdSeries::Holding>* holdings, const QSet<int>* reread);
     void markAll();
 
     FundDocument& m_doc;

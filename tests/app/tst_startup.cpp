@@ -128,8 +128,8 @@ void TestStartUp::startXSetsViewMode() {
     f.setStartSettings(path, startX);
     FrmVesk& w = f.start();
     QCOMPARE(w.state().ViewMode, mode);
-    QCOMPARE(ui(w).mnuVeckor->text(), caption);
-    QCOMPARE(ui(w).mnuMonth->text(), mode == 1 ? QString("Visa Månad för Månad") : caption);
+    QCOMPARE(ui(w).mnuVeckor->text().remove('&'), caption);
+    QCOMPARE(ui(w).mnuMonth->text().remove('&'), mode == 1 ? QString("Visa Månad för Månad") : caption);
 }
 
 void TestStartUp::monthWindowFollowsToday_data() {

@@ -482,14 +482,14 @@ void TestPriceImport::undoPutsBackWhatTheImportReplaced() {
     runImport(writeFile("Datum;Kurs\n2005-03-01;101\n2006-01-09;112,5\n2006-02-09;145,5\n"));
     QCOMPARE(points(1), QString("38412:1 38700:0 38726:12 38740:5 38757:46"));
     QVERIFY(undoAction()->isEnabled());
-    QCOMPARE(undoAction()->text(), QString("Ångra senaste import (Alfa, 3 dagar)"));
+    QCOMPARE(undoAction()->text(), QString("&Ångra senaste import (Alfa, 3 dagar)"));
     const QList<QAction*> menu = ui(*w).mnuArkiv->actions();
     QCOMPARE(menu.indexOf(undoAction()), menu.indexOf(w->findChild<QAction*>("mnuImport")) + 1);
 
     undoAction()->trigger();
     QCOMPARE(tables(), before);
     QVERIFY(!undoAction()->isEnabled());
-    QCOMPARE(undoAction()->text(), QString("Ångra senaste import"));
+    QCOMPARE(undoAction()->text(), QString("&Ångra senaste import"));
     QCOMPARE(ui(*w).staBar->text(StatusBar::LatestPrice), QString("Senaste :"));
     f->expectNoOpenDialogs();
 }

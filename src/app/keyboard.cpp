@@ -67,8 +67,8 @@ bool Keyboard::isArrow(int key) {
 }
 
 bool Keyboard::menusHaveTheKeys() const {
-    const QMenuBar* bar = c.window->menuBar();
-    return bar->hasFocus() || bar->activeAction() || QApplication::activePopupWidget();
+    // A tapped Alt or F10 marks a menu of the bar; an open menu is a popup.
+    return c.window->menuBar()->activeAction() || QApplication::activePopupWidget();
 }
 
 void Keyboard::openFirstMenu() {

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/focuscolours.h"
 #include "platform/ui/focusfilter.h"
 #include "platform/ui/fundinfo.h"
@@ -43,10 +44,12 @@ PriceEntry::PriceEntry(const WindowParts& p, FundList& fundList, DiagramScale& d
     // Nor does a pasted price come in without a chosen holding.
     QObject::connect(c.txtValue, &QLineEdit::textEdited, c.window, [this] {
         if (!doc.chosen().isChosen()) c.txtValue->clear();
+        describeBox();
     });
     // A price typed for one holding is never booked for the next one chosen.
     QObject::connect(&doc, &FundDocument::chosenChanged, c.window, [this] {
         if (!doc.chosen().isChosen()) c.txtValue->clear();
+        describeBox();
     });
     FocusFilter::install(
         c.txtValue, [this] { txtValue_GotFocus(); }, [this] { txtValue_LostFocus(); });
@@ -131,7 +134,14 @@ void PriceEntry::enterPressed() {
     diagramScale.SetPlotScale(st.FundScaleBottom, st.FundScaleTop);
     st.ScaleTop = st.FundScaleTop;
     st.ScaleBottom = st.FundScaleBottom;
+    // The box, which keeps the focus, says what was stored, for a screen reader.
+    describeBox(QStringLiteral("Sparad: ") + c.txtValue->text() + QStringLiteral(", ") +
+                PriceRules::changeText(st.ChangePct));
     c.txtValue->clear();
+}
+
+void PriceEntry::describeBox(const QString& stored) {
+    Accessibility::setDescription(c.txtValue, stored.isEmpty() ? c.txtValue->toolTip().trimmed() : stored);
 }
 
 bool PriceEntry::confirmed(const PriceRules::Judgement& verdict) {

@@ -1,6 +1,7 @@
 // "Importera kurser...": a holding's price history read from a CSV file, shown in the preview,
 // stored into the fund file, and undone.
 #include "../prices/pricefixture.h"
+#include "accessiblecontrols.h"
 #include "nextdialog.h"
 
 #include "app/panels.h"
@@ -54,12 +55,14 @@ struct PreviewSeen {
     bool orderShown = false;
     QStringList stored;       // the rows of the stored-rows table
     bool storedWhole = false; // every row of that table in sight, without scrolling
+    QStringList unnamed;      // controls a screen reader finds no name or description for
 };
 
 std::shared_ptr<PreviewSeen> answerPreview(bool import, const std::function<void(QDialog*)>& first = {}) {
     auto seen = std::make_shared<PreviewSeen>();
     onNextDialog([seen, import, first](QDialog* d) {
         if (first) first(d);
+        seen->unnamed = AccessibleControls::unnamed(*d);
         seen->summary = d->findChild<QLabel*>("lblSammanfattning")->text();
         seen->details = d->findChild<QLabel*>("lblUtelamnas")->text();
         seen->orderShown = !d->findChild<QComboBox*>("cboOrdning")->isHidden();
@@ -288,6 +291,7 @@ void TestPriceImport::previewShowsTheFirstAndLastThreeWhole() {
     QCOMPARE(seen->stored.size(), 7);
     QCOMPARE(seen->stored.last(), QString("2006-01-19 119,00 19 %"));
     QVERIFY(seen->storedWhole); // the newest day too
+    QCOMPARE(seen->unnamed, QStringList());
     f->expectNoOpenDialogs();
 }
 

@@ -82,6 +82,9 @@ void FrmVesk::buildMenus() {
     for (const char* name : {"mnuPrint", "mnuPreview"})
         place(this, mnuArkiv, name);
     mnuArkiv->addSeparator();
+    for (const char* name : {"mnuRecent1", "mnuRecent2", "mnuRecent3", "mnuRecent4"})
+        place(this, mnuArkiv, name);
+    mnuArkiv->addSeparator();
     for (const char* name : {"mnuStartFile", "mnuAvbryt"})
         place(this, mnuArkiv, name);
 

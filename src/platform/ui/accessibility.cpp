@@ -217,7 +217,7 @@ public:
         case QAccessible::Name:
             return QString(m_action->text()).remove(QRegularExpression(QStringLiteral("&(?!&)"))).trimmed();
         case QAccessible::Description:
-            return menuDescriptions().value(nameOf(m_action), m_action->statusTip());
+            return menuDescriptions().value(nameOf(m_action), m_action->whatsThis());
         case QAccessible::Accelerator:
             return m_action->shortcut().toString(QKeySequence::NativeText);
         default:
@@ -290,7 +290,7 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
     if (className == QLatin1String("QAction")) {
         auto* action = static_cast<QAction*>(object);
         // The program's own commands and menus: every other action keeps Qt's own interface.
-        return menuDescriptions().contains(MenuItemAccessible::nameOf(action))
+        return MenuItemAccessible::nameOf(action).startsWith(QLatin1String("mnu"))
                    ? new MenuItemAccessible(action)
                    : nullptr;
     }

@@ -7,16 +7,26 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
-// Copies a resource to a plain file, readable and writable by the user (resources are read-only).
-void copyResource(const QString& resource, const QString& target) {
-    QFile::remove(target + QStringLiteral(".part"));
-    if (QFile::copy(resource, target + QStringLiteral(".part"))) {
-        QFile::setPermissions(target + QStringLiteral(".part"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        QFile::rename(target + QStringLiteral(".part"), target);
-    }
+// The copy of the help that earlier versions wrote into the folder, which nothing read (the help
+// window shows the program's own): removed while it is that copy, a regular file of this user's
+// by that name, no link, that holds the program's help.
+void removeOldHelp(const QString& folder) {
+    const QString old = folder + QStringLiteral("Kurvix.html");
+    struct stat st {};
+    if (::lstat(QFile::encodeName(old).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::getuid())
+        return;
+    QFile file(old);
+    if (!file.open(QIODevice::ReadOnly) ||
+        !file.read(4096).contains(QStringLiteral("<title>Vesk Fonder – Hjälp</title>").toUtf8()))
+        return;
+    file.close();
+    QFile::remove(old);
 }
 
 } // namespace
@@ -34,8 +44,7 @@ void install() {
     // Only what is missing: the user's own files are never replaced.
     if (!QFileInfo::exists(folder + QStringLiteral("Grid.dib")))
         GridPicture::image().save(folder + QStringLiteral("Grid.dib"), "BMP");
-    if (!QFileInfo::exists(folder + QStringLiteral("Kurvix.html")))
-        copyResource(QStringLiteral(":/help/kurvix.html"), folder + QStringLiteral("Kurvix.html"));
+    removeOldHelp(folder);
 }
 
 } // namespace AppFolder

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -75,6 +76,8 @@ void pressEnter(FrmVesk& w, const QString& price) {
     ui(w).txtValue->setText(price);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QCoreApplication::sendEvent(ui(w).txtValue, &press);
+    // The diagram redraws once the turn of the event loop that stored the price is over.
+    QCoreApplication::sendPostedEvents(&w, QEvent::MetaCall);
 }
 
 } // namespace
@@ -96,9 +99,16 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The floor writes a copy of the file, so that the program never sees a write of another
+    // connection to its own file (which would make it read every point again before each price).
+    const QString floorPath = path + QStringLiteral(".floor.mdb");
+    if (!QFile::copy(path, floorPath)) {
+        out << "the floor's copy could not be made" << Qt::endl;
+        return 1;
+    }
     QSqlDatabase floorDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor"));
-    floorDb.setDatabaseName(path);
-    floorDb.open();
+    floorDb.setDatabaseName(floorPath);
+    if (!floorDb.open()) return 1;
     QImage floorImage(ui(w).picDiagram->size(), QImage::Format_RGB32);
     const int todayX = Conv::dayNumber(Clock::today());
 

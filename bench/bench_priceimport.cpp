@@ -1,11 +1,12 @@
 // The price import of 5,000, 20,000 and 40,000 daily prices into one holding of a fund file in
 // which every one of those days already holds a point: reading, checking and storing with its
-// undo record, beside a floor of a minimal parse and one prepared INSERT in one transaction.
+// undo record, beside a floor of a minimal parse and one prepared INSERT in one transaction on
+// plain sqlite3.
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include "benchhome.h"
+#include "document/funddocument.h"
 #include "import/csvtable.h"
-#include "import/importundo.h"
 #include "import/pricehistory.h"
 #include "model/pricerules.h"
 #include "platform/clock.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <sqlite3.h>
 
 namespace {
 
@@ -36,29 +38,41 @@ bool writeHistory(const QString& path, int lines) {
     return true;
 }
 
-// The floor: split the lines, read date and price, and insert each point with one prepared statement.
-int floorImport(QSqlDatabase& db, const QString& csv) {
+// The floor: split the lines, read date and price, and insert each point with one prepared
+// statement in one transaction, on plain sqlite3 (QtSql's own cost per line is not the limit).
+int floorImport(sqlite3* db, const QString& csv) {
     QFile file(csv);
     if (!file.open(QIODevice::ReadOnly)) return -1;
     const QList<QByteArray> lines = file.readAll().split('\n');
-    db.transaction();
-    QSqlQuery insert(db);
-    insert.prepare(
-        QStringLiteral("INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES (?, ?, ?, ?)"));
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES ('123 456', ?, ?, ?)",
+                       -1, &insert, nullptr);
     int stored = 0;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QList<QByteArray> fields = lines[i].split(';');
         if (fields.size() < 2) continue;
         const QDate date = QDate::fromString(QString::fromLatin1(fields[0]), Qt::ISODate);
         const float price = QByteArray(fields[1]).replace(',', '.').toFloat();
-        insert.bindValue(0, QStringLiteral("123 456"));
-        insert.bindValue(1, Conv::dayNumber(date));
-        insert.bindValue(2, int(*PriceRules::changeSince(10.0f, price)));
-        insert.bindValue(3, ChosenId);
-        if (insert.exec()) ++stored;
+        sqlite3_bind_int(insert, 1, Conv::dayNumber(date));
+        sqlite3_bind_int(insert, 2, int(*PriceRules::changeSince(10.0f, price)));
+        sqlite3_bind_int(insert, 3, ChosenId);
+        if (sqlite3_step(insert) == SQLITE_DONE) ++stored;
+        sqlite3_reset(insert);
     }
-    db.commit();
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     return stored;
+}
+
+// Removes what the floor added, so that each run starts from the same file.
+qint64 lastRowid(sqlite3* db) {
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT max(rowid) FROM PLOTTDATA", -1, &q, nullptr);
+    const qint64 top = sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int64(q, 0) : 0;
+    sqlite3_finalize(q);
+    return top;
 }
 
 } // namespace
@@ -71,18 +85,15 @@ int main(int argc, char** argv) {
     const QString floorPath = home.path + ".floor.mdb";
     if (!QFile::copy(home.path, floorPath)) return 1;
 
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("program"));
-    db.setDatabaseName(home.path);
-    QSqlDatabase floorDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor"));
-    floorDb.setDatabaseName(floorPath);
-    if (!db.open() || !floorDb.open()) return 1;
+    // The program stores through the fund file's document, as the import does.
+    FundDocument doc;
+    sqlite3* floorDb = nullptr;
+    if (!doc.open(home.path) || sqlite3_open(QFile::encodeName(floorPath).constData(), &floorDb) != SQLITE_OK)
+        return 1;
 
     PriceHistory::Holding holding;
     holding.kontoId = ChosenId;
-    holding.fondNr = QStringLiteral("123 456");
     holding.startPriceText = QStringLiteral("10");
-    holding.sharesText = QStringLiteral("100");
-    holding.plottSkala = QStringLiteral("150/-100");
 
     out << QString::asprintf("fund file: %d holdings x %d points; every imported day replaces a stored point",
                              HoldingCount, Days)
@@ -97,18 +108,15 @@ int main(int argc, char** argv) {
         for (int run = 0; run <= Runs; ++run) {
             timer.start();
             const PriceHistory::Plan plan = PriceHistory::plan(CsvTable::read(csv), holding, Clock::today());
-            ImportUndo undo;
-            const bool stored = PriceHistory::store(db, holding, plan, nullptr, &undo);
+            PriceUndo undo;
+            const bool stored = doc.storePrices(ChosenId, PriceHistory::run(plan), &undo) ==
+                                FundDocument::PriceStored::Stored;
             const double p = timer.nsecsElapsed() / 1e6;
             if (!stored || plan.days.size() != prices || undo.replaced.size() != prices) {
                 out << "the import did not complete" << Qt::endl;
                 return 1;
             }
-            QSqlQuery top(floorDb);
-            top.exec(QStringLiteral("SELECT max(rowid) FROM PLOTTDATA"));
-            top.next();
-            const qint64 before = top.value(0).toLongLong();
-            top.finish();
+            const qint64 before = lastRowid(floorDb);
             timer.start();
             const int floorStored = floorImport(floorDb, csv);
             const double f = timer.nsecsElapsed() / 1e6;
@@ -116,15 +124,17 @@ int main(int argc, char** argv) {
                 out << "the floor did not complete" << Qt::endl;
                 return 1;
             }
-            QSqlQuery(floorDb).exec(QStringLiteral("DELETE FROM PLOTTDATA WHERE rowid > %1").arg(before));
+            const QByteArray drop = "DELETE FROM PLOTTDATA WHERE rowid > " + QByteArray::number(before);
+            sqlite3_exec(floorDb, drop.constData(), nullptr, nullptr, nullptr);
             if (run > 0) { // the first run warms the caches
                 program.append(p);
                 floor.append(f);
             }
         }
         out << "== " << lines << " lines (with the header)" << Qt::endl;
-        printRatio(out, "read, check and store with its undo", "minimal parse + one prepared INSERT", program,
-                   floor);
+        printRatio(out, "read, check and store with its undo",
+                   "minimal parse + one prepared INSERT on plain sqlite3", program, floor);
     }
+    sqlite3_close(floorDb);
     return 0;
 }

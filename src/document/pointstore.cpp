@@ -70,7 +70,8 @@ PointSeries seriesOf(Columns& c) {
 // The stores that follow the writes of one connection, told by SQLite before each row of
 // PLOTTDATA changes. One hook a connection, shared by all its stores.
 struct Watch {
-    int kontoIdColumn = -1; // -1: not known, every write changes everything
+    int kontoIdColumn = -1;               // -1: not known, every write changes everything
+    int dayColumn = -1, levelColumn = -1; // -1: not known, a changed holding is read again
     QVector<PointStore*> stores;
 };
 QHash<sqlite3*, Watch>& watches() {
@@ -97,23 +98,46 @@ bool idOfValue(sqlite3_value* v, int* id) {
     return false;
 }
 
+// A row's holding, day and level, as the hook sees it before (old) or after (new) the change.
+bool pointOf(sqlite3* db, const Watch& w, bool old, int* id, int* day, int* level) {
+    sqlite3_value* v[3] = {};
+    const int columns[3] = {w.kontoIdColumn, w.dayColumn, w.levelColumn};
+    for (int i = 0; i < 3; ++i)
+        if ((old ? sqlite3_preupdate_old(db, columns[i], &v[i])
+                 : sqlite3_preupdate_new(db, columns[i], &v[i])) != SQLITE_OK)
+            return false;
+    if (!idOfValue(v[0], id)) return false;
+    *day = clampedInt(sqlite3_value_int64(v[1]));
+    *level = clampedInt(sqlite3_value_int64(v[2]));
+    return true;
+}
+
 void rowChanging(void*, sqlite3* db, int op, const char* schema, const char* table, sqlite3_int64,
                  sqlite3_int64) {
     if (qstricmp(schema, "main") != 0 || qstricmp(table, "PLOTTDATA") != 0) return;
     const auto it = watches().constFind(db);
     if (it == watches().cend()) return;
+    const bool unknown = it->kontoIdColumn < 0;
+    // The point that goes and the one that comes, each where the row has one.
+    const bool exact = !unknown && it->dayColumn >= 0 && it->levelColumn >= 0;
     QVector<int> ids;
-    bool unknown = it->kontoIdColumn < 0;
+    QVector<PointStore::RowEdit> edits;
     for (bool before : {true, false}) {
         if ((before && op == SQLITE_INSERT) || (!before && op == SQLITE_DELETE) || unknown) continue;
+        int id = 0, day = 0, level = 0;
+        if (exact && pointOf(db, *it, before, &id, &day, &level)) {
+            edits.append({id, day, level, !before});
+            continue;
+        }
         sqlite3_value* v = nullptr;
         const int rc = before ? sqlite3_preupdate_old(db, it->kontoIdColumn, &v)
                               : sqlite3_preupdate_new(db, it->kontoIdColumn, &v);
-        int id = 0;
         if (rc == SQLITE_OK && idOfValue(v, &id)) ids.append(id);
     }
-    for (PointStore* store : it->stores)
+    for (PointStore* store : it->stores) {
         store->noteChanged(ids, unknown);
+        store->noteEdits(edits);
+    }
 }
 
 } // namespace
@@ -207,7 +231,74 @@ void PointStore::noteChanged(const QVector<int>& kontoIds, bool everything) {
         m_changedIds.insert(id);
 }
 
+void PointStore::noteEdits(const QVector<RowEdit>& edits) {
+    for (const RowEdit& e : edits) {
+        QVector<RowEdit>& of = m_edits[e.kontoId];
+        // A holding changed in many rows at once is read again in one pass instead.
+        if (of.size() < MaxEditsApplied) of.append(e);
+        if (of.size() >= MaxEditsApplied) m_changedIds.insert(e.kontoId);
+    }
+}
+
+bool PointStore::applyEdits(int kontoId, const QVector<RowEdit>& edits) {
+    const auto it = m_series.constFind(kontoId);
+    if (it == m_series.cend()) return true; // read as it is when it is asked for
+    const PointSeries& series = *it;
+    QVector<qint32>& days = m_scratchDays;
+    QVector<qint32>& levels = m_scratchLevels;
+    days.resize(series.size());
+    levels.resize(series.size());
+    for (int i = 0; i < series.size(); ++i) {
+        days[i] = series.dayAt(i);
+        levels[i] = series.levelAt(i);
+    }
+    // Each point that went is taken out of its day, each new one goes last in its day (the order
+    // in which a day's points are stored).
+    QVector<int> touched;
+    for (const RowEdit& e : edits) {
+        const int from = int(std::lower_bound(days.cbegin(), days.cend(), e.day) - days.cbegin());
+        int to = int(std::upper_bound(days.cbegin() + from, days.cend(), e.day) - days.cbegin());
+        if (e.added) {
+            days.insert(to, e.day);
+            levels.insert(to, e.level);
+        } else {
+            while (to > from && levels[to - 1] != e.level)
+                --to;
+            if (to == from) return false;
+            days.remove(to - 1);
+            levels.remove(to - 1);
+        }
+        if (!touched.contains(e.day)) touched.append(e.day);
+    }
+    // The days changed are read back from the file: what memory holds of them must be what the file holds
+    // (a part of a change undone to a savepoint leaves the file as it was).
+    sqlite3* h = handleOf(database());
+    sqlite3_stmt* st = nullptr;
+    if (!h ||
+        sqlite3_prepare_v2(h, "SELECT YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord = ? ORDER BY rowid",
+                           -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    bool same = true;
+    for (int day : std::as_const(touched)) {
+        const int from = int(std::lower_bound(days.cbegin(), days.cend(), day) - days.cbegin());
+        int i = from;
+        sqlite3_reset(st);
+        sqlite3_bind_int(st, 1, kontoId);
+        sqlite3_bind_int(st, 2, day);
+        while (same && sqlite3_step(st) == SQLITE_ROW)
+            same =
+                i < days.size() && days[i] == day && levels[i++] == clampedInt(sqlite3_column_int64(st, 0));
+        same = same && (i == days.size() || days[i] != day);
+        if (!same) break;
+    }
+    sqlite3_finalize(st);
+    if (!same) return false;
+    m_series.insert(kontoId, PointSeries::fromPoints(days, levels));
+    return true;
+}
+
 void PointStore::clear() {
+    m_edits.clear();
     m_series.clear();
     m_tentative.clear();
     m_pending.clear();
@@ -426,12 +517,18 @@ bool PointStore::ensureTracking() {
     Watch& watch = watches()[h];
     if (watch.stores.isEmpty()) {
         // Where the holding's id stands in the table's rows.
-        watch.kontoIdColumn = -1;
+        watch.kontoIdColumn = watch.dayColumn = watch.levelColumn = -1;
         QSqlQuery q(database());
         if (q.exec(QStringLiteral("PRAGMA main.table_info(PLOTTDATA)")))
-            while (q.next())
-                if (q.value(1).toString().compare(QLatin1String("KontoId"), Qt::CaseInsensitive) == 0)
+            while (q.next()) {
+                const QString name = q.value(1).toString();
+                if (name.compare(QLatin1String("KontoId"), Qt::CaseInsensitive) == 0)
                     watch.kontoIdColumn = q.value(0).toInt();
+                else if (name.compare(QLatin1String("XCord"), Qt::CaseInsensitive) == 0)
+                    watch.dayColumn = q.value(0).toInt();
+                else if (name.compare(QLatin1String("YCord"), Qt::CaseInsensitive) == 0)
+                    watch.levelColumn = q.value(0).toInt();
+            }
         sqlite3_preupdate_hook(h, rowChanging, nullptr);
     }
     watch.stores.append(this);
@@ -489,11 +586,19 @@ bool PointStore::sync() {
 
     QSet<int> changed;
     changed.swap(m_changedIds);
+    QHash<int, QVector<RowEdit>> edits;
+    edits.swap(m_edits);
     // What was read inside a transaction is read again once it has ended: it may have been rolled back.
-    if (sqlite3_get_autocommit(h)) {
+    const bool settled = sqlite3_get_autocommit(h);
+    if (settled) {
         changed.unite(m_tentative);
         m_tentative.clear();
     }
+    // The rows this connection changed are changed in memory too; a holding where that does not give
+    // what the file holds, or that changed inside a transaction still open, is read again.
+    for (auto it = edits.cbegin(); it != edits.cend(); ++it)
+        if (!changed.contains(it.key()) && (!settled || !applyEdits(it.key(), it.value())))
+            changed.insert(it.key());
     // A holding not read yet is read as it is when it is asked for.
     for (int id : std::as_const(changed))
         if (isLoaded(id) && !reload(id)) return false;

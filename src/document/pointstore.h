@@ -55,7 +55,8 @@ private:
 /// or setDatabase() for another file.
 ///
 /// Until every writer says so itself, sync() finds what changed: SQLite tells the store of each
-/// row of PLOTTDATA this connection changes (its pre-update hook; the file is not touched), and
+/// row of PLOTTDATA this connection changes (its pre-update hook; the file is not touched, and a
+/// few changed points are changed in memory, checked against the file on their days), and
 /// its data version tells of another connection's writes, asked of the file only after the kernel
 /// saw the file written (or always, where it cannot watch the file).
 class PointStore {
@@ -105,6 +106,13 @@ public:
     /// Told by the connection before a row of PLOTTDATA changes: the holdings it belongs to, or
     /// that any holding may have changed.
     void noteChanged(const QVector<int>& kontoIds, bool everything);
+    /// A point of a row that changes: the one a row had before, or the one it has after.
+    struct RowEdit {
+        int kontoId = 0, day = 0, level = 0;
+        bool added = false;
+    };
+    /// Told with the points of a row that changes, so that sync() changes them in memory alone.
+    void noteEdits(const QVector<RowEdit>& edits);
 
 private:
     bool ensureTracking();
@@ -114,6 +122,11 @@ private:
     bool listPending();
     /// Reads pending holdings for about budgetMs (all of them when negative); false on a database error.
     bool readPending(int budgetMs);
+    /// Changes a holding's points in memory as the rows did; false when that does not give the
+    /// points the file holds on the days changed (the holding is then to be read again).
+    bool applyEdits(int kontoId, const QVector<RowEdit>& edits);
+    /// More rows of one holding changed than this are read again in one pass.
+    static constexpr int MaxEditsApplied = 64;
     bool fail(const QString& where);
 
     QString m_connection;     // by name only, so that closing the file is not held up
@@ -122,6 +135,7 @@ private:
     bool m_watching = false;
     bool m_everythingChanged = false;
     QSet<int> m_changedIds;
+    QHash<int, QVector<RowEdit>> m_edits; // rows changed since the last sync, holding by holding
     bool m_pendingListed = false;
     qint64 m_dataVersion = -1;
     FileChanges m_fileChanges; // watched while tracking

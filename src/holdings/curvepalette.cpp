@@ -1,8 +1,7 @@
 #include "curvepalette.h"
 
 #include "document/funddocument.h"
-
-#include <QSqlQuery>
+#include "model/fundfile.h"
 
 namespace CurvePalette {
 
@@ -42,33 +41,25 @@ int nextColour(const QVector<QVariant>& used) {
 
 bool colourNewHolding(FundDocument& doc, int kontoId, QSqlError* error) {
     FundDocument::Change change(doc);
-    QSqlQuery q(doc.db().db());
-    auto refuse = [&](const QSqlError& why) {
-        change.rollback();
-        if (error) *error = why;
+    QSqlError failure;
+    const QVector<FundDocument::HoldingRecord> rows = doc.holdingRows(&failure);
+    if (failure.isValid()) {
+        if (error) *error = failure;
         return false;
-    };
-    if (!q.exec(QStringLiteral("SELECT KontoId, \"PlottFärg\" FROM FONDDATA"))) return refuse(q.lastError());
+    }
     QVector<QVariant> used;
     bool found = false;
-    while (q.next()) {
-        if (q.value(0).toInt() != kontoId) {
-            used << q.value(1);
-        } else if (!q.value(1).isNull()) {
+    for (const FundDocument::HoldingRecord& row : rows) {
+        if (row[Col::KontoId].toInt() != kontoId)
+            used << row[Col::PlottFarg];
+        else if (!row[Col::PlottFarg].isNull())
             return change.commit(error); // a colour of its own stays
-        } else {
+        else
             found = true;
-        }
     }
     if (!found) return change.commit(error); // the row is gone: nothing to colour
-    q.prepare(QStringLiteral("UPDATE FONDDATA SET \"PlottFärg\" = ? WHERE KontoId = ?"));
-    q.addBindValue(nextColour(used));
-    q.addBindValue(kontoId);
-    if (!q.exec()) return refuse(q.lastError());
-    doc.announceHoldingsChanged();
-    QSqlError failure;
-    if (!change.commit(&failure)) return refuse(failure);
-    return true;
+    if (!doc.setCurveColour(kontoId, nextColour(used), error)) return false;
+    return change.commit(error);
 }
 
 } // namespace CurvePalette

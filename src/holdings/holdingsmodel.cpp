@@ -1,5 +1,6 @@
 #include "holdingsmodel.h"
 
+#include "document/funddocument.h"
 #include "holdingrules.h"
 #include "model/fundfile.h"
 #include "model/holdingtext.h"
@@ -8,7 +9,6 @@
 
 #include <QSqlField>
 #include <QSqlIndex>
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
@@ -34,7 +34,8 @@ QString numberShown(const QVariant& raw, int column) {
 
 } // namespace
 
-HoldingsModel::HoldingsModel(QObject* parent, const QSqlDatabase& db) : QSqlTableModel(parent, db) {
+HoldingsModel::HoldingsModel(QObject* parent, FundDocument& doc)
+    : QSqlTableModel(parent, doc.gridConnection()), m_doc(doc) {
     setEditStrategy(OnManualSubmit);
     setTable(QStringLiteral("FR_FONDDATA"));
     // A view has no key of its own: rows are written by their id.
@@ -82,19 +83,16 @@ bool HoldingsModel::saveRow(int row, QVariant* kontoId) {
     const QVariant id = isNew ? QVariant() : rawValue(row, Col::KontoId);
     // The empty row is never written.
     revertRow(blankRow());
-    if (!submitAll()) {
+    if (!m_doc.submitHoldings(*this)) {
         addBlankRow();
         return false;
     }
-    QVariant written = id;
-    if (isNew) {
-        // The newest holding has the greatest id: the fund file counts them.
-        QSqlQuery q(database());
-        if (q.exec(QStringLiteral("SELECT max(KontoId) FROM FONDDATA")) && q.next()) written = q.value(0);
-    }
-    if (kontoId) *kontoId = written;
     while (canFetchMore())
         fetchMore();
+    // The newest holding has the greatest id (the fund file counts them): the last row read again.
+    QVariant written = id;
+    if (isNew && rowCount() > 0) written = rawValue(rowCount() - 1, Col::KontoId);
+    if (kontoId) *kontoId = written;
     m_newRow = -1;
     addBlankRow();
     return true;

@@ -2,13 +2,15 @@
 
 #include <QSqlTableModel>
 
+class FundDocument;
+
 /// The holdings register as the grid edits it: the rows of FR_FONDDATA in list
 /// order, with an empty last row on which a new holding is typed. Changes stay in
 /// the model until the row is written; numbers and dates read as the grid shows them.
 class HoldingsModel : public QSqlTableModel {
     Q_OBJECT
 public:
-    HoldingsModel(QObject* parent, const QSqlDatabase& db);
+    HoldingsModel(QObject* parent, FundDocument& doc);
 
     /// Reads the holdings again and adds the empty last row.
     bool load();
@@ -35,5 +37,6 @@ public:
 
 private:
     void addBlankRow();
+    FundDocument& m_doc;
     int m_newRow = -1;
 };

@@ -2,45 +2,21 @@
 
 #include "document/funddocument.h"
 #include "holdingrules.h"
+#include "model/fundfile.h"
 #include "model/holdingtext.h"
+#include "model/holdingvalue.h"
 #include "model/plottskala.h"
 #include "platform/conversions.h"
 
-#include <QSqlQuery>
 #include <QVector>
 
 namespace RowBookkeeping {
 
 namespace {
 
-// Runs one statement of a change; the first failure is kept for the caller.
-class Writer {
-public:
-    explicit Writer(FundDocument& doc) : m_query(doc.db().db()) {}
-
-    bool run(const QString& sql, const QVariantList& params = {}) {
-        if (!m_query.prepare(sql)) return fail();
-        for (const QVariant& p : params)
-            m_query.addBindValue(p);
-        return m_query.exec() || fail();
-    }
-    QSqlQuery& query() { return m_query; }
-    QSqlError error() const { return m_error; }
-
-private:
-    bool fail() {
-        m_error = m_query.lastError();
-        return false;
-    }
-    QSqlQuery m_query;
-    QSqlError m_error;
-};
-
-bool finish(FundDocument::Change& change, Writer& w, bool ok, QSqlError* error) {
-    QSqlError failure = w.error();
-    if (ok && change.commit(&failure)) return true;
+bool refuse(FundDocument::Change& change, const QSqlError& why, QSqlError* error) {
     change.rollback();
-    if (error) *error = failure;
+    if (error) *error = why;
     return false;
 }
 
@@ -58,88 +34,76 @@ QString selectionWithout(const QString& firstRowText, int kontoId) {
 bool afterSave(FundDocument& doc, int kontoId, bool isNew, int todayX, Saved* saved, QSqlError* error) {
     Saved out;
     FundDocument::Change change(doc);
-    Writer w(doc);
-    QSqlQuery& q = w.query();
+    QSqlError failure;
 
     // The rows in list order, and where the stored row is among them.
-    QVector<int> ids;
+    const QVector<FundDocument::HoldingRecord> rows = doc.holdingRows(&failure);
+    if (failure.isValid()) return refuse(change, failure, error);
     int savedPos = -1;
-    if (!w.run(QStringLiteral("SELECT KontoId FROM FR_FONDDATA ORDER BY KontoId")))
-        return finish(change, w, false, error);
-    while (q.next()) {
-        if (q.value(0).toInt() == kontoId) savedPos = int(ids.size());
-        ids.append(q.value(0).toInt());
-    }
-    out.lastKontoId = ids.isEmpty() ? 0 : ids.last();
+    for (int k = 0; k < rows.size(); ++k)
+        if (rows[k][Col::KontoId].toInt() == kontoId) savedPos = k;
+    out.lastKontoId = rows.isEmpty() ? 0 : rows.last()[Col::KontoId].toInt();
     if (saved) *saved = out;
-    if (savedPos < 0) return finish(change, w, true, error); // the row is gone: nothing to keep
+    if (savedPos < 0) return change.commit(error); // the row is gone: nothing to keep
 
-    if (!w.run(QStringLiteral("SELECT PlottSkala, KursKr, SenasteKurs, FondNr, \"BokförtDatum\", StartData, "
-                              "\"VärdeKr\" FROM FR_FONDDATA WHERE KontoId = ?"),
-               {kontoId}) ||
-        !q.next())
-        return finish(change, w, false, error);
-    const QString scale = q.value(0).toString();
-    const QVariant price = q.value(1);
-    const QString latest = q.value(2).toString();
-    const QVariant fondNr = q.value(3);
-    const std::optional<QDate> booked = HoldingRules::bookingDate(q.value(4));
-    const QString startData = q.value(5).toString();
-    const QVariant value = q.value(6);
+    const FundDocument::HoldingRecord& row = rows[savedPos];
+    const QString scale = row[Col::PlottSkala].toString();
+    const QVariant price = row[Col::KursKr];
+    const QString latest = row[Col::SenasteKurs].toString();
+    const QVariant fondNr = row[Col::FondNr];
+    const std::optional<QDate> booked = HoldingRules::bookingDate(row[Col::BokfortDatum]);
+    const QString startData = row[Col::StartData].toString();
+    // The value as the register shows it: shares times price.
+    const std::optional<double> shown = HoldingValue::value(row[Col::Fondandelar], price);
+    const QVariant value = shown ? QVariant(*shown) : QVariant();
     out.priceText = HoldingText::numberText(price);
 
-    bool ok = true;
-    if (ids.size() == 1) {
+    QVector<FundDocument::ColumnValue> columns;
+    if (rows.size() == 1) {
         // The only holding is also the curve selection; it keeps a range it has.
         out.onlyHolding = true;
         const auto range = PlottSkala::range(scale, true);
-        const QString text = PlottSkala::token(kontoId) + u'/' +
-                             (range ? PlottSkala::rangeText(range->top, range->bottom) : DefaultRange);
-        ok = w.run(QStringLiteral("UPDATE FONDDATA SET PlottSkala = ? WHERE KontoId = ?"), {text, kontoId});
+        columns.append(
+            {Col::PlottSkala, PlottSkala::token(kontoId) + u'/' +
+                                  (range ? PlottSkala::rangeText(range->top, range->bottom) : DefaultRange)});
         // Until a price is typed the latest price is the start price.
-        if (ok && (isNew || latest.isEmpty() || latest == QLatin1String("0"))) {
+        if (isNew || latest.isEmpty() || latest == QLatin1String("0")) {
             out.latestSet = true;
-            ok = w.run(
-                QStringLiteral("UPDATE FONDDATA SET SenasteDatum = ?, SenasteKurs = ? WHERE KontoId = ?"),
-                {todayX, QStringLiteral("Senaste : ") + out.priceText, kontoId});
+            columns.append({Col::SenasteDatum, todayX});
+            columns.append({Col::SenasteKurs, QStringLiteral("Senaste : ") + out.priceText});
         }
     } else if (!PlottSkala::range(scale, savedPos == 0)) {
         // A row without a range gets the default; a fitted range stays.
-        const QString text = savedPos == 0 ? selectionWithout(scale, 0) + DefaultRange : DefaultRange;
-        ok = w.run(QStringLiteral("UPDATE FONDDATA SET PlottSkala = ? WHERE KontoId = ?"), {text, kontoId});
+        columns.append(
+            {Col::PlottSkala, savedPos == 0 ? selectionWithout(scale, 0) + DefaultRange : DefaultRange});
     }
+    // While the row is its own start data, its stored value is the start value.
+    if (startData == QLatin1String("x")) {
+        columns.append({Col::VardeKr, value});
+        if (isNew) columns.append({Col::SenasteDatum, todayX});
+    }
+    if (!columns.isEmpty() && !doc.setHoldingColumns(kontoId, columns, &failure))
+        return refuse(change, failure, error);
 
     // The first price point of a holding that has none: its booking day, no change.
-    if (ok && booked) {
-        ok = w.run(QStringLiteral("SELECT count(*) FROM PLOTTDATA WHERE KontoId = ?"), {kontoId}) && q.next();
-        if (ok && q.value(0).toInt() == 0) {
-            ok = w.run(
-                QStringLiteral("INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES (?, ?, 0, ?)"),
-                {fondNr, Conv::dayNumber(*booked), kontoId});
-            out.pointAdded = ok;
+    if (booked) {
+        const std::optional<qint64> points = doc.pointCount(kontoId, &failure);
+        if (!points) return refuse(change, failure, error);
+        if (*points == 0) {
+            if (!doc.storeDayPoint(kontoId, fondNr.toString(), int(Conv::dayNumber(*booked)), 0, &failure))
+                return refuse(change, failure, error);
+            out.pointAdded = true;
         }
     }
 
-    // While the row is its own start data, its stored value is the start value.
-    if (ok && startData == QLatin1String("x")) {
-        if (isNew)
-            ok = w.run(
-                QStringLiteral("UPDATE FONDDATA SET \"VärdeKr\" = ?, SenasteDatum = ? WHERE KontoId = ?"),
-                {value, todayX, kontoId});
-        else
-            ok = w.run(QStringLiteral("UPDATE FONDDATA SET \"VärdeKr\" = ? WHERE KontoId = ?"),
-                       {value, kontoId});
-    }
-
-    if (ok) {
-        doc.announceHoldingsChanged();
-        if (out.pointAdded) doc.announcePointsChanged(kontoId);
-    }
-    if (!finish(change, w, ok, error)) {
+    // The row itself was written: whoever shows the holdings follows.
+    doc.announceHoldingsChanged();
+    if (!change.commit(&failure)) {
         if (saved) {
             *saved = Saved();
             saved->lastKontoId = out.lastKontoId;
         }
+        if (error) *error = failure;
         return false;
     }
     if (saved) *saved = out;
@@ -148,34 +112,32 @@ bool afterSave(FundDocument& doc, int kontoId, bool isNew, int todayX, Saved* sa
 
 bool deleteHolding(FundDocument& doc, int kontoId, QSqlError* error) {
     FundDocument::Change change(doc);
-    Writer w(doc);
-    QSqlQuery& q = w.query();
-    const QString first =
-        QStringLiteral("SELECT KontoId, PlottSkala FROM FR_FONDDATA ORDER BY KontoId LIMIT 1");
+    QSqlError failure;
 
     // A deleted first row hands its curve selection, without itself, to the next one.
+    const QVector<FundDocument::HoldingRecord> before = doc.holdingRows(&failure);
+    if (failure.isValid()) return refuse(change, failure, error);
     QString handedOver;
-    bool ok = w.run(first);
-    if (ok && q.next() && q.value(0).toInt() == kontoId)
-        handedOver = selectionWithout(q.value(1).toString(), kontoId);
-    ok = ok && w.run(QStringLiteral("DELETE FROM FR_FONDDATA WHERE KontoId = ?"), {kontoId}) &&
-         w.run(QStringLiteral("DELETE FROM PLOTTDATA WHERE KontoId = ?"), {kontoId}) && w.run(first);
-    if (ok && q.next()) {
-        const QVariant firstId = q.value(0);
-        const QString old = q.value(1).toString();
+    if (!before.isEmpty() && before.first()[Col::KontoId].toInt() == kontoId)
+        handedOver = selectionWithout(before.first()[Col::PlottSkala].toString(), kontoId);
+    if (!doc.removeHolding(kontoId, &failure)) return refuse(change, failure, error);
+    const QVector<FundDocument::HoldingRecord> after = doc.holdingRows(&failure);
+    if (failure.isValid()) return refuse(change, failure, error);
+    if (!after.isEmpty()) {
+        const int firstId = after.first()[Col::KontoId].toInt();
+        const QString old = after.first()[Col::PlottSkala].toString();
         // The first row carries the selection; the deleted holding is no longer in it.
         QString text = handedOver + old;
         if (handedOver.isEmpty() && old.contains(u'/'))
             text = selectionWithout(old, kontoId) + old.mid(old.indexOf(u'/') + 1);
-        if (text != old)
-            ok = w.run(QStringLiteral("UPDATE FONDDATA SET PlottSkala = ? WHERE KontoId = ?"),
-                       {text, firstId});
+        if (text != old && !doc.setHoldingColumns(firstId, {{Col::PlottSkala, text}}, &failure))
+            return refuse(change, failure, error);
     }
-    if (ok) {
-        doc.announceHoldingsChanged();
-        doc.announcePointsChanged(kontoId);
+    if (!change.commit(&failure)) {
+        if (error) *error = failure;
+        return false;
     }
-    return finish(change, w, ok, error);
+    return true;
 }
 
 } // namespace RowBookkeeping

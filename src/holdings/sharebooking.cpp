@@ -4,12 +4,21 @@
 #include "holdingrules.h"
 #include "model/fundfile.h"
 #include "model/holdingtext.h"
+#include "model/holdingvalue.h"
 #include "model/pricerules.h"
 #include "platform/conversions.h"
 
-#include <QSqlQuery>
-
 namespace ShareBooking {
+
+namespace {
+
+// The row's value as the register shows it; none while either is missing.
+QVariant registerValue(const QVariant& shares, const QVariant& price) {
+    const std::optional<double> value = HoldingValue::value(shares, price);
+    return value ? QVariant(*value) : QVariant();
+}
+
+} // namespace
 
 std::optional<QString> preview(const QString& shares, const QString& price) {
     float s = 0, p = 0;
@@ -52,43 +61,37 @@ std::optional<Values> read(const QString& date, const QString& shares, const QSt
 
 bool book(FundDocument& doc, int kontoId, const Values& v, QSqlError* error) {
     FundDocument::Change change(doc);
-    QSqlQuery q(doc.db().db());
-    auto refuse = [&](const QSqlError& why) {
-        change.rollback();
-        if (error) *error = why;
+    QSqlError failure;
+    const std::optional<FundDocument::HoldingRecord> row = doc.holdingRow(kontoId, &failure);
+    if (!row) {
+        if (error)
+            *error = failure.isValid() ? failure
+                                       : QSqlError(QString(), QStringLiteral("Posten finns inte längre"),
+                                                   QSqlError::UnknownError);
         return false;
-    };
-    q.prepare(QStringLiteral("SELECT StartData, \"BokförtDatum\", Fondandelar, KursKr, \"VärdeKr\", "
-                             "FondNr, SenasteKurs FROM FR_FONDDATA WHERE KontoId = ?"));
-    q.addBindValue(kontoId);
-    if (!q.exec()) return refuse(q.lastError());
-    if (!q.next())
-        return refuse(
-            QSqlError(QString(), QStringLiteral("Posten finns inte längre"), QSqlError::UnknownError));
+    }
+    const FundDocument::HoldingRecord& r = *row;
     // The first statement saves the initial start data; a later one keeps it.
-    const bool firstStatement = q.value(0).isNull() || q.value(0).toString() == QLatin1String("x");
-    const QString startData = firstStatement ? startDataText(q.value(1), q.value(2), q.value(3), q.value(4))
-                                             : q.value(0).toString();
-    const QString fondNr = q.value(5).toString();
-    const std::optional<double> latestPrice = PriceRules::latestPrice(q.value(6).toString());
-    q.prepare(QStringLiteral("UPDATE FR_FONDDATA SET StartData = ?, \"BokförtDatum\" = ?, Fondandelar = ?, "
-                             "KursKr = ?, \"Andel%\" = ? WHERE KontoId = ?"));
-    for (const QVariant& value : QVariantList{startData, v.date, v.shares, v.price, v.share, kontoId})
-        q.addBindValue(value);
-    if (!q.exec()) return refuse(q.lastError());
+    const QString stored = r[Col::StartData].toString();
+    const bool firstStatement = r[Col::StartData].isNull() || stored == QLatin1String("x");
+    const QString startData = firstStatement
+                                  ? startDataText(r[Col::BokfortDatum], r[Col::Fondandelar], r[Col::KursKr],
+                                                  registerValue(r[Col::Fondandelar], r[Col::KursKr]))
+                                  : stored;
+    const std::optional<double> latestPrice = PriceRules::latestPrice(r[Col::SenasteKurs].toString());
+    QVector<FundDocument::ColumnValue> columns{{Col::StartData, startData},
+                                               {Col::BokfortDatum, v.date},
+                                               {Col::Fondandelar, v.shares},
+                                               {Col::KursKr, v.price},
+                                               {Col::AndelPct, v.share}};
     // The latest value counts the new shares at the latest price, as a typed price would.
     if (latestPrice && *latestPrice > 0) {
-        const std::optional<QString> value =
-            PriceRules::valueText(fondNr, Conv::formatFixed(v.shares, 4), float(*latestPrice));
-        q.prepare(QStringLiteral("UPDATE FONDDATA SET \"KursVärde\" = ? WHERE KontoId = ?"));
-        q.addBindValue(value ? QVariant(*value) : QVariant(QMetaType(QMetaType::QString)));
-        q.addBindValue(kontoId);
-        if (value && !q.exec()) return refuse(q.lastError());
+        const std::optional<QString> value = PriceRules::valueText(
+            r[Col::FondNr].toString(), Conv::formatFixed(v.shares, 4), float(*latestPrice));
+        if (value) columns.append({Col::KursVarde, *value});
     }
-    doc.announceHoldingsChanged();
-    QSqlError failure;
-    if (!change.commit(&failure)) return refuse(failure);
-    return true;
+    if (!doc.setHoldingColumns(kontoId, columns, error)) return false;
+    return change.commit(error);
 }
 
 QString sharesHeld(const QString& newShares, const QString& startShares) {

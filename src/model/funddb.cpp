@@ -63,6 +63,39 @@ bool identify(const QString& path, quint64* device, quint64* inode) {
     return true;
 }
 
+// What tells one state of a file from another: any write or rename in its place changes it.
+struct FileStamp {
+    QString path;
+    quint64 device = 0, inode = 0;
+    qint64 size = -1, modified = 0, changed = 0; // modified and changed in nanoseconds
+    QByteArray header;                           // SQLite's header, with the count of changes written
+    bool operator==(const FileStamp& o) const {
+        return path == o.path && device == o.device && inode == o.inode && size == o.size &&
+               modified == o.modified && changed == o.changed && header == o.header;
+    }
+    bool operator!=(const FileStamp& o) const { return !(*this == o); }
+};
+
+std::optional<FileStamp> stampOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return FileStamp{path,
+                     quint64(st.st_dev),
+                     quint64(st.st_ino),
+                     qint64(st.st_size),
+                     qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                     qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec,
+                     file.read(100)};
+}
+
+// The file last found sound, as it was then: opening it unchanged needs no second check.
+std::optional<FileStamp>& lastSound() {
+    static std::optional<FileStamp> stamp;
+    return stamp;
+}
+
 // What an SQLite error says about the file.
 FundDb::Refusal refusalOf(const QSqlError& error) {
     switch (error.nativeErrorCode().toInt() & 0xff) {
@@ -138,9 +171,9 @@ FundDb::Refusal checkContent(QSqlDatabase& db) {
     // Every id is a whole number the program can carry (the points' through their index).
     const auto badIds = one(QStringLiteral(
         "SELECT (SELECT count(*) FROM FONDDATA WHERE typeof(KontoId) <> 'integer' OR KontoId < 1 OR "
-        "KontoId > 2147483647) + (SELECT count(*) FROM (SELECT min(KontoId) AS low, max(KontoId) AS high "
-        "FROM PLOTTDATA) WHERE low < -2147483648 OR typeof(high) NOT IN ('integer', 'null') OR "
-        "high > 2147483647)"));
+        "KontoId > 2147483647) + (SELECT count(*) FROM (SELECT (SELECT min(KontoId) FROM PLOTTDATA) AS low, "
+        "(SELECT max(KontoId) FROM PLOTTDATA) AS high) WHERE low < -2147483648 OR "
+        "typeof(high) NOT IN ('integer', 'null') OR high > 2147483647)"));
     if (!badIds) return refusalOf(q.lastError());
     if (*badIds != 0) return FundDb::Refusal::Damaged;
     // No value of the holdings may be far longer than the program ever writes. (The price
@@ -211,6 +244,7 @@ FundDb::Refusal FundDb::check(const QString& path) {
     if (!hasSqliteHeader(path)) return Refusal::NotSqlite;
     recoverHotJournal(path);
 
+    const std::optional<FileStamp> before = stampOf(path);
     const QString name = nextConnectionName("check");
     Refusal refusal = Refusal::None;
     {
@@ -225,6 +259,10 @@ FundDb::Refusal FundDb::check(const QString& path) {
         }
     }
     QSqlDatabase::removeDatabase(name);
+    if (refusal == Refusal::None && before && stampOf(path) == before)
+        lastSound() = before;
+    else
+        lastSound().reset();
     return refusal;
 }
 
@@ -268,8 +306,9 @@ bool FundDb::open(const QString& path) {
             return false;
         }
     }
+    // A file just found sound and unchanged since is not read through a second time.
     QString why;
-    if (!isFundFile(path, &why)) {
+    if ((!lastSound() || stampOf(path) != lastSound()) && !isFundFile(path, &why)) {
         m_error = ownError(why);
         return false;
     }

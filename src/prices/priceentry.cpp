@@ -1,14 +1,10 @@
 #include "priceentry.h"
 
-#include "diagram/scalerules.h"
-#include "diagram/ui/diagramscale.h"
 #include "document/funddocument.h"
 #include "document/windowstate.h"
 #include "holdings/sharebooking.h"
-#include "model/daypoints.h"
 #include "model/errornumbers.h"
 #include "model/fundfile.h"
-#include "model/plottskala.h"
 #include "model/pricerules.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
@@ -33,12 +29,10 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QSqlError>
-#include <QSqlQuery>
 
 #include <optional>
 
-PriceEntry::PriceEntry(const WindowParts& p, FundList& fundList, DiagramScale& diagramScale)
-    : WindowPart(p), fundList(fundList), diagramScale(diagramScale) {
+PriceEntry::PriceEntry(const WindowParts& p, FundList& fundList) : WindowPart(p), fundList(fundList) {
     NumberFilter::install(c.txtValue, NumberKeys::Price,
                           [this](int& keyAscii) { txtValue_KeyPress(keyAscii); });
     // Nor does a pasted price come in without a chosen holding.
@@ -101,17 +95,11 @@ void PriceEntry::enterPressed() {
     }
     st.ChangePct = int(verdict.change);
 
-    // Room for the new point on the holding's own scale.
-    PlotRange range = holding.scale;
-    std::optional<PlotRange> widened;
-    if (ScaleRules::widenToFit(range, st.ChangePct)) widened = range;
-
-    // The row's figures and the day's point reach the disk together, or neither does.
-    st.storingPrice = true;
+    // The row's figures, the day's point and room for it on the holding's own scale reach the disk
+    // together, or none of them does.
     QSqlError error;
     const FundDocument::PriceStored stored =
-        doc.storePrice(holding, st.TodayX, newPrice, st.ChangePct, widened, &error);
-    st.storingPrice = false;
+        doc.storePrice(holding.id, st.TodayX, double(newPrice), st.ChangePct, &error);
     if (stored != FundDocument::PriceStored::Stored) {
         if (stored == FundDocument::PriceStored::RowRefused || stored == FundDocument::PriceStored::FileGone)
             rowFailed(error);
@@ -122,18 +110,8 @@ void PriceEntry::enterPressed() {
         fundList.lstFonder_Click();
         return;
     }
-    if (widened) {
-        st.FundScaleTop = widened->top;
-        st.FundScaleBottom = widened->bottom;
-    }
-
-    // The latest figures.
+    // The latest figures; the diagram follows the new point by itself.
     UpdateLatestPrice();
-
-    // Redraw on the holding's own scale.
-    diagramScale.SetPlotScale(st.FundScaleBottom, st.FundScaleTop);
-    st.ScaleTop = st.FundScaleTop;
-    st.ScaleBottom = st.FundScaleBottom;
     // The box, which keeps the focus, says what was stored, for a screen reader.
     describeBox(QStringLiteral("Sparad: ") + c.txtValue->text() + QStringLiteral(", ") +
                 PriceRules::changeText(st.ChangePct));
@@ -191,7 +169,7 @@ void PriceEntry::saveFailed(const QSqlError& error) {
 void PriceEntry::txtValue_GotFocus() {
     FocusColours::setBase(c.txtValue, FocusColours::With);
     // In holdings mode the diagram's buttons stay away.
-    if (c.imgGrafNr->isHidden() && !c.panBasData->isVisible()) {
+    if (c.imgGrafNr->isHidden() && !st.holdingsMode) {
         c.imgGrafNr->show();
         c.imgColor->show();
     }

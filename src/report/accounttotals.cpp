@@ -1,11 +1,10 @@
 #include "report/accounttotals.h"
 
+#include "document/funddocument.h"
 #include "model/fundfile.h"
 #include "model/holdingtext.h"
 #include "model/pricerules.h"
 #include "platform/conversions.h"
-
-#include <QSqlQuery>
 
 namespace AccountTotals {
 
@@ -25,37 +24,35 @@ double numberOf(const QVariant& value) {
 
 } // namespace
 
-bool read(const QSqlDatabase& db, const QString& name, QVector<Row>* rows, QSqlError* error) {
+bool read(const FundDocument& doc, const QString& name, QVector<Row>* rows, QSqlError* error) {
     rows->clear();
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    // Names are compared here, with every kind of blank around them removed (a non-breaking
-    // space too), as the holder list shows them.
-    const bool ok =
-        query.exec(QStringLiteral("SELECT Namn, FondNr, KursKr, \"VärdeKr\", \"KursVärde\", "
-                                  "SenasteKurs, \"BokförtDatum\", StartData FROM FONDDATA ORDER BY KontoId"));
-    if (!ok) {
-        if (error) *error = query.lastError();
+    QSqlError failure;
+    const QVector<FundDocument::HoldingRecord> stored = doc.holdingRows(&failure);
+    if (failure.isValid()) {
+        if (error) *error = failure;
         return false;
     }
+    // Names are compared here, with every kind of blank around them removed (a non-breaking
+    // space too), as the holder list shows them.
     const QString wanted = name.trimmed();
-    while (query.next())
-        if (query.value(0).toString().trimmed() == wanted)
-            rows->append({query.value(1).toString(), query.value(2), query.value(3), query.value(4),
-                          query.value(5).toString(), query.value(6), query.value(7).toString()});
+    for (const FundDocument::HoldingRecord& r : stored)
+        if (r[Col::Namn].toString().trimmed() == wanted)
+            rows->append({r[Col::FondNr].toString(), r[Col::KursKr], r[Col::VardeKr], r[Col::KursVarde],
+                          r[Col::SenasteKurs].toString(), r[Col::BokfortDatum],
+                          r[Col::StartData].toString()});
     return true;
 }
 
-QStringList holders(const QSqlDatabase& db, QSqlError* error) {
+QStringList holders(const FundDocument& doc, QSqlError* error) {
     QStringList names;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT Namn FROM FONDDATA ORDER BY KontoId"))) {
-        if (error) *error = query.lastError();
+    QSqlError failure;
+    const QVector<FundDocument::HoldingRecord> stored = doc.holdingRows(&failure);
+    if (failure.isValid()) {
+        if (error) *error = failure;
         return names;
     }
-    while (query.next()) {
-        const QString name = query.value(0).toString().trimmed();
+    for (const FundDocument::HoldingRecord& r : stored) {
+        const QString name = r[Col::Namn].toString().trimmed();
         if (!name.isEmpty() && !names.contains(name)) names << name; // case counts: Anna and anna are two
     }
     return names;

@@ -2,7 +2,6 @@
 
 #include "report/yearlyreturn.h"
 
-#include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
@@ -11,6 +10,8 @@
 #include <optional>
 
 /// The start value and the latest total value of one account holder's holdings.
+class FundDocument;
+
 namespace AccountTotals {
 
 /// The columns of a holding that the totals read.
@@ -38,11 +39,11 @@ inline const QString NoFigure = QStringLiteral("–");
 
 /// The stored holdings of the holder, in the order of the holdings: every row of FONDDATA
 /// whose Namn, with blanks of every kind around it removed as the holder list shows it, equals name.
-bool read(const QSqlDatabase& db, const QString& name, QVector<Row>* rows, QSqlError* error = nullptr);
+bool read(const FundDocument& doc, const QString& name, QVector<Row>* rows, QSqlError* error = nullptr);
 
 /// Every account holder once, in the order of their first holding, blanks around the names
 /// removed; names that differ in case are two holders.
-QStringList holders(const QSqlDatabase& db, QSqlError* error = nullptr);
+QStringList holders(const FundDocument& doc, QSqlError* error = nullptr);
 /// The totals panel's sums: a first row with the fund number "999 999" stands for the
 /// whole account (its start price and latest price); otherwise the leading numbers of
 /// every row's start value and current value, added in double precision.

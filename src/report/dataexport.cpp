@@ -1,5 +1,6 @@
 #include "report/dataexport.h"
 
+#include "document/funddocument.h"
 #include "model/fundfile.h"
 #include "model/holdingtext.h"
 #include "model/holdingvalue.h"
@@ -9,7 +10,6 @@
 #include <QBuffer>
 #include <QSaveFile>
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace DataExport {
 
@@ -100,64 +100,58 @@ QByteArray document(const QStringList& lines) {
     return bytes;
 }
 
-QStringList priceLines(const QSqlDatabase& db, const QVariant& kontoId, QString* error) {
-    QSqlQuery row(db);
-    row.prepare(QStringLiteral(
-        "SELECT KursKr, StartData, SenasteDatum, SenasteKurs FROM FONDDATA WHERE KontoId = ?"));
-    row.addBindValue(kontoId);
-    if (!row.exec()) return fail(error, row.lastError().text()), QStringList();
-    if (!row.next()) return fail(error, QStringLiteral("Innehavet finns inte i fondfilen.")), QStringList();
-    const std::optional<double> start = startPrice(row.value(0), row.value(1).toString());
+QStringList priceLines(const FundDocument& doc, const QVariant& kontoId, QString* error) {
+    QSqlError failure;
+    const std::optional<FundDocument::HoldingRecord> row = doc.holdingRow(kontoId.toInt(), &failure);
+    if (failure.isValid()) return fail(error, failure.text()), QStringList();
+    if (!row) return fail(error, QStringLiteral("Innehavet finns inte i fondfilen.")), QStringList();
+    const FundDocument::HoldingRecord& r = *row;
+    const std::optional<double> start = startPrice(r[Col::KursKr], r[Col::StartData].toString());
     if (!start) return fail(error, QStringLiteral("Innehavet har ingen startkurs.")), QStringList();
-    const std::optional<double> latest = latestPrice(row.value(3).toString());
-    const qint64 latestDay = row.value(2).isNull() ? -1 : row.value(2).toLongLong();
+    const std::optional<double> latest = latestPrice(r[Col::SenasteKurs].toString());
+    const qint64 latestDay = r[Col::SenasteDatum].isNull() ? -1 : r[Col::SenasteDatum].toLongLong();
 
-    QSqlQuery points(db);
-    points.setForwardOnly(true);
-    points.prepare(QStringLiteral("SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ? ORDER BY XCord"));
-    points.addBindValue(kontoId);
-    if (!points.exec()) return fail(error, points.lastError().text()), QStringList();
+    const QVector<FundDocument::DayChange> points = doc.storedPoints(kontoId.toInt(), &failure);
+    if (failure.isValid()) return fail(error, failure.text()), QStringList();
     QStringList lines{join(PriceHeader)};
-    while (points.next()) {
-        const QDate date = Conv::dateOfDayNumber(points.value(0).toLongLong());
+    for (const FundDocument::DayChange& point : points) {
+        const QDate date = Conv::dateOfDayNumber(point.day);
         if (!date.isValid()) continue;
-        const int change = points.value(1).toInt();
         // The day of the latest price has that price, as entered; the other days the price their
         // change stands for, to four decimals, from which the import computes the same whole per cent.
-        const bool isLatest = latest && points.value(0).toLongLong() == latestDay &&
-                              PriceRules::changeSince(float(*start), float(*latest)) == change;
-        const double price = isLatest ? *latest : priceOf(*start, change);
-        lines << join({Conv::isoDate(date), numberField(price, 4), QString::number(change)});
+        const bool isLatest = latest && point.day == latestDay &&
+                              PriceRules::changeSince(float(*start), float(*latest)) == point.change;
+        const double price = isLatest ? *latest : priceOf(*start, point.change);
+        lines << join({Conv::isoDate(date), numberField(price, 4), QString::number(point.change)});
     }
     return lines;
 }
 
-QStringList registerLines(const QSqlDatabase& db, QString* error) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral(
-            "SELECT KontoId, Fond, FondNr, \"BokförtDatum\", Fondandelar, KursKr, "
-            "\"Andel%\", Kontonummer, Kontoinnehavare, Namn, SenasteDatum, SenasteKurs, Procent "
-            "FROM FONDDATA ORDER BY KontoId")))
-        return fail(error, q.lastError().text()), QStringList();
+QStringList registerLines(const FundDocument& doc, QString* error) {
+    QSqlError failure;
+    const QVector<FundDocument::HoldingRecord> rows = doc.holdingRows(&failure);
+    if (failure.isValid()) return fail(error, failure.text()), QStringList();
     QStringList lines{join({"Nr", "Fond", "Fond Nr", "Datum", "Fondandelar", "Kurs Kr", "Värde Kr", "Andel %",
                             "Kontonummer", "Pnr", "Namn", "Senaste datum", "Senaste kurs", "Förändring %"})};
-    auto number = [&q](int column, int decimals) {
-        bool ok = false;
-        const double value = q.value(column).toDouble(&ok);
-        return ok && !q.value(column).isNull() ? numberField(value, decimals) : QString();
-    };
-    while (q.next()) {
-        const QDate latest = q.value(10).isNull() ? QDate() : Conv::dateOfDayNumber(q.value(10).toLongLong());
+    for (const FundDocument::HoldingRecord& r : rows) {
+        auto number = [&r](int column, int decimals) {
+            bool ok = false;
+            const double value = r[column].toDouble(&ok);
+            return ok && !r[column].isNull() ? numberField(value, decimals) : QString();
+        };
+        const QDate latest = r[Col::SenasteDatum].isNull()
+                                 ? QDate()
+                                 : Conv::dateOfDayNumber(r[Col::SenasteDatum].toLongLong());
         // The value as the grid shows it, not the start value the row keeps.
-        const QString value = withoutTrailingZeros(HoldingValue::text(q.value(4), q.value(5)));
-        lines << join({q.value(0).toString(), textField(q.value(1).toString()),
-                       textField(q.value(2).toString()), textField(HoldingText::dateText(q.value(3))),
-                       number(4, 4), number(5, 4), value, number(6, 0), textField(q.value(7).toString()),
-                       textField(q.value(8).toString()), textField(q.value(9).toString()),
-                       latest.isValid() ? Conv::isoDate(latest) : QString(),
-                       numberOrText(stripped(q.value(11).toString(), QStringLiteral("Senaste :"))),
-                       numberOrText(stripped(q.value(12).toString(), QString(), QStringLiteral("%")))});
+        const QString value = withoutTrailingZeros(HoldingValue::text(r[Col::Fondandelar], r[Col::KursKr]));
+        lines << join(
+            {r[Col::KontoId].toString(), textField(r[Col::Fond].toString()),
+             textField(r[Col::FondNr].toString()), textField(HoldingText::dateText(r[Col::BokfortDatum])),
+             number(Col::Fondandelar, 4), number(Col::KursKr, 4), value, number(Col::AndelPct, 0),
+             textField(r[Col::Kontonummer].toString()), textField(r[Col::Kontoinnehavare].toString()),
+             textField(r[Col::Namn].toString()), latest.isValid() ? Conv::isoDate(latest) : QString(),
+             numberOrText(stripped(r[Col::SenasteKurs].toString(), QStringLiteral("Senaste :"))),
+             numberOrText(stripped(r[Col::Procent].toString(), QString(), QStringLiteral("%")))});
     }
     return lines;
 }

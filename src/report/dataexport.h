@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QImage>
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -11,6 +10,8 @@
 /// Data out of a fund file: a holding's price points and the register of holdings as CSV a
 /// spreadsheet opens (";" between fields, decimal comma, UTF-8 with a byte-order mark), and the
 /// diagram as a picture. The program's own price import reads the price file back unchanged.
+class FundDocument;
+
 namespace DataExport {
 
 /// The header of a price file; "Kurs" is the column the import takes the price from. It holds the
@@ -35,9 +36,9 @@ QByteArray document(const QStringList& lines);
 
 /// The lines of one holding's price file: the header, then date, price and change a day.
 /// Empty with `error` set when the holding is not in the file or has no start price.
-QStringList priceLines(const QSqlDatabase& db, const QVariant& kontoId, QString* error = nullptr);
+QStringList priceLines(const FundDocument& doc, const QVariant& kontoId, QString* error = nullptr);
 /// The lines of the register: a header, then one line for every holding, its value as the grid shows it.
-QStringList registerLines(const QSqlDatabase& db, QString* error = nullptr);
+QStringList registerLines(const FundDocument& doc, QString* error = nullptr);
 
 /// Writes the bytes to path whole or not at all.
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);

@@ -1,6 +1,7 @@
 #include "report/printcurves.h"
 
 #include "diagram/curvewalk.h"
+#include "document/funddocument.h"
 #include "document/pointstore.h"
 #include "model/errornumbers.h"
 #include "report/reportpage.h"
@@ -20,17 +21,15 @@ constexpr double IdPointSize = 8; // the ids at the curves' ends
 
 } // namespace
 
-int PrintCurves(ReportPage& page, const QSqlDatabase& db, const CurveSettings& settings) {
-    if (!db.isOpen()) return ErrorNumber::NoObject;
+int PrintCurves(ReportPage& page, FundDocument& doc, const CurveSettings& settings) {
+    if (!doc.isOpen()) return ErrorNumber::NoObject;
     if (settings.scaleTop == settings.scaleBottom) return ErrorNumber::DivisionByZero;
     const double h = PlotHeight / (settings.scaleTop - settings.scaleBottom);
     auto paperX = [](const QPoint& p) { return PlotLeft + p.x() * CmPerDay; };
     auto paperY = [h](int level) { return ZeroLine - level * h; };
 
-    // The points on screen, brought up to the file; without them, read for this print alone.
-    PointStore own;
-    PointStore& store = settings.points ? *settings.points : own;
-    store.setDatabase(db);
+    // The points on screen, brought up to the file; without them, the document's.
+    PointStore& store = settings.points ? *settings.points : doc.points();
     if (!store.sync()) return ErrorNumber::of(store.lastError());
     const int mode = settings.viewMode < 1 ? 1 : settings.viewMode;
 
@@ -78,13 +77,11 @@ int PrintCurves(ReportPage& page, const QSqlDatabase& db, const CurveSettings& s
     return 0;
 }
 
-int PrintCurveIds(ReportPage& page, const QSqlDatabase& db, const CurveSettings& settings) {
-    if (!db.isOpen()) return ErrorNumber::NoObject;
+int PrintCurveIds(ReportPage& page, FundDocument& doc, const CurveSettings& settings) {
+    if (!doc.isOpen()) return ErrorNumber::NoObject;
     if (settings.scaleTop == settings.scaleBottom) return ErrorNumber::DivisionByZero;
     const double h = PlotHeight / (settings.scaleTop - settings.scaleBottom);
-    PointStore own;
-    PointStore& store = settings.points ? *settings.points : own;
-    store.setDatabase(db);
+    PointStore& store = settings.points ? *settings.points : doc.points();
     if (!store.sync()) return ErrorNumber::of(store.lastError());
     const int mode = settings.viewMode < 1 ? 1 : settings.viewMode;
 

@@ -2,9 +2,9 @@
 
 #include "model/plotrange.h"
 
-#include <QSqlDatabase>
 #include <QVector>
 
+class FundDocument;
 class PointStore;
 class ReportPage;
 
@@ -15,7 +15,7 @@ struct CurveSettings {
     int scaleBottom = PlotRange::FloorBottom;
     int viewMode = 1;
     QVector<int> curveIds{0};     // element 0 carries no id
-    PointStore* points = nullptr; // the points in memory; none: read from the file for this print
+    PointStore* points = nullptr; // the points in memory; none: the document's
 };
 
 /// Draws the chosen curves in black into the plot rectangle of the page (15 by 7 cm at
@@ -25,9 +25,9 @@ struct CurveSettings {
 /// curves follow.
 /// Returns 0, or the error number of a failed read (what was drawn stays); NoObject
 /// when no fund file is open.
-int PrintCurves(ReportPage& page, const QSqlDatabase& db, const CurveSettings& settings);
+int PrintCurves(ReportPage& page, FundDocument& doc, const CurveSettings& settings);
 
 /// Writes each chosen curve's id where the screen writes it: " id " with its upper left corner
 /// 2 per cent above the curve's last corner (1 above a lone point), when that lies on the grid.
 /// Returns 0, or the error number of a failed read; NoObject when no fund file is open.
-int PrintCurveIds(ReportPage& page, const QSqlDatabase& db, const CurveSettings& settings);
+int PrintCurveIds(ReportPage& page, FundDocument& doc, const CurveSettings& settings);

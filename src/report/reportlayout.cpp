@@ -1,5 +1,6 @@
 #include "report/reportlayout.h"
 
+#include "document/funddocument.h"
 #include "model/errornumbers.h"
 #include "model/fundfile.h"
 #include "model/recordset.h"
@@ -26,9 +27,9 @@ void printHeader(ReportPage& page, const ReportContent& c) {
     page.print(QStringLiteral("Senaste UppDatering  ") + c.latestUpdate);
 }
 
-void printCurves(ReportPage& page, const ReportContent& c, const QSqlDatabase& db) {
-    int error = PrintCurves(page, db, c.curves);
-    if (error == 0) error = PrintCurveIds(page, db, c.curves);
+void printCurves(ReportPage& page, const ReportContent& c, FundDocument& doc) {
+    int error = PrintCurves(page, doc, c.curves);
+    if (error == 0) error = PrintCurveIds(page, doc, c.curves);
     // Without a fund file there is nothing to draw, and nothing to say about it.
     if (error == 0 || error == ErrorNumber::NoObject) return;
     MsgBox(QStringLiteral("Fel i PrintPlotta"), Dialogs::OkOnly, QStringLiteral("Kurvix"));
@@ -98,12 +99,12 @@ void printTotalsBlock(ReportPage& page, const QStringList& parts) {
     page.endLine();
 }
 
-int printHolderTotals(ReportPage& page, const ReportContent& c, const QSqlDatabase& db) {
+int printHolderTotals(ReportPage& page, const ReportContent& c, const FundDocument& doc) {
     QVector<AccountTotals::Sums> every;
     for (const QString& name : c.holders) {
         QVector<AccountTotals::Row> rows;
         QSqlError error;
-        if (!AccountTotals::read(db, name, &rows, &error)) return ErrorNumber::of(error);
+        if (!AccountTotals::read(doc, name, &rows, &error)) return ErrorNumber::of(error);
         every << AccountTotals::printedSums(rows);
         printTotalsBlock(page, AccountTotals::printedParts(name, every.last(), c.todayX));
     }
@@ -118,7 +119,7 @@ int printHolderTotals(ReportPage& page, const ReportContent& c, const QSqlDataba
 
 namespace ReportLayout {
 
-int layOut(ReportPage& page, const ReportContent& content, Recordset& holdings, const QSqlDatabase& db) {
+int layOut(ReportPage& page, const ReportContent& content, Recordset& holdings, FundDocument& doc) {
     printHeader(page, content);
 
     // The double frame around the diagram.
@@ -132,7 +133,7 @@ int layOut(ReportPage& page, const ReportContent& content, Recordset& holdings, 
     if (!grid.load(content.gridPicture, "BMP")) return ErrorNumber::InvalidPicture;
     page.picture(grid, 3, 5, 15, 7);
 
-    if (!holdings.isEmpty()) printCurves(page, content, db);
+    if (!holdings.isEmpty()) printCurves(page, content, doc);
     printDiagramLabels(page, content);
 
     const int chosen = holdings.absolutePosition();
@@ -155,7 +156,7 @@ int layOut(ReportPage& page, const ReportContent& content, Recordset& holdings, 
         perHolder = holdings.value(Col::FondNr).toString() != QLatin1String(FundFile::NoFundNumber);
     }
     holdings.setAbsolutePosition(chosen);
-    return perHolder ? printHolderTotals(page, content, db) : 0;
+    return perHolder ? printHolderTotals(page, content, doc) : 0;
 }
 
 } // namespace ReportLayout

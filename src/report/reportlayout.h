@@ -3,10 +3,10 @@
 #include "report/printcurves.h"
 
 #include <QImage>
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
+class FundDocument;
 class Recordset;
 class ReportPage;
 
@@ -33,6 +33,6 @@ namespace ReportLayout {
 /// Lays the page out in order. An error in drawing the curves is reported ("Fel i PrintPlotta",
 /// a log line) and the page goes on; any other error ends the layout there and its number is
 /// returned (0: the page is complete). The holdings stay on the row they stood on.
-int layOut(ReportPage& page, const ReportContent& content, Recordset& holdings, const QSqlDatabase& db);
+int layOut(ReportPage& page, const ReportContent& content, Recordset& holdings, FundDocument& doc);
 
 } // namespace ReportLayout

@@ -1,9 +1,8 @@
 #include "tools/pricepointmodel.h"
 
+#include "document/funddocument.h"
 #include "tools/pricepointrules.h"
 
-#include <QSqlQuery>
-#include <QStringList>
 #include <algorithm>
 #include <limits>
 
@@ -13,8 +12,8 @@ namespace {
 const char* const Columns[] = {"FondNr", "XCord", "YCord", "KontoId"};
 } // namespace
 
-PricePointModel::PricePointModel(const QSqlDatabase& db, QObject* parent)
-    : QAbstractTableModel(parent), m_db(db) {}
+PricePointModel::PricePointModel(FundDocument& doc, QObject* parent)
+    : QAbstractTableModel(parent), m_doc(doc), m_path(doc.path()) {}
 
 bool PricePointModel::select() {
     beginResetModel();
@@ -23,14 +22,9 @@ bool PricePointModel::select() {
     m_recent.clear();
     m_dirtyRow = -1;
     m_error = QSqlError();
-    // Counted on the (KontoId, XCord) index without reading a row.
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    const bool ok = q.exec(QStringLiteral("SELECT count(*) FROM PLOTTDATA")) && q.next();
-    if (ok)
-        m_total = q.value(0).toLongLong();
-    else
-        m_error = q.lastError();
+    const std::optional<qint64> count = m_doc.pricePointCount(&m_error);
+    const bool ok = count.has_value();
+    if (ok) m_total = *count;
     endResetModel();
     return ok;
 }
@@ -47,48 +41,17 @@ bool PricePointModel::readPage(int page) const {
     const qint64 firstRow = qint64(page) * PageRows;
     const qint64 rows = std::min<qint64>(PageRows, m_total - firstRow);
     if (rows <= 0) return false;
-    const QString columns = QStringLiteral("SELECT FondNr, XCord, YCord, KontoId, rowid FROM PLOTTDATA ");
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
     // Right after a page that is held, on from its last key; else counted from the nearer end.
     const auto before = m_pages.constFind(page - 1);
     const Row* last = before != m_pages.cend() && !before->isEmpty() ? &before->last() : nullptr;
     const bool keyset = last && !(*last)[KontoId].isNull() && !(*last)[XCord].isNull();
     const bool fromEnd = !keyset && firstRow > m_total / 2;
-    bool prepared;
-    if (keyset) {
-        prepared = q.prepare(columns + QStringLiteral("WHERE (KontoId, XCord, rowid) > (?, ?, ?) "
-                                                      "ORDER BY KontoId, XCord, rowid LIMIT ?"));
-        q.addBindValue((*last)[KontoId]);
-        q.addBindValue((*last)[XCord]);
-        q.addBindValue((*last)[RowIdColumn]);
-        q.addBindValue(rows);
-    } else if (fromEnd) {
-        prepared = q.prepare(columns + QStringLiteral("ORDER BY KontoId DESC, XCord DESC, rowid DESC "
-                                                      "LIMIT ? OFFSET ?"));
-        q.addBindValue(rows);
-        q.addBindValue(m_total - firstRow - rows);
-    } else {
-        prepared = q.prepare(columns + QStringLiteral("ORDER BY KontoId, XCord, rowid LIMIT ? OFFSET ?"));
-        q.addBindValue(rows);
-        q.addBindValue(firstRow);
-    }
-    if (!prepared || !q.exec()) {
-        m_error = q.lastError();
-        return false;
-    }
+    const QVariantList afterKey =
+        keyset ? QVariantList{(*last)[KontoId], (*last)[XCord], (*last)[RowIdColumn]} : QVariantList();
     QVector<Row> read;
-    read.reserve(int(rows));
-    while (q.next() && read.size() < rows) {
-        Row r(RowIdColumn + 1);
-        for (int c = 0; c <= RowIdColumn; ++c)
-            r[c] = q.value(c);
-        read.append(r);
-    }
-    if (q.lastError().isValid()) {
-        m_error = q.lastError();
+    if (!m_doc.pricePointRows(afterKey, fromEnd, rows, fromEnd ? m_total - firstRow - rows : firstRow, &read,
+                              &m_error))
         return false;
-    }
     if (fromEnd) std::reverse(read.begin(), read.end());
     // Rows removed meanwhile by another road leave empty rows until the grid reads its points again.
     while (read.size() < rows)
@@ -142,8 +105,8 @@ QString PricePointModel::refusalOf(const QVariant& kontoId, const QVariant& xcor
     if (!id) return notWholeMessage(KontoId);
     const auto day = wholeNumber(xcord);
     if (!day) return notWholeMessage(XCord);
-    if (holdingChanged && !holdingExists(m_db, *id)) return noHoldingMessage(*id);
-    if (dayTaken(m_db, *id, *day, rowid)) return dayTakenMessage(*id, *day);
+    if (holdingChanged && !m_doc.holdingExists(*id)) return noHoldingMessage(*id);
+    if (m_doc.pointDayTaken(*id, *day, rowid)) return dayTakenMessage(*id, *day);
     return QString();
 }
 
@@ -215,17 +178,14 @@ bool PricePointModel::submit() {
             return false;
         }
     }
-    QStringList assignments;
-    QSqlQuery q(m_db);
+    QVector<FundDocument::ColumnValue> columns;
     for (int c = FondNr; c <= KontoId; ++c)
-        if (m_changed[c]) assignments << QString::fromLatin1(Columns[c]) + QStringLiteral(" = ?");
-    q.prepare(QStringLiteral("UPDATE PLOTTDATA SET ") + assignments.join(QStringLiteral(", ")) +
-              QStringLiteral(" WHERE rowid = ?"));
-    for (int c = FondNr; c <= KontoId; ++c)
-        if (m_changed[c]) q.addBindValue(m_pending[c]);
-    q.addBindValue(rowid);
-    if (!q.exec()) {
-        const QSqlError error = q.lastError();
+        if (m_changed[c]) columns.append({c, m_pending[c]});
+    QSqlError error;
+    m_writing = true;
+    const bool written = m_doc.changePricePoint(rowid, columns, &error);
+    m_writing = false;
+    if (!written) {
         revertAll();
         emit writeFailed(error);
         return false;

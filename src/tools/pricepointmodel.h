@@ -3,9 +3,10 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
-#include <QSqlDatabase>
 #include <QSqlError>
 #include <QVector>
+
+class FundDocument;
 
 /// All price points of PLOTTDATA in the order KontoId, XCord, as the price point editor
 /// shows and edits them: the four columns of the table, and each row's rowid in a last,
@@ -15,8 +16,9 @@
 /// screen), a page at a time in (KontoId, XCord) order: on from the last key of the page before
 /// where that is held, else counted on the index from the nearer end. A few pages are kept.
 ///
-/// A changed row is written when submitted (the view does so when the cursor leaves the row,
-/// or Enter ends an edit); edits that break the file's rules are refused and nothing is stored.
+/// A changed row is written by the document when submitted (the view does so when the cursor
+/// leaves the row, or Enter ends an edit), announced as a change of the points; edits that break
+/// the file's rules are refused and nothing is stored.
 class PricePointModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -24,9 +26,12 @@ public:
     static constexpr int PageRows = 128;
     static constexpr int KeptPages = 16;
 
-    explicit PricePointModel(const QSqlDatabase& db, QObject* parent = nullptr);
+    explicit PricePointModel(FundDocument& doc, QObject* parent = nullptr);
 
-    QSqlDatabase database() const { return m_db; }
+    /// The file the rows were read from: another one is in use once this differs from the document's.
+    QString path() const { return m_path; }
+    /// True while a submitted row is being written: the announcement of it is this model's own.
+    bool isWriting() const { return m_writing; }
     /// Counts the rows again and forgets every row read; false on a database error (lastError).
     bool select();
     QSqlError lastError() const { return m_error; }
@@ -67,7 +72,9 @@ private:
     QString refusalOf(const QVariant& kontoId, const QVariant& xcord, const QVariant& rowid,
                       bool holdingChanged) const;
 
-    QSqlDatabase m_db;
+    FundDocument& m_doc;
+    QString m_path;
+    bool m_writing = false;
     mutable QSqlError m_error;
     qint64 m_total = 0;
     mutable QHash<int, QVector<Row>> m_pages;

@@ -2,7 +2,6 @@
 
 #include "platform/conversions.h"
 
-#include <QSqlQuery>
 #include <limits>
 
 namespace PricePointRules {
@@ -10,17 +9,6 @@ namespace PricePointRules {
 namespace {
 
 const char* const ColumnNames[] = {"FondNr", "XCord", "YCord", "KontoId"};
-
-// One whole-number answer of a query with bound values; nothing on an error.
-std::optional<qint64> count(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) return std::nullopt;
-    for (const QVariant& p : params)
-        q.addBindValue(p);
-    if (!q.exec() || !q.next()) return std::nullopt;
-    return q.value(0).toLongLong();
-}
 
 } // namespace
 
@@ -52,19 +40,6 @@ QString dayTakenMessage(int kontoId, int xcord) {
 
 QString noHoldingMessage(int kontoId) {
     return QStringLiteral("Det finns ingen fond med KontoId %1").arg(kontoId);
-}
-
-bool dayTaken(const QSqlDatabase& db, int kontoId, int xcord, const QVariant& rowid) {
-    const auto n = count(db,
-                         QStringLiteral("SELECT count(*) FROM PLOTTDATA WHERE KontoId = ? AND XCord = ? AND "
-                                        "rowid IS NOT ?"),
-                         {kontoId, xcord, rowid});
-    return !n || *n > 0;
-}
-
-bool holdingExists(const QSqlDatabase& db, int kontoId) {
-    const auto n = count(db, QStringLiteral("SELECT count(*) FROM FONDDATA WHERE KontoId = ?"), {kontoId});
-    return n && *n > 0;
 }
 
 } // namespace PricePointRules

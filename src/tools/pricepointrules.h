@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <optional>
 
 /// The rules an edited price point must keep: whole numbers in XCord, YCord and KontoId,
-/// a holding that exists, and one point per holding and day.
+/// a holding that exists, and one point per holding and day (the document answers those two).
 namespace PricePointRules {
 
 /// The columns of PLOTTDATA in their positions.
@@ -22,10 +21,5 @@ QString notWholeMessage(int column);
 QString dayTakenMessage(int kontoId, int xcord);
 /// The message for a holding id that no holding carries.
 QString noHoldingMessage(int kontoId);
-
-/// True when another point than the row `rowid` has this holding and day. Errors count as taken.
-bool dayTaken(const QSqlDatabase& db, int kontoId, int xcord, const QVariant& rowid);
-/// True when a holding carries the id. Errors count as missing.
-bool holdingExists(const QSqlDatabase& db, int kontoId);
 
 } // namespace PricePointRules

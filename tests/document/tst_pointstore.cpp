@@ -88,6 +88,8 @@ private slots:
     void firstCorner();
     void heldCompactlyOrWide();
     void storeFollowsWritesAndRollbacks();
+    void ownWritesEndAsTheFileHoldsThem_data();
+    void ownWritesEndAsTheFileHoldsThem();
     void storeFollowsAnotherConnection_data();
     void storeFollowsAnotherConnection();
     void pictureFollowsEveryKindOfChange();
@@ -186,6 +188,62 @@ void TestPointStore::storeFollowsWritesAndRollbacks() {
     QVERIFY(store.sync());
     QCOMPARE(levels(1), QString("38700:0 38740:5"));
     QCOMPARE(levels(3), QString("38700:0 38720:3 38740:20"));
+}
+
+void TestPointStore::ownWritesEndAsTheFileHoldsThem_data() {
+    QTest::addColumn<QStringList>("statements");
+    const QString add = "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES ('123 456', %1, %2, 1)";
+    QTest::newRow("a day's point replaced") << QStringList{"DELETE FROM PLOTTDATA WHERE KontoId = 1 AND "
+                                                           "XCord = 38740",
+                                                           add.arg(38740).arg(7)};
+    QTest::newRow("a point before the first and after the last")
+        << QStringList{add.arg(38600).arg(-3), add.arg(38800).arg(12)};
+    QTest::newRow("two points of one day, in the order stored")
+        << QStringList{add.arg(38720).arg(4), add.arg(38720).arg(2)};
+    QTest::newRow("a level changed in place")
+        << QStringList{"UPDATE PLOTTDATA SET YCord = 8 WHERE KontoId = 1 "
+                       "AND XCord = 38700"};
+    QTest::newRow("a part undone to its savepoint")
+        << QStringList{"BEGIN",
+                       add.arg(38720).arg(4),
+                       "SAVEPOINT p",
+                       "DELETE FROM PLOTTDATA WHERE KontoId = 1 AND XCord = 38700",
+                       add.arg(38730).arg(1),
+                       "ROLLBACK TO p",
+                       "RELEASE p",
+                       "COMMIT"};
+    QTest::newRow("a transaction rolled back") << QStringList{
+        "BEGIN", add.arg(38720).arg(4), "DELETE FROM PLOTTDATA WHERE XCord = 38740", "ROLLBACK"};
+    QTest::newRow("many rows at once") << QStringList{"WITH RECURSIVE d(x) AS (SELECT 38000 UNION ALL SELECT "
+                                                      "x + 1 FROM d WHERE x < 38300) INSERT INTO PLOTTDATA "
+                                                      "SELECT '123 456', x, x % 9, 1 FROM d"};
+}
+
+void TestPointStore::ownWritesEndAsTheFileHoldsThem() {
+    // Whatever this connection writes, the points in memory end as a fresh read of the file gives them.
+    QFETCH(QStringList, statements);
+    path = f->makeFundFile(QStringLiteral("Punkter.mdb"), holdings());
+    QSqlDatabase db = f->sql(path);
+    auto levels = [](PointStore& store, int id) {
+        QStringList out;
+        const PointSeries* s = store.points(id);
+        for (int i = 0; s && i < s->size(); ++i)
+            out << QStringLiteral("%1:%2").arg(s->dayAt(i)).arg(s->levelAt(i));
+        return s ? out.join(' ') : QStringLiteral("error");
+    };
+    PointStore store;
+    store.setDatabase(db);
+    QVERIFY(store.sync());
+    const QString before = levels(store, 1);
+    QSqlQuery q(db);
+    for (const QString& sql : statements)
+        QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+    QVERIFY(store.sync());
+    PointStore fresh;
+    fresh.setDatabase(db);
+    QVERIFY(fresh.load());
+    QCOMPARE(levels(store, 1), levels(fresh, 1));
+    if (statements.size() > 1 && statements.last() == "ROLLBACK") QCOMPARE(levels(store, 1), before);
 }
 
 void TestPointStore::storeFollowsAnotherConnection_data() {

@@ -70,6 +70,7 @@ private slots:
     void everyDateFormTheHelpNamesIsTaken();
     void lockedValueColumn();
     void numberCellsTakeNumbersOnly();
+    void aShareCountTypedWithACommaIsANumber();
     void zerosTypedOnANewRowAreStored();
     void aMessageFromTheGridLeavesTheKeysInTheGrid();
     void aMessageOnLeavingTheRegisterSendsNoDigitsToThePrice();
@@ -310,6 +311,26 @@ void TestHoldingsGrid::numberCellsTakeNumbersOnly() {
     type(*w, "85.3");
     press(*w, Qt::Key_Down);
     QCOMPARE(field(1, "KursKr").toDouble(), 85.3);
+}
+
+void TestHoldingsGrid::aShareCountTypedWithACommaIsANumber() {
+    // The value follows the shares as typed, before the row is stored, and the file gets the number.
+    goTo(*w, 0, 3);
+    type(*w, "12,5");
+    press(*w, Qt::Key_Return);
+    HoldingsModel* m = model(*w);
+    QCOMPARE(m->data(m->index(0, Col::VardeKr)).toString(), QString("1250,00"));
+    press(*w, Qt::Key_Down);
+    QCOMPARE(field(1, "Fondandelar").toDouble(), 12.5);
+    QCOMPARE(field(1, "VärdeKr").toDouble(), 1250.0);
+    QCOMPARE(m->data(m->index(0, Col::Fondandelar)).toString(), QString("12,5000"));
+    // A share count an older file keeps as the text "12,5" is the same number.
+    f->runSql(path, {"UPDATE FONDDATA SET Fondandelar = '12,5' WHERE KontoId = 3"});
+    press(*w, Qt::Key_Escape);
+    QTest::mouseClick(ui(*w).cmdVeskData, Qt::LeftButton);
+    m = model(*w);
+    QCOMPARE(m->rawValue(1, Col::Fondandelar), QVariant(QString("12,5")));
+    QCOMPARE(m->data(m->index(1, Col::VardeKr)).toString(), QString("1250,00"));
 }
 
 void TestHoldingsGrid::zerosTypedOnANewRowAreStored() {

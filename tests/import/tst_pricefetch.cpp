@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -152,7 +153,7 @@ private:
     }
     void setAddresses(const QMap<int, QString>& paths) {
         for (auto it = paths.begin(); it != paths.end(); ++it)
-            QVERIFY(PriceAddress::setAddress(w->document().db().db(), it.key(), server->url(it.value())));
+            QVERIFY(w->document().setPriceAddress(it.key(), server->url(it.value())));
     }
     // Runs "Hämta kurser" to its summary and gives the summary's lines.
     QStringList fetch() {
@@ -198,20 +199,33 @@ void TestPriceFetch::addressIsEnteredOnTheHolding() {
     f->dialogs.expectMsgBox(Dialogs::Ok, "måste vara en webbadress som börjar med http:// eller https://");
     type("file:///etc/passwd", "cmdSpara");
     QCOMPARE(f->sqlValue(path, "SELECT count(*) FROM sqlite_master WHERE name = 'KURSADRESS'").toInt(), 0);
+    QSignalSpy announced(&w->document(), &FundDocument::priceAddressChanged);
     type("https://fonder.example/gamma.csv?id=7&x='1'", "cmdSpara");
-    type("https://annan.example/", "cmdAvbryt");
+    QCOMPARE(announced.count(), 1);
+    QCOMPARE(announced.first().first().toInt(), 7);
+    // The dialog shows the stored address; cancelled, it stores nothing.
+    QString shown;
+    onNextDialog([&shown](QDialog* d) {
+        shown = d->findChild<QLineEdit*>("txtKursadress")->text();
+        d->findChild<QLineEdit*>("txtKursadress")->setText("https://annan.example/");
+        d->findChild<QPushButton*>("cmdAvbryt")->click();
+    });
+    w->findChild<QAction*>("mnuAddress")->trigger();
+    QCOMPARE(shown, QString("https://fonder.example/gamma.csv?id=7&x='1'"));
+    QCOMPARE(announced.count(), 1);
     QCOMPARE(f->sqlValue(path, "SELECT Adress FROM KURSADRESS WHERE KontoId = 7").toString(),
              QString("https://fonder.example/gamma.csv?id=7&x='1'"));
     // A copy made with "Spara som.." keeps the address.
     const QString copy = f->appFolder() + "Kopia.mdb";
     QString why;
-    QVERIFY2(FundFileOps::saveAs(w->document().db().db(), copy, &why), qPrintable(why));
+    QVERIFY2(w->document().saveCopyAs(copy, &why), qPrintable(why));
     QCOMPARE(f->sqlValue(copy, "SELECT Adress FROM KURSADRESS WHERE KontoId = 7").toString(),
              QString("https://fonder.example/gamma.csv?id=7&x='1'"));
     QVERIFY2(FundDb::isFundFile(copy, &why), qPrintable(why));
     // An empty address takes the holding out of the fetching.
     type("", "cmdSpara");
     QCOMPARE(f->sqlValue(path, "SELECT count(*) FROM KURSADRESS").toInt(), 0);
+    QCOMPARE(announced.count(), 2);
     f->expectNoOpenDialogs();
 }
 
@@ -322,7 +336,7 @@ void TestPriceFetch::untrustedCertificateIsRefusedWithItsReason() {
     QTemporaryDir folder;
     SelfSignedServer tls(folder.path());
     if (!tls.ready) QSKIP("no openssl to make a certificate");
-    QVERIFY(PriceAddress::setAddress(w->document().db().db(), 1, tls.url()));
+    QVERIFY(w->document().setPriceAddress(1, tls.url()));
     const QStringList summary = fetch();
     // The answer behind the refused connection is never stored.
     QVERIFY2(summary.size() == 2 && summary[1].startsWith("Alfa: den säkra förbindelsen godtas inte"),

@@ -90,6 +90,8 @@ private slots:
     void layouts_data();
     void layouts();
     void olderHistoryKeepsTheLatestFigures();
+    void latestFiguresFollowOnlyTheNewestDay_data();
+    void latestFiguresFollowOnlyTheNewestDay();
     void previewChoosesColumnsAndOrder();
     void previewShowsTheFirstAndLastThreeWhole();
     void declinedImportChangesNothing();
@@ -118,6 +120,7 @@ private:
     void runImport(const QString& file) {
         f->dialogs.setNextFileName(file);
         w->findChild<QAction*>("mnuImport")->trigger();
+        settleDiagram();
     }
     QString points(int kontoId) const {
         QSqlQuery q(f->sql(path));
@@ -227,7 +230,7 @@ void TestPriceImport::layouts() {
     // The first row keeps its curve selection in front of the widened range.
     QCOMPARE(field(1, "PlottSkala").toString(), QString(" 1. 3./60/-40"));
     // The holding is shown again on its widened scale, with its new figures.
-    QCOMPARE(w->state().FundScaleTop, 60);
+    QCOMPARE(w->document().chosen().scale.top, 60);
     QCOMPARE(ui(*w).staBar->text(StatusBar::LatestPrice), QString("Senaste : 145,50"));
     bool drawn = false;
     for (const DiagramView::Segment& segment : ui(*w).picDiagram->segments())
@@ -250,6 +253,33 @@ void TestPriceImport::olderHistoryKeepsTheLatestFigures() {
     QCOMPARE(field(7, "SenasteDatum").toInt(), 38740);
     QCOMPARE(field(7, "SenasteKurs").toString(), QString("Senaste : 55,00"));
     QCOMPARE(field(7, "KursVärde").toString(), QString("550"));
+    f->expectNoOpenDialogs();
+}
+
+void TestPriceImport::latestFiguresFollowOnlyTheNewestDay_data() {
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("latest"); // SenasteDatum|SenasteKurs|Procent|KursVärde
+    // Alfa's SenasteDatum is 38700, yet a point of 38740 (2006-01-23) lies after it, as when the
+    // price point editor moved a point's day.
+    QTest::newRow("before the newest point") << "2006-01-22"
+                                             << "38700|0|0 %|1000";
+    QTest::newRow("on the newest point") << "2006-01-23"
+                                         << "38740|Senaste : 112,00|12 %|1120";
+    QTest::newRow("after the newest point") << "2006-01-24"
+                                            << "38741|Senaste : 112,00|12 %|1120";
+}
+
+void TestPriceImport::latestFiguresFollowOnlyTheNewestDay() {
+    QFETCH(QString, day);
+    QFETCH(QString, latest);
+    answerPreview(true);
+    runImport(writeFile(("Datum;Kurs\n2006-01-02;111\n" + day + ";112\n").toUtf8()));
+    QVERIFY(undoAction()->isEnabled());
+    QCOMPARE(f->sqlValue(
+                  path, "SELECT SenasteDatum || '|' || SenasteKurs || '|' || Procent || '|' || \"KursVärde\" "
+                        "FROM FONDDATA WHERE KontoId = 1")
+                 .toString(),
+             latest);
     f->expectNoOpenDialogs();
 }
 
@@ -387,7 +417,8 @@ void TestPriceImport::unreadableLinesAreCountedAndSkipped() {
         QVERIFY2(seen->details.contains(QString::fromUtf8(part)), qPrintable(seen->details));
     // 1 100 (a blank between thousands) is a rise of exactly 1000 % and is stored.
     QCOMPARE(points(1), QString("38700:0 38726:12 38736:1000 38740:5"));
-    QCOMPARE(field(1, "SenasteDatum").toInt(), 38736);
+    // The stored point of 38740 lies after the newest imported day: the latest figures stay.
+    QCOMPARE(field(1, "SenasteDatum").toInt(), 38700);
     QCOMPARE(field(1, "PlottSkala").toString(), QString(" 1. 3./1005/-670"));
     f->expectNoOpenDialogs();
 }

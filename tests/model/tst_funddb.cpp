@@ -4,6 +4,7 @@
 #include "model/fundlock.h"
 
 #include <QDir>
+#include <QSqlQuery>
 #include <QtTest>
 #include <csignal>
 #include <sys/wait.h>
@@ -26,6 +27,7 @@ private slots:
     void refusesFilesThatAreNoFundFiles();
     void idsBeyondWhatTheProgramCarriesAreDamage_data();
     void idsBeyondWhatTheProgramCarriesAreDamage();
+    void aFileChangedAfterItsCheckIsCheckedAgain();
     void recognisesAFundFileByItsColumns_data();
     void recognisesAFundFileByItsColumns();
     void aFileInUseIsHeldByOneFundDb_data();
@@ -113,6 +115,17 @@ void TestFundDb::idsBeyondWhatTheProgramCarriesAreDamage() {
     FundDb db;
     QCOMPARE(db.open(file), opens);
     if (!opens) QCOMPARE(db.lastError().text(), QString("Filen är skadad."));
+}
+
+void TestFundDb::aFileChangedAfterItsCheckIsCheckedAgain() {
+    // Opening a file just found sound reads it through once; a file changed in between is read again.
+    const QString file = fx.makeTemplate("changed.mdb", {"INSERT INTO FONDDATA (Fond) VALUES ('A')"});
+    QVERIFY(FundDb::isFundFile(file));
+    QSqlQuery q(fx.sql(file));
+    QVERIFY(q.exec("CREATE TRIGGER t AFTER INSERT ON PLOTTDATA BEGIN DELETE FROM FONDDATA; END"));
+    FundDb db;
+    QVERIFY(!db.open(file));
+    QCOMPARE(db.lastError().text(), FundDb::refusalText(FundDb::Refusal::ForeignSql));
 }
 
 void TestFundDb::recognisesAFundFileByItsColumns_data() {

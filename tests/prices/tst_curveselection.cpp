@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <memory>
 #include <optional>
 
@@ -191,6 +192,7 @@ void TestCurveSelection::chosenCurvesAreRemembered() {
     // Enter in the list ends the selection.
     ui(*w).lstFonder->setFocus();
     QTest::keyClick(ui(*w).lstFonder, Qt::Key_Return);
+    settleDiagram();
 
     QCOMPARE(firstScale(), QString("12. 3. 7./30/-20"));
     QVERIFY(shownListMode(*w) != ListMode::SelectingCurves);
@@ -255,6 +257,7 @@ void TestCurveSelection::showAllThenRestore() {
     QCOMPARE(firstScale(), QString(" 1. 3./45/-30")); // nothing stored
 
     QTest::keyClick(keyTarget(*w), Qt::Key_F8);
+    settleDiagram();
     QCOMPARE(w->document().curveIds(), (QVector<int>{0, 1, 3}));
     QCOMPARE(drawnColours(), (QVector<int>{255, 16711680}));
 }
@@ -280,6 +283,7 @@ void TestCurveSelection::restoreScale() {
     QVERIFY(top > 45);
 
     QTest::keyClick(keyTarget(*w), Qt::Key_F8);
+    settleDiagram();
     const int shownTop = allScale ? w->state().AllScaleTop : top;
     const int shownBottom = allScale ? w->state().AllScaleBottom : bottom;
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString::number(shownTop));
@@ -347,10 +351,15 @@ void TestCurveSelection::newColourIsStored() {
     QCOMPARE(shownListMode(*w), ListMode::ChoosingColour);
     ui(*w).lstFonder->setCurrentRow(rowOf(*w, 7));
     f->dialogs.setNextColor(chosen);
+    QSignalSpy announced(&w->document(), &FundDocument::holdingsChanged);
     QTest::keyClick(ui(*w).lstFonder, Qt::Key_Return);
+    settleDiagram();
 
     // Cancelled, the holding keeps its green.
     const int colour = chosen.value_or(65280);
+    // A new colour is announced as a change of the register, and the chosen holding carries it.
+    QCOMPARE(announced.count(), chosen ? 1 : 0);
+    QCOMPARE(w->document().chosen().colour, colour);
     QCOMPARE(f->dialogs.colorTitles, QStringList{"Plottingfärger"});
     QCOMPARE(f->sqlValue(path, "SELECT \"PlottFärg\" FROM FONDDATA WHERE KontoId = 7").toInt(), colour);
     QCOMPARE(ui(*w).shaPlottColor->palette().color(QPalette::Window),

@@ -269,8 +269,8 @@ void TestPriceEntry::scaleWidening() {
 
     f->expectNoOpenDialogs();
     QCOMPARE(field(kontoId, "PlottSkala").toString(), scale);
-    QCOMPARE(w->state().FundScaleTop, top);
-    QCOMPARE(w->state().FundScaleBottom, bottom);
+    QCOMPARE(w->document().chosen().scale.top, top);
+    QCOMPARE(w->document().chosen().scale.bottom, bottom);
     // The diagram is redrawn on the holding's own scale.
     QCOMPARE(shownScaleTop(*w), top);
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(1))->text(), QString::number(bottom));
@@ -337,6 +337,8 @@ void TestPriceEntry::failedSaveKeepsTheDaysPoint() {
     f->runSql(path, {"INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES ('666 777', " +
                          QString::number(TodayX) + ", 5, 20)",
                      "CREATE TRIGGER refuse BEFORE INSERT ON PLOTTDATA WHEN NEW.KontoId = 20 "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                     "CREATE TRIGGER refuseChange BEFORE UPDATE ON PLOTTDATA WHEN NEW.KontoId = 20 "
                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"});
     chooseForEntry(*w, 20);
     f->dialogs.expectMsgBox("Fel i SQLPlott", Dialogs::Ok);

@@ -1,14 +1,23 @@
 // The holder list and the sums per account holder, read straight from a fund file.
 #include "../model/fundfixture.h"
+#include "document/funddocument.h"
 #include "report/accounttotals.h"
 
 #include <QTest>
+#include <memory>
 
 using AccountTotals::Row;
 using AccountTotals::Sums;
 Q_DECLARE_METATYPE(QVector<Row>)
 
 namespace {
+
+// The fund file opened as the program opens it (a file it refuses stays closed).
+std::unique_ptr<FundDocument> opened(const QString& file) {
+    auto doc = std::make_unique<FundDocument>();
+    doc->open(file);
+    return doc;
+}
 
 const qint64 TodayX = 38758; // 10 February 2006
 
@@ -48,7 +57,7 @@ void TestAccountTotals::holdersOnceInTheOrderOfTheirFirstHolding() {
                      holding(8, "char(160) || 'Bo'"), holding(9, "'   '")});
     QSqlError error;
     // By KontoId, not by row order; a non-breaking space counts as a blank; case counts.
-    QCOMPARE(AccountTotals::holders(fx.sql(file), &error), (QStringList{"Anna", "anna", "Bo", "Bo Tarka"}));
+    QCOMPARE(AccountTotals::holders(*opened(file), &error), (QStringList{"Anna", "anna", "Bo", "Bo Tarka"}));
     QVERIFY(!error.isValid());
 }
 
@@ -58,14 +67,14 @@ void TestAccountTotals::readFindsTheHolderWhateverBlanksSurroundTheName() {
         "las.mdb", {holding(1, "'Anna'", "111 111", "100"), holding(2, "'Bo'", "222 222", "200"),
                     holding(3, "char(160) || 'Anna' || char(9)", "333 333", "300"), holding(4, "'anna'")});
     QVector<Row> rows;
-    QVERIFY(AccountTotals::read(fx.sql(file), QStringLiteral("Anna\u00a0"), &rows));
+    QVERIFY(AccountTotals::read(*opened(file), QStringLiteral("Anna\u00a0"), &rows));
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[0].fondNr, QString("111 111"));
     QCOMPARE(rows[1].fondNr, QString("333 333"));
     QCOMPARE(rows[1].vardeKr.toDouble(), 300.0);
     QCOMPARE(rows[1].kursVarde.toString(), QString("110"));
     QCOMPARE(rows[1].senasteKurs, QString("Senaste : 11,00"));
-    QVERIFY(AccountTotals::read(fx.sql(file), QStringLiteral("Ingen"), &rows));
+    QVERIFY(AccountTotals::read(*opened(file), QStringLiteral("Ingen"), &rows));
     QVERIFY(rows.isEmpty());
 }
 
@@ -73,11 +82,11 @@ void TestAccountTotals::unreadableFileIsAnError() {
     FundFixture fx;
     const QString file = fx.makeTemplate("trasig.mdb", {"DROP VIEW FR_FONDDATA", "DROP TABLE FONDDATA"});
     QSqlError error;
-    QVERIFY(AccountTotals::holders(fx.sql(file), &error).isEmpty());
+    QVERIFY(AccountTotals::holders(*opened(file), &error).isEmpty());
     QVERIFY(error.isValid());
     QVector<Row> rows{Row{}};
     error = QSqlError();
-    QVERIFY(!AccountTotals::read(fx.sql(file), "Anna", &rows, &error));
+    QVERIFY(!AccountTotals::read(*opened(file), "Anna", &rows, &error));
     QVERIFY(rows.isEmpty());
     QVERIFY(error.isValid());
 }

@@ -1,6 +1,7 @@
 // Data out: a holding's price points and the register as CSV, read back by the program's own
 // import and CSV reader, and the diagram as a PNG picture.
 #include "../model/fundfixture.h"
+#include "document/funddocument.h"
 #include "import/csvtable.h"
 #include "import/pricehistory.h"
 #include "platform/conversions.h"
@@ -10,8 +11,16 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <memory>
 
 namespace {
+
+// The fund file opened as the program opens it (a file it refuses stays closed).
+std::unique_ptr<FundDocument> opened(const QString& file) {
+    auto doc = std::make_unique<FundDocument>();
+    doc->open(file);
+    return doc;
+}
 
 const QString Holding = QStringLiteral(
     "INSERT INTO FONDDATA (KontoId, Fond, FondNr, \"BokförtDatum\", Fondandelar, KursKr, \"VärdeKr\", "
@@ -76,17 +85,14 @@ void TestDataExport::pricesReadBackByTheImport() {
     const QString file = fx.makeTemplate("Fonder.mdb", statements);
 
     QString error;
-    const QStringList lines = DataExport::priceLines(fx.sql(file), 1, &error);
+    const QStringList lines = DataExport::priceLines(*opened(file), 1, &error);
     QVERIFY2(!lines.isEmpty(), qPrintable(error));
     QCOMPARE(lines.size(), changes.size() + 1);
 
     PriceHistory::Holding h;
     h.kontoId = 1;
-    h.fondNr = QStringLiteral("123 456");
     h.startPriceText = startPriceText;
     h.startDate = QDate(2005, 1, 3);
-    h.sharesText = QStringLiteral("850,5");
-    h.plottSkala = QStringLiteral("/15/-10");
     const PriceHistory::Plan plan =
         PriceHistory::plan(CsvTable::parse(DataExport::document(lines)), h, QDate(2026, 12, 18));
     QCOMPARE(plan.error, PriceHistory::Error::None);
@@ -103,7 +109,7 @@ void TestDataExport::priceFileForSpreadsheets() {
     FundFixture fx;
     const QString file = fx.makeTemplate(
         "Fonder.mdb", {holding(1, "Aktiefond", "112.4", "Anna"), point(1, 38355, 0), point(1, 38356, 5)});
-    const QByteArray bytes = DataExport::document(DataExport::priceLines(fx.sql(file), 1));
+    const QByteArray bytes = DataExport::document(DataExport::priceLines(*opened(file), 1));
     QCOMPARE(bytes, QByteArray("\xEF\xBB\xBF"
                                "Datum;Kurs;F\xC3\xB6r\xC3\xA4ndring %\r\n"
                                "2005-01-03;112,4;0\r\n"
@@ -114,9 +120,9 @@ void TestDataExport::pricesOfAMissingHolding() {
     FundFixture fx;
     const QString file = fx.makeTemplate("Fonder.mdb", {holding(1, "Noll", "0", "Anna")});
     QString error;
-    QVERIFY(DataExport::priceLines(fx.sql(file), 7, &error).isEmpty());
+    QVERIFY(DataExport::priceLines(*opened(file), 7, &error).isEmpty());
     QCOMPARE(error, QStringLiteral("Innehavet finns inte i fondfilen."));
-    QVERIFY(DataExport::priceLines(fx.sql(file), 1, &error).isEmpty());
+    QVERIFY(DataExport::priceLines(*opened(file), 1, &error).isEmpty());
     QCOMPARE(error, QStringLiteral("Innehavet har ingen startkurs."));
 }
 
@@ -129,7 +135,7 @@ void TestDataExport::registerOfAllHoldings() {
          holding(3, "Räntefond", "1", "-Bo"),
          "UPDATE FONDDATA SET Procent = '-12 %', SenasteKurs = 'Senaste : 0,88' WHERE KontoId = 3"});
     QString error;
-    const QStringList lines = DataExport::registerLines(fx.sql(file), &error);
+    const QStringList lines = DataExport::registerLines(*opened(file), &error);
     QVERIFY2(!lines.isEmpty(), qPrintable(error));
     const CsvTable::Table table = CsvTable::parse(DataExport::document(lines));
     QCOMPARE(table.error, CsvTable::Error::None);

@@ -65,7 +65,9 @@ class TestReportLayout : public QObject {
         QImage image = paper();
         QPainter painter(&image);
         ReportPage page(painter);
-        *error = PrintCurves(page, fx->sql(file), settings);
+        FundDocument doc;
+        doc.open(file);
+        *error = PrintCurves(page, doc, settings);
         painter.end();
         return image;
     }
@@ -92,7 +94,7 @@ class TestReportLayout : public QObject {
             writer.setPageSize(QPageSize(QPageSize::A4));
             QPainter painter(&writer);
             ReportPage page(painter);
-            *error = ReportLayout::layOut(page, c, doc.basData().recordset(), doc.db().db());
+            *error = ReportLayout::layOut(page, c, doc.basData().recordset(), doc);
         }
         return ReportFixture::pdfLines(pdf);
     }
@@ -163,7 +165,8 @@ void TestReportLayout::nothingToDrawOn() {
     QImage image = paper();
     QPainter painter(&image);
     ReportPage page(painter);
-    QCOMPARE(PrintCurves(page, QSqlDatabase(), {}), int(ErrorNumber::NoObject));
+    FundDocument closed;
+    QCOMPARE(PrintCurves(page, closed, {}), int(ErrorNumber::NoObject));
 }
 
 void TestReportLayout::pageTexts() {

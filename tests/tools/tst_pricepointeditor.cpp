@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableView>
 #include <memory>
@@ -49,7 +50,7 @@ private slots:
     void translatorFollowsTheXCordCell();
     void changedRowIsStoredAndDrawn_data();
     void changedRowIsStoredAndDrawn();
-    void editDuringAPriceEntryIsNotRedrawnByTheGrid();
+    void anEditIsDrawnOnce();
     void editLeftForThePriceBoxIsStoredBeforeThePrice();
     void refusedEditsStoreNothing_data();
     void refusedEditsStoreNothing();
@@ -165,20 +166,30 @@ void TestPricePointEditor::changedRowIsStoredAndDrawn() {
     QVERIFY(drawnThrough(*ui(*w).picDiagram, QPointF(38740 - L, 5)));
     QLineEdit* editor = typeInto(RowLast, ColY, "20");
     QVERIFY(editor);
+    QSignalSpy announced(&w->document(), &FundDocument::pointsChanged);
     QTest::keyClick(editor, Qt::Key(leave), Qt::KeyboardModifiers(modifiers));
     QTRY_COMPARE(stored(1, 38740), QVariant(20));
-    QVERIFY(drawnThrough(*ui(*w).picDiagram, QPointF(38740 - L, 20)));
+    QTRY_VERIFY(drawnThrough(*ui(*w).picDiagram, QPointF(38740 - L, 20)));
     QVERIFY(!drawnThrough(*ui(*w).picDiagram, QPointF(38740 - L, 5)));
+    // The edit is a change of the holding's points: announced, and the points in memory hold it.
+    QCOMPARE(announced.count(), 1);
+    QCOMPARE(announced.first().first().toInt(), 1);
+    const PointSeries* points = w->document().points().points(1);
+    QVERIFY(points && !points->isEmpty());
+    QCOMPARE(points->dayAt(points->size() - 1), 38740);
+    QCOMPARE(points->levelAt(points->size() - 1), 20);
 }
 
-void TestPricePointEditor::editDuringAPriceEntryIsNotRedrawnByTheGrid() {
+void TestPricePointEditor::anEditIsDrawnOnce() {
     openEditor();
-    // While a typed price is stored the price entry draws on its own; the grid leaves the diagram be.
-    w->state().storingPrice = true;
+    // The diagram follows the written row by itself, once.
+    QSignalSpy redrawn(ui(*w).picDiagram, &DiagramView::redrawn);
     QTest::keyClick(typeInto(RowLast, ColY, "20"), Qt::Key_Return);
     QTRY_COMPARE(stored(1, 38740), QVariant(20));
-    w->state().storingPrice = false;
-    QVERIFY(drawnThrough(*ui(*w).picDiagram, QPointF(38740 - L, 5)));
+    QTRY_COMPARE(redrawn.count(), 1);
+    QVERIFY(drawnThrough(*ui(*w).picDiagram, QPointF(38740 - L, 20)));
+    QCoreApplication::processEvents();
+    QCOMPARE(redrawn.count(), 1);
 }
 
 void TestPricePointEditor::editLeftForThePriceBoxIsStoredBeforeThePrice() {

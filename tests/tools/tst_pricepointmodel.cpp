@@ -1,5 +1,6 @@
 // The price point model read page by page in every order the grid can ask for its rows, and
 // written to on a page far down.
+#include "document/funddocument.h"
 #include "tools/pricepointmodel.h"
 #include "windowfixture.h"
 
@@ -85,7 +86,9 @@ void TestPricePointModel::everyRowOnceInOrder_data() {
 
 void TestPricePointModel::everyRowOnceInOrder() {
     QFETCH(QString, order);
-    PricePointModel model(f->sql(path));
+    FundDocument doc;
+    QVERIFY(doc.open(path));
+    PricePointModel model(doc);
     QVERIFY(model.select());
     QCOMPARE(model.rowCount(), int(stored.size()));
     QVector<int> rows(stored.size());
@@ -97,23 +100,38 @@ void TestPricePointModel::everyRowOnceInOrder() {
 }
 
 void TestPricePointModel::editOnAFarPageIsStored() {
-    PricePointModel model(f->sql(path));
+    FundDocument doc;
+    QVERIFY(doc.open(path));
+    PricePointModel model(doc);
     QVERIFY(model.select());
     const int row = model.rowCount() - 3;
     const QVariant rowid = model.index(row, PricePointModel::RowIdColumn).data();
     QSignalSpy written(&model, &PricePointModel::rowWritten);
+    QSignalSpy announced(&doc, &FundDocument::pointsChanged);
     QVERIFY(model.setData(model.index(row, 2), QStringLiteral(" -17 ")));
     QVERIFY(model.isDirty());
     QVERIFY(model.submit());
     QCOMPARE(written.size(), 1);
     QCOMPARE(f->sqlValue(path, "SELECT YCord FROM PLOTTDATA WHERE rowid = ?", {rowid}).toInt(), -17);
     QCOMPARE(model.index(row, 2).data().toInt(), -17);
+    QCOMPARE(announced.size(), 1);
+    QCOMPARE(announced.takeFirst().first().toInt(), 9);
     // A day that the holding has a point on already is refused, and nothing is stored.
     QSignalSpy refused(&model, &PricePointModel::refused);
     const QVariant taken = model.index(row - 1, 1).data();
     QVERIFY(!model.setData(model.index(row, 1), taken));
     QCOMPARE(refused.size(), 1);
     QVERIFY(!model.isDirty());
+    // A point moved to another holding changes the points of both.
+    QVERIFY(model.setData(model.index(row, 1), 37000));
+    QVERIFY(model.setData(model.index(row, 3), 1));
+    QVERIFY(model.submit());
+    QCOMPARE(f->sqlValue(path, "SELECT KontoId || ' ' || XCord FROM PLOTTDATA WHERE rowid = ?", {rowid})
+                 .toString(),
+             QString("1 37000"));
+    QCOMPARE(announced.size(), 2);
+    QCOMPARE(announced[0].first().toInt(), 9);
+    QCOMPARE(announced[1].first().toInt(), 1);
 }
 
 QTEST_MAIN(TestPricePointModel)

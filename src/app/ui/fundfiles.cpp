@@ -1,6 +1,5 @@
 #include "fundfiles.h"
 
-#include "diagram/ui/diagramview.h"
 #include "document/funddocument.h"
 #include "document/windowstate.h"
 #include "filedrop.h"
@@ -29,7 +28,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressDialog>
-#include <QSqlQuery>
 
 namespace {
 
@@ -117,7 +115,7 @@ QString FundFiles::askFileName(bool save, FileDialogOptions o) {
 }
 
 bool FundFiles::isInUse(const QString& path) const {
-    return doc.db().isOpen() && FundFileOps::sameFile(path, doc.db().path());
+    return doc.isOpen() && FundFileOps::sameFile(path, doc.path());
 }
 
 bool FundFiles::refuseTarget(const QString& path, bool deleting) {
@@ -286,13 +284,13 @@ bool FundFiles::refuse(const QString& path, const QString& why) {
 void FundFiles::showOpenedFile() {
     const QString fileName = QFileInfo(st.StartPath).fileName();
     if (doc.basData()->isEmpty()) {
-        // A new file: the holdings panel, so that the first holding can be typed.
+        // A new file: the holdings panel, so that the first holding can be typed (the diagram,
+        // with no curve to draw, follows the file by itself).
         c.lstFonder->clear();
-        c.picDiagram->cls();
         routines.ClearFundInfo();
         c.lblRubrik->setText("Du arbetar med " + fileName.left(std::max<int>(0, fileName.size() - 4)));
         // The holdings panel follows the file by itself when it is open already.
-        if (!c.panBasData->isVisible()) routines.cmdVeskData_Click();
+        if (!st.holdingsMode) routines.cmdVeskData_Click();
         return;
     }
     st.ActivateDone = false;
@@ -314,7 +312,7 @@ void FundFiles::mnuSaveAs_Click() {
     if (isInUse(path)) return; // already holds exactly what would be written
     if (refuseTarget(path, false)) return;
     QString error;
-    if (FundFileOps::saveAs(doc.db().db(), path, &error)) return;
+    if (doc.saveCopyAs(path, &error)) return;
     MsgBox(QStringLiteral("Filen Sparades Inte") + CrLf + CrLf + path, Dialogs::OkExclamation);
 }
 

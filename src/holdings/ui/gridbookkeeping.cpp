@@ -20,7 +20,6 @@
 
 #include <QListWidget>
 #include <QSqlError>
-#include <QSqlQuery>
 
 GridBookkeeping::GridBookkeeping(const WindowParts& p, HoldingsGrid& grid,
                                  std::function<void(bool)> newSharesEnabled)

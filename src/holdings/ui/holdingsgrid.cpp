@@ -141,8 +141,8 @@ void HoldingsGrid::bindBox(QWidget* box, int column) {
 
 void HoldingsGrid::bind() {
     release();
-    if (!doc.db().isOpen()) return;
-    m_model = new HoldingsModel(this, doc.db().db());
+    if (!doc.isOpen()) return;
+    m_model = new HoldingsModel(this, doc);
     m_model->load();
     DBGrid->setModel(m_model);
     for (int c = 0; c < m_model->columnCount(); ++c)

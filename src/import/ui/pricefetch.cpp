@@ -81,7 +81,7 @@ void PriceFetch::mnuAddress_Click() {
         ChosenHolding::ask(WindowParts{doc, st, c, routines}, QStringLiteral("dess kursadress skrivas in"));
     if (!chosen.isValid()) return;
     QString fund;
-    PriceAddress::holding(doc.db().db(), chosen.kontoId, &fund);
+    PriceAddress::holding(doc, chosen.kontoId, &fund);
 
     QDialog dialog(c.window);
     dialog.setObjectName(QStringLiteral("dlgKursadress"));
@@ -92,7 +92,7 @@ void PriceFetch::mnuAddress_Click() {
                              &dialog);
     label->setTextFormat(Qt::PlainText);
     layout->addWidget(label);
-    auto* text = new QLineEdit(PriceAddress::address(doc.db().db(), chosen.kontoId), &dialog);
+    auto* text = new QLineEdit(doc.priceAddress(chosen.kontoId.toInt()), &dialog);
     text->setObjectName(QStringLiteral("txtKursadress"));
     text->setMaxLength(PriceAddress::MaxLength);
     text->setMinimumWidth(480);
@@ -114,7 +114,7 @@ void PriceFetch::mnuAddress_Click() {
         return;
     }
     QSqlError error;
-    if (!PriceAddress::setAddress(doc.db().db(), chosen.kontoId, address, &error)) {
+    if (!doc.setPriceAddress(chosen.kontoId.toInt(), address, &error)) {
         MsgBox(QStringLiteral("Kursadressen kunde inte sparas i fondfilen."), Dialogs::OkExclamation);
         WriteLog(st.AppFolder,
                  QStringLiteral("Fel i Kursadress  ") + Conv::signBlank(error.nativeErrorCode().toInt()));
@@ -124,7 +124,7 @@ void PriceFetch::mnuAddress_Click() {
 void PriceFetch::mnuFetch_Click() {
     if (m_feed->isRunning()) return;
     QSqlError error;
-    const QMap<int, QString> addresses = PriceAddress::addresses(doc.db().db(), &error);
+    const QMap<int, QString> addresses = doc.priceAddresses(&error);
     if (addresses.isEmpty()) {
         MsgBox(QStringLiteral("Inget innehav har någon kursadress.\r\nSkriv in en med Arkiv > Kursadress..."),
                Dialogs::OkExclamation);
@@ -138,7 +138,7 @@ void PriceFetch::mnuFetch_Click() {
     QMap<int, QUrl> urls;
     for (auto it = addresses.begin(); it != addresses.end(); ++it) {
         QString fund;
-        PriceAddress::holding(doc.db().db(), it.key(), &fund);
+        PriceAddress::holding(doc, it.key(), &fund);
         m_funds.insert(it.key(), fund);
         const QUrl url = PriceAddress::checkedUrl(it.value());
         // An address the file brings that is no web address is never asked.
@@ -185,8 +185,7 @@ void PriceFetch::onAnswer(const PriceFeed::Answer& answer) {
 
 QString PriceFetch::store(const PriceFeed::Answer& answer) {
     if (answer.outcome != PriceFeed::Outcome::Answered) return outcomeText(answer);
-    QSqlDatabase db = doc.db().db();
-    const auto holding = PriceAddress::holding(db, answer.id);
+    const auto holding = PriceAddress::holding(doc, answer.id);
     if (!holding) return QStringLiteral("innehavet saknar startdata");
     const CsvTable::Table table = CsvTable::parse(answer.body);
     if (table.error != CsvTable::Error::None)
@@ -199,7 +198,7 @@ QString PriceFetch::store(const PriceFeed::Answer& answer) {
     // Nobody can be asked which order the dates are in, so dates that leave it open are not guessed.
     if (plan.orderOpen) return QStringLiteral("svarets datum visar inte om dagen eller månaden står först");
     const bool anyDays = !plan.days.isEmpty();
-    PriceHistory::keepDaysAfter(plan, *holding, PriceAddress::newestDay(db, answer.id));
+    PriceHistory::keepDaysAfter(plan, *holding, PriceAddress::newestDay(doc, answer.id));
     int refused = 0;
     for (const PriceHistory::Unreadable& u : plan.unreadable)
         if (u.reason == PriceHistory::Reason::TooHigh || u.reason == PriceHistory::Reason::NotPositive)
@@ -225,7 +224,8 @@ QString PriceFetch::storePlan(const PriceHistory::Holding& holding, const PriceH
         line = QStringLiteral("inga kurser sparade");
     } else {
         QSqlError error;
-        if (!PriceHistory::store(doc.db().db(), holding, plan, &error)) {
+        if (doc.storePrices(holding.kontoId.toLongLong(), PriceHistory::run(plan), nullptr, &error) !=
+            FundDocument::PriceStored::Stored) {
             WriteLog(st.AppFolder, QStringLiteral("Fel i Hämta kurser  ") +
                                        Conv::signBlank(error.nativeErrorCode().toInt()));
             return QStringLiteral("kurserna kunde inte sparas i fondfilen");
@@ -271,11 +271,8 @@ void PriceFetch::onFinished() {
     }
     storeWaiting();
     mnuFetch->setEnabled(true);
-    // The chosen holding is shown again with what was fetched.
-    if (doc.chosen().isChosen()) {
+    // Each holding's stored days were announced as they were stored; the chosen one is shown again.
+    if (doc.chosen().isChosen())
         ChosenHolding::showAgain(WindowParts{doc, st, c, routines}, fundList, QVariant(doc.chosen().id));
-    } else {
-        doc.plott().refresh();
-    }
     MsgBox(QStringLiteral("Hämta kurser:\r\n") + m_summary.join(QStringLiteral("\r\n")), Dialogs::OkOnly);
 }

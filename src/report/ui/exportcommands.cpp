@@ -16,7 +16,7 @@ ExportCommands::ExportCommands(const WindowParts& p) : doc(p.doc), st(p.st), c(p
     mnuSaveDiagram = Controls::action(c.window, "mnuSaveDiagram", "Spara diagram som bild...");
     QObject::connect(mnuExportPrices, &QAction::triggered, c.window, [this] { exportPrices(); });
     QObject::connect(mnuExportRegister, &QAction::triggered, c.window,
-                     [this] { Exports::exportRegister(doc.db().db(), doc.path()); });
+                     [this] { Exports::exportRegister(doc, doc.path()); });
     QObject::connect(mnuSaveDiagram, &QAction::triggered, c.window,
                      [this] { Exports::saveDiagram(c.panDiagram->grab().toImage(), doc.path()); });
 }
@@ -31,5 +31,5 @@ void ExportCommands::exportPrices() {
         id = rs.value(Col::KontoId);
         fund = rs.value(Col::Fond).toString();
     }
-    Exports::exportPrices(doc.db().db(), id, fund);
+    Exports::exportPrices(doc, id, fund);
 }

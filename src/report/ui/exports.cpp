@@ -49,14 +49,14 @@ int lineCount(const QStringList& lines) {
 
 } // namespace
 
-void exportPrices(const QSqlDatabase& db, const QVariant& kontoId, const QString& fundName) {
+void exportPrices(const FundDocument& doc, const QVariant& kontoId, const QString& fundName) {
     if (!kontoId.isValid() || kontoId.isNull()) {
         MsgBox(QStringLiteral("Välj först ett innehav i fondlistan,\r\nsedan kan dess kurser exporteras."),
                Dialogs::OkExclamation);
         return;
     }
     QString error;
-    const QStringList lines = DataExport::priceLines(db, kontoId, &error);
+    const QStringList lines = DataExport::priceLines(doc, kontoId, &error);
     if (lines.isEmpty()) {
         MsgBox(error + QStringLiteral("\r\nInga kurser har exporterats."), Dialogs::OkExclamation);
         return;
@@ -68,9 +68,9 @@ void exportPrices(const QSqlDatabase& db, const QVariant& kontoId, const QString
     report(written, path, QStringLiteral("%1 kurser").arg(lineCount(lines)), error);
 }
 
-void exportRegister(const QSqlDatabase& db, const QString& fundFilePath) {
+void exportRegister(const FundDocument& doc, const QString& fundFilePath) {
     QString error;
-    const QStringList lines = DataExport::registerLines(db, &error);
+    const QStringList lines = DataExport::registerLines(doc, &error);
     if (lines.isEmpty()) {
         MsgBox(error + QStringLiteral("\r\nRegistret har inte exporterats."), Dialogs::OkExclamation);
         return;

@@ -1,18 +1,19 @@
 #pragma once
 
 #include <QImage>
-#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 
 /// The commands that write data out of the fund file in use: each asks for a file with the
 /// program's own dialog, writes it whole or not at all, and says what it wrote.
+class FundDocument;
+
 namespace Exports {
 
 /// "Exportera kurser...": the points of the holding kontoId (invalid: none is chosen).
-void exportPrices(const QSqlDatabase& db, const QVariant& kontoId, const QString& fundName);
+void exportPrices(const FundDocument& doc, const QVariant& kontoId, const QString& fundName);
 /// "Exportera register...": every holding of the file at fundFilePath.
-void exportRegister(const QSqlDatabase& db, const QString& fundFilePath);
+void exportRegister(const FundDocument& doc, const QString& fundFilePath);
 /// "Spara diagram som bild...": the diagram as it is shown, as PNG.
 void saveDiagram(const QImage& diagram, const QString& fundFilePath);
 

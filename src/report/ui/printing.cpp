@@ -84,7 +84,7 @@ void Printing::paintReport(QPaintDevice& device, const std::function<bool()>& ne
         return;
     }
     ReportPage page(painter, newPage);
-    const int error = ReportLayout::layOut(page, content(), doc.basData().recordset(), doc.db().db());
+    const int error = ReportLayout::layOut(page, content(), doc.basData().recordset(), doc);
     if (error != 0) reportError(error);
     painter.end();
 }
@@ -116,7 +116,7 @@ ReportContent Printing::content() const {
     page.leftYear = axis.leftYear;
     page.rightYear = axis.rightYear;
     page.curves = {st.LeftEdgeX, st.ScaleTop, st.ScaleBottom, st.ViewMode, doc.curveIds(), &doc.points()};
-    page.holders = AccountTotals::holders(doc.db().db());
+    page.holders = AccountTotals::holders(doc);
     page.appFolder = st.AppFolder;
     page.todayX = Conv::dayNumber(Clock::today());
     return page;

@@ -1,6 +1,5 @@
 #include "pricepointeditor.h"
 
-#include "diagram/ui/curveplotter.h"
 #include "diagram/ui/diagramview.h"
 #include "document/funddocument.h"
 #include "document/windowstate.h"
@@ -55,8 +54,8 @@ private:
     mutable QPointer<QWidget> m_editor;
 };
 
-PricePointEditor::PricePointEditor(const WindowParts& p, CurvePlotter& plotter, QLineEdit* txtTranslate)
-    : WindowPart(p), plotter(plotter), txtTranslate(txtTranslate) {
+PricePointEditor::PricePointEditor(const WindowParts& p, QLineEdit* txtTranslate)
+    : WindowPart(p), txtTranslate(txtTranslate) {
     mnuPEdit = Controls::action(c.window, "mnuPEdit", "Plott Editera", QKeySequence("Ctrl+E"));
     buildControls();
     QObject::connect(mnuPEdit, &QAction::triggered, this, [this] { mnuPEdit_Click(); });
@@ -67,7 +66,10 @@ PricePointEditor::PricePointEditor(const WindowParts& p, CurvePlotter& plotter, 
     c.panPlottData->installEventFilter(this);
     c.window->installEventFilter(this);
     // The points follow the fund file in use: a price stored, an import, another file.
-    connect(&doc, &FundDocument::pointsChanged, this, [this] { requery(); });
+    // A row the grid writes itself already shows what is stored.
+    connect(&doc, &FundDocument::pointsChanged, this, [this] {
+        if (!model || !model->isWriting()) requery();
+    });
     // The points are counted when the editor shows them, not at every opening of a file.
     connect(&doc, &FundDocument::fileOpened, this, [this] {
         if (c.panPlottData->isVisible())
@@ -122,8 +124,8 @@ void PricePointEditor::mnuPEdit_Click() {
 
 bool PricePointEditor::selectPoints() {
     dropModel();
-    if (!doc.db().isOpen()) return false;
-    model = std::make_unique<PricePointModel>(doc.db().db());
+    if (!doc.isOpen()) return false;
+    model = std::make_unique<PricePointModel>(doc);
     if (!model->select()) {
         MsgBox(DataControl::errorText(model->lastError(), doc.plott().name()));
         dropModel();
@@ -133,8 +135,8 @@ bool PricePointEditor::selectPoints() {
     GridPlott->setColumnHidden(PricePointModel::RowIdColumn, true);
     connect(GridPlott->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &PricePointEditor::GridPlott_RowColChange);
+    // The diagram follows a written row by itself.
     connect(model.get(), &PricePointModel::rowWritten, this, [this](int, bool orderChanged) {
-        GridPlott_AfterUpdate();
         if (orderChanged) QTimer::singleShot(0, this, [this] { reselectKeepingCursor(); });
     });
     // The messages wait until the grid has closed its cell.
@@ -162,12 +164,6 @@ void PricePointEditor::dropModel() {
 void PricePointEditor::finishEditing() {
     delegate->finish();
     if (model && model->isDirty()) model->submit();
-}
-
-void PricePointEditor::GridPlott_AfterUpdate() {
-    if (st.storingPrice) return;
-    c.picDiagram->cls();
-    plotter.PlotCurves();
 }
 
 void PricePointEditor::GridPlott_RowColChange(const QModelIndex& current, const QModelIndex& previous) {
@@ -202,7 +198,7 @@ void PricePointEditor::requery() {
 }
 
 bool PricePointEditor::onClosedFile() const {
-    return model && model->database().connectionName() != doc.db().db().connectionName();
+    return model && model->path() != doc.path();
 }
 
 void PricePointEditor::showRecordCount() {

@@ -92,7 +92,8 @@ void TestToolCommands::helpCoversEveryMenuItemAndKey() {
     for (const QMenu* menu : {ui(*w).mnuArkiv, ui(*w).mnuShow, ui(*w).mnuHjelp}) {
         if (!text.contains(menu->title().remove('&').trimmed())) missing << menu->title();
         for (const QAction* action : menu->actions()) {
-            if (action->isSeparator()) continue;
+            // The list of files opened last names files, not commands.
+            if (action->isSeparator() || action->objectName().startsWith("mnuRecent")) continue;
             const QString caption = action->text().remove('&').simplified();
             if (!text.contains(caption)) missing << action->text();
             const QString keys = action->shortcut().toString();

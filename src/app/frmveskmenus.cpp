@@ -5,8 +5,28 @@
 #include <QAction>
 #include <QHash>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 namespace {
+
+// The menu that a tapped Alt marks shows as marked, as an open one does (Fusion marks only an
+// open one, so the keyboard's place on the menu bar could not be seen).
+class MarkedMenuStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuBarItem && item && (item->state & State_Selected) && widget &&
+            widget->hasFocus()) {
+            QStyleOptionMenuItem marked(*item);
+            marked.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &marked, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
 
 // Each item's caption with its letter marked, in every form the caption takes. A caption that
 // begins with the unmarked form gets the letter there (the undo's caption names the import after it).
@@ -72,6 +92,9 @@ void place(QMainWindow* window, QMenu* menu, const char* name) {
 
 void FrmVesk::buildMenus() {
     QMenuBar* bar = menuBar();
+    auto* marked = new MarkedMenuStyle;
+    marked->setParent(bar);
+    bar->setStyle(marked);
     mnuArkiv = bar->addMenu("&Arkiv");
     mnuArkiv->setObjectName("mnuArkiv");
     for (const char* name :

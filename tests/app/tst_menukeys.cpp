@@ -113,9 +113,12 @@ void TestMenuKeys::tappedAltThenLeftMovesAlongTheMenuBar() {
     const int left = w.state().LeftEdgeX;
     QMenuBar* bar = w.menuBar();
     ui(w).picDiagram->setFocus();
+    const QImage unmarked = bar->grab().toImage();
     QTest::keyClick(ui(w).picDiagram, Qt::Key_Alt);
     QTRY_VERIFY(bar->hasFocus());
     QCOMPARE(bar->activeAction(), ui(w).mnuArkiv->menuAction());
+    // The marked menu shows as marked.
+    QVERIFY(bar->grab().toImage() != unmarked);
     QTest::keyClick(bar, Qt::Key_Left);
     QCOMPARE(bar->activeAction(), ui(w).mnuHjelp->menuAction());
     QCOMPARE(w.state().LeftEdgeX, left);

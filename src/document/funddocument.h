@@ -93,6 +93,13 @@ public:
     /// point of that day. Announces pointsChanged.
     bool storeDayPoint(int kontoId, const QString& fundNr, int day, int change, QSqlError* error = nullptr);
 
+    /// Writes a holding's latest figures for a price of a day, shown as priceText: SenasteDatum,
+    /// SenasteKurs, Procent and KursVärde (the shares held now at that price, "-" without a fund
+    /// number; kept when the shares cannot be read). Part of a change under way; false (and error
+    /// set) when the file refused.
+    bool writeLatestFigures(int kontoId, const QString& fondNr, const QString& sharesText, int day,
+                            float price, const QString& priceText, qint64 change, QSqlError* error = nullptr);
+
     /// A price of one day sent to the file, one the price rules (model/pricerules.h) have taken:
     /// the price as taken (two decimals) and the whole per cent since the start price.
     struct DayPrice {

@@ -7,11 +7,12 @@
 #include <sqlite3.h>
 
 /// SQLite's own handle of a connection, for the paths where a statement a row is the cost;
-/// nullptr when the connection is no SQLite one.
+/// nullptr when the connection is not open or no SQLite one.
 inline sqlite3* sqliteHandleOf(const QSqlDatabase& db) {
+    if (!db.isOpen() || !db.driver()) return nullptr;
     const QVariant handle = db.driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3* const*>(handle.data());
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
 }
 
 /// The connection's last error as QtSql gives it: SQLite's message and its error code.

@@ -5,12 +5,34 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// Writes a file of the program's own whole or not at all: under a temporary name, synced, renamed
+// into place and the folder synced, so that a kill or a power loss never leaves half of one, which
+// would never be written again.
+void writeWhole(const QString& target, const std::function<bool(QIODevice&)>& write) {
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly)) return;
+    if (!write(file)) {
+        file.cancelWriting();
+        return;
+    }
+    if (!file.commit()) return;
+    const int folder = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    ::fsync(folder);
+    ::close(folder);
+}
 
 // The copy of the help that earlier versions wrote into the folder, which nothing read (the help
 // window shows the program's own): removed while it is that copy, a regular file of this user's
@@ -43,7 +65,8 @@ void install() {
     QDir().mkpath(folder);
     // Only what is missing: the user's own files are never replaced.
     if (!QFileInfo::exists(folder + QStringLiteral("Grid.dib")))
-        GridPicture::image().save(folder + QStringLiteral("Grid.dib"), "BMP");
+        writeWhole(folder + QStringLiteral("Grid.dib"),
+                   [](QIODevice& out) { return GridPicture::image().save(&out, "BMP"); });
     removeOldHelp(folder);
 }
 

@@ -78,12 +78,12 @@ QString percentText(double percent) {
 // The gain in per cent of the start value, "–" without one.
 QString gainPercentText(const Sums& sums) {
     if (!(sums.start > 0)) return NoFigure;
-    return percentText((sums.latest - sums.start) * 100 / sums.start) + QStringLiteral(" %");
+    return percentText(gain(sums) * 100 / sums.start) + QStringLiteral(" %");
 }
 
 } // namespace
 
-Sums panelSums(const QVector<Row>& rows) {
+Sums holderSums(const QVector<Row>& rows) {
     if (!rows.isEmpty() && rows.first().fondNr == QLatin1String(FundFile::NoFundNumber)) {
         Sums account{numberOf(rows.first().kursKr),
                      PriceRules::latestPrice(rows.first().senasteKurs).value_or(0),
@@ -92,10 +92,6 @@ Sums panelSums(const QVector<Row>& rows) {
         deposit(account, rows.first(), account.start);
         return account;
     }
-    return printedSums(rows);
-}
-
-Sums printedSums(const QVector<Row>& rows) {
     Sums sums;
     for (const Row& row : rows) {
         const double start = leadingNumberOf(row.vardeKr);
@@ -117,6 +113,25 @@ Sums together(const QVector<Sums>& holders) {
     return all;
 }
 
+bool totalsOf(const FundDocument& doc, const QStringList& names, Sums* sums, QSqlError* error) {
+    QVector<Sums> each;
+    bool ok = true;
+    for (const QString& name : names) {
+        QVector<Row> rows;
+        if (!read(doc, name, &rows, error)) {
+            ok = false;
+            break;
+        }
+        each << holderSums(rows);
+    }
+    *sums = together(each);
+    return ok;
+}
+
+double gain(const Sums& sums) {
+    return sums.latest - sums.start;
+}
+
 std::optional<qint64> startDay(const Row& row) {
     // Saved start data begins with the first start day.
     const bool saved = !row.startData.isEmpty() && row.startData != QLatin1String("x");
@@ -128,7 +143,7 @@ std::optional<qint64> startDay(const Row& row) {
 }
 
 QString gainText(const Sums& sums) {
-    return Conv::formatFixed(sums.latest - sums.start, 2) + QStringLiteral(" kr  ") + gainPercentText(sums);
+    return Conv::formatFixed(gain(sums), 2) + QStringLiteral(" kr  ") + gainPercentText(sums);
 }
 
 QString yearlyText(const Sums& sums, qint64 todayX) {
@@ -161,7 +176,7 @@ QStringList printedParts(const QString& name, const Sums& sums, qint64 todayX) {
             QStringLiteral("Senaste Totalvärde"),
             plainAmount(sums.latest) + QStringLiteral(" kr"),
             QStringLiteral("Förändring"),
-            plainAmount(sums.latest - sums.start) + QStringLiteral(" kr  ") + gainPercentText(sums),
+            plainAmount(gain(sums)) + QStringLiteral(" kr  ") + gainPercentText(sums),
             QStringLiteral("Avkastning per år"),
             yearlyText(sums, todayX)};
 }

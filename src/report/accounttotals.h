@@ -44,14 +44,18 @@ bool read(const FundDocument& doc, const QString& name, QVector<Row>* rows, QSql
 /// Every account holder once, in the order of their first holding, blanks around the names
 /// removed; names that differ in case are two holders.
 QStringList holders(const FundDocument& doc, QSqlError* error = nullptr);
-/// The totals panel's sums: a first row with the fund number "999 999" stands for the
-/// whole account (its start price and latest price); otherwise the leading numbers of
-/// every row's start value and current value, added in double precision.
-Sums panelSums(const QVector<Row>& rows);
-/// The printed sums: every row's start value and current value.
-Sums printedSums(const QVector<Row>& rows);
+/// A holder's sums: a first row with the fund number "999 999" stands for the whole account
+/// (its start price and latest price); otherwise the leading numbers of every row's start value
+/// and current value, added in double precision.
+Sums holderSums(const QVector<Row>& rows);
 /// The sums of several holders together.
 Sums together(const QVector<Sums>& holders);
+/// The totals of the holders named, each by holderSums, together: one name for a holder's own
+/// totals, every holder for "Alla". The totals panel, the report and every other road take them
+/// from here. False, with the sums so far, when a holder's rows cannot be read.
+bool totalsOf(const FundDocument& doc, const QStringList& names, Sums* sums, QSqlError* error = nullptr);
+/// The gain: the latest total value less the start value.
+double gain(const Sums& sums);
 /// The day a holding's money went in: the first start day its start data saved at an annual
 /// statement, else its booking date; nothing when it cannot be read.
 std::optional<qint64> startDay(const Row& row);

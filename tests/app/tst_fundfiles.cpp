@@ -7,6 +7,7 @@
 #include "model/dailybackup.h"
 #include "model/funddb.h"
 #include "model/fundlock.h"
+#include "notingprogram.h"
 #include "platform/appsettings.h"
 #include "platform/ui/panel.h"
 #include "windowcontrols.h"
@@ -17,13 +18,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <QUrl>
 
 namespace {
 
@@ -117,6 +118,8 @@ private slots:
     void aFileHeldElsewhereIsNotOpened_data();
     void aFileHeldElsewhereIsNotOpened();
     void deleteAsksBeforeGoingPastTheTrash_data();
+    void trashRecordNamesTheFileEncoded_data();
+    void trashRecordNamesTheFileEncoded();
     void deleteAsksBeforeGoingPastTheTrash();
     void failedCopyOfTheDayIsTold();
     void longNamesCanBeSavedAs_data();
@@ -402,6 +405,41 @@ void TestFundFiles::deleteAsksTwice() {
         const QString trashed = QDir(f.appFolder()).absoluteFilePath("../Trash/files/Bort.mdb");
         QCOMPARE(bytes(trashed), before);
     }
+    f.expectNoOpenDialogs();
+}
+
+void TestFundFiles::trashRecordNamesTheFileEncoded_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("encoded");
+    QTest::newRow("per cent and blank") << "100% vinst.mdb"
+                                        << "/100%25%20vinst.mdb";
+    QTest::newRow("å ä ö") << "Min fil å ä ö.mdb"
+                           << "/Min%20fil%20%C3%A5%20%C3%A4%20%C3%B6.mdb";
+}
+
+void TestFundFiles::trashRecordNamesTheFileEncoded() {
+    QFETCH(QString, name);
+    QFETCH(QString, encoded);
+    WindowFixture f;
+    FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings());
+    const QString path = f.makeFundFile(name);
+    QSqlDatabase::database("check-" + name).close();
+    f.dialogs.setNextFileName(path);
+    f.dialogs.expectMsgBox("Du håller på att ta bort en Fondfil !", Dialogs::Yes);
+    f.dialogs.expectMsgBox("kommer att raderas !", Dialogs::Yes);
+    ui(w).mnuRadera->trigger();
+    QVERIFY(!QFileInfo::exists(path));
+
+    // The trash record names the file percent-encoded, "/" kept, as a file manager reads it back.
+    QFile info(QDir(f.appFolder()).absoluteFilePath("../Trash/info/" + name + ".trashinfo"));
+    QVERIFY(info.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(info.readAll()).split('\n');
+    QCOMPARE(lines.value(0), QString("[Trash Info]"));
+    const QString pathLine = lines.filter(QRegularExpression("^Path=")).value(0);
+    QVERIFY2(pathLine.endsWith(encoded), qPrintable(pathLine));
+    QCOMPARE(pathLine, "Path=" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/"));
+    QCOMPARE(QUrl::fromPercentEncoding(pathLine.mid(5).toUtf8()), QFileInfo(path).absoluteFilePath());
+    QCOMPARE(lines.filter(QRegularExpression("^DeletionDate=\\d{4}-\\d\\d-\\d\\dT")).size(), 1);
     f.expectNoOpenDialogs();
 }
 
@@ -711,20 +749,24 @@ void TestFundFiles::startRemovesLeftoversOfEndedPrograms() {
     const QString start = f.makeFundFile("Prov.mdb", PriceFixture::holdings());
     QSqlDatabase::database("check-Prov.mdb").close();
     f.setStartSettings(start, "1");
-    // A program killed while it wrote a copy; its pid is one that ended.
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    waitpid(child, nullptr, 0);
-    const QString leftover = f.appFolder() + QString(".Prov.mdb.%1.0.part").arg(child);
-    QFile file(leftover);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes(start));
-    file.close();
-    QFile::copy(leftover, leftover + "-journal");
+    // A program killed while it wrote a copy, and another window that is writing one now.
+    const auto copyOfStart = [&start](const QString& temp) { QFile::copy(start, temp); };
+    NotingProgram killed(f.appFolder(), start, false, copyOfStart);
+    NotingProgram writing(f.appFolder(), start, true, copyOfStart);
+    QFile::copy(killed.temp(), killed.temp() + "-journal");
+    // Named as the killed program's temporaries, but noted by none: the user's, or another machine's.
+    const QString unnoted = f.appFolder() + QString(".Prov.mdb.%1.99.part").arg(killed.pid());
+    QVERIFY(QFile::copy(start, unnoted));
     f.start();
 
-    QVERIFY(hiddenAndPartFiles(f.appFolder()).isEmpty());
+    QStringList kept{QFileInfo(unnoted).fileName(), QFileInfo(writing.temp()).fileName()};
+    kept.sort();
+    QCOMPARE(hiddenAndPartFiles(f.appFolder()), kept);
     QVERIFY(FundDb::isFundFile(start));
+    // Once the other window has ended, the next start removes what it left.
+    writing.stop();
+    f.restart();
+    QCOMPARE(hiddenAndPartFiles(f.appFolder()), QStringList{QFileInfo(unnoted).fileName()});
     f.expectNoOpenDialogs();
 }
 

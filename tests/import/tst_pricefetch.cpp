@@ -136,6 +136,7 @@ private slots:
     void everyReasonInOneSummary();
     void layoutsAndChecksOfFetchedPrices();
     void fetchingCanBeCancelled();
+    void progressShowsTheShareDone();
     void jumpAskedAtTheEnd_data();
     void jumpAskedAtTheEnd();
     void untrustedCertificateIsRefusedWithItsReason();
@@ -328,6 +329,24 @@ void TestPriceFetch::fetchingCanBeCancelled() {
     progress->findChild<QPushButton*>()->click();
     QTRY_VERIFY(!f->dialogs.shown.isEmpty());
     QCOMPARE(points(3), QString("38700:0 38740:20"));
+    f->expectNoOpenDialogs();
+}
+
+void TestPriceFetch::progressShowsTheShareDone() {
+    // Six holdings, five of which answer at once and one never.
+    w->findChild<PriceFeed*>("priceFeed")->setTimeout(60000);
+    f->runSql(path, {"INSERT INTO FONDDATA (KontoId, Fond, KursKr, StartData) VALUES (2, 'Zeta', 10, 'x')"});
+    setAddresses({{1, "saknas"}, {2, "saknas"}, {3, "tyst"}, {7, "saknas"}, {12, "saknas"}, {20, "saknas"}});
+    f->dialogs.expectMsgBox(Dialogs::Ok, "Beta: avbruten");
+    w->findChild<QAction*>("mnuFetch")->trigger();
+    auto* progress = w->findChild<QProgressDialog*>("dlgHamtar");
+    QVERIFY(progress);
+    auto* bar = progress->findChild<QProgressBar*>();
+    QCOMPARE(bar->text(), QString("0 %"));
+    // 5 of 6 done.
+    QTRY_COMPARE(bar->text(), QString("83 %"));
+    progress->findChild<QPushButton*>()->click();
+    QTRY_VERIFY(!f->dialogs.shown.isEmpty());
     f->expectNoOpenDialogs();
 }
 

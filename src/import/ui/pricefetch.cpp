@@ -158,6 +158,8 @@ void PriceFetch::mnuFetch_Click() {
     bar->setAccessibleDescription(QStringLiteral("Hur stor del av innehavens kursadresser som har svarat"));
     bar->setFormat(QStringLiteral("%p %"));
     m_progress->setBar(bar);
+    // The new bar counts the holdings, as the dialog does: it shows the share done.
+    m_progress->setRange(0, int(urls.size()));
     if (auto* cancel = m_progress->findChild<QPushButton*>())
         cancel->setAccessibleDescription(QStringLiteral("Avbryter hämtningen"));
     m_progress->setWindowTitle(QStringLiteral("Hämta kurser"));

@@ -1,6 +1,7 @@
 // "Importera kurser...": a holding's price history read from a CSV file, shown in the preview,
 // stored into the fund file, and undone.
 #include "../prices/pricefixture.h"
+#include "accessiblecontrols.h"
 #include "nextdialog.h"
 
 #include "app/panels.h"
@@ -54,12 +55,14 @@ struct PreviewSeen {
     bool orderShown = false;
     QStringList stored;       // the rows of the stored-rows table
     bool storedWhole = false; // every row of that table in sight, without scrolling
+    QStringList unnamed;      // controls a screen reader finds no name or description for
 };
 
 std::shared_ptr<PreviewSeen> answerPreview(bool import, const std::function<void(QDialog*)>& first = {}) {
     auto seen = std::make_shared<PreviewSeen>();
     onNextDialog([seen, import, first](QDialog* d) {
         if (first) first(d);
+        seen->unnamed = AccessibleControls::unnamed(*d);
         seen->summary = d->findChild<QLabel*>("lblSammanfattning")->text();
         seen->details = d->findChild<QLabel*>("lblUtelamnas")->text();
         seen->orderShown = !d->findChild<QComboBox*>("cboOrdning")->isHidden();
@@ -318,6 +321,7 @@ void TestPriceImport::previewShowsTheFirstAndLastThreeWhole() {
     QCOMPARE(seen->stored.size(), 7);
     QCOMPARE(seen->stored.last(), QString("2006-01-19 119,00 19 %"));
     QVERIFY(seen->storedWhole); // the newest day too
+    QCOMPARE(seen->unnamed, QStringList());
     f->expectNoOpenDialogs();
 }
 
@@ -513,14 +517,14 @@ void TestPriceImport::undoPutsBackWhatTheImportReplaced() {
     runImport(writeFile("Datum;Kurs\n2005-03-01;101\n2006-01-09;112,5\n2006-02-09;145,5\n"));
     QCOMPARE(points(1), QString("38412:1 38700:0 38726:12 38740:5 38757:46"));
     QVERIFY(undoAction()->isEnabled());
-    QCOMPARE(undoAction()->text(), QString("Ångra senaste import (Alfa, 3 dagar)"));
+    QCOMPARE(undoAction()->text(), QString("&Ångra senaste import (Alfa, 3 dagar)"));
     const QList<QAction*> menu = ui(*w).mnuArkiv->actions();
     QCOMPARE(menu.indexOf(undoAction()), menu.indexOf(w->findChild<QAction*>("mnuImport")) + 1);
 
     undoAction()->trigger();
     QCOMPARE(tables(), before);
     QVERIFY(!undoAction()->isEnabled());
-    QCOMPARE(undoAction()->text(), QString("Ångra senaste import"));
+    QCOMPARE(undoAction()->text(), QString("&Ångra senaste import"));
     QCOMPARE(ui(*w).staBar->text(StatusBar::LatestPrice), QString("Senaste :"));
     f->expectNoOpenDialogs();
 }

@@ -108,6 +108,7 @@ private slots:
     void failedStoreLeavesNothingHalfDone();
     void undoPutsBackWhatTheImportReplaced();
     void undoRefusedAfterTheHoldingChanged();
+    void undoNamesAFundWithAnAmpersandAsItIs();
 
 private:
     QString writeFile(const QByteArray& bytes, const QString& name = QStringLiteral("kurser.csv")) {
@@ -548,6 +549,19 @@ void TestPriceImport::undoRefusedAfterTheHoldingChanged() {
     QVERIFY(w->document().open(other));
     emit ui(*w).mnuArkiv->aboutToShow();
     QVERIFY(!undoAction()->isEnabled());
+    f->expectNoOpenDialogs();
+}
+
+void TestPriceImport::undoNamesAFundWithAnAmpersandAsItIs() {
+    f.reset(); // the window of init() goes first: this one starts on a fund named with an '&'
+    f = std::make_unique<WindowFixture>(Today);
+    w = &start(*f, holdings() + QStringList{"UPDATE FONDDATA SET Fond = 'Alfa & Co' WHERE KontoId = 1"},
+               &path);
+    clickLine(ui(*w).lstFonder, 0);
+    answerPreview(true);
+    runImport(writeFile("Datum;Kurs\n2006-01-09;112,5\n"));
+    // "&&" shows one '&' in the menu; a single one would mark the next letter and hide itself.
+    QCOMPARE(undoAction()->text(), QString("&Ångra senaste import (Alfa && Co, 1 dag)"));
     f->expectNoOpenDialogs();
 }
 

@@ -90,11 +90,11 @@ void TestToolCommands::helpCoversEveryMenuItemAndKey() {
     QVERIFY(text.startsWith("Vesk Fonder – Hjälp"));
     QStringList missing;
     for (const QMenu* menu : {ui(*w).mnuArkiv, ui(*w).mnuShow, ui(*w).mnuHjelp}) {
-        if (!text.contains(menu->title().trimmed())) missing << menu->title();
+        if (!text.contains(menu->title().remove('&').trimmed())) missing << menu->title();
         for (const QAction* action : menu->actions()) {
-            if (action->isSeparator()) continue;
-            // A mnemonic's mark is no part of the text.
-            const QString caption = action->text().remove(u'&').simplified();
+            // The list of files opened last names files, not commands.
+            if (action->isSeparator() || action->objectName().startsWith("mnuRecent")) continue;
+            const QString caption = action->text().remove('&').simplified();
             if (!text.contains(caption)) missing << action->text();
             const QString keys = action->shortcut().toString();
             if (!keys.isEmpty() && !text.contains(caption + " " + keys)) missing << keys;

@@ -39,11 +39,11 @@
 HouseholdView::HouseholdView(const WindowParts& p, CurvePlotter& plotter, DiagramScale& scale,
                              Printing& printing)
     : QObject(p.c.window), WindowPart(p), plotter(plotter), scale(scale), m_keeper(p.doc) {
-    mnuHousehold = Controls::action(c.window, "mnuHousehold", QStringLiteral("&Hushållets utveckling"),
+    mnuHousehold = Controls::action(c.window, "mnuHousehold", QStringLiteral("Hushållets utveckling"),
                                     QKeySequence("Ctrl+U"));
     mnuHousehold->setCheckable(true);
-    mnuYears = Controls::action(c.window, "mnuYears", QStringLiteral("&År för år..."));
-    mnuExportYears = Controls::action(c.window, "mnuExportYears", QStringLiteral("E&xportera år för år..."));
+    mnuYears = Controls::action(c.window, "mnuYears", QStringLiteral("År för år..."));
+    mnuExportYears = Controls::action(c.window, "mnuExportYears", QStringLiteral("Exportera år för år..."));
     connect(mnuHousehold, &QAction::triggered, this, [this] { mnuHousehold_Click(); });
     connect(mnuYears, &QAction::triggered, this, [this] { mnuYears_Click(); });
     connect(mnuExportYears, &QAction::triggered, this, [this] { mnuExportYears_Click(); });

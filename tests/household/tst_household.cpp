@@ -263,6 +263,15 @@ void TestHousehold::theYearTableOnTheScreenAndInItsExport() {
     QCOMPARE(rows, (QStringList{"Anna|2005|1100,00|1000,00|100,00|10,0", "Anna|2006|1200,00|0,00|100,00|9,1",
                                 "Anna|Avkastning per år||||–", "Alla|2005|1100,00|1000,00|100,00|10,0",
                                 "Alla|2006|1200,00|0,00|100,00|9,1", "Alla|Avkastning per år||||–"}));
+    // The open table follows a new price: 10 shares at 130 today.
+    PriceFixture::chooseForEntry(w, 1);
+    PriceFixture::enterPrice(w, "130");
+    QTRY_COMPARE(table->item(1, 2)->text(), QString("1300,00"));
+    QCOMPARE(table->item(1, 4)->text(), QString("200,00"));
+    PriceFixture::chooseForEntry(w, 1);
+    PriceFixture::enterPrice(w, "120");
+    QTRY_COMPARE(table->item(1, 2)->text(), QString("1200,00"));
+
     // On paper, on a page of its own.
     const QString pdf = f->appFolder() + "år.pdf";
     f->dialogs.setNextPrintSetup(true, pdf);

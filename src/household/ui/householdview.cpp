@@ -62,7 +62,13 @@ HouseholdView::HouseholdView(const WindowParts& p, CurvePlotter& plotter, Diagra
     connect(&m_keeper, &HouseholdKeeper::changed, this, [this] {
         m_curvesStale = true;
         if (m_shown) this->scale.redrawSoon();
-        if (frmYears && frmYears->isVisible()) QTimer::singleShot(0, this, [this] { fillYears(); });
+        // An open year table is filled again once, when this turn of the event loop is over.
+        if (!frmYears || !frmYears->isVisible() || m_yearsPending) return;
+        m_yearsPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_yearsPending = false;
+            fillYears();
+        });
     });
     // Another file begins with its holdings' curves.
     connect(&doc, &FundDocument::fileOpened, this, [this] {

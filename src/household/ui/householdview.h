@@ -50,6 +50,7 @@ private:
     QVector<PlotCurve> m_curves;
     bool m_shown = false;
     bool m_curvesStale = true;
+    bool m_yearsPending = false;
     int m_savedTop = 0, m_savedBottom = 0;
     QAction* mnuHousehold = nullptr;
     QAction* mnuYears = nullptr;

@@ -134,6 +134,8 @@ public:
 
     /// Every holding's row in list order (by KontoId); empty and error set on a database error.
     QVector<HoldingRecord> holdingRows(QSqlError* error = nullptr) const;
+    /// The same with only the columns given (by position) read, the others null.
+    QVector<HoldingRecord> holdingRows(const QVector<int>& columns, QSqlError* error = nullptr) const;
     /// The holding's row; nothing when there is none or the file refused.
     std::optional<HoldingRecord> holdingRow(int kontoId, QSqlError* error = nullptr) const;
     /// The holding's stored points by day, as the file holds them.

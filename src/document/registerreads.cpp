@@ -53,6 +53,29 @@ QVector<FundDocument::HoldingRecord> FundDocument::holdingRows(QSqlError* error)
     return rows;
 }
 
+QVector<FundDocument::HoldingRecord> FundDocument::holdingRows(const QVector<int>& columns,
+                                                               QSqlError* error) const {
+    QVector<HoldingRecord> rows;
+    const QStringList all = FundColumns::fondData();
+    QStringList names;
+    for (int c : columns)
+        names << all.value(c);
+    QSqlQuery q(m_db.db());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT ") + FundColumns::quotedList(names) +
+                QStringLiteral(" FROM FONDDATA ORDER BY KontoId"))) {
+        if (error) *error = q.lastError();
+        return rows;
+    }
+    while (q.next()) {
+        HoldingRecord row(int(all.size()));
+        for (int i = 0; i < columns.size(); ++i)
+            row[columns[i]] = q.value(i);
+        rows.append(row);
+    }
+    return rows;
+}
+
 std::optional<FundDocument::HoldingRecord> FundDocument::holdingRow(int kontoId, QSqlError* error) const {
     QSqlQuery q(m_db.db());
     q.setForwardOnly(true);

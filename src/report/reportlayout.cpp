@@ -100,12 +100,13 @@ void printTotalsBlock(ReportPage& page, const QStringList& parts) {
 }
 
 int printHolderTotals(ReportPage& page, const ReportContent& c, const FundDocument& doc) {
+    QHash<QString, QVector<AccountTotals::Row>> byHolder;
+    QSqlError error;
+    if (!c.holders.isEmpty() && !AccountTotals::readByHolder(doc, &byHolder, &error))
+        return ErrorNumber::of(error);
     QVector<AccountTotals::Sums> every;
     for (const QString& name : c.holders) {
-        QVector<AccountTotals::Row> rows;
-        QSqlError error;
-        if (!AccountTotals::read(doc, name, &rows, &error)) return ErrorNumber::of(error);
-        every << AccountTotals::printedSums(rows);
+        every << AccountTotals::printedSums(byHolder.value(name.trimmed()));
         printTotalsBlock(page, AccountTotals::printedParts(name, every.last(), c.todayX));
     }
     // After the holders, the household as a whole.

@@ -87,15 +87,16 @@ void Totals::lstTotal_Click() {
     const QString name = item->text();
     const qint64 todayX = Conv::dayNumber(Clock::today());
     // "Alla" adds up every holder's totals, each as the holder's own line shows them.
+    // The holdings are read once, each holder's rows together; when they cannot be read, both
+    // totals show 0,00.
+    QHash<QString, QVector<AccountTotals::Row>> byHolder;
+    AccountTotals::readByHolder(doc, &byHolder);
     QVector<AccountTotals::Sums> sums;
     const bool everyHolder = item->data(EveryHolderRole).toBool();
     for (int row = 0; row < lstTotal->count(); ++row) {
         const QListWidgetItem* holder = lstTotal->item(row);
         if (everyHolder ? holder->data(EveryHolderRole).toBool() : holder != item) continue;
-        QVector<AccountTotals::Row> rows;
-        // A name whose rows cannot be read shows both totals as 0,00.
-        AccountTotals::read(doc, holder->text(), &rows);
-        sums << AccountTotals::panelSums(rows);
+        sums << AccountTotals::panelSums(byHolder.value(holder->text().trimmed()));
     }
     lblTotal->setText(AccountTotals::panelText(name, AccountTotals::together(sums), todayX));
     lblTotal->show();

@@ -76,6 +76,8 @@ void pressEnter(FrmVesk& w, const QString& price) {
     ui(w).txtValue->setText(price);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QCoreApplication::sendEvent(ui(w).txtValue, &press);
+    // The diagram redraws once the turn of the event loop that stored the price is over.
+    QCoreApplication::sendPostedEvents(&w, QEvent::MetaCall);
 }
 
 } // namespace

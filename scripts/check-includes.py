@@ -66,9 +66,6 @@ OWN_PROCESS = ("jetreader",)
 # Files that still reach the file themselves while their writes move into the document. This list
 # must only shrink: remove a file as soon as it goes through the document, and add none.
 STILL_ALLOWED = {
-    "app/startup.cpp",
-    "diagram/ui/curveplotter.cpp",
-    "diagram/ui/diagramscale.cpp",
     "import/importundo.cpp",
     "import/importundo.h",
     "import/pricehistory.cpp",
@@ -76,8 +73,6 @@ STILL_ALLOWED = {
     "import/ui/importpreview.h",
     "import/ui/pricefetch.cpp",
     "import/ui/priceimport.cpp",
-    "prices/curveselection.cpp",
-    "prices/fundlist.cpp",
     "prices/otherdayprice.cpp",
     "prices/priceentry.cpp",
 }

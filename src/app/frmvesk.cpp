@@ -1,5 +1,6 @@
 #include "frmvesk.h"
 
+#include "actionstates.h"
 #include "diagram/ui/curveplotter.h"
 #include "diagram/ui/diagramscale.h"
 #include "diagram/ui/diagramview.h"
@@ -35,19 +36,20 @@ FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(paren
     m_plotter = std::make_unique<CurvePlotter>(parts);
     m_diagramScale = std::make_unique<DiagramScale>(parts, *m_plotter);
     m_measuring = std::make_unique<Measuring>(parts);
-    m_curveSelection = std::make_unique<CurveSelection>(parts, *m_plotter, *m_diagramScale);
+    m_curveSelection = std::make_unique<CurveSelection>(parts, *m_diagramScale);
     m_fundInfo = std::make_unique<FundInfoView>(parts);
-    m_fundList = std::make_unique<FundList>(parts, *m_curveSelection, *m_diagramScale);
-    m_priceEntry = std::make_unique<PriceEntry>(parts, *m_fundList, *m_diagramScale);
+    m_fundList = std::make_unique<FundList>(parts, *m_curveSelection);
+    m_priceEntry = std::make_unique<PriceEntry>(parts, *m_fundList);
     m_otherDay = std::make_unique<OtherDayPrice>(parts, *m_fundList);
     m_holdings = std::make_unique<Holdings>(parts);
-    m_tools = std::make_unique<Tools>(parts, *m_plotter);
+    m_tools = std::make_unique<Tools>(parts);
     m_totals = std::make_unique<Totals>(parts);
     m_printing = std::make_unique<Printing>(parts, *m_totals);
     m_fundFiles = std::make_unique<FundFiles>(parts);
     m_priceImport = std::make_unique<PriceImport>(parts, *m_fundList);
     m_exports = std::make_unique<ExportCommands>(parts);
-    m_panels = std::make_unique<Panels>(parts, *m_curveSelection, *m_holdings, *m_totals, *m_printing);
+    m_actions = std::make_unique<ActionStates>(parts, *m_printing);
+    m_panels = std::make_unique<Panels>(parts, *m_curveSelection, *m_holdings, *m_totals);
     m_keyboard = std::make_unique<Keyboard>(parts, *m_diagramScale, *m_curveSelection, *m_fundList);
     m_startUp = std::make_unique<StartUp>(parts, *m_diagramScale, *m_fundList, *m_holdings, *m_fundFiles);
     buildMenus();
@@ -57,8 +59,7 @@ FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(paren
     // From now on the controls follow the window's size by the rule of the start-up.
     m_growth.remember(this, m_startUp->ratio(), [this] {
         // The picture is drawn afresh at its new size.
-        m_c.picDiagram->cls();
-        m_plotter->PlotCurves();
+        m_diagramScale->redraw();
     });
     // The window's first activation comes once the start-up sequence has returned.
     QTimer::singleShot(0, this, [this] { triggerActivate(); });
@@ -107,6 +108,10 @@ void FrmVesk::setMenusEnabled(bool enabled) {
         menu->setEnabled(enabled);
         menu->menuAction()->setEnabled(enabled);
     }
+}
+
+void FrmVesk::updateActions() {
+    if (m_actions) m_actions->updateActions();
 }
 
 void FrmVesk::closeWindow() {

@@ -29,6 +29,7 @@ class PriceImport;
 class OtherDayPrice;
 class FundInfoView;
 class ExportCommands;
+class ActionStates;
 
 /// The main window. It places the panels, the shared controls and the menus, and builds the
 /// subsystems, each of which builds and connects its own panel and actions and follows the
@@ -69,6 +70,7 @@ private:
     void cmdVeskData_Click() override;
     void reloadFundData() override;
     void setMenusEnabled(bool enabled) override;
+    void updateActions() override;
     void closeWindow() override;
 
     FundDocument m_doc;
@@ -97,4 +99,5 @@ private:
     std::unique_ptr<FundFiles> m_fundFiles;
     std::unique_ptr<PriceImport> m_priceImport;
     std::unique_ptr<ExportCommands> m_exports;
+    std::unique_ptr<ActionStates> m_actions;
 };

@@ -71,7 +71,7 @@ bool Keyboard::isMenuShortcut(const QKeySequence& keys) const {
 }
 
 bool Keyboard::diagramKeysAllowed() const {
-    return !c.panBasData->isVisible() && !c.panPlottData->isVisible();
+    return !st.holdingsMode && !c.panPlottData->isVisible();
 }
 
 void Keyboard::Form_KeyUp(Qt::Key key) {
@@ -105,7 +105,7 @@ void Keyboard::Form_KeyPress(int& keyAscii) {
     case KeyAscii::Esc:
         keyAscii = KeyAscii::None;
         routines.HidePanels();
-        if (c.panBasData->isVisible()) routines.cmdVeskData_Click();
+        if (st.holdingsMode) routines.cmdVeskData_Click();
         break;
     case '+':
         keyAscii = KeyAscii::None;

@@ -16,7 +16,6 @@
 #include "platform/ui/windowroutines.h"
 #include "prices/curveselection.h"
 #include "prices/listcolours.h"
-#include "report/ui/printing.h"
 #include "report/ui/totals.h"
 
 #include <QAction>
@@ -27,9 +26,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
-Panels::Panels(const WindowParts& p, CurveSelection& curveSelection, Holdings& holdings, Totals& totals,
-               Printing& printing)
-    : WindowPart(p), curveSelection(curveSelection), holdings(holdings), totals(totals), printing(printing) {
+Panels::Panels(const WindowParts& p, CurveSelection& curveSelection, Holdings& holdings, Totals& totals)
+    : WindowPart(p), curveSelection(curveSelection), holdings(holdings), totals(totals) {
     mnuAbout = Controls::action(c.window, "mnuAbout", "Om");
     QObject::connect(mnuAbout, &QAction::triggered, c.window, [this] { mnuAbout_Click(); });
     QObject::connect(c.cmdVeskData, &QPushButton::clicked, c.window, [this] { cmdVeskData_Click(); });
@@ -44,7 +42,7 @@ void Panels::HidePanels() {
     c.imgGrafNr->show();
     totals.lblTotal_Click();
     c.panPlottData->hide();
-    c.cmdFondList->setEnabled(true);
+    routines.updateActions();
     if (c.panDiagram->isVisible()) c.picDiagram->setFocus();
 }
 
@@ -62,6 +60,7 @@ void Panels::ClearFundInfo() {
     totals.lblTotal_Click();
     // A curve selection under way is forgotten, and so is the holding shown alone.
     if (st.listMode == ListMode::SelectingCurves) st.listMode = ListMode::Prices;
+    st.selectionUnderWay.clear();
     c.lblGrafNr->setText("");
     st.oneHoldingShown = false;
     doc.clearChosen();
@@ -75,32 +74,32 @@ void Panels::ClearFundInfo() {
 }
 
 void Panels::cmdVeskData_Click() {
-    if (c.panBasData->isVisible()) {
+    if (st.holdingsMode) {
         // Holdings mode -> diagram mode
+        st.holdingsMode = false;
         c.cmdVeskData->setText("&Vesk Data");
-        c.cmdFondList->setEnabled(true);
         c.txtValue->clear();
         routines.HidePanels();
         holdings.leaveMode();
-        printing.setEnabled(true);
         c.panBasData->hide();
+        routines.updateActions();
         // The diagram keeps the keys, also when a message about the typed row came in between.
         if (c.picDiagram->isVisible()) c.picDiagram->setFocus();
         return;
     }
     // Diagram mode -> holdings mode
+    st.holdingsMode = true;
     const bool empty = doc.basData()->isEmpty();
     holdings.setNewSharesEnabled(!empty);
     c.panBasData->show();
     c.panBasData->raise();
     c.cmdVeskData->setText("&Diagram");
     holdings.enterMode(empty);
-    c.cmdFondList->setEnabled(false);
     c.txtValue->clear();
     c.panListFonder->hide();
     c.imgColor->hide();
     c.imgGrafNr->hide();
-    printing.setEnabled(false);
+    routines.updateActions();
 }
 
 void Panels::mnuAbout_Click() {

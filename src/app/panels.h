@@ -6,7 +6,6 @@
 
 class CurveSelection;
 class Holdings;
-class Printing;
 class QAction;
 class Totals;
 class FrmOm;
@@ -15,8 +14,7 @@ class FrmOm;
 /// the About window.
 class Panels : private WindowPart {
 public:
-    Panels(const WindowParts& p, CurveSelection& curveSelection, Holdings& holdings, Totals& totals,
-           Printing& printing);
+    Panels(const WindowParts& p, CurveSelection& curveSelection, Holdings& holdings, Totals& totals);
     ~Panels();
     void HidePanels();
     void ClearFundInfo();
@@ -30,7 +28,6 @@ private:
     CurveSelection& curveSelection;
     Holdings& holdings;
     Totals& totals;
-    Printing& printing;
     QAction* mnuAbout = nullptr;
     std::unique_ptr<FrmOm> m_about;
 };

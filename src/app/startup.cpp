@@ -238,38 +238,22 @@ void StartUp::fillFundData() {
     // Fit every plot range once per fund file, and again any range text that is damaged:
     //    ranges follow from the stored points, and choosing a holding needs its range.
     const bool fitAll = !rs.value(Col::PlottSkala).toString().contains('/');
-    bool fitted = false;
-    // All ranges reach the file in one change, or none does and the user is told.
-    FundDocument::Change write(doc);
-    bool stored = true;
+    QVector<QPair<int, PlotRange>> ranges;
+    bool read = true;
     QSqlError failure;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && read; ++i) {
         rs.setAbsolutePosition(i);
-        const QString text = rs.value(Col::PlottSkala).toString();
-        const auto range = PlottSkala::range(text, i == 0);
+        const auto range = PlottSkala::range(rs.value(Col::PlottSkala).toString(), i == 0);
         if (!fitAll && range && range->top > 0) continue;
-        if (i == 0 && !fitAll) {
-            // The first row keeps its curve selection, the text before its first "/".
-            rs.edit();
-            rs.setValue(Col::PlottSkala, text.left(text.indexOf('/')));
-            if (!rs.update() && stored) {
-                stored = false;
-                failure = rs.lastError();
-            }
-            rs.setAbsolutePosition(0);
-        }
-        if (!diagramScale.FitPlotRange(rs.value(Col::KontoId).toInt(), i) && stored) {
-            stored = false;
-            failure = rs.lastError();
-        }
-        fitted = true;
+        const int kontoId = rs.value(Col::KontoId).toInt();
+        if (const auto fitted = diagramScale.FitPlotRange(kontoId, &failure))
+            ranges.append({kontoId, *fitted});
+        else
+            read = false;
     }
-    if (stored && fitted && !write.commit(&failure)) stored = false;
-    if (!stored) {
-        write.rollback();
-        rangesNotStored(failure);
-    }
-    if (fitted) rs.requery();
+    // All ranges reach the file in one change, or none does and the user is told.
+    if (!read || !doc.storePlotRanges(ranges, &failure)) rangesNotStored(failure);
+    if (!ranges.isEmpty()) rs.requery();
 
     // The scale that fits all holdings.
     int allTop = 0;
@@ -308,12 +292,12 @@ void StartUp::fillFundData() {
     ListColours::setListText(c.lstFonder, ListColours::PricesText);
     fundList.chooseLine(0);
 
-    // The chosen curves on their own scale (choosing the line showed the first holding alone).
+    // The chosen curves on their own scale (choosing the line showed the first holding alone);
+    // the diagram follows.
     rs.moveFirst();
-    doc.setCurveIds(QVector<int>{0} + ids);
     st.ScaleTop = selection.top;
     st.ScaleBottom = selection.bottom;
-    diagramScale.SetPlotScale(st.ScaleBottom, st.ScaleTop);
+    doc.setCurveIds(QVector<int>{0} + ids);
 
     // A single holding is shown as chosen, with its own figures.
     if (n == 1) fundList.chooseLine(0);

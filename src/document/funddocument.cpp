@@ -88,7 +88,7 @@ FundDocument::PriceStored FundDocument::storePrice(const Chosen& holding, int da
     Change write(*this);
     // The holding's latest figures first, then the day's point.
     if (!storeLatest(holding, day, price, change, widened, error)) return PriceStored::RowRefused;
-    announce(true, -1);
+    announce(true, -1, int(holding.id));
     if (!storeDayPoint(int(holding.id), holding.fondNr, day, change, error)) return PriceStored::PointRefused;
     if (!write.commit(error)) return PriceStored::NotCommitted;
     m_basData.refresh();
@@ -196,29 +196,39 @@ QString FundDocument::readOnlyText() const {
            QStringLiteral("\r\n\r\nDu kan se innehav och kurvor, men ändringar kan inte sparas i den.");
 }
 
-void FundDocument::announceHoldingsChanged() {
-    announce(true, -1);
+void FundDocument::announceHoldingsChanged(int kontoId) {
+    announce(true, -1, kontoId);
 }
 
 void FundDocument::announcePointsChanged(int kontoId) {
     announce(false, kontoId);
 }
 
-void FundDocument::announce(bool holdings, int kontoId) {
-    if (holdings) m_pendingHoldings = true;
+void FundDocument::announce(bool holdings, int kontoId, int holdingId) {
+    if (holdings) {
+        // Once any holding may have changed, the announcement names none.
+        const bool named = holdingId > 0 && (!m_pendingHoldings || !m_pendingHoldingIds.isEmpty());
+        if (!named)
+            m_pendingHoldingIds.clear();
+        else if (!m_pendingHoldingIds.contains(holdingId))
+            m_pendingHoldingIds.append(holdingId);
+        m_pendingHoldings = true;
+    }
     if (kontoId >= 0 && !m_pendingPoints.contains(kontoId)) m_pendingPoints.append(kontoId);
     if (m_changeDepth == 0) flushAnnouncements();
 }
 
 void FundDocument::flushAnnouncements() {
     const bool holdings = m_pendingHoldings;
+    const QVector<int> holdingIds = m_pendingHoldingIds;
     const QVector<int> points = m_pendingPoints;
     m_pendingHoldings = false;
+    m_pendingHoldingIds.clear();
     m_pendingPoints.clear();
     if (!points.isEmpty()) m_plott.refresh();
     if (holdings) {
         rereadChosen();
-        emit holdingsChanged();
+        emit holdingsChanged(holdingIds);
     }
     for (int id : points)
         emit pointsChanged(id);
@@ -260,6 +270,7 @@ bool FundDocument::Change::commit(QSqlError* error) {
             if (error) *error = db.lastError();
             db.rollback();
             m_doc.m_pendingHoldings = false;
+            m_doc.m_pendingHoldingIds.clear();
             m_doc.m_pendingPoints.clear();
             m_doc.m_pendingAddresses.clear();
             return false;
@@ -285,6 +296,7 @@ void FundDocument::Change::rollback() {
     // What was rolled back changed nothing; what was written one by one stays written.
     if (m_together) {
         m_doc.m_pendingHoldings = false;
+        m_doc.m_pendingHoldingIds.clear();
         m_doc.m_pendingPoints.clear();
         m_doc.m_pendingAddresses.clear();
     } else {

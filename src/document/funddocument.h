@@ -114,8 +114,24 @@ public:
     /// The message that the file in use can only be read.
     QString readOnlyText() const;
 
-    /// Announces a change of the holdings' rows made through the holdings controls.
-    void announceHoldingsChanged();
+    // The curve selection and the plot ranges, as the file keeps them (plotsettings.cpp).
+
+    /// Every holding's id and fund name, in id order (empty while no file is open).
+    QVector<QPair<int, QString>> holdingNames() const;
+
+    /// Stores a curve selection in front of the first holding's scale (its PlottSkala), which
+    /// keeps its scale (`scale` when it has none), and makes it the curves drawn whether or not
+    /// the file took it. Announces selectionChanged, and holdingsChanged once it is stored.
+    bool storeSelection(const QVector<int>& ids, const PlotRange& scale, QSqlError* error = nullptr);
+    /// The highest and the lowest level of a holding's points in whole per cent (none without points).
+    std::optional<QVector<int>> levelExtremes(int kontoId, QSqlError* error = nullptr) const;
+    /// Stores plot ranges, each as its holding's PlottSkala (the first holding keeps its curve
+    /// selection in front), in one change: all or none. Announces holdingsChanged.
+    bool storePlotRanges(const QVector<QPair<int, PlotRange>>& ranges, QSqlError* error = nullptr);
+
+    /// Announces a change of the holdings' rows made through the holdings controls: of the
+    /// holding kontoId, or (0) of any.
+    void announceHoldingsChanged(int kontoId = 0);
     /// Announces a change of a holding's points made outside storeDayPoint (0: many holdings).
     void announcePointsChanged(int kontoId);
 
@@ -192,8 +208,9 @@ public:
 signals:
     /// Another file is in use (or the first one): every panel shows it.
     void fileOpened();
-    /// A holding was saved, deleted or booked.
-    void holdingsChanged();
+    /// Holdings were saved, deleted or booked, or a price changed their latest figures: the ids
+    /// of the holdings whose rows changed, empty when any may have.
+    void holdingsChanged(const QVector<int>& kontoIds);
     /// The points of one holding changed; 0 when points of several holdings may have.
     void pointsChanged(int kontoId);
     void chosenChanged(int kontoId);
@@ -206,8 +223,9 @@ private:
     /// Writes the latest figures of a holding's row, and a widened scale.
     bool storeLatest(const Chosen& holding, int day, float price, int change,
                      const std::optional<PlotRange>& widened, QSqlError* error);
-    /// Announces now, or when the change under way is committed.
-    void announce(bool holdings, int kontoId);
+    /// Announces now, or when the change under way is committed: the rows of holdings (the row
+    /// of holdingId, or of any for 0) and the points of kontoId (none for -1).
+    void announce(bool holdings, int kontoId, int holdingId = 0);
     void flushAnnouncements();
     /// The chosen holding as its row now holds it; none once the row is gone.
     void rereadChosen();
@@ -216,6 +234,7 @@ private:
     int m_changeDepth = 0;
     bool m_partFailed = false; // a change inside the one under way was rolled back
     bool m_pendingHoldings = false;
+    QVector<int> m_pendingHoldingIds; // empty while m_pendingHoldings: any holding
     QVector<int> m_pendingPoints;
 
     FundDb m_db;

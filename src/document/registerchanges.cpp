@@ -51,7 +51,7 @@ bool FundDocument::setHoldingColumns(int kontoId, const QVector<ColumnValue>& co
         if (error) *error = goneError(QStringLiteral("the holding is no longer in the fund file"));
         return false;
     }
-    announce(true, -1);
+    announce(true, -1, kontoId);
     return change.commit(error);
 }
 
@@ -70,7 +70,7 @@ bool FundDocument::removeHolding(int kontoId, QSqlError* error) {
             return false;
         }
     }
-    announce(true, kontoId);
+    announce(true, kontoId, kontoId);
     return change.commit(error);
 }
 

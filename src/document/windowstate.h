@@ -22,9 +22,9 @@ struct WindowState {
     QStringList MonthNames; // 25 names, index 0 = "Jan"
     int ViewMode = 1;       // 1, 7 or 30
     int LeftEdgeX = 0;      // day number of the diagram's left edge
+    /// The diagram's scale: the one it is drawn at. The chosen holding's own scale is the document's.
     int ScaleTop = PlotRange::FloorTop, ScaleBottom = PlotRange::FloorBottom;
     int AllScaleTop = PlotRange::FloorTop, AllScaleBottom = PlotRange::FloorBottom;
-    int FundScaleTop = PlotRange::FloorTop, FundScaleBottom = PlotRange::FloorBottom;
     int ChangePct = 0;
     /// Where the crosshair stands; NoCrosshair while none is drawn.
     static constexpr double NoCrosshair = -999999;
@@ -33,8 +33,10 @@ struct WindowState {
     bool ActivateDone = false;
 
     ListMode listMode = ListMode::Prices;
+    /// The curves of a selection under way, in the order chosen (ids only, no element 0).
+    QVector<int> selectionUnderWay;
+    /// The holdings panel lies over the diagram (holdings mode); else diagram mode.
+    bool holdingsMode = false;
     /// A holding was chosen in the fund list and the diagram shows it alone, on its own scale.
     bool oneHoldingShown = false;
-    /// A typed price is being stored: the price point editor must not redraw meanwhile.
-    bool storingPrice = false;
 };

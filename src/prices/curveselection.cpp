@@ -1,6 +1,5 @@
 #include "curveselection.h"
 
-#include "diagram/ui/curveplotter.h"
 #include "diagram/ui/diagramscale.h"
 #include "diagram/ui/diagramview.h"
 #include "document/funddocument.h"
@@ -9,8 +8,6 @@
 #include "model/fundfile.h"
 #include "model/fundlistline.h"
 #include "model/holdingtext.h"
-#include "model/plottskala.h"
-#include "platform/conversions.h"
 #include "platform/dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/imagebutton.h"
@@ -32,8 +29,8 @@ const QString ColourCaption = QStringLiteral("Välj Färg för Fond  <Enter>");
 
 } // namespace
 
-CurveSelection::CurveSelection(const WindowParts& p, CurvePlotter& plotter, DiagramScale& diagramScale)
-    : WindowPart(p), plotter(plotter), diagramScale(diagramScale) {
+CurveSelection::CurveSelection(const WindowParts& p, DiagramScale& diagramScale)
+    : WindowPart(p), diagramScale(diagramScale) {
     mnuAll = Controls::action(c.window, "mnuAll", "Visa Alla", QKeySequence("Ctrl+A"));
     QObject::connect(c.imgGrafNr, &ImageButton::clicked, c.window, [this] { imgGrafNr_Click(); });
     QObject::connect(c.imgColor, &ImageButton::clicked, c.window, [this] { imgColor_Click(); });
@@ -41,11 +38,19 @@ CurveSelection::CurveSelection(const WindowParts& p, CurvePlotter& plotter, Diag
     QObject::connect(mnuAll, &QAction::triggered, c.window, [this] { mnuAll_Click(); });
 }
 
+void CurveSelection::showSelectionUnderWay() {
+    QString text;
+    for (int id : qAsConst(st.selectionUnderWay))
+        text = FundListLine::withId(text, id);
+    c.lblGrafNr->setText(text);
+}
+
 void CurveSelection::imgGrafNr_Click() {
-    if (holdingsMode()) return;
+    if (st.holdingsMode) return;
     if (!c.panListFonder->isVisibleTo(c.window)) {
         // A selection starts.
-        c.lblGrafNr->clear();
+        st.selectionUnderWay.clear();
+        showSelectionUnderWay();
         c.picDiagram->cls();
         c.picDiagram->update();
         st.listMode = ListMode::SelectingCurves;
@@ -56,7 +61,7 @@ void CurveSelection::imgGrafNr_Click() {
         c.panListFonder->setCaption(QStringLiteral("Välj Fonder att rita"));
         c.panListFonder->show();
         c.panListFonder->raise();
-        c.cmdFondList->setEnabled(false);
+        routines.updateActions();
         return;
     }
 
@@ -64,28 +69,18 @@ void CurveSelection::imgGrafNr_Click() {
     c.lblGrafNr->hide();
     c.lblPlottInfo->hide();
     c.panListFonder->hide();
-    c.cmdFondList->setEnabled(true);
     st.listMode = ListMode::Prices;
+    routines.updateActions();
 
-    const QString selection = c.lblGrafNr->text();
+    const QVector<int> selection = st.selectionUnderWay;
     if (selection.isEmpty()) {
         imgScreen_Click();
         return;
     }
-    doc.setCurveIds(HoldingText::curveIdsOf(selection));
 
-    // The new selection replaces the old one in front of the first row's scale.
-    Recordset& rs = doc.basData().recordset();
-    rs.moveFirst();
-    const QString old = rs.value(Col::PlottSkala).toString();
-    const auto range = PlottSkala::range(old, true);
-    const QString scale = range ? PlottSkala::rangeText(range->top, range->bottom)
-                                : PlottSkala::rangeText(st.ScaleTop, st.ScaleBottom);
-    rs.edit();
-    rs.setValue(Col::PlottSkala, selection + QStringLiteral("/") + scale);
-    if (!rs.update()) {
-        const QSqlError error = rs.lastError();
-        rs.cancelUpdate();
+    // The new selection replaces the old one in front of the first row's scale, and is drawn.
+    QSqlError error;
+    if (!doc.storeSelection(selection, {st.ScaleTop, st.ScaleBottom}, &error)) {
         // Drawn now, the selection would be gone at the next start: say so.
         MsgBox(QStringLiteral("Kurvvalet kunde inte sparas i fondfilen.\r\n") +
                doc.writeErrorText(error, doc.basData().name()));
@@ -98,11 +93,11 @@ void CurveSelection::imgGrafNr_Click() {
 }
 
 void CurveSelection::imgColor_Click() {
-    if (holdingsMode()) return;
-    if (c.panListFonder->caption() == ColourCaption) {
+    if (st.holdingsMode) return;
+    if (st.listMode == ListMode::ChoosingColour) {
         // A second press cancels the colour choice.
         st.listMode = ListMode::Prices;
-        c.cmdFondList->setEnabled(true);
+        routines.updateActions();
         c.panListFonder->hide();
         c.panListFonder->setCaption(QString());
         c.lblPlottInfo->hide();
@@ -113,7 +108,7 @@ void CurveSelection::imgColor_Click() {
     c.panListFonder->show();
     c.panListFonder->raise();
     c.lstFonder->setFocus();
-    c.cmdFondList->setEnabled(false);
+    routines.updateActions();
     c.lblGrafNr->hide();
     c.lblPlottInfo->setText(QStringLiteral("Välj ovan vilken plottfärg du vill ändra. ") +
                             QStringLiteral("Tryck <Enter> när du gjort ditt val"));
@@ -139,15 +134,9 @@ bool CurveSelection::colourStep() {
 
     if (!doc.setCurveColour(rs.value(Col::KontoId).toInt(), *colour)) return false;
 
+    // The diagram follows the new colour by itself.
     st.listMode = ListMode::Prices;
-    c.picDiagram->cls();
-    plotter.PlotCurves();
     return true;
-}
-
-bool CurveSelection::holdingsMode() const {
-    // The holdings panel lies over the diagram: no list opens over it.
-    return c.panBasData->isVisible();
 }
 
 void CurveSelection::listClosed(bool restoreCurves) {
@@ -158,7 +147,7 @@ void CurveSelection::listClosed(bool restoreCurves) {
     c.lblPlottInfo->hide();
     c.panListFonder->setCaption(QString());
     ListColours::setListText(c.lstFonder, ListColours::PricesText);
-    c.cmdFondList->setEnabled(true);
+    routines.updateActions();
     if (mode == ListMode::SelectingCurves && restoreCurves) imgScreen_Click();
 }
 
@@ -173,31 +162,40 @@ void CurveSelection::imgScreen_Click() {
     const QVector<int> ids = HoldingText::curveIdsOf(rs.value(Col::PlottSkala).toString());
     const int n = ids.size() - 1;
     if (n > 1) routines.ClearFundInfo();
-    doc.setCurveIds(ids);
+    // All holdings remembered: the scale that fits them all; else the scale in use.
+    if (n == rs.recordCount()) {
+        st.ScaleTop = st.AllScaleTop;
+        st.ScaleBottom = st.AllScaleBottom;
+    }
     // The re-read went to the first row; the chosen line stays the current holding.
     if (c.lstFonder->currentRow() > 0) rs.move(c.lstFonder->currentRow());
-
-    // All holdings remembered: the scale that fits them all.
-    if (n == c.lstFonder->count())
-        diagramScale.SetPlotScale(st.AllScaleBottom, st.AllScaleTop);
-    else
-        diagramScale.SetPlotScale(st.ScaleBottom, st.ScaleTop);
+    // The diagram follows the remembered curves.
+    doc.setCurveIds(ids);
 }
 
 void CurveSelection::mnuAll_Click() {
-    if (holdingsMode()) return;
-    // Outside a selection the caption still holds the last one; start from nothing then.
-    QString selection = st.listMode == ListMode::SelectingCurves ? c.lblGrafNr->text() : QString();
-    for (int i = 0; i < c.lstFonder->count(); ++i) {
-        if (const auto id = FundListLine::idOf(c.lstFonder->item(i)->text()))
-            selection = FundListLine::withId(selection, *id);
+    if (st.holdingsMode) return;
+    // Every holding after those of a selection under way, in the order of the list (by id).
+    QVector<int> selection = st.listMode == ListMode::SelectingCurves ? st.selectionUnderWay : QVector<int>();
+    Recordset& rs = doc.basData().recordset();
+    const int current = rs.absolutePosition();
+    for (int row = 0; row < rs.recordCount(); ++row) {
+        rs.setAbsolutePosition(row);
+        bool whole = false;
+        const int id = rs.value(Col::KontoId).toInt(&whole);
+        if (whole && !selection.contains(id)) selection.append(id);
     }
-    c.lblGrafNr->setText(selection);
+    if (current >= 0) rs.setAbsolutePosition(current);
+    st.selectionUnderWay = selection;
+    showSelectionUnderWay();
     c.lblPlottInfo->hide();
-    if (st.listMode == ListMode::SelectingCurves) st.listMode = ListMode::Prices;
+    if (st.listMode == ListMode::SelectingCurves) {
+        st.listMode = ListMode::Prices;
+        routines.updateActions();
+    }
 
-    doc.setCurveIds(HoldingText::curveIdsOf(selection));
-    if (doc.curveIds().size() - 1 > 1) routines.ClearFundInfo();
+    doc.setCurveIds(QVector<int>{0} + selection);
+    if (selection.size() > 1) routines.ClearFundInfo();
 
     c.panListFonder->hide();
     st.oneHoldingShown = false;

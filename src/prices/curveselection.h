@@ -2,14 +2,13 @@
 
 #include "platform/ui/windowparts.h"
 
-class CurvePlotter;
 class DiagramScale;
 class QAction;
 
 /// Choosing the curves the diagram shows, and their colours.
 class CurveSelection : private WindowPart {
 public:
-    CurveSelection(const WindowParts& p, CurvePlotter& plotter, DiagramScale& diagramScale);
+    CurveSelection(const WindowParts& p, DiagramScale& diagramScale);
     void imgGrafNr_Click();
     void imgColor_Click();
     /// The colour step of Enter in the fund list; false when a step failed.
@@ -20,10 +19,10 @@ public:
     /// the remembered curves again, unless the caller is about to draw them itself.
     void listClosed(bool restoreCurves = true);
     void mnuAll_Click();
+    /// The curve-number label shows the selection under way.
+    void showSelectionUnderWay();
 
 private:
-    bool holdingsMode() const;
-    CurvePlotter& plotter;
     DiagramScale& diagramScale;
     QAction* mnuAll = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "fundlist.h"
 
 #include "curveselection.h"
-#include "diagram/ui/diagramscale.h"
 #include "document/chosen.h"
 #include "document/funddocument.h"
 #include "document/windowstate.h"
@@ -9,7 +8,6 @@
 #include "model/fundfile.h"
 #include "model/fundlistline.h"
 #include "model/holdingtext.h"
-#include "model/plottskala.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"
@@ -34,7 +32,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSqlQuery>
 
 namespace {
 
@@ -60,8 +57,8 @@ private:
 
 } // namespace
 
-FundList::FundList(const WindowParts& p, CurveSelection& curveSelection, DiagramScale& diagramScale)
-    : WindowPart(p), curveSelection(curveSelection), diagramScale(diagramScale) {
+FundList::FundList(const WindowParts& p, CurveSelection& curveSelection)
+    : WindowPart(p), curveSelection(curveSelection) {
     QObject::connect(c.cmdFondList, &QPushButton::clicked, c.window, [this] { cmdFondList_Click(); });
     // A line is chosen by the mouse or the up and down keys; a click on the line already
     // chosen chooses it again.
@@ -86,14 +83,9 @@ FundList::FundList(const WindowParts& p, CurveSelection& curveSelection, Diagram
 void FundList::fill() {
     QStringList lines;
     int chosenRow = -1;
-    if (doc.isOpen()) {
-        QSqlQuery q(doc.db().db());
-        q.setForwardOnly(true);
-        if (q.exec(QStringLiteral("SELECT KontoId, Fond FROM FR_FONDDATA ORDER BY KontoId")))
-            while (q.next()) {
-                if (q.value(0).toLongLong() == doc.chosen().id) chosenRow = int(lines.size());
-                lines << FundListLine::text(q.value(0).toInt(), q.value(1).toString());
-            }
+    for (const auto& [id, fund] : doc.holdingNames()) {
+        if (id == doc.chosen().id) chosenRow = int(lines.size());
+        lines << FundListLine::text(id, fund);
     }
     QStringList shown;
     for (int i = 0; i < c.lstFonder->count(); ++i)
@@ -154,8 +146,9 @@ void FundList::lstFonder_Click() {
 
     st.oneHoldingShown = true;
     if (st.listMode == ListMode::SelectingCurves) {
-        if (const auto id = FundListLine::idOf(line))
-            c.lblGrafNr->setText(FundListLine::withId(c.lblGrafNr->text(), *id));
+        if (const auto id = FundListLine::idOf(line); id && !st.selectionUnderWay.contains(*id))
+            st.selectionUnderWay.append(*id);
+        curveSelection.showSelectionUnderWay();
         c.lblGrafNr->show();
         c.lblPlottInfo->hide();
     }
@@ -177,15 +170,10 @@ std::optional<QString> FundList::showHolding(int index, const QString& line) {
     const std::optional<int> id = FundListLine::idOf(line);
     if (!id) return QStringLiteral("Typmatchningsfel");
 
-    st.FundScaleTop = holding->scale.top;
-    st.FundScaleBottom = holding->scale.bottom;
-
-    // The holding is chosen (the fund information follows), and only its curve is drawn.
-    doc.choose(*holding);
+    // Only the holding's curve is drawn, and the holding is chosen: the fund information follows,
+    // and the diagram shows it on its own scale.
     doc.setCurveIds({0, *id});
-    diagramScale.SetPlotScale(st.FundScaleBottom, st.FundScaleTop);
-    st.ScaleTop = st.FundScaleTop;
-    st.ScaleBottom = st.FundScaleBottom;
+    doc.choose(*holding);
     return std::nullopt;
 }
 
@@ -219,5 +207,5 @@ void FundList::lstFonder_KeyPress(int& keyAscii) {
     if (st.listMode == ListMode::ChoosingColour) st.listMode = ListMode::Prices;
     c.lblPlottInfo->hide();
     c.panListFonder->setCaption(QString());
-    c.cmdFondList->setEnabled(true);
+    routines.updateActions();
 }

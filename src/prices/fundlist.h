@@ -6,13 +6,12 @@
 #include <optional>
 
 class CurveSelection;
-class DiagramScale;
 class QString;
 
 /// The fund list and the information of the chosen holding.
 class FundList : private WindowPart {
 public:
-    FundList(const WindowParts& p, CurveSelection& curveSelection, DiagramScale& diagramScale);
+    FundList(const WindowParts& p, CurveSelection& curveSelection);
     void cmdFondList_Click();
     void lstFonder_Click();
     /// key is a Qt::Key; set to 0 the key is discarded.
@@ -33,6 +32,5 @@ private:
     /// The damaged-file ending: message, log line, and the program closes.
     void damagedFile(const QString& error);
     CurveSelection& curveSelection;
-    DiagramScale& diagramScale;
     bool m_rowChangedByPress = false;
 };

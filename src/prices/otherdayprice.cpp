@@ -171,10 +171,8 @@ void OtherDayPrice::save() {
     std::optional<PlotRange> widened;
     if (ScaleRules::widenToFit(range, int(verdict.change))) widened = range;
     QSqlError error;
-    st.storingPrice = true;
     const FundDocument::PriceStored stored =
         doc.storePrice(holding, day, price, int(verdict.change), widened, &error);
-    st.storingPrice = false;
     if (stored != FundDocument::PriceStored::Stored) {
         MsgBox(QStringLiteral("Kursen för ") + Conv::isoDate(date) +
                    QStringLiteral(" kunde inte sparas i fondfilen.") + CrLf +

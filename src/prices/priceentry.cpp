@@ -1,7 +1,6 @@
 #include "priceentry.h"
 
 #include "diagram/scalerules.h"
-#include "diagram/ui/diagramscale.h"
 #include "document/funddocument.h"
 #include "document/windowstate.h"
 #include "holdings/sharebooking.h"
@@ -36,8 +35,7 @@
 
 #include <optional>
 
-PriceEntry::PriceEntry(const WindowParts& p, FundList& fundList, DiagramScale& diagramScale)
-    : WindowPart(p), fundList(fundList), diagramScale(diagramScale) {
+PriceEntry::PriceEntry(const WindowParts& p, FundList& fundList) : WindowPart(p), fundList(fundList) {
     NumberFilter::install(c.txtValue, NumberKeys::Price,
                           [this](int& keyAscii) { txtValue_KeyPress(keyAscii); });
     // Nor does a pasted price come in without a chosen holding.
@@ -104,11 +102,9 @@ void PriceEntry::enterPressed() {
     if (ScaleRules::widenToFit(range, st.ChangePct)) widened = range;
 
     // The row's figures and the day's point reach the disk together, or neither does.
-    st.storingPrice = true;
     QSqlError error;
     const FundDocument::PriceStored stored =
         doc.storePrice(holding, st.TodayX, newPrice, st.ChangePct, widened, &error);
-    st.storingPrice = false;
     if (stored != FundDocument::PriceStored::Stored) {
         if (stored == FundDocument::PriceStored::RowRefused || stored == FundDocument::PriceStored::FileGone)
             rowFailed(error);
@@ -119,18 +115,8 @@ void PriceEntry::enterPressed() {
         fundList.lstFonder_Click();
         return;
     }
-    if (widened) {
-        st.FundScaleTop = widened->top;
-        st.FundScaleBottom = widened->bottom;
-    }
-
-    // The latest figures.
+    // The latest figures; the diagram follows the new point by itself.
     UpdateLatestPrice();
-
-    // Redraw on the holding's own scale.
-    diagramScale.SetPlotScale(st.FundScaleBottom, st.FundScaleTop);
-    st.ScaleTop = st.FundScaleTop;
-    st.ScaleBottom = st.FundScaleBottom;
     c.txtValue->clear();
 }
 
@@ -181,7 +167,7 @@ void PriceEntry::saveFailed(const QSqlError& error) {
 void PriceEntry::txtValue_GotFocus() {
     FocusColours::setBase(c.txtValue, FocusColours::With);
     // In holdings mode the diagram's buttons stay away.
-    if (c.imgGrafNr->isHidden() && !c.panBasData->isVisible()) {
+    if (c.imgGrafNr->isHidden() && !st.holdingsMode) {
         c.imgGrafNr->show();
         c.imgColor->show();
     }

@@ -3,14 +3,13 @@
 #include "model/pricerules.h"
 #include "platform/ui/windowparts.h"
 
-class DiagramScale;
 class FundList;
 class QSqlError;
 
 /// Typing the day's price of the chosen holding.
 class PriceEntry : private WindowPart {
 public:
-    PriceEntry(const WindowParts& p, FundList& fundList, DiagramScale& diagramScale);
+    PriceEntry(const WindowParts& p, FundList& fundList);
     void txtValue_KeyPress(int& keyAscii);
     void txtValue_GotFocus();
     void txtValue_LostFocus();
@@ -31,5 +30,4 @@ private:
     /// The row's message and its log line.
     void rowFailed(const QSqlError& error);
     FundList& fundList;
-    DiagramScale& diagramScale;
 };

@@ -10,6 +10,7 @@
 #include "prices/listcolours.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDate>
 #include <QGroupBox>
 #include <QLabel>
@@ -97,6 +98,11 @@ inline WindowControls ui(QWidget& w) {
 }
 
 /// Clicks a line of a list with the mouse, as the user chooses it.
+/// Lets the diagram draw what this turn of the event loop changed: it redraws once the turn is over.
+inline void settleDiagram() {
+    QCoreApplication::processEvents();
+}
+
 inline void clickLine(QListWidget* list, int row) {
     QListWidgetItem* item = list->item(row);
     if (!item) {
@@ -105,6 +111,7 @@ inline void clickLine(QListWidget* list, int row) {
     }
     list->scrollToItem(item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    settleDiagram();
 }
 
 /// Ends the welcome phase now: the welcome timer ticks at once.

@@ -251,6 +251,7 @@ void TestPlotting::oneHoldingZoomsDownToItsOwnRange() {
     QCOMPARE(w.state().AllScaleTop, 30);
     ui(w).lstFonder->setCurrentRow(0);
     ui(w).lstFonder->setCurrentRow(1);
+    settleDiagram();
     QVERIFY(w.state().oneHoldingShown);
     QCOMPARE(shownScaleTop(w), 15);
     ui(w).picDiagram->setFocus();

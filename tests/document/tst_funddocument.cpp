@@ -51,6 +51,9 @@ private slots:
     void leaveGuardSayingNoKeepsTheFile();
     void dayPointOutsideAChangeIsAnnouncedAtOnce();
     void committedChangeIsAnnouncedOnce();
+    void holdingsAnnouncedAreNamed_data();
+    void holdingsAnnouncedAreNamed();
+    void selectionAndRangesAreStoredAndAnnounced();
     void rolledBackChangeAnnouncesAndWritesNothing();
     void nestedChangesCommitWithTheOutermost();
     void innerRollbackUndoesTheWholeChange();
@@ -183,6 +186,62 @@ void TestFundDocument::committedChangeIsAnnouncedOnce() {
     QCOMPARE(said.points.at(1).at(0).toInt(), 2);
     QCOMPARE(pointsOnDisk(a, 38700), 1);
     QCOMPARE(pointsOnDisk(a, 38701), 1);
+}
+
+void TestFundDocument::holdingsAnnouncedAreNamed_data() {
+    QTest::addColumn<QVector<int>>("announced"); // 0: any holding
+    QTest::addColumn<QVector<int>>("named");
+    QTest::newRow("one") << QVector<int>{2} << QVector<int>{2};
+    QTest::newRow("two, one twice") << QVector<int>{3, 1, 3} << QVector<int>{3, 1};
+    QTest::newRow("any, then one") << QVector<int>{0, 2} << QVector<int>{};
+    QTest::newRow("one, then any") << QVector<int>{2, 0} << QVector<int>{};
+}
+
+void TestFundDocument::holdingsAnnouncedAreNamed() {
+    QFETCH(QVector<int>, announced);
+    QFETCH(QVector<int>, named);
+    FundDocument doc;
+    QVERIFY(doc.open(a));
+    Announcements said(doc);
+    {
+        FundDocument::Change change(doc);
+        for (int id : announced)
+            doc.announceHoldingsChanged(id);
+        QVERIFY(change.commit());
+    }
+    QCOMPARE(said.holdings.count(), 1);
+    QCOMPARE(said.holdings.at(0).at(0).value<QVector<int>>(), named);
+}
+
+void TestFundDocument::selectionAndRangesAreStoredAndAnnounced() {
+    FundDocument doc;
+    QVERIFY(doc.open(a));
+    QVERIFY(fx->exec(a, "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES "
+                        "('123 456', 38700, 37, 2), ('123 456', 38701, -12, 2)"));
+    QVERIFY(fx->exec(a, "UPDATE FONDDATA SET PlottSkala = ' 2./30/-20' WHERE KontoId = 1"));
+    Announcements said(doc);
+    QSignalSpy selection(&doc, &FundDocument::selectionChanged);
+
+    // The selection goes in front of the first holding's scale, which it keeps.
+    QVERIFY(doc.storeSelection({3, 1}, {45, -30}));
+    QCOMPARE(doc.curveIds(), (QVector<int>{0, 3, 1}));
+    QCOMPARE(selection.count(), 1);
+    QCOMPARE(said.holdings.count(), 1);
+    QCOMPARE(said.holdings.at(0).at(0).value<QVector<int>>(), QVector<int>{1});
+    QCOMPARE(fx->value(a, "SELECT PlottSkala FROM FONDDATA WHERE KontoId = 1").toString(),
+             QString(" 3. 1./30/-20"));
+
+    // Fitted ranges reach the file together; the first holding keeps its selection.
+    const auto levels = doc.levelExtremes(2);
+    QVERIFY(levels);
+    QCOMPARE(*levels, (QVector<int>{37, -12}));
+    QVERIFY(doc.storePlotRanges({{1, {15, -10}}, {2, {45, -30}}}));
+    QCOMPARE(said.holdings.count(), 2);
+    QCOMPARE(said.holdings.at(1).at(0).value<QVector<int>>(), (QVector<int>{1, 2}));
+    QCOMPARE(fx->value(a, "SELECT PlottSkala FROM FONDDATA WHERE KontoId = 1").toString(),
+             QString(" 3. 1./15/-10"));
+    QCOMPARE(fx->value(a, "SELECT PlottSkala FROM FONDDATA WHERE KontoId = 2").toString(), QString("45/-30"));
+    QCOMPARE(doc.levelExtremes(3), std::optional<QVector<int>>(QVector<int>{}));
 }
 
 void TestFundDocument::rolledBackChangeAnnouncesAndWritesNothing() {

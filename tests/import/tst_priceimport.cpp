@@ -115,6 +115,7 @@ private:
     void runImport(const QString& file) {
         f->dialogs.setNextFileName(file);
         w->findChild<QAction*>("mnuImport")->trigger();
+        settleDiagram();
     }
     QString points(int kontoId) const {
         QSqlQuery q(f->sql(path));
@@ -224,7 +225,7 @@ void TestPriceImport::layouts() {
     // The first row keeps its curve selection in front of the widened range.
     QCOMPARE(field(1, "PlottSkala").toString(), QString(" 1. 3./60/-40"));
     // The holding is shown again on its widened scale, with its new figures.
-    QCOMPARE(w->state().FundScaleTop, 60);
+    QCOMPARE(w->document().chosen().scale.top, 60);
     QCOMPARE(ui(*w).staBar->text(StatusBar::LatestPrice), QString("Senaste : 145,50"));
     bool drawn = false;
     for (const DiagramView::Segment& segment : ui(*w).picDiagram->segments())

@@ -91,6 +91,7 @@ inline void chooseForEntry(FrmVesk& w, int kontoId) {
     ui(w).lstFonder->setCurrentRow(rowOf(w, kontoId));
     ui(w).lstFonder->setFocus();
     QTest::keyClick(ui(w).lstFonder, Qt::Key_Return);
+    settleDiagram();
 }
 
 /// Types a price into the price box and presses Enter.
@@ -98,6 +99,7 @@ inline void enterPrice(FrmVesk& w, const QString& typed) {
     ui(w).txtValue->setFocus();
     QTest::keyClicks(ui(w).txtValue, typed);
     QTest::keyClick(ui(w).txtValue, Qt::Key_Return);
+    settleDiagram();
 }
 
 } // namespace PriceFixture

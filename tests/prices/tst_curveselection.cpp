@@ -192,6 +192,7 @@ void TestCurveSelection::chosenCurvesAreRemembered() {
     // Enter in the list ends the selection.
     ui(*w).lstFonder->setFocus();
     QTest::keyClick(ui(*w).lstFonder, Qt::Key_Return);
+    settleDiagram();
 
     QCOMPARE(firstScale(), QString("12. 3. 7./30/-20"));
     QVERIFY(shownListMode(*w) != ListMode::SelectingCurves);
@@ -256,6 +257,7 @@ void TestCurveSelection::showAllThenRestore() {
     QCOMPARE(firstScale(), QString(" 1. 3./45/-30")); // nothing stored
 
     QTest::keyClick(keyTarget(*w), Qt::Key_F8);
+    settleDiagram();
     QCOMPARE(w->document().curveIds(), (QVector<int>{0, 1, 3}));
     QCOMPARE(drawnColours(), (QVector<int>{255, 16711680}));
 }
@@ -281,6 +283,7 @@ void TestCurveSelection::restoreScale() {
     QVERIFY(top > 45);
 
     QTest::keyClick(keyTarget(*w), Qt::Key_F8);
+    settleDiagram();
     const int shownTop = allScale ? w->state().AllScaleTop : top;
     const int shownBottom = allScale ? w->state().AllScaleBottom : bottom;
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString::number(shownTop));
@@ -350,6 +353,7 @@ void TestCurveSelection::newColourIsStored() {
     f->dialogs.setNextColor(chosen);
     QSignalSpy announced(&w->document(), &FundDocument::holdingsChanged);
     QTest::keyClick(ui(*w).lstFonder, Qt::Key_Return);
+    settleDiagram();
 
     // Cancelled, the holding keeps its green.
     const int colour = chosen.value_or(65280);

@@ -92,6 +92,7 @@ void TestFundList::choosingShowsTheHolding() {
     // Another line first, so that choosing this one is a change.
     ui(*w).lstFonder->setCurrentRow(kontoId == 20 ? 0 : rowOf(*w, 20));
     ui(*w).lstFonder->setCurrentRow(rowOf(*w, kontoId));
+    settleDiagram();
 
     QCOMPARE(ui(*w).lstFonder->currentItem()->text(), line);
     QVERIFY(w->state().oneHoldingShown);
@@ -115,8 +116,8 @@ void TestFundList::choosingShowsTheHolding() {
     QCOMPARE(ui(*w).shaPlottColor->palette().color(QPalette::Window), colour);
     QCOMPARE(ui(*w).lblColorNr->text(), QString::number(kontoId));
     QCOMPARE(w->document().curveIds(), (QVector<int>{0, kontoId}));
-    QCOMPARE(w->state().FundScaleTop, top);
-    QCOMPARE(w->state().FundScaleBottom, bottom);
+    QCOMPARE(w->document().chosen().scale.top, top);
+    QCOMPARE(w->document().chosen().scale.bottom, bottom);
     QCOMPARE(shownScaleTop(*w), top);
     QCOMPARE(shownScaleBottom(*w), bottom);
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(6))->text(), QString::number(top));

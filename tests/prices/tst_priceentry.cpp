@@ -270,8 +270,8 @@ void TestPriceEntry::scaleWidening() {
 
     f->expectNoOpenDialogs();
     QCOMPARE(field(kontoId, "PlottSkala").toString(), scale);
-    QCOMPARE(w->state().FundScaleTop, top);
-    QCOMPARE(w->state().FundScaleBottom, bottom);
+    QCOMPARE(w->document().chosen().scale.top, top);
+    QCOMPARE(w->document().chosen().scale.bottom, bottom);
     // The diagram is redrawn on the holding's own scale.
     QCOMPARE(shownScaleTop(*w), top);
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblVertical_%1").arg(1))->text(), QString::number(bottom));

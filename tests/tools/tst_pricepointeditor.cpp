@@ -50,7 +50,7 @@ private slots:
     void translatorFollowsTheXCordCell();
     void changedRowIsStoredAndDrawn_data();
     void changedRowIsStoredAndDrawn();
-    void editDuringAPriceEntryIsNotRedrawnByTheGrid();
+    void anEditIsDrawnOnce();
     void editLeftForThePriceBoxIsStoredBeforeThePrice();
     void refusedEditsStoreNothing_data();
     void refusedEditsStoreNothing();
@@ -169,7 +169,7 @@ void TestPricePointEditor::changedRowIsStoredAndDrawn() {
     QSignalSpy announced(&w->document(), &FundDocument::pointsChanged);
     QTest::keyClick(editor, Qt::Key(leave), Qt::KeyboardModifiers(modifiers));
     QTRY_COMPARE(stored(1, 38740), QVariant(20));
-    QVERIFY(drawnThrough(*ui(*w).picDiagram, QPointF(38740 - L, 20)));
+    QTRY_VERIFY(drawnThrough(*ui(*w).picDiagram, QPointF(38740 - L, 20)));
     QVERIFY(!drawnThrough(*ui(*w).picDiagram, QPointF(38740 - L, 5)));
     // The edit is a change of the holding's points: announced, and the points in memory hold it.
     QCOMPARE(announced.count(), 1);
@@ -180,14 +180,16 @@ void TestPricePointEditor::changedRowIsStoredAndDrawn() {
     QCOMPARE(points->levelAt(points->size() - 1), 20);
 }
 
-void TestPricePointEditor::editDuringAPriceEntryIsNotRedrawnByTheGrid() {
+void TestPricePointEditor::anEditIsDrawnOnce() {
     openEditor();
-    // While a typed price is stored the price entry draws on its own; the grid leaves the diagram be.
-    w->state().storingPrice = true;
+    // The diagram follows the written row by itself, once.
+    QSignalSpy redrawn(ui(*w).picDiagram, &DiagramView::redrawn);
     QTest::keyClick(typeInto(RowLast, ColY, "20"), Qt::Key_Return);
     QTRY_COMPARE(stored(1, 38740), QVariant(20));
-    w->state().storingPrice = false;
-    QVERIFY(drawnThrough(*ui(*w).picDiagram, QPointF(38740 - L, 5)));
+    QTRY_COMPARE(redrawn.count(), 1);
+    QVERIFY(drawnThrough(*ui(*w).picDiagram, QPointF(38740 - L, 20)));
+    QCoreApplication::processEvents();
+    QCOMPARE(redrawn.count(), 1);
 }
 
 void TestPricePointEditor::editLeftForThePriceBoxIsStoredBeforeThePrice() {

@@ -1,6 +1,5 @@
 #include "fundfiles.h"
 
-#include "diagram/ui/diagramview.h"
 #include "document/funddocument.h"
 #include "document/windowstate.h"
 #include "model/dailybackup.h"
@@ -239,13 +238,13 @@ bool FundFiles::refuse(const QString& path, const QString& why) {
 void FundFiles::showOpenedFile() {
     const QString fileName = QFileInfo(st.StartPath).fileName();
     if (doc.basData()->isEmpty()) {
-        // A new file: the holdings panel, so that the first holding can be typed.
+        // A new file: the holdings panel, so that the first holding can be typed (the diagram,
+        // with no curve to draw, follows the file by itself).
         c.lstFonder->clear();
-        c.picDiagram->cls();
         routines.ClearFundInfo();
         c.lblRubrik->setText("Du arbetar med " + fileName.left(std::max<int>(0, fileName.size() - 4)));
         // The holdings panel follows the file by itself when it is open already.
-        if (!c.panBasData->isVisible()) routines.cmdVeskData_Click();
+        if (!st.holdingsMode) routines.cmdVeskData_Click();
         return;
     }
     st.ActivateDone = false;

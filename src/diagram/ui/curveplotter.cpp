@@ -45,7 +45,7 @@ void CurvePlotter::PlotCurves() {
     // current row, so that a price typed next is stored for it and no other.
     const int chosenRow = holdings.absolutePosition();
     // Without an open fund file there is nothing to read; that ends the drawing silently.
-    if (!doc.db().isOpen()) return;
+    if (!doc.isOpen()) return;
 
     // The points in memory follow what was written to the file since the last drawing.
     PointStore& store = doc.points();

@@ -4,10 +4,9 @@
 #include "diagram/scalerules.h"
 #include "diagram/timeaxis.h"
 #include "diagramview.h"
+#include "document/chosen.h"
 #include "document/funddocument.h"
 #include "document/windowstate.h"
-#include "model/fundfile.h"
-#include "model/plottskala.h"
 #include "platform/conversions.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/imagebutton.h"
@@ -20,7 +19,6 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QLabel>
-#include <QSqlQuery>
 #include <algorithm>
 
 namespace {
@@ -35,8 +33,24 @@ DiagramScale::DiagramScale(const WindowParts& p, CurvePlotter& plotter) : Window
     mnuPlus = Controls::action(c.window, "mnuPlus", "Zoom in..   +   Procent Skala");
     mnuMinus = Controls::action(c.window, "mnuMinus", "Zoom ut..   --   Procent Skala");
     buildPanel();
-    // The diagram tells a screen reader which curves it shows, whoever chose them.
-    QObject::connect(&doc, &FundDocument::selectionChanged, c.window, [this] { describeDiagram(); });
+    // The diagram follows what the document announces, and tells a screen reader which curves
+    // it shows, whoever chose them.
+    QObject::connect(&doc, &FundDocument::selectionChanged, c.window, [this] {
+        describeDiagram();
+        redrawSoon();
+    });
+    QObject::connect(&doc, &FundDocument::chosenChanged, c.window, [this] { followChosen(); });
+    // The points or the row (a curve's colour, a holding deleted) of a holding not drawn change
+    // nothing on the diagram.
+    QObject::connect(&doc, &FundDocument::pointsChanged, c.window, [this](int kontoId) {
+        if (kontoId <= 0 || isDrawn(kontoId)) redrawSoon();
+    });
+    QObject::connect(&doc, &FundDocument::holdingsChanged, c.window, [this](const QVector<int>& kontoIds) {
+        if (kontoIds.isEmpty() ||
+            std::any_of(kontoIds.begin(), kontoIds.end(), [this](int id) { return isDrawn(id); }))
+            redrawSoon();
+    });
+    QObject::connect(&doc, &FundDocument::fileOpened, c.window, [this] { redrawSoon(); });
     QObject::connect(Image4, &ImageButton::mouseUp, c.window,
                      [this](Qt::MouseButton b) { Image4_MouseUp(b); });
     QObject::connect(Image5, &ImageButton::mouseUp, c.window,
@@ -81,6 +95,8 @@ QStringList DiagramScale::monthNames() const {
 }
 
 void DiagramScale::SetPlotScale(int bottom, int top) {
+    // A redraw asked for earlier in this turn is this one.
+    m_redrawAsked = false;
     c.picDiagram->setScale(0, top, TimeAxis::WindowDays, bottom);
     // A scale that cannot be stepped through keeps its old labels.
     const QVector<int> labels = ScaleRules::verticalLabels(bottom, top);
@@ -89,6 +105,35 @@ void DiagramScale::SetPlotScale(int bottom, int top) {
     c.picDiagram->cls();
     plotter.PlotCurves();
     describeDiagram();
+    emit c.picDiagram->redrawn();
+}
+
+void DiagramScale::redrawSoon() {
+    if (m_redrawAsked) return;
+    m_redrawAsked = true;
+    QMetaObject::invokeMethod(
+        c.window,
+        [this] {
+            if (m_redrawAsked) redraw();
+        },
+        Qt::QueuedConnection);
+}
+
+void DiagramScale::redraw() {
+    SetPlotScale(st.ScaleBottom, st.ScaleTop);
+}
+
+bool DiagramScale::isDrawn(int kontoId) const {
+    return doc.curveIds().indexOf(kontoId, 1) > 0;
+}
+
+void DiagramScale::followChosen() {
+    const Chosen& chosen = doc.chosen();
+    if (chosen.isChosen() && doc.curveIds() == QVector<int>{0, int(chosen.id)}) {
+        st.ScaleTop = chosen.scale.top;
+        st.ScaleBottom = chosen.scale.bottom;
+    }
+    redrawSoon();
 }
 
 void DiagramScale::describeDiagram() {
@@ -108,28 +153,10 @@ void DiagramScale::describeDiagram() {
         Conv::isoDate(first.addYears(1).addDays(-1)) + QStringLiteral("."));
 }
 
-bool DiagramScale::FitPlotRange(int kontoId, int rowIndex) {
-    // Only the highest and the lowest point decide the range: SQLite finds them.
-    QSqlQuery query(doc.db().db());
-    query.setForwardOnly(true);
-    if (!query.prepare(
-            QStringLiteral("SELECT MAX(CAST(YCord AS REAL)), MIN(CAST(YCord AS REAL)) FROM PLOTTDATA "
-                           "WHERE KontoId = ?")))
-        return false;
-    query.addBindValue(kontoId);
-    if (!query.exec() || !query.next()) return false;
-    QVector<int> ys;
-    for (int k : {0, 1})
-        if (!query.value(k).isNull())
-            ys.append(static_cast<int>(Conv::roundHalfEven(query.value(k).toDouble())));
-    query.finish();
-
-    const PlotRange range = ScaleRules::fitRange(ys);
-    const QString text = PlottSkala::rangeText(range.top, range.bottom);
-    Recordset& rs = doc.basData().recordset();
-    rs.edit();
-    rs.setValue(Col::PlottSkala, rowIndex == 0 ? rs.value(Col::PlottSkala).toString() + "/" + text : text);
-    return rs.update();
+std::optional<PlotRange> DiagramScale::FitPlotRange(int kontoId, QSqlError* error) {
+    const std::optional<QVector<int>> levels = doc.levelExtremes(kontoId, error);
+    if (!levels) return std::nullopt;
+    return ScaleRules::fitRange(*levels);
 }
 
 void DiagramScale::AdvanceMonthWindow() {
@@ -157,8 +184,7 @@ void DiagramScale::Image5_MouseUp(Qt::MouseButton button) {
 void DiagramScale::scroll(int months) {
     routines.HidePanels();
     applyTimeAxis(TimeAxis::shifted(st.LeftEdgeX, months));
-    c.picDiagram->cls();
-    plotter.PlotCurves();
+    redraw();
 }
 
 void DiagramScale::mnuVeckor_Click() {
@@ -172,8 +198,7 @@ void DiagramScale::mnuMonth_Click() {
 void DiagramScale::switchViewMode(int mode) {
     st.ViewMode = st.ViewMode == 7 || st.ViewMode == 30 ? 1 : mode;
     showViewMode();
-    c.picDiagram->cls();
-    plotter.PlotCurves();
+    redraw();
 }
 
 void DiagramScale::showViewMode() {
@@ -184,8 +209,7 @@ void DiagramScale::showViewMode() {
 
 void DiagramScale::mnuPlus_Click() {
     const bool oneCurve = st.oneHoldingShown;
-    const PlotRange floor = oneCurve ? PlotRange{st.FundScaleTop, st.FundScaleBottom}
-                                     : PlotRange{st.AllScaleTop, st.AllScaleBottom};
+    const PlotRange floor = oneCurve ? doc.chosen().scale : PlotRange{st.AllScaleTop, st.AllScaleBottom};
     const ScaleRules::Zoom z = ScaleRules::zoomIn({st.ScaleTop, st.ScaleBottom}, floor, oneCurve);
     st.ScaleTop = z.scale.top;
     st.ScaleBottom = z.scale.bottom;

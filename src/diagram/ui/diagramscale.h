@@ -1,27 +1,36 @@
 #pragma once
 
+#include "model/plotrange.h"
 #include "platform/ui/windowparts.h"
 
 #include <QDate>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 class CurvePlotter;
 class ImageButton;
 class QAction;
 class QLabel;
+class QSqlError;
 
 /// The diagram's vertical scale, time window and view modes. Builds the diagram
-/// panel's scale labels and the two scroll arrows.
+/// panel's scale labels and the two scroll arrows. The diagram follows the document: whatever
+/// changed the points, the curves drawn or the chosen holding, it is drawn again once, when the
+/// turn of the event loop that changed them is over, at the scale of the window state.
 class DiagramScale : private WindowPart {
 public:
     DiagramScale(const WindowParts& p, CurvePlotter& plotter);
 
-    /// Sets the scale, rewrites the six per-cent labels, clears the diagram and redraws.
+    /// Sets the scale, rewrites the six per-cent labels, clears the diagram and redraws now.
     void SetPlotScale(int bottom, int top);
-    /// Fits a holding's plot range to its stored points and stores it in the current row of dtaBasData.
-    /// False when the points cannot be read or the row not written; the error is left to the caller.
-    bool FitPlotRange(int kontoId, int rowIndex);
+    /// The diagram is drawn again at the end of this turn of the event loop, once however
+    /// often it is asked.
+    void redrawSoon();
+    /// Draws the diagram now at the window state's scale (a redraw asked for is then done).
+    void redraw();
+    /// The plot range that fits a holding's stored points; nothing (and why) when they cannot be read.
+    std::optional<PlotRange> FitPlotRange(int kontoId, QSqlError* error = nullptr);
     /// Moves the time window one month later and relabels; no redraw.
     void AdvanceMonthWindow();
     /// Sets the left edge to the first day of `firstMonth` and writes the month and year labels.
@@ -43,6 +52,10 @@ public:
 
 private:
     void buildPanel();
+    /// The chosen holding shown alone is drawn on its own scale.
+    void followChosen();
+    /// The holding's curve is one of those drawn.
+    bool isDrawn(int kontoId) const;
     /// What the diagram shows, for a screen reader.
     void describeDiagram();
     void switchViewMode(int mode);
@@ -58,4 +71,5 @@ private:
     QLabel* lblRightYear = nullptr;
     ImageButton* Image4 = nullptr;
     ImageButton* Image5 = nullptr;
+    bool m_redrawAsked = false;
 };

@@ -81,6 +81,8 @@ public:
 
 signals:
     void clicked();
+    /// The curves were drawn afresh: once for everything that changed in a turn of the event loop.
+    void redrawn();
     /// button: 1 left, 2 right, 4 middle; x and y in the user scale.
     void mouseDown(int button, double x, double y);
     void mouseMove(int button, double x, double y);

@@ -45,20 +45,18 @@ void Measuring::showReadout(int button, double x, double y) {
         showSpan(x, y);
         return;
     }
-    c.lblXCord->setText(MeasureReadout::dateText(st.LeftEdgeX, x));
     // The right button reads prices of the chosen holding, from its start price.
     double startPrice = 0;
-    if (button == Right && chosenStartPrice(&startPrice))
-        c.lblYCord->setText(MeasureReadout::priceText(startPrice, y));
-    else
-        c.lblYCord->setText(MeasureReadout::levelText(y));
-    readoutToScreenReader();
+    const bool price = button == Right && chosenStartPrice(&startPrice);
+    showTexts(MeasureReadout::dateText(st.LeftEdgeX, x),
+              price ? MeasureReadout::priceText(startPrice, y) : MeasureReadout::levelText(y));
 }
 
-void Measuring::readoutToScreenReader() {
-    Accessibility::setReadout(
-        c.picDiagram,
-        (c.lblXCord->text().trimmed() + QStringLiteral("  ") + c.lblYCord->text().trimmed()).trimmed());
+void Measuring::showTexts(const QString& xText, const QString& yText) {
+    c.lblXCord->setText(xText);
+    c.lblYCord->setText(yText);
+    Accessibility::setReadout(c.picDiagram,
+                              (xText.trimmed() + QStringLiteral("  ") + yText.trimmed()).trimmed());
 }
 
 void Measuring::picDiagram_MouseDown(int button, double x, double y) {
@@ -73,12 +71,10 @@ void Measuring::picDiagram_MouseDown(int button, double x, double y) {
 void Measuring::picDiagram_MouseMove(int button, double x, double y) {
     if (button != Left && button != Right) return;
     c.picDiagram->showCrosshair(x, y);
-    if (MeasureReadout::inside(x, y, c.picDiagram->scaleBottom(), c.picDiagram->scaleTop())) {
+    if (MeasureReadout::inside(x, y, st.ScaleBottom, st.ScaleTop)) {
         showReadout(button, x, y);
     } else {
-        c.lblXCord->clear();
-        c.lblYCord->clear();
-        readoutToScreenReader();
+        showTexts(QString(), QString());
     }
     st.MeasureX = x;
     st.MeasureY = y;
@@ -95,9 +91,7 @@ void Measuring::picDiagram_MouseUp(int, double x, double y) {
     st.MeasureY = y;
     setLabelsOpaque(false);
     endSpan();
-    c.lblXCord->clear();
-    c.lblYCord->clear();
-    readoutToScreenReader();
+    showTexts(QString(), QString());
 }
 
 void Measuring::startSpan(int button, double x, double y) {
@@ -109,14 +103,13 @@ void Measuring::startSpan(int button, double x, double y) {
 }
 
 void Measuring::showSpan(double x, double y) {
-    c.lblXCord->setText(MeasureReadout::spanText(st.LeftEdgeX, m_spanFrom->x(), x));
-    c.lblYCord->setText(MeasureReadout::changeText(m_spanFrom->x(), m_spanFrom->y(), x, y));
+    showTexts(MeasureReadout::spanText(st.LeftEdgeX, m_spanFrom->x(), x),
+              MeasureReadout::changeText(m_spanFrom->x(), m_spanFrom->y(), x, y));
     // The longer texts widen their labels, the left one to the right, the right one to the left.
     const int xWidth = qMax(m_xLabel.width(), c.lblXCord->sizeHint().width());
     c.lblXCord->setGeometry(m_xLabel.x(), m_xLabel.y(), xWidth, m_xLabel.height());
     const int yWidth = qMax(m_yLabel.width(), c.lblYCord->sizeHint().width());
     c.lblYCord->setGeometry(m_yLabel.right() + 1 - yWidth, m_yLabel.y(), yWidth, m_yLabel.height());
-    readoutToScreenReader();
 }
 
 void Measuring::endSpan() {

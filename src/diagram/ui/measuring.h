@@ -4,6 +4,7 @@
 
 #include <QPointF>
 #include <QRect>
+#include <QString>
 #include <optional>
 
 /// Reading dates, levels and prices off the diagram: while a mouse button is held on
@@ -24,8 +25,8 @@ private:
     /// The start price of the chosen holding; false when none is chosen or it cannot be read.
     bool chosenStartPrice(double* price) const;
     void setLabelsOpaque(bool opaque);
-    /// The readout as the diagram's accessible value.
-    void readoutToScreenReader();
+    /// Shows the readout: the day (or the span) and the level, on the diagram and to a screen reader.
+    void showTexts(const QString& xText, const QString& yText);
     /// With Shift held, the left button measures from the day pressed: both days, the change
     /// between their levels and that change per year.
     void startSpan(int button, double x, double y);

@@ -14,6 +14,9 @@ public:
     virtual void reloadFundData() = 0;
     /// The Arkiv and Visa menus, disabled during the welcome phase.
     virtual void setMenusEnabled(bool enabled) = 0;
+    /// Sets which commands can be used now from the document and the window state; called
+    /// after a change of the window's modes (the document's signals call it by themselves).
+    virtual void updateActions() = 0;
     /// Ends the program.
     virtual void closeWindow() = 0;
 

@@ -20,11 +20,6 @@
 
 using Controls::make;
 
-namespace {
-// The line after the holders that stands for all of them; a holder may be named so too.
-constexpr int EveryHolderRole = Qt::UserRole + 1;
-} // namespace
-
 Totals::Totals(const WindowParts& p) : WindowPart(p) {
     mnuTotal = Controls::action(c.window, "mnuTotal", "Visa total för...", QKeySequence("Ctrl+T"));
     buildPanel();
@@ -70,21 +65,20 @@ void Totals::mnuTotal_Click() {
 void Totals::fillHolders() {
     const QSignalBlocker quiet(lstTotal);
     lstTotal->clear();
-    const QStringList names = AccountTotals::holders(doc);
-    lstTotal->addItems(names);
+    m_holders = AccountTotals::holders(doc);
+    lstTotal->addItems(m_holders);
     // After the holders, the household as a whole.
-    if (!names.isEmpty()) {
-        auto* all = new QListWidgetItem(QStringLiteral("Alla"), lstTotal);
-        all->setData(EveryHolderRole, true);
-    }
+    if (!m_holders.isEmpty()) lstTotal->addItem(QStringLiteral("Alla"));
     // The totals show when a name is chosen, none before.
     lstTotal->setCurrentRow(-1);
 }
 
 void Totals::lstTotal_Click() {
-    const QListWidgetItem* item = lstTotal->currentItem();
-    if (!item) return;
-    const QString name = item->text();
+    const int row = lstTotal->currentRow();
+    if (row < 0 || row > m_holders.size()) return;
+    // The line after the holders is every holder together, whatever a holder is named.
+    const bool everyHolder = row == m_holders.size();
+    const QString name = everyHolder ? QStringLiteral("Alla") : m_holders[row];
     const qint64 todayX = Conv::dayNumber(Clock::today());
     // "Alla" adds up every holder's totals, each as the holder's own line shows them.
     // The holdings are read once, each holder's rows together; when they cannot be read, both
@@ -92,12 +86,8 @@ void Totals::lstTotal_Click() {
     QHash<QString, QVector<AccountTotals::Row>> byHolder;
     AccountTotals::readByHolder(doc, &byHolder);
     QVector<AccountTotals::Sums> sums;
-    const bool everyHolder = item->data(EveryHolderRole).toBool();
-    for (int row = 0; row < lstTotal->count(); ++row) {
-        const QListWidgetItem* holder = lstTotal->item(row);
-        if (everyHolder ? holder->data(EveryHolderRole).toBool() : holder != item) continue;
-        sums << AccountTotals::panelSums(byHolder.value(holder->text().trimmed()));
-    }
+    for (const QString& holder : everyHolder ? m_holders : QStringList{name})
+        sums << AccountTotals::panelSums(byHolder.value(holder.trimmed()));
     lblTotal->setText(AccountTotals::panelText(name, AccountTotals::together(sums), todayX));
     lblTotal->show();
 }

@@ -27,4 +27,6 @@ private:
     QAction* mnuTotal = nullptr;
     QListWidget* lstTotal = nullptr;
     ImageButton* lblTotal = nullptr;
+    /// The holders the list shows, in its order; the line after them is every holder together.
+    QStringList m_holders;
 };

@@ -1,6 +1,5 @@
 #include "pricepointeditor.h"
 
-#include "diagram/ui/curveplotter.h"
 #include "diagram/ui/diagramview.h"
 #include "document/funddocument.h"
 #include "document/windowstate.h"
@@ -55,8 +54,8 @@ private:
     mutable QPointer<QWidget> m_editor;
 };
 
-PricePointEditor::PricePointEditor(const WindowParts& p, CurvePlotter& plotter, QLineEdit* txtTranslate)
-    : WindowPart(p), plotter(plotter), txtTranslate(txtTranslate) {
+PricePointEditor::PricePointEditor(const WindowParts& p, QLineEdit* txtTranslate)
+    : WindowPart(p), txtTranslate(txtTranslate) {
     mnuPEdit = Controls::action(c.window, "mnuPEdit", "Plott Editera", QKeySequence("Ctrl+E"));
     buildControls();
     QObject::connect(mnuPEdit, &QAction::triggered, this, [this] { mnuPEdit_Click(); });
@@ -136,8 +135,8 @@ bool PricePointEditor::selectPoints() {
     GridPlott->setColumnHidden(PricePointModel::RowIdColumn, true);
     connect(GridPlott->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &PricePointEditor::GridPlott_RowColChange);
+    // The diagram follows a written row by itself.
     connect(model.get(), &PricePointModel::rowWritten, this, [this](int, bool orderChanged) {
-        GridPlott_AfterUpdate();
         if (orderChanged) QTimer::singleShot(0, this, [this] { reselectKeepingCursor(); });
     });
     // The messages wait until the grid has closed its cell.
@@ -165,12 +164,6 @@ void PricePointEditor::dropModel() {
 void PricePointEditor::finishEditing() {
     delegate->finish();
     if (model && model->isDirty()) model->submit();
-}
-
-void PricePointEditor::GridPlott_AfterUpdate() {
-    if (st.storingPrice) return;
-    c.picDiagram->cls();
-    plotter.PlotCurves();
 }
 
 void PricePointEditor::GridPlott_RowColChange(const QModelIndex& current, const QModelIndex& previous) {

@@ -6,7 +6,6 @@
 #include <QtGlobal>
 #include <memory>
 
-class CurvePlotter;
 class QAction;
 class PricePointModel;
 class PricePointDelegate;
@@ -22,12 +21,10 @@ class QWidget;
 class PricePointEditor : public QObject, private WindowPart {
     Q_OBJECT
 public:
-    PricePointEditor(const WindowParts& p, CurvePlotter& plotter, QLineEdit* txtTranslate);
+    PricePointEditor(const WindowParts& p, QLineEdit* txtTranslate);
     ~PricePointEditor() override;
 
     void mnuPEdit_Click();
-    /// A changed row was written: the curves are drawn again unless a typed price is being stored.
-    void GridPlott_AfterUpdate();
     void GridPlott_RowColChange(const QModelIndex& current, const QModelIndex& previous);
     /// Reads the stored points again (after a price was stored) while the editor shows.
     void requery();
@@ -51,7 +48,6 @@ private:
     /// Another fund file was opened since the grid read its points.
     bool onClosedFile() const;
     bool inGrid(const QWidget* widget) const;
-    CurvePlotter& plotter;
     QAction* mnuPEdit = nullptr;
     QLineEdit* txtTranslate;
     QTableView* GridPlott = nullptr;

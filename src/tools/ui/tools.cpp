@@ -4,9 +4,9 @@
 #include "pricepointeditor.h"
 #include "toolcommands.h"
 
-Tools::Tools(const WindowParts& p, CurvePlotter& plotter)
+Tools::Tools(const WindowParts& p)
     : m_calculator(std::make_unique<Calculator>(p)),
-      m_editor(std::make_unique<PricePointEditor>(p, plotter, m_calculator->translateBox())),
+      m_editor(std::make_unique<PricePointEditor>(p, m_calculator->translateBox())),
       m_commands(std::make_unique<ToolCommands>(p)) {}
 
 Tools::~Tools() = default;

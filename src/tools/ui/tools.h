@@ -3,7 +3,6 @@
 #include <QtGlobal>
 #include <memory>
 
-class CurvePlotter;
 struct WindowParts;
 class Calculator;
 class PricePointEditor;
@@ -13,7 +12,7 @@ class ToolCommands;
 /// the price point editor, and the commands for the notes, the log and the help.
 class Tools {
 public:
-    Tools(const WindowParts& p, CurvePlotter& plotter);
+    explicit Tools(const WindowParts& p);
     ~Tools();
 
     /// The price point counter: "Listan innehåller " count " poster".

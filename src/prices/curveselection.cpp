@@ -200,8 +200,7 @@ void CurveSelection::mnuAll_Click() {
     c.panListFonder->hide();
     st.oneHoldingShown = false;
     // One step out, and more until every curve and its number is inside the diagram.
-    diagramScale.mnuMinus_Click();
-    diagramScale.widenToFit();
+    diagramScale.zoomOutToFit();
     c.imgColor->show();
     c.imgGrafNr->show();
 }

@@ -45,13 +45,16 @@ public:
     void mnuMinus_Click();
     /// One zoom step out and a redraw; false at the zoom-out limit.
     bool zoomOut();
-    /// Zooms out step by step until everything drawn fits between the scale's bottom and top.
-    void widenToFit();
+    /// One zoom step out, and more until every curve and its number fits between the scale's
+    /// bottom and top; drawn once, on the scale that fits. Nothing at the zoom-out limit.
+    void zoomOutToFit();
     /// The view menu's texts for the view mode in use.
     void showViewMode();
 
 private:
     void buildPanel();
+    /// The diagram's scale and its level labels; nothing is drawn.
+    void showScale(int bottom, int top);
     /// The chosen holding shown alone is drawn on its own scale.
     void followChosen();
     /// The holding's curve is one of those drawn.

@@ -118,9 +118,16 @@ void DiagramScale::redrawSoon() {
     QMetaObject::invokeMethod(
         c.window,
         [this] {
-            if (m_redrawAsked) redraw();
+            if (m_redrawAsked && m_held == 0) redraw();
         },
         Qt::QueuedConnection);
+}
+
+DiagramScale::HeldRedraws::~HeldRedraws() {
+    if (--m_scale.m_held > 0 || !m_scale.m_redrawAsked) return;
+    // The redraw asked for while held, and not done by the handler, comes in this turn still.
+    m_scale.m_redrawAsked = false;
+    m_scale.redrawSoon();
 }
 
 void DiagramScale::redraw() {

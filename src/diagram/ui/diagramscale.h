@@ -29,6 +29,18 @@ public:
     void redrawSoon();
     /// Draws the diagram now at the window state's scale (a redraw asked for is then done).
     void redraw();
+    /// While one lives, a redraw asked for waits, even through events processed meanwhile: the
+    /// handler that holds it draws at its end, and one still asked for then follows in the turn.
+    class HeldRedraws {
+    public:
+        explicit HeldRedraws(DiagramScale& scale) : m_scale(scale) { ++m_scale.m_held; }
+        ~HeldRedraws();
+        HeldRedraws(const HeldRedraws&) = delete;
+        HeldRedraws& operator=(const HeldRedraws&) = delete;
+
+    private:
+        DiagramScale& m_scale;
+    };
     /// The plot range that fits a holding's stored points; nothing (and why) when they cannot be read.
     std::optional<PlotRange> FitPlotRange(int kontoId, QSqlError* error = nullptr);
     /// Moves the time window one month later and relabels; no redraw.
@@ -75,4 +87,5 @@ private:
     ImageButton* Image4 = nullptr;
     ImageButton* Image5 = nullptr;
     bool m_redrawAsked = false;
+    int m_held = 0; // HeldRedraws alive
 };

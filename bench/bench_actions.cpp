@@ -172,12 +172,19 @@ public:
         return *std::find_if(curves.begin(), curves.end(), [id](const Curve& k) { return k.id == id; });
     }
 
+    /// The program's step to the diagram on the screen: the drawing it asked for in this turn of the
+    /// event loop, then the paint.
+    void drawn() {
+        QCoreApplication::processEvents();
+        c.picDiagram->repaint();
+    }
+
     void visaAlla() {
         measure(
             QStringLiteral("\"Visa Alla\" from one curve"),
             [&](int) {
                 c.mnuAll->trigger();
-                c.picDiagram->repaint();
+                drawn();
             },
             [&](int) {
                 drawLimit(curves);
@@ -186,6 +193,7 @@ public:
             [&](int run) {
                 // One holding chosen, its curve alone shown.
                 c.lstFonder->setCurrentRow(run % 2 == 0 ? 0 : c.lstFonder->count() - 1);
+                QCoreApplication::processEvents();
             });
         comparePictures(QStringLiteral("every curve"));
     }
@@ -249,7 +257,7 @@ public:
             QStringLiteral("choosing a line of the fund list, Home and End"),
             [&](int run) {
                 QTest::keyClick(c.lstFonder, run % 2 == 0 ? Qt::Key_End : Qt::Key_Home);
-                c.picDiagram->repaint();
+                drawn();
             },
             [&](int run) {
                 drawLimit({curveOf(ids[run % 2 == 0 ? last : 0])});
@@ -262,6 +270,7 @@ public:
         // The holding in the middle chosen, its curve alone shown.
         const int chosen = ids[ids.size() / 2];
         c.lstFonder->setCurrentRow(ids.size() / 2);
+        QCoreApplication::processEvents();
         const QString floorPath = path + QStringLiteral(".floor.mdb");
         QFile::remove(floorPath);
         QFile::copy(path, floorPath);
@@ -281,7 +290,7 @@ public:
             [&](int run) {
                 c.txtValue->setText(priceOf(run));
                 QTest::keyClick(c.txtValue, Qt::Key_Return);
-                c.picDiagram->repaint();
+                drawn();
             },
             [&](int run) {
                 const int level = int(*PriceRules::changeSince(10.0f, 10.5f + (run % 10) / 100.0f));

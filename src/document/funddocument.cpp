@@ -58,8 +58,20 @@ void FundDocument::close() {
 void FundDocument::bindDataControls() {
     if (!m_db.isOpen()) return;
     m_basData.open(m_db.db(), {"FR_FONDDATA", "KontoId", "*", "ORDER BY KontoId", {}});
+    m_dataVersion = -1;
     // All price points are read only once something asks for them (the price point editor).
     m_plott.openLater(m_db.db(), {"PLOTTDATA", "rowid", "*", "ORDER BY KontoId,XCord", {}});
+}
+
+bool FundDocument::followOtherWrites() {
+    if (!m_db.isOpen()) return m_basData.refresh();
+    // SQLite counts the commits of other connections to the file.
+    QSqlQuery q(m_db.db());
+    const qint64 version =
+        q.exec(QStringLiteral("PRAGMA data_version")) && q.next() ? q.value(0).toLongLong() : -1;
+    if (version >= 0 && version == m_dataVersion) return true;
+    m_dataVersion = version;
+    return m_basData.refresh();
 }
 
 void FundDocument::setCurveIds(const QVector<int>& ids) {
@@ -227,6 +239,7 @@ void FundDocument::flushAnnouncements() {
     m_pendingPoints.clear();
     if (!points.isEmpty()) m_plott.refresh();
     if (holdings) {
+        m_basData.refresh();
         rereadChosen();
         emit holdingsChanged(holdingIds);
     }

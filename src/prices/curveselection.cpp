@@ -161,7 +161,7 @@ void CurveSelection::listClosed(bool restoreCurves) {
 void CurveSelection::imgScreen_Click() {
     listClosed(false);
     routines.HidePanels();
-    if (!doc.basData().refresh()) return;
+    if (!doc.followOtherWrites()) return;
     Recordset& rs = doc.basData().recordset();
     if (rs.isEmpty()) return;
 

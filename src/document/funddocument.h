@@ -31,9 +31,9 @@ public:
     const FundDb& db() const { return m_db; }
     /// The holdings, through the holdings view, ordered by id; its current row is the chosen holding.
     DataControl& basData() { return m_basData; }
-    /// The holdings read again when another connection has written to the file since they were
-    /// read (the document's own changes have them read again themselves); false without a file.
-    bool followOtherWrites();
+    /// The holdings read again when the file was written since they were last read, by this
+    /// connection or another; false without a file.
+    bool followWrites();
     /// Every price point ordered by holding and day, read when first asked for.
     DataControl& plott() { return m_plott; }
     /// Every holding's price points in memory, the curves' source: kept true for the file in use.
@@ -242,7 +242,8 @@ private:
 
     FundDb m_db;
     DataControl m_basData{"dtaBasData"};
-    qint64 m_dataVersion = -1; // the file's version as this connection last saw it
+    // The file's version and this connection's count of changed rows when the holdings were read.
+    qint64 m_dataVersion = -1, m_ownChanges = -1;
     DataControl m_plott{"dtaPlott"};
     PointStore m_points;
     QVector<int> m_curveIds{0};

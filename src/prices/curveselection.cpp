@@ -161,7 +161,7 @@ void CurveSelection::listClosed(bool restoreCurves) {
 void CurveSelection::imgScreen_Click() {
     listClosed(false);
     routines.HidePanels();
-    if (!doc.followOtherWrites()) return;
+    if (!doc.followWrites()) return;
     Recordset& rs = doc.basData().recordset();
     if (rs.isEmpty()) return;
 

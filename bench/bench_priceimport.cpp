@@ -5,8 +5,8 @@
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include "benchhome.h"
+#include "document/funddocument.h"
 #include "import/csvtable.h"
-#include "import/importundo.h"
 #include "import/pricehistory.h"
 #include "model/pricerules.h"
 #include "platform/clock.h"
@@ -85,17 +85,15 @@ int main(int argc, char** argv) {
     const QString floorPath = home.path + ".floor.mdb";
     if (!QFile::copy(home.path, floorPath)) return 1;
 
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("program"));
-    db.setDatabaseName(home.path);
+    // The program stores through the fund file's document, as the import does.
+    FundDocument doc;
     sqlite3* floorDb = nullptr;
-    if (!db.open() || sqlite3_open(QFile::encodeName(floorPath).constData(), &floorDb) != SQLITE_OK) return 1;
+    if (!doc.open(home.path) || sqlite3_open(QFile::encodeName(floorPath).constData(), &floorDb) != SQLITE_OK)
+        return 1;
 
     PriceHistory::Holding holding;
     holding.kontoId = ChosenId;
-    holding.fondNr = QStringLiteral("123 456");
     holding.startPriceText = QStringLiteral("10");
-    holding.sharesText = QStringLiteral("100");
-    holding.plottSkala = QStringLiteral("150/-100");
 
     out << QString::asprintf("fund file: %d holdings x %d points; every imported day replaces a stored point",
                              HoldingCount, Days)
@@ -110,8 +108,9 @@ int main(int argc, char** argv) {
         for (int run = 0; run <= Runs; ++run) {
             timer.start();
             const PriceHistory::Plan plan = PriceHistory::plan(CsvTable::read(csv), holding, Clock::today());
-            ImportUndo undo;
-            const bool stored = PriceHistory::store(db, holding, plan, nullptr, &undo);
+            PriceUndo undo;
+            const bool stored = doc.storePrices(ChosenId, PriceHistory::run(plan), &undo) ==
+                                FundDocument::PriceStored::Stored;
             const double p = timer.nsecsElapsed() / 1e6;
             if (!stored || plan.days.size() != prices || undo.replaced.size() != prices) {
                 out << "the import did not complete" << Qt::endl;

@@ -63,19 +63,8 @@ for node in sorted(graph):
 WRITERS = ("document", "model")
 # The converter runs in a child process of its own and writes the new file it was asked to make.
 OWN_PROCESS = ("jetreader",)
-# Files that still reach the file themselves while their writes move into the document. This list
-# must only shrink: remove a file as soon as it goes through the document, and add none.
-STILL_ALLOWED = {
-    "import/importundo.cpp",
-    "import/importundo.h",
-    "import/pricehistory.cpp",
-    "import/pricehistory.h",
-    "import/ui/importpreview.h",
-    "import/ui/pricefetch.cpp",
-    "import/ui/priceimport.cpp",
-    "prices/otherdayprice.cpp",
-    "prices/priceentry.cpp",
-}
+# Files that still reach the file themselves: none is left, and none is to be added.
+STILL_ALLOWED = set()
 FILE_ACCESS = [
     (re.compile(r"\bQSqlQuery\b"), "builds SQL (QSqlQuery)"),
     (re.compile(r"\bQSqlDatabase\b"), "holds the database (QSqlDatabase)"),

@@ -10,4 +10,4 @@ python3 scripts/check-builddirs.py
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug -DVESK_WERROR=ON >/dev/null
 cmake --build build -j"$(nproc)"
 cmake --build build -j"$(nproc)" --target bench
-cd build && ctest --output-on-failure -j"$(nproc)"
+bash scripts/check-home.sh build --output-on-failure -j"$(nproc)"

@@ -4,7 +4,6 @@
 #include "document/funddocument.h"
 #include "document/windowstate.h"
 #include "holdings/ui/holdings.h"
-#include "model/dailybackup.h"
 #include "model/errornumbers.h"
 #include "model/fundfile.h"
 #include "model/fundlistline.h"
@@ -154,7 +153,7 @@ void StartUp::Form_Load(const QSize& screenPixels) {
             MsgBox(CommandLine::refusalText(given, st.StartPath, why == FundDb::Refusal::Missing),
                    Dialogs::OkExclamation);
     }
-    DailyBackup::removeLeftovers(st.AppFolder, st.StartPath);
+    TempNote::removeLeftovers(st.AppFolder);
     TempNote::keepIn(st.AppFolder);
 
     // The view mode to start with.

@@ -5,14 +5,6 @@
 
 namespace ScaleRules {
 
-int RoundUp15(int n) {
-    return static_cast<int>((std::floor(n / 15.0) + 1.0) * 15.0);
-}
-
-int RoundDown10(int n) {
-    return static_cast<int>((std::trunc(n / 10.0) - 1.0) * 10.0);
-}
-
 PlotRange fitRange(const QVector<int>& ycords) {
     int hi = 0, lo = 0;
     for (int y : ycords) {
@@ -21,17 +13,6 @@ PlotRange fitRange(const QVector<int>& ycords) {
     }
     const int top = std::max(RoundUp15(hi), PlotRange::ofBottom(RoundDown10(lo)).top);
     return PlotRange::ofTop(top);
-}
-
-bool widenToFit(PlotRange& range, int p) {
-    const PlotRange before = range;
-    int v = p;
-    if (p < range.bottom) {
-        range = PlotRange::ofBottom(RoundDown10(p));
-        v = range.bottom;
-    }
-    if (v > range.top) range = PlotRange::ofTop(RoundUp15(v));
-    return range != before;
 }
 
 QVector<int> verticalLabels(int bottom, int top) {

@@ -8,18 +8,12 @@
 /// The arithmetic of the diagram's vertical scale.
 namespace ScaleRules {
 
-/// The next multiple of 15 strictly above n: (floor(n / 15) + 1) * 15.
-int RoundUp15(int n);
-/// (trunc(n / 10) - 1) * 10: for negative n the next multiple of 10 strictly below it.
-int RoundDown10(int n);
+// RoundUp15, RoundDown10 and widenToFit stand beside the range (model/plotrange.h): the
+// document widens a holding's stored scale with them whatever road a price comes by.
 
 /// The range that fits a holding's YCord values: the top is a multiple of 15 above
 /// the highest rise, widened so that -(2 * top) / 3 reaches below the deepest fall.
 PlotRange fitRange(const QVector<int>& ycords);
-/// Widens a scale so that a change of p per cent fits: a p below the bottom makes the
-/// bottom RoundDown10(p) and the top -(3 * bottom) / 2; then a value above the top makes
-/// the top its RoundUp15 and the bottom (-2 * top) / 3. Never narrows; true when it changed.
-bool widenToFit(PlotRange& range, int p);
 
 /// The per-cent labels from the bottom up in steps of top / 3 while not above the top,
 /// at most six; empty when the step is 0 or less.

@@ -1,13 +1,17 @@
 #include "funddocument.h"
 
-#include "model/daypoints.h"
+#include "model/plotrange.h"
 #include "model/plottskala.h"
+#include "model/pricepoints.h"
 #include "model/pricerules.h"
+#include "platform/conversions.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <utility>
+
+#include <algorithm>
 
 FundDocument::FundDocument(QObject* parent) : QObject(parent) {}
 
@@ -94,22 +98,98 @@ void FundDocument::clearChosen() {
     emit chosenChanged(0);
 }
 
-FundDocument::PriceStored FundDocument::storePrice(const Chosen& holding, int day, float price, int change,
-                                                   const std::optional<PlotRange>& widened,
+FundDocument::PriceStored FundDocument::storePrice(qint64 kontoId, int day, double price, int change,
                                                    QSqlError* error) {
+    return storePrices(kontoId, {DayPrice{day, price, change}}, nullptr, error);
+}
+
+FundDocument::PriceStored FundDocument::storePrices(qint64 kontoId, const QVector<DayPrice>& run,
+                                                    PriceUndo* undo, QSqlError* error) {
     // A price written into a file that is gone would be lost without a word.
     if (const QString gone = goneText(); !gone.isEmpty()) {
         if (error) *error = QSqlError(QString(), gone, QSqlError::ConnectionError);
         return PriceStored::FileGone;
     }
+    if (run.isEmpty()) return PriceStored::Stored;
+    // What no road may store: days out of order or twice, a price that is not positive, a rise
+    // above the highest the price rules allow.
+    for (qsizetype i = 0; i < run.size(); ++i)
+        if ((i > 0 && run[i].day <= run[i - 1].day) || !(run[i].price > 0) ||
+            PriceRules::isRefusedRise(run[i].change)) {
+            if (error)
+                *error = QSqlError(QString(),
+                                   QStringLiteral("the price of day %1 is not one to store").arg(run[i].day),
+                                   QSqlError::StatementError);
+            return PriceStored::PointRefused;
+        }
     Change write(*this);
-    // The holding's latest figures first, then the day's point.
-    if (!storeLatest(holding, day, price, change, widened, error)) return PriceStored::RowRefused;
-    announce(true, -1, int(holding.id));
-    if (!storeDayPoint(int(holding.id), holding.fondNr, day, change, error)) return PriceStored::PointRefused;
+    PriceUndo record;
+    record.kontoId = kontoId;
+    if (undo && !PricePoints::readFigures(m_db.db(), kontoId, &record.before, error))
+        return PriceStored::RowRefused;
+    // The holding's latest figures and scale first, then the days' points.
+    QString fondNr;
+    bool rowWritten = false;
+    if (!storeLatest(kontoId, run, &fondNr, &rowWritten, error)) return PriceStored::RowRefused;
+    if (rowWritten) announce(true, -1, int(kontoId));
+    // Every price of the run passes here on its way to the file, with its day and change.
+    record.days.reserve(run.size());
+    for (const DayPrice& d : run)
+        record.days.append(PricePoints::Point{fondNr, d.day, d.change});
+    if (!PricePoints::replace(m_db.db(), kontoId, record.days, undo ? &record.replaced : nullptr, error))
+        return PriceStored::PointRefused;
+    announce(false, int(kontoId));
+    if (undo && !PricePoints::readFigures(m_db.db(), kontoId, &record.after, error))
+        return PriceStored::RowRefused;
     if (!write.commit(error)) return PriceStored::NotCommitted;
     m_basData.refresh();
+    if (undo) *undo = std::move(record);
     return PriceStored::Stored;
+}
+
+QVector<FundDocument::DayChange> FundDocument::pointsBetween(int kontoId, int first, int last,
+                                                             QSqlError* error) const {
+    QVector<PricePoints::Point> stored;
+    PricePoints::readRange(m_db.db(), kontoId, first, last, &stored, error);
+    QVector<DayChange> points;
+    points.reserve(stored.size());
+    for (const PricePoints::Point& p : std::as_const(stored))
+        points.append(DayChange{p.day, p.change});
+    return points;
+}
+
+FundDocument::Undone FundDocument::undoPrices(const PriceUndo& undo, QSqlError* error) {
+    if (undo.isEmpty()) return Undone::Changed;
+    if (const QString gone = goneText(); !gone.isEmpty()) {
+        if (error) *error = QSqlError(QString(), gone, QSqlError::ConnectionError);
+        return Undone::Failed;
+    }
+    Change write(*this);
+    // The holding must still hold what the run left: its figures, and on each day its one point.
+    QVariantList now;
+    if (!PricePoints::readFigures(m_db.db(), undo.kontoId, &now, error)) return Undone::Changed;
+    if (now != undo.after) return Undone::Changed;
+    QVector<PricePoints::Point> onDays;
+    if (!undo.days.isEmpty()) {
+        QVector<PricePoints::Point> stored;
+        if (!PricePoints::readRange(m_db.db(), undo.kontoId, undo.days.first().day, undo.days.last().day,
+                                    &stored, error))
+            return Undone::Failed;
+        for (const PricePoints::Point& p : std::as_const(stored)) {
+            const auto at =
+                std::lower_bound(undo.days.begin(), undo.days.end(), p.day,
+                                 [](const PricePoints::Point& d, int day) { return d.day < day; });
+            if (at != undo.days.end() && at->day == p.day) onDays.append(p);
+        }
+        if (onDays != undo.days) return Undone::Changed;
+    }
+    // The run's points go, the ones it replaced come back in the rows they had, and the figures.
+    if (!PricePoints::putBack(m_db.db(), undo.kontoId, onDays, undo.replaced, error)) return Undone::Failed;
+    if (!PricePoints::writeFigures(m_db.db(), undo.kontoId, undo.before, error)) return Undone::Failed;
+    announce(true, undo.kontoId.toInt(), undo.kontoId.toInt());
+    if (!write.commit(error)) return Undone::Failed;
+    m_basData.refresh();
+    return Undone::Done;
 }
 
 void FundDocument::rereadChosen() {
@@ -127,52 +207,71 @@ void FundDocument::rereadChosen() {
     if (holding && *holding != m_chosen) choose(*holding);
 }
 
-bool FundDocument::storeLatest(const Chosen& holding, int day, float price, int change,
-                               const std::optional<PlotRange>& widened, QSqlError* error) {
+bool FundDocument::storeLatest(qint64 kontoId, const QVector<DayPrice>& run, QString* fondNr, bool* written,
+                               QSqlError* error) {
     QSqlQuery q(m_db.db());
     auto failed = [&] {
         if (error) *error = q.lastError();
         return false;
     };
-    auto affectedOne = [&] {
-        if (q.numRowsAffected() == 1) return true;
+    auto gone = [&] {
         if (error)
             *error = QSqlError(QString(), QStringLiteral("the holding is no longer in the fund file"),
                                QSqlError::StatementError);
         return false;
     };
-    // The latest figures are those of the newest day: a price for an earlier day leaves them.
+    q.prepare(QStringLiteral("SELECT FondNr, Fondandelar, PlottSkala, KontoId = (SELECT min(KontoId) FROM "
+                             "FONDDATA) FROM FONDDATA WHERE KontoId = ?"));
+    q.addBindValue(kontoId);
+    if (!q.exec()) return failed();
+    if (!q.next()) return gone();
+    *fondNr = q.value(0).toString();
+    const QString sharesText = Conv::formatFixed(q.value(1).toDouble(), 4);
+    const QString scaleText = q.value(2).toString();
+    const bool firstRow = q.value(3).toBool();
+
+    // The latest figures are those of the newest day: a run that ends before a stored point leaves them.
+    const DayPrice& newest = run.last();
     q.prepare(QStringLiteral("SELECT count(*) FROM PLOTTDATA WHERE KontoId = ? AND XCord > ?"));
-    q.addBindValue(holding.id);
-    q.addBindValue(day);
+    q.addBindValue(kontoId);
+    q.addBindValue(newest.day);
     if (!q.exec() || !q.next()) return failed();
     if (q.value(0).toLongLong() == 0) {
-        const QString priceText = PriceRules::priceText(double(price));
-        const std::optional<QString> value = PriceRules::valueText(holding.fondNr, holding.sharesText, price);
+        const QString priceText = PriceRules::priceText(newest.price);
+        const std::optional<QString> value = PriceRules::valueText(*fondNr, sharesText, float(newest.price));
         q.prepare(QStringLiteral("UPDATE FONDDATA SET SenasteDatum = ?, SenasteKurs = ?, Procent = ?, "
                                  "\"KursVärde\" = COALESCE(?, \"KursVärde\") WHERE KontoId = ?"));
-        q.addBindValue(day);
+        q.addBindValue(newest.day);
         q.addBindValue(PriceRules::latestText(priceText));
-        q.addBindValue(PriceRules::changeText(change));
+        q.addBindValue(PriceRules::changeText(newest.change));
         q.addBindValue(value ? QVariant(*value) : QVariant(QMetaType(QMetaType::QString)));
-        q.addBindValue(holding.id);
+        q.addBindValue(kontoId);
         if (!q.exec()) return failed();
-        if (!affectedOne()) return false;
+        if (q.numRowsAffected() != 1) return gone();
+        *written = true;
     }
+
+    // Room on the holding's own scale for every point of the run; a scale that cannot be read starts
+    // from the narrowest.
+    const std::optional<PlotRange> stored = PlottSkala::range(scaleText, firstRow);
+    PlotRange range = stored && stored->top > 0 ? *stored : PlotRange::floor();
+    bool widened = !stored || stored->top <= 0;
+    for (const DayPrice& d : run)
+        widened = ScaleRules::widenToFit(range, d.change) || widened;
     if (!widened) return true;
     // The first row keeps its curve selection in front of the scale.
-    QString text = PlottSkala::rangeText(widened->top, widened->bottom);
-    if (holding.firstRow) {
-        q.prepare(QStringLiteral("SELECT PlottSkala FROM FONDDATA WHERE KontoId = ?"));
-        q.addBindValue(holding.id);
-        if (!q.exec() || !q.next()) return failed();
-        text = PlottSkala::selectionPrefix(q.value(0).toString()) + text;
+    QString text = PlottSkala::rangeText(range.top, range.bottom);
+    if (firstRow) {
+        const QString selection = PlottSkala::selectionPrefix(scaleText);
+        text = (selection.isEmpty() ? scaleText + QStringLiteral("/") : selection) + text;
     }
     q.prepare(QStringLiteral("UPDATE FONDDATA SET PlottSkala = ? WHERE KontoId = ?"));
     q.addBindValue(text);
-    q.addBindValue(holding.id);
+    q.addBindValue(kontoId);
     if (!q.exec()) return failed();
-    return affectedOne();
+    if (q.numRowsAffected() != 1) return gone();
+    *written = true;
+    return true;
 }
 
 bool FundDocument::storeDayPoint(int kontoId, const QString& fundNr, int day, int change, QSqlError* error) {
@@ -181,11 +280,9 @@ bool FundDocument::storeDayPoint(int kontoId, const QString& fundNr, int day, in
     // savepoint is a transaction of its own, inside a larger change a part of it.
     bool ok = query.exec(QStringLiteral("SAVEPOINT plotpoint"));
     QSqlError failure = query.lastError();
-    if (ok) {
-        DayPoints points(m_db.db(), fundNr, kontoId);
-        ok = points.replace(day, change);
-        failure = points.lastError();
-    }
+    if (ok)
+        ok = PricePoints::replace(m_db.db(), kontoId, {PricePoints::Point{fundNr, day, change}}, nullptr,
+                                  &failure);
     if (ok) {
         ok = query.exec(QStringLiteral("RELEASE plotpoint"));
         if (!ok) failure = query.lastError();

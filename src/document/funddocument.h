@@ -2,6 +2,7 @@
 
 #include "chosen.h"
 #include "document/pointstore.h"
+#include "document/priceundo.h"
 #include "model/datacontrol.h"
 #include "model/funddb.h"
 
@@ -95,16 +96,36 @@ public:
     /// point of that day. Announces pointsChanged.
     bool storeDayPoint(int kontoId, const QString& fundNr, int day, int change, QSqlError* error = nullptr);
 
-    /// What became of a price sent to the file.
+    /// A price of one day sent to the file, one the price rules (model/pricerules.h) have taken:
+    /// the price as taken (two decimals) and the whole per cent since the start price.
+    struct DayPrice {
+        int day = 0;
+        double price = 0;
+        int change = 0;
+    };
+    /// What became of prices sent to the file.
     enum class PriceStored { Stored, FileGone, RowRefused, PointRefused, NotCommitted };
-    /// Stores a price of a day for a holding, a price the price rules have taken, with its change
-    /// since the start price: the day's point, in place of one stored on that day, and, when no
-    /// point of the holding lies after that day, the latest figures (SenasteDatum, SenasteKurs,
-    /// Procent and KursVärde: the shares held now at that price). A widened scale is stored with
-    /// them. All of it reaches the file, or nothing does; error says why. Nothing is written to a
-    /// file that is no longer where it was opened (FileGone: goneText() says why).
-    PriceStored storePrice(const Chosen& holding, int day, float price, int change,
-                           const std::optional<PlotRange>& widened, QSqlError* error = nullptr);
+    /// The one road of a price to the file, for one day or many (typed, an earlier day, imported,
+    /// fetched): stores a run of a holding's prices, in day order and one a day, in one change
+    /// (a run out of order, a price that is not positive or a rise above PriceRules::MaxRise is
+    /// refused whole: PointRefused).
+    /// Each day's point replaces what is stored on that day (in the row of the day's first point).
+    /// When no point of the holding lies after the run's newest day, its latest figures follow
+    /// that day (SenasteDatum, SenasteKurs, Procent, and KursVärde: the shares held now at that
+    /// price); the holding's scale is widened to hold every point of the run. All of it reaches
+    /// the file, or nothing does; error says why. Nothing is written to a file that is no longer
+    /// where it was opened (FileGone: goneText() says why). With undo, it gets what puts the
+    /// holding back. Announces pointsChanged, and holdingsChanged when the row's figures changed.
+    PriceStored storePrices(qint64 kontoId, const QVector<DayPrice>& run, PriceUndo* undo = nullptr,
+                            QSqlError* error = nullptr);
+    /// One price of one day: storePrices with a run of one.
+    PriceStored storePrice(qint64 kontoId, int day, double price, int change, QSqlError* error = nullptr);
+    enum class Undone { Done, Changed, Failed };
+    /// Puts the holding back as it was before the run that gave undo, in one change: its points
+    /// go, the ones it replaced come back in their rows, and its figures as they were. Changed,
+    /// and nothing is done, when the holding's points on those days or its figures are no longer
+    /// the run's. Announces holdingsChanged and pointsChanged.
+    Undone undoPrices(const PriceUndo& undo, QSqlError* error = nullptr);
 
     /// The file in use can be read but not written (a read-only file or folder).
     bool isReadOnly() const { return m_db.isReadOnly(); }
@@ -159,6 +180,9 @@ public:
     std::optional<HoldingRecord> holdingRow(int kontoId, QSqlError* error = nullptr) const;
     /// The holding's stored points by day, as the file holds them.
     QVector<DayChange> storedPoints(int kontoId, QSqlError* error = nullptr) const;
+    /// The holding's stored points from day first to day last, in day order (those of one day in
+    /// the order they were stored); empty and error set on a database error.
+    QVector<DayChange> pointsBetween(int kontoId, int first, int last, QSqlError* error = nullptr) const;
     /// How many points the holding has; nothing on a database error.
     std::optional<qint64> pointCount(int kontoId, QSqlError* error = nullptr) const;
 
@@ -223,9 +247,10 @@ signals:
 
 private:
     void bindDataControls();
-    /// Writes the latest figures of a holding's row, and a widened scale.
-    bool storeLatest(const Chosen& holding, int day, float price, int change,
-                     const std::optional<PlotRange>& widened, QSqlError* error);
+    /// Writes the latest figures of a holding's row for the run's newest day, and its scale
+    /// widened to hold the run; written says whether the row changed.
+    bool storeLatest(qint64 kontoId, const QVector<DayPrice>& run, QString* fondNr, bool* written,
+                     QSqlError* error);
     /// Announces now, or when the change under way is committed: the rows of holdings (the row
     /// of holdingId, or of any for 0) and the points of kontoId (none for -1).
     void announce(bool holdings, int kontoId, int holdingId = 0);

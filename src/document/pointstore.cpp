@@ -9,16 +9,13 @@
 #include <numeric>
 // The pre-update hook is built into Debian's SQLite; its declarations ask for this.
 #define SQLITE_ENABLE_PREUPDATE_HOOK
-#include <sqlite3.h>
+#include "model/sqlitehandle.h"
 
 namespace {
 
 // The SQLite connection under a QtSql one: the points are read without a QVariant a value.
 sqlite3* handleOf(const QSqlDatabase& db) {
-    if (!db.isOpen() || !db.driver()) return nullptr;
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3* const*>(v.constData());
+    return sqliteHandleOf(db);
 }
 
 int clampedInt(sqlite3_int64 v) {

@@ -31,14 +31,8 @@ std::optional<PriceHistory::Holding> holding(const FundDocument& doc, const QVar
     PriceHistory::Holding h;
     h.kontoId = r[Col::KontoId];
     if (fund) *fund = r[Col::Fond].toString();
-    h.fondNr = r[Col::FondNr].toString();
-    h.latestDay = r[Col::SenasteDatum].toLongLong();
-    h.plottSkala = r[Col::PlottSkala].toString();
-    h.firstRow = row == rows.cbegin();
     for (const FundDocument::DayChange& p : doc.storedPoints(r[Col::KontoId].toInt()))
         h.stored.append(PriceHistory::StoredPoint{p.day, p.change});
-    // Shares as the fund information shows them: after an annual statement, the new count.
-    h.sharesText = Conv::formatFixed(r[Col::Fondandelar].toDouble(), 4);
     const QString startData = r[Col::StartData].toString();
     if (startData == QLatin1String("x")) {
         h.startPriceText = HoldingText::numberText(r[Col::KursKr]);

@@ -1,11 +1,7 @@
 #include "pricehistory.h"
 
-#include "importundo.h"
-#include "model/plottskala.h"
 #include "model/pricerules.h"
 #include "platform/conversions.h"
-
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <charconv>
@@ -280,29 +276,6 @@ void markAsked(Plan& result, const Holding& holding) {
     }
 }
 
-// The range widened to hold the plan's points, and the newest day's figures when it is the latest.
-void finish(Plan& result, const Holding& holding) {
-    markAsked(result, holding);
-    const auto stored = PlottSkala::range(holding.plottSkala, holding.firstRow);
-    result.range = stored && stored->top > 0 ? PlotRange{stored->top, stored->bottom} : PlotRange{};
-    for (const DayPrice& d : result.days)
-        ScaleRules::widenToFit(result.range, d.change);
-    const QString rangeText = PlottSkala::rangeText(result.range.top, result.range.bottom);
-    result.plottSkala =
-        holding.firstRow ? PlottSkala::selectionPrefix(holding.plottSkala) + rangeText : rangeText;
-    if (holding.firstRow && PlottSkala::selectionPrefix(holding.plottSkala).isEmpty())
-        result.plottSkala = holding.plottSkala + QStringLiteral("/") + rangeText;
-
-    result.latest.reset();
-    if (!result.days.isEmpty() && result.days.last().day >= holding.latestDay) {
-        const DayPrice& newest = result.days.last();
-        const float newPrice = float(double(newest.cents) / 100.0);
-        result.latest = Latest{newest.day, PriceRules::latestText(newest.priceText()),
-                               PriceRules::changeText(newest.change),
-                               PriceRules::valueText(holding.fondNr, holding.sharesText, newPrice)};
-    }
-}
-
 } // namespace
 
 QString DayPrice::priceText() const {
@@ -413,7 +386,7 @@ Plan plan(const CsvTable::Table& table, const Holding& holding, const QDate& tod
         result.days[kept++] = result.days[i];
     }
     result.days.resize(kept);
-    finish(result, holding);
+    markAsked(result, holding);
     return result;
 }
 
@@ -421,7 +394,7 @@ void keepDaysAfter(Plan& plan, const Holding& holding, int lastDay) {
     const auto from = std::upper_bound(plan.days.begin(), plan.days.end(), lastDay,
                                        [](int day, const DayPrice& d) { return day < d.day; });
     plan.days.erase(plan.days.begin(), from);
-    finish(plan, holding);
+    markAsked(plan, holding);
 }
 
 void leaveOutAsked(Plan& plan, const Holding& holding) {
@@ -430,28 +403,22 @@ void leaveOutAsked(Plan& plan, const Holding& holding) {
         plan.days.erase(std::remove_if(plan.days.begin(), plan.days.end(),
                                        [](const DayPrice& d) { return d.asked != Asked::No; }),
                         plan.days.end());
-        finish(plan, holding);
+        markAsked(plan, holding);
     }
 }
 
-QVector<StoredPoint> storedPoints(QSqlDatabase db, const QVariant& kontoId) {
+QVector<StoredPoint> storedPoints(const FundDocument& doc, const QVariant& kontoId) {
     QVector<StoredPoint> points;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ? ORDER BY XCord"));
-    q.addBindValue(kontoId);
-    if (!q.exec()) return points;
-    while (q.next())
-        points.append(StoredPoint{q.value(0).toInt(), q.value(1).toInt()});
+    for (const FundDocument::DayChange& p : doc.storedPoints(kontoId.toInt()))
+        points.append(StoredPoint{p.day, p.change});
     return points;
 }
 
-int replacedCount(QSqlDatabase db, const QVariant& kontoId, const Plan& plan) {
+int replacedCount(const FundDocument& doc, const QVariant& kontoId, const Plan& plan) {
     if (plan.days.isEmpty()) return 0;
-    const QVector<ImportUndo::Point> stored =
-        ImportUndo::readRange(db, kontoId, plan.days.first().day, plan.days.last().day);
     int count = 0;
-    for (const ImportUndo::Point& p : stored) {
+    for (const FundDocument::DayChange& p :
+         doc.pointsBetween(kontoId.toInt(), plan.days.first().day, plan.days.last().day)) {
         const auto at = std::lower_bound(plan.days.begin(), plan.days.end(), p.day,
                                          [](const DayPrice& d, int day) { return d.day < day; });
         if (at != plan.days.end() && at->day == p.day) ++count;
@@ -459,57 +426,12 @@ int replacedCount(QSqlDatabase db, const QVariant& kontoId, const Plan& plan) {
     return count;
 }
 
-bool store(QSqlDatabase db, const Holding& holding, const Plan& plan, QSqlError* error, ImportUndo* undo) {
-    auto fail = [&](const QSqlError& e) {
-        if (error) *error = e;
-        db.rollback();
-        return false;
-    };
-    if (!db.transaction()) {
-        if (error) *error = db.lastError();
-        return false;
-    }
-    ImportUndo record;
-    record.kontoId = holding.kontoId;
-    record.fondNr = holding.fondNr;
-    if (!ImportUndo::readFigures(db, holding.kontoId, &record.before, error)) {
-        db.rollback();
-        return false;
-    }
-    if (!plan.days.isEmpty()) {
-        record.days.reserve(plan.days.size());
-        for (const DayPrice& d : plan.days)
-            record.days.append(ImportUndo::Point{holding.fondNr, d.day, d.change});
-        // The points on the import's days are replaced; the others between its first and last day stay.
-        QSqlError e;
-        if (!ImportUndo::replacePoints(db, holding.kontoId, record.days, &record.replaced, &e))
-            return fail(e);
-    }
-
-    QSqlQuery q(db);
-    if (plan.latest) {
-        q.prepare(
-            QStringLiteral("UPDATE FONDDATA SET PlottSkala = ?, SenasteDatum = ?, SenasteKurs = ?, "
-                           "Procent = ?, \"KursVärde\" = COALESCE(?, \"KursVärde\") WHERE KontoId = ?"));
-        q.addBindValue(plan.plottSkala);
-        q.addBindValue(plan.latest->day);
-        q.addBindValue(plan.latest->senasteKurs);
-        q.addBindValue(plan.latest->procent);
-        q.addBindValue(plan.latest->kursVarde ? QVariant(*plan.latest->kursVarde)
-                                              : QVariant(QMetaType(QMetaType::QString)));
-    } else {
-        q.prepare(QStringLiteral("UPDATE FONDDATA SET PlottSkala = ? WHERE KontoId = ?"));
-        q.addBindValue(plan.plottSkala);
-    }
-    q.addBindValue(holding.kontoId);
-    if (!q.exec()) return fail(q.lastError());
-    if (q.numRowsAffected() != 1)
-        return fail(QSqlError(QString(), QStringLiteral("the holding is gone"), QSqlError::StatementError));
-    QSqlError e;
-    if (undo && !ImportUndo::readFigures(db, holding.kontoId, &record.after, &e)) return fail(e);
-    if (!db.commit()) return fail(db.lastError());
-    if (undo) *undo = std::move(record);
-    return true;
+QVector<FundDocument::DayPrice> run(const Plan& plan) {
+    QVector<FundDocument::DayPrice> days;
+    days.reserve(plan.days.size());
+    for (const DayPrice& d : plan.days)
+        days.append(FundDocument::DayPrice{d.day, double(d.cents) / 100.0, d.change});
+    return days;
 }
 
 } // namespace PriceHistory

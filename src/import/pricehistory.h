@@ -1,18 +1,15 @@
 #pragma once
 
 #include "csvtable.h"
-#include "diagram/scalerules.h"
+#include "document/funddocument.h"
 #include "model/pricerules.h"
 
 #include <QDate>
-#include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 #include <QVariant>
 #include <QVector>
 #include <optional>
-
-struct ImportUndo;
 
 /// A holding's price history read from a table of dates and prices, and stored as its
 /// price points the way typed prices are stored.
@@ -24,16 +21,12 @@ struct StoredPoint {
     int change = 0;
 };
 
-/// What the import needs to know of the holding it fills.
+/// What the import needs to know of the holding it reads prices for; what the stored prices change
+/// of the holding's row (its latest figures, its scale) the document works out when it stores them.
 struct Holding {
     QVariant kontoId;
-    QString fondNr;
     QString startPriceText; // the start price as the status bar keeps it
     QDate startDate;        // days before it are left out
-    QString sharesText;     // the shares the value is computed with
-    qint64 latestDay = 0;   // SenasteDatum
-    QString plottSkala;     // the holding's range text
-    bool firstRow = false;  // the first row carries the curve selection in front of its range
     QVector<StoredPoint>
         stored; // its points in day order: a new day's rise is checked against the one before
 };
@@ -78,13 +71,6 @@ struct DayPrice {
     QString priceText() const;
 };
 
-struct Latest {
-    int day = 0;
-    QString senasteKurs;
-    QString procent;
-    std::optional<QString> kursVarde; // nothing: the row keeps its value text
-};
-
 struct Plan {
     Error error = Error::None;
     int dateColumn = -1;
@@ -98,26 +84,21 @@ struct Plan {
     int askedCount = 0;     // days asked about: stored only when the user confirms them
     int beforeStart = 0;    // lines left out because they lie before the start date
     QVector<Unreadable> unreadable;
-    PlotRange range;              // the holding's range, widened to hold the new points
-    QString plottSkala;           // its text as the row stores it
-    std::optional<Latest> latest; // when the newest day is not older than the latest price
 };
 
 /// Reads the days and prices of a table for a holding; nothing is stored.
 Plan plan(const CsvTable::Table& table, const Holding& holding, const QDate& today,
           const Options& options = {});
-/// Leaves out the days up to and including `lastDay` and works out the range and latest figures again.
+/// Leaves out the days up to and including `lastDay` and marks the days asked about again.
 void keepDaysAfter(Plan& plan, const Holding& holding, int lastDay);
-/// Leaves out the days asked about, as when the user does not confirm them, and works out the
-/// range and latest figures again.
+/// Leaves out the days asked about, as when the user does not confirm them, and marks again
+/// the days that are now asked about.
 void leaveOutAsked(Plan& plan, const Holding& holding);
 /// The holding's stored points in day order, for Holding::stored.
-QVector<StoredPoint> storedPoints(QSqlDatabase db, const QVariant& kontoId);
+QVector<StoredPoint> storedPoints(const FundDocument& doc, const QVariant& kontoId);
 /// How many of the holding's stored points lie on days the plan stores.
-int replacedCount(QSqlDatabase db, const QVariant& kontoId, const Plan& plan);
-/// Stores a plan's points and the holding's figures in one transaction: all or nothing.
-/// With undo, it gets what puts the holding back as it was.
-bool store(QSqlDatabase db, const Holding& holding, const Plan& plan, QSqlError* error = nullptr,
-           ImportUndo* undo = nullptr);
+int replacedCount(const FundDocument& doc, const QVariant& kontoId, const Plan& plan);
+/// The plan's days as the document stores them: FundDocument::storePrices.
+QVector<FundDocument::DayPrice> run(const Plan& plan);
 
 } // namespace PriceHistory

@@ -2,12 +2,16 @@
 // The program runs it as a child with limits of time and memory, so that a damaged file
 // that crashes or loops in mdbtools takes down this process only.
 //
-//     kurvix-jet <Access file> <new fund file>
+//     kurvix-jet <Access file> <new fund file> [<program folder>]
+//
+// With a program folder, the temporaries it makes are noted there as the program notes its own,
+// so that what a killed reader left is removed.
 //
 // One line on standard output says how it went: "converted", or "nofund", "damaged" or
 // "failed" followed by a blank and the cause. The exit code is 0 only after "converted".
 
 #include "jetconvert.h"
+#include "model/tempnote.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -35,8 +39,8 @@ const char* word(JetConvert::Outcome outcome) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: kurvix-jet <Access file> <new fund file>\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: kurvix-jet <Access file> <new fund file> [<program folder>]\n");
         std::printf("failed usage\n");
         return 2;
     }
@@ -50,6 +54,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QString jet = QFile::decodeName(argv[1]);
     const QString target = QFile::decodeName(argv[2]);
+    if (argc == 4) TempNote::keepIn(QFile::decodeName(argv[3]));
     QString detail;
     const JetConvert::Outcome outcome = JetConvert::writeFundFile(jet, target, &detail);
     // The status stays one short line, whatever the cause's text holds.

@@ -1,9 +1,9 @@
 #include "dailybackup.h"
 
 #include "fundfileops.h"
-#include "tempnote.h"
 
 #include <QCryptographicHash>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,7 +40,6 @@ struct Job::Private {
     sqlite3* source = nullptr;
     QString temp;
     QString target;
-    QString dir;
     QString path;
     QString appFolder;
     bool ok = false;
@@ -93,7 +92,6 @@ struct Job::Private {
         const QStringList copies = copiesOf(path, appFolder);
         for (int i = 0; i + Kept < copies.size(); ++i)
             QFile::remove(copies.at(i));
-        FundFileOps::removeLeftovers(dir);
     }
 };
 
@@ -131,7 +129,6 @@ std::unique_ptr<Job> start(const QString& path, const QString& appFolder, const 
     Job::Private& p = *job->d;
     p.temp = FundFileOps::tempPathBeside(target);
     p.target = target;
-    p.dir = dir;
     p.path = path;
     p.appFolder = appFolder;
     // The read lock is taken here, before anything of the program can write to the file.
@@ -184,10 +181,16 @@ QString folderFor(const QString& path, const QString& appFolder) {
 
 QStringList copiesOf(const QString& path, const QString& appFolder) {
     const QDir dir(folderFor(path, appFolder));
+    const QString stem = QFileInfo(path).completeBaseName() + QLatin1Char(' ');
+    const QString suffix = QStringLiteral(".mdb");
     QStringList out;
+    // Only "<name> <yyyy-mm-dd>.mdb" is a copy: whatever else lies there, a link too, is the user's.
     // The names end in the date, so their order is the order of the days.
-    for (const QString& name : dir.entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name))
-        out << dir.filePath(name);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name)) {
+        if (!name.startsWith(stem) || !name.endsWith(suffix)) continue;
+        const QString day = name.mid(stem.size(), name.size() - stem.size() - suffix.size());
+        if (day.size() == 10 && QDate::fromString(day, Qt::ISODate).isValid()) out << dir.filePath(name);
+    }
     return out;
 }
 
@@ -197,21 +200,6 @@ bool make(const QString& path, const QString& appFolder, const QDate& today, QSt
     if (job) return job->wait(error);
     if (error) *error = why;
     return why.isEmpty();
-}
-
-int removeLeftovers(const QString& appFolder, const QString& startPath) {
-    int removed = FundFileOps::removeLeftovers(appFolder);
-    if (!startPath.isEmpty()) {
-        const QString startFolder = QFileInfo(startPath).absolutePath();
-        if (!FundFileOps::sameFile(startFolder, appFolder))
-            removed += FundFileOps::removeLeftovers(startFolder);
-    }
-    const QDir backups(folder(appFolder));
-    for (const QString& name : backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        removed += FundFileOps::removeLeftovers(backups.filePath(name));
-    // Wherever else an ended program made its temporaries.
-    removed += TempNote::removeLeftovers(appFolder);
-    return removed;
 }
 
 } // namespace DailyBackup

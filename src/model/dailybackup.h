@@ -17,7 +17,8 @@ inline const int Kept = 14;
 QString folder(const QString& appFolder);
 /// The folder of the copies of one fund file: its name and a mark of its full path.
 QString folderFor(const QString& path, const QString& appFolder);
-/// The copies of one fund file, oldest first.
+/// The copies of one fund file, oldest first: the regular files "<name> <yyyy-mm-dd>.mdb" in its
+/// folder, nothing else that lies there.
 QStringList copiesOf(const QString& path, const QString& appFolder);
 /// Today's copy of one fund file, written on a thread of its own. From its start to its end it
 /// holds a read lock on the file, so that a write of the program waits for it: the copy is the
@@ -49,9 +50,5 @@ bool waitForRunning();
 /// Writes today's copy as start does and waits for it. A copy that fails leaves nothing
 /// behind and says why in error.
 bool make(const QString& path, const QString& appFolder, const QDate& today, QString* error = nullptr);
-/// Removes what writes killed half-way left (the temporary files of programs that no longer
-/// run) in the program folder, the backup folders, the start file's folder and wherever the
-/// notes of ended programs name (TempNote). Returns how many.
-int removeLeftovers(const QString& appFolder, const QString& startPath);
 
 } // namespace DailyBackup

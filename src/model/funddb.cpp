@@ -3,6 +3,7 @@
 #include "dailybackup.h"
 #include "fundcolumns.h"
 #include "fundlock.h"
+#include "sqlitehandle.h"
 #include "sqlscript.h"
 
 #include <QAtomicInt>
@@ -37,12 +38,6 @@ QSqlError ownError(const QString& text) {
 
 QString busyOption() {
     return QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(FundDb::LockWaitMs);
-}
-
-sqlite3* handleOf(const QSqlDatabase& db) {
-    const QVariant handle = db.driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3* const*>(handle.data());
 }
 
 // The day's copy holds the file while it is written: a write waits for it however long it
@@ -320,7 +315,7 @@ bool FundDb::open(const QString& path) {
         db.setConnectOptions(busyOption());
         opened = db.open();
         if (opened) {
-            if (sqlite3* handle = handleOf(db)) sqlite3_busy_handler(handle, waitWhileBusy, nullptr);
+            if (sqlite3* handle = sqliteHandleOf(db)) sqlite3_busy_handler(handle, waitWhileBusy, nullptr);
             QSqlQuery q(db);
             q.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
             q.exec(QStringLiteral("PRAGMA trusted_schema = OFF"));
@@ -383,7 +378,7 @@ bool FundDb::isReadOnly() const {
     if (!isOpen()) return false;
     const QFileInfo file(m_path);
     if (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable()) return true;
-    sqlite3* sqlite = handleOf(db());
+    sqlite3* sqlite = sqliteHandleOf(db());
     return sqlite && sqlite3_db_readonly(sqlite, "main") == 1;
 }
 

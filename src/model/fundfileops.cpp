@@ -279,17 +279,6 @@ bool isTempName(const QString& name, qint64* pid) {
     return true;
 }
 
-int removeLeftovers(const QString& folder) {
-    const QDir dir(folder);
-    int removed = 0;
-    for (const QString& name : dir.entryList({QStringLiteral(".*.part*")}, QDir::Files | QDir::Hidden)) {
-        qint64 pid = 0;
-        if (!isTempName(name, &pid) || pid == getpid() || TempNote::programRuns(pid)) continue;
-        if (QFile::remove(dir.filePath(name))) ++removed;
-    }
-    return removed;
-}
-
 bool syncFile(const QString& path) {
     return syncPath(path, O_RDONLY);
 }

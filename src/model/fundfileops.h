@@ -17,9 +17,6 @@ QString writeTarget(const QString& path);
 QString tempPathBeside(const QString& path);
 /// True when name is a temporary file of tempPathBeside (or its journal); pid gets its program.
 bool isTempName(const QString& name, qint64* pid = nullptr);
-/// Removes the temporary files (and their journals) in folder whose program no longer
-/// runs: what a write killed half-way left. Returns how many went.
-int removeLeftovers(const QString& folder);
 
 /// Writes the file's data to the disk; false when the disk reports a failure.
 bool syncFile(const QString& path);

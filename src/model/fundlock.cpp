@@ -54,6 +54,16 @@ bool sameFile(const QString& path, dev_t dev, ino_t ino) {
            st.st_ino == ino;
 }
 
+// Opens the file as this program may use it: who may write takes a write lock, who may only
+// read a read lock, which a writer meets too but another reader does not. -1 when it cannot be opened.
+int openToLock(const QByteArray& name, short* type) {
+    *type = F_WRLCK;
+    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (fd >= 0) return fd;
+    *type = F_RDLCK;
+    return ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+}
+
 } // namespace
 
 FundLock::FundLock() = default;
@@ -81,13 +91,8 @@ bool FundLock::lock(const QString& path) {
         return true;
     }
     dropPassed();
-    // Who may write takes a write lock; who may only read, a read lock, which a writer meets too.
     short type = F_WRLCK;
-    int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        type = F_RDLCK;
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    }
+    const int fd = openToLock(name, &type);
     // A file that cannot be opened is refused by the opening itself, with its own reason.
     if (fd < 0) return true;
     struct flock fl = lockByte(type);
@@ -122,11 +127,20 @@ void FundLock::passOn() {
 }
 
 bool FundLock::isHeldElsewhere(const QString& path) {
+    return heldAgainst(path, true);
+}
+
+bool FundLock::keepsOut(const QString& path) {
+    return heldAgainst(path, false);
+}
+
+bool FundLock::heldAgainst(const QString& path, bool asWriter) {
     if (path.isEmpty()) return false;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    short type = F_WRLCK;
+    const int fd = openToLock(QFile::encodeName(path), &type);
     if (fd < 0) return false;
-    // Asked as a writer would: a reader's lock counts as well as a writer's.
-    struct flock fl = lockByte(F_WRLCK);
+    // A writer meets every lock, a reader only a writer's.
+    struct flock fl = lockByte(asWriter ? F_WRLCK : type);
     const bool held = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
     closeFd(fd);
     return held;

@@ -30,10 +30,16 @@ public:
     /// into place stays held until it is opened. Leaves this FundLock without a lock.
     void passOn();
 
-    /// True when someone else (another program or another FundLock) holds the file's lock.
+    /// True when someone else (another program or another FundLock) holds the file's lock, a
+    /// reader's or a writer's: the file is in use and may be neither replaced nor removed.
     static bool isHeldElsewhere(const QString& path);
+    /// True when someone else holds the file's lock so that this program could not take its own
+    /// to open it: any lock when it may write the file, a writer's when it may only read it.
+    static bool keepsOut(const QString& path);
 
 private:
+    static bool heldAgainst(const QString& path, bool asWriter);
+
     int m_fd = -1;
     dev_t m_dev = 0;
     ino_t m_ino = 0;

@@ -1,7 +1,7 @@
 #include "jetchild.h"
 
 #include "funddb.h"
-#include "fundfileops.h"
+#include "tempnote.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -159,7 +159,10 @@ Reading::Reading(const QString& jet, const QString& target, QObject* parent)
     const int out = m_output.childEnd(), err = m_errors.childEnd();
 
     m_child.setProgram(helper);
-    m_child.setArguments({jet, target});
+    // The reader notes its own temporaries where this program notes its.
+    QStringList arguments{jet, target};
+    if (const QString notes = TempNote::folder(); !notes.isEmpty()) arguments << notes;
+    m_child.setArguments(arguments);
     m_child.setStandardInputFile(QProcess::nullDevice());
     m_child.setStandardOutputFile(QProcess::nullDevice());
     m_child.setStandardErrorFile(QProcess::nullDevice());
@@ -192,6 +195,7 @@ Reading::Reading(const QString& jet, const QString& target, QObject* parent)
         return;
     }
     m_running = true;
+    m_pid = m_child.processId();
     m_limit.start(limitMs);
 }
 
@@ -202,7 +206,7 @@ Reading::~Reading() {
     m_child.waitForFinished();
     QFile::remove(m_target);
     QFile::remove(m_target + QStringLiteral("-journal"));
-    FundFileOps::removeLeftovers(QFileInfo(m_target).absolutePath());
+    TempNote::removeLeftoversOf(m_pid);
 }
 
 void Reading::cancel() {
@@ -245,7 +249,7 @@ void Reading::ended() {
         QFile::remove(m_target + QStringLiteral("-journal"));
     }
     // A child killed half-way may have left a temporary of its own beside the target.
-    FundFileOps::removeLeftovers(QFileInfo(m_target).absolutePath());
+    TempNote::removeLeftoversOf(m_pid);
     emit finished();
 }
 

@@ -77,6 +77,7 @@ private:
     QProcess m_child;
     QTimer m_limit;
     QString m_target;
+    qint64 m_pid = 0; // the child's, kept for its notes once it has ended
     CappedPipe m_output;
     CappedPipe m_errors;
     Result m_result;

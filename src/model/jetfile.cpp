@@ -22,12 +22,16 @@ bool hasJetHead(const QString& path) {
     return version == 0 || version == 1;
 }
 
-// Gives the original a second name: a hard link where the file system has them, else a copy.
+// Gives the original a second name: a hard link where the file system has them, else a copy
+// synced before it takes the name. Either name is in its folder on the disk before it returns, so
+// that the converted file never takes the original's place while the kept one could still be lost.
 bool keep(const QString& path, const QString& kept) {
     std::error_code ec;
     std::filesystem::create_hard_link(QFile::encodeName(path).toStdString(),
                                       QFile::encodeName(kept).toStdString(), ec);
-    return !ec || QFile::copy(path, kept);
+    if (ec) return FundFileOps::copyFile(path, kept);
+    FundFileOps::syncFolder(QFileInfo(kept).absolutePath());
+    return true;
 }
 
 bool fail(QString* error, const QString& text) {

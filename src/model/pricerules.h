@@ -4,6 +4,19 @@
 #include <optional>
 
 /// How a new price of a holding becomes its stored figures: the same for a typed price and an imported one.
+///
+/// Which rise rule each road meets, and why:
+/// - A typed price ("Kurs Idag :" and "Kurs för annan dag") is judged by `judge`: a rise above
+///   AskedRise since the start price is asked about, one above MaxRise refused (after the
+///   question). The user has just read and typed this one price; what goes wrong is a slipped
+///   comma, which the rise since the start shows.
+/// - A file of many days (the import and "Hämta kurser") is judged day by day by `verdict`: a
+///   rise above MaxRise is refused, one above AskedRise since the start price is asked about, and
+///   so is a jump above AskedJump over the point before it. Nobody has looked at each line, so a
+///   line of another fund or a split in the history is caught as well: the import's preview
+///   names those days and stores them only when ticked, the fetch asks once at the end.
+/// Whatever the road, the price taken is stored by FundDocument::storePrices, which writes the
+/// points, the latest figures and the widened scale by one rule.
 namespace PriceRules {
 
 /// A rise above this many per cent since the start price is asked about before it is stored.
@@ -23,8 +36,8 @@ bool isRefusedRise(qint64 change);
 /// True when the price rose more than AskedJump per cent since the point before: both changes are
 /// whole per cent since the start price, so the prices stand as 100 + change.
 bool isJump(qint64 previousChange, qint64 change);
-/// The rule for every new point: refused above MaxRise since the start; asked above AskedRise since
-/// the start or after a jump from the point before (none for a holding's first point).
+/// The rule for a day of a file of many days: refused above MaxRise since the start; asked above
+/// AskedRise since the start or after a jump from the point before (none for a holding's first point).
 Verdict verdict(qint64 change, std::optional<qint64> previousChange);
 
 /// The change since the start price in whole per cent: (new - start) * 100 in single
@@ -42,7 +55,8 @@ struct Judgement {
     qint64 change = 0;  // whole per cent since the start price
     bool asked = false; // a rise above AskedRise, asked about before anything else
 };
-/// Judges a new price against the holding's start price, by isAskedRise and isRefusedRise.
+/// The rule for a typed price: judged against the holding's start price alone, by isAskedRise and
+/// isRefusedRise.
 Judgement judge(float startPrice, float newPrice);
 
 /// A price as the price box shows it once Enter is pressed: two decimals, decimal comma.

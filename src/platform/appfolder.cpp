@@ -5,18 +5,39 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <functional>
+#include <unistd.h>
 
 namespace {
 
-// Copies a resource to a plain file, readable and writable by the user (resources are read-only).
-void copyResource(const QString& resource, const QString& target) {
-    QFile::remove(target + QStringLiteral(".part"));
-    if (QFile::copy(resource, target + QStringLiteral(".part"))) {
-        QFile::setPermissions(target + QStringLiteral(".part"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        QFile::rename(target + QStringLiteral(".part"), target);
+// Writes a file of the program's own whole or not at all: under a temporary name, synced, renamed
+// into place and the folder synced, so that a kill or a power loss never leaves half of one, which
+// would never be written again.
+void writeWhole(const QString& target, const std::function<bool(QIODevice&)>& write) {
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly)) return;
+    if (!write(file)) {
+        file.cancelWriting();
+        return;
     }
+    if (!file.commit()) return;
+    const int folder = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    ::fsync(folder);
+    ::close(folder);
+}
+
+// A resource as a plain file, readable and writable by the user (resources are read-only).
+void copyResource(const QString& resource, const QString& target) {
+    QFile in(resource);
+    if (!in.open(QIODevice::ReadOnly)) return;
+    writeWhole(target, [&in](QIODevice& out) { return out.write(in.readAll()) == in.size(); });
 }
 
 } // namespace
@@ -33,7 +54,8 @@ void install() {
     QDir().mkpath(folder);
     // Only what is missing: the user's own files are never replaced.
     if (!QFileInfo::exists(folder + QStringLiteral("Grid.dib")))
-        GridPicture::image().save(folder + QStringLiteral("Grid.dib"), "BMP");
+        writeWhole(folder + QStringLiteral("Grid.dib"),
+                   [](QIODevice& out) { return GridPicture::image().save(&out, "BMP"); });
     if (!QFileInfo::exists(folder + QStringLiteral("Kurvix.html")))
         copyResource(QStringLiteral(":/help/kurvix.html"), folder + QStringLiteral("Kurvix.html"));
 }

@@ -1,6 +1,5 @@
 #include "otherdayprice.h"
 
-#include "diagram/scalerules.h"
 #include "document/funddocument.h"
 #include "document/windowstate.h"
 #include "fundlist.h"
@@ -24,7 +23,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 const char* const CrLf = "\r\n";
@@ -151,28 +149,21 @@ void OtherDayPrice::save() {
 
     // A day that has a point already is replaced only when the user says so.
     const int day = Conv::dayNumber(date);
-    QSqlQuery q(doc.db().db());
-    q.prepare(QStringLiteral("SELECT YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord = ?"));
-    q.addBindValue(holding.id);
-    q.addBindValue(day);
-    if (q.exec() && q.next()) {
+    const QVector<FundDocument::DayChange> onDay = doc.pointsBetween(int(holding.id), day, day);
+    if (!onDay.isEmpty()) {
         const QString question = QStringLiteral("Innehavet har redan en kurs för ") + Conv::isoDate(date) +
-                                 QStringLiteral(" (") + PriceRules::changeText(q.value(0).toLongLong()) +
+                                 QStringLiteral(" (") + PriceRules::changeText(onDay.first().change) +
                                  QStringLiteral(").") + CrLf + QStringLiteral("Vill du ersätta den ?");
         if (MsgBox(question, Dialogs::YesNoQuestion) != Dialogs::Yes) {
             txtPrice->setFocus();
             return;
         }
     }
-    q.finish();
 
-    // Room for the point on the holding's own scale; the point and what follows from it in one change.
-    PlotRange range = holding.scale;
-    std::optional<PlotRange> widened;
-    if (ScaleRules::widenToFit(range, int(verdict.change))) widened = range;
+    // The point, room for it on the holding's own scale and what follows from it, in one change.
     QSqlError error;
     const FundDocument::PriceStored stored =
-        doc.storePrice(holding, day, price, int(verdict.change), widened, &error);
+        doc.storePrice(holding.id, day, double(price), int(verdict.change), &error);
     if (stored != FundDocument::PriceStored::Stored) {
         MsgBox(QStringLiteral("Kursen för ") + Conv::isoDate(date) +
                    QStringLiteral(" kunde inte sparas i fondfilen.") + CrLf +

@@ -1,13 +1,10 @@
 #include "priceentry.h"
 
-#include "diagram/scalerules.h"
 #include "document/funddocument.h"
 #include "document/windowstate.h"
 #include "holdings/sharebooking.h"
-#include "model/daypoints.h"
 #include "model/errornumbers.h"
 #include "model/fundfile.h"
-#include "model/plottskala.h"
 #include "model/pricerules.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
@@ -31,7 +28,6 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QSqlError>
-#include <QSqlQuery>
 
 #include <optional>
 
@@ -96,15 +92,11 @@ void PriceEntry::enterPressed() {
     }
     st.ChangePct = int(verdict.change);
 
-    // Room for the new point on the holding's own scale.
-    PlotRange range = holding.scale;
-    std::optional<PlotRange> widened;
-    if (ScaleRules::widenToFit(range, st.ChangePct)) widened = range;
-
-    // The row's figures and the day's point reach the disk together, or neither does.
+    // The row's figures, the day's point and room for it on the holding's own scale reach the disk
+    // together, or none of them does.
     QSqlError error;
     const FundDocument::PriceStored stored =
-        doc.storePrice(holding, st.TodayX, newPrice, st.ChangePct, widened, &error);
+        doc.storePrice(holding.id, st.TodayX, double(newPrice), st.ChangePct, &error);
     if (stored != FundDocument::PriceStored::Stored) {
         if (stored == FundDocument::PriceStored::RowRefused || stored == FundDocument::PriceStored::FileGone)
             rowFailed(error);

@@ -7,6 +7,7 @@
 #include "model/dailybackup.h"
 #include "model/funddb.h"
 #include "model/fundlock.h"
+#include "notingprogram.h"
 #include "platform/appsettings.h"
 #include "platform/ui/panel.h"
 #include "windowcontrols.h"
@@ -22,8 +23,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -711,20 +710,24 @@ void TestFundFiles::startRemovesLeftoversOfEndedPrograms() {
     const QString start = f.makeFundFile("Prov.mdb", PriceFixture::holdings());
     QSqlDatabase::database("check-Prov.mdb").close();
     f.setStartSettings(start, "1");
-    // A program killed while it wrote a copy; its pid is one that ended.
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    waitpid(child, nullptr, 0);
-    const QString leftover = f.appFolder() + QString(".Prov.mdb.%1.0.part").arg(child);
-    QFile file(leftover);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes(start));
-    file.close();
-    QFile::copy(leftover, leftover + "-journal");
+    // A program killed while it wrote a copy, and another window that is writing one now.
+    const auto copyOfStart = [&start](const QString& temp) { QFile::copy(start, temp); };
+    NotingProgram killed(f.appFolder(), start, false, copyOfStart);
+    NotingProgram writing(f.appFolder(), start, true, copyOfStart);
+    QFile::copy(killed.temp(), killed.temp() + "-journal");
+    // Named as the killed program's temporaries, but noted by none: the user's, or another machine's.
+    const QString unnoted = f.appFolder() + QString(".Prov.mdb.%1.99.part").arg(killed.pid());
+    QVERIFY(QFile::copy(start, unnoted));
     f.start();
 
-    QVERIFY(hiddenAndPartFiles(f.appFolder()).isEmpty());
+    QStringList kept{QFileInfo(unnoted).fileName(), QFileInfo(writing.temp()).fileName()};
+    kept.sort();
+    QCOMPARE(hiddenAndPartFiles(f.appFolder()), kept);
     QVERIFY(FundDb::isFundFile(start));
+    // Once the other window has ended, the next start removes what it left.
+    writing.stop();
+    f.restart();
+    QCOMPARE(hiddenAndPartFiles(f.appFolder()), QStringList{QFileInfo(unnoted).fileName()});
     f.expectNoOpenDialogs();
 }
 

@@ -217,7 +217,12 @@ void TestJetOpen::theWindowAnswersWhileTheReaderReads_data() {
 void TestJetOpen::theWindowAnswersWhileTheReaderReads() {
     QFETCH(bool, atStart);
     WindowFixture f;
-    HelperScript hangs("exec sleep 60");
+    // A reader that makes two temporaries of its own beside the new file, notes one where the
+    // program notes its, and reads until Avbryt kills it.
+    HelperScript hangs(
+        R"sh(d="$(dirname "$2")"; : > "$d/.Gammal.mdb.$$.0.part"; : > "$d/.Gammal.mdb.$$.1.part"
+mkdir -p "$3/.Tillfälliga" && echo "$d/.Gammal.mdb.$$.0.part" > "$3/.Tillfälliga/$$"
+exec sleep 60)sh");
     JetChild::setTimeLimitMs(20000); // only Avbryt ends this reading
     const QString path = f.appFolder() + "Gammal.mdb";
     QVERIFY(QFile::copy(QStringLiteral(VESK_FIXTURES_DIR "/jet/fund-small.mdb"), path));
@@ -242,8 +247,11 @@ void TestJetOpen::theWindowAnswersWhileTheReaderReads() {
     QCOMPARE(f.window().document().db().path(), in);
     QVERIFY(ui(f.window()).lstFonder->count() > 0);
     QCOMPARE(bytes(path), original);
-    QCOMPARE(QDir(f.appFolder()).entryList({"Gammal*", ".Gammal*"}, QDir::Files | QDir::Hidden),
-             QStringList{"Gammal.mdb"});
+    // Of what the killed reader left, its noted temporary went, and the one it did not note stays.
+    const QStringList left =
+        QDir(f.appFolder()).entryList({"Gammal*", ".Gammal*"}, QDir::Files | QDir::Hidden);
+    QCOMPARE(left.size(), 2);
+    QVERIFY2(left.contains("Gammal.mdb") && left.filter(".1.part").size() == 1, qPrintable(left.join(", ")));
     f.expectNoOpenDialogs(); // Avbryt is the user's own choice: nothing to say
 }
 

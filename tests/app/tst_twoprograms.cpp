@@ -4,7 +4,9 @@
 // executable, started again as a program window ("--window").
 #include "../prices/pricefixture.h"
 #include "app/frmvesk.h"
+#include "forkedchild.h"
 #include "model/funddb.h"
+#include "model/fundfile.h"
 #include "model/fundfileops.h"
 #include "model/tempnote.h"
 #include "platform/commandline.h"
@@ -23,6 +25,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -75,12 +78,14 @@ struct Second {
 };
 
 // Runs the second program on fundFile under environment env; its temporary folders lie in scratch.
+// With `asUser`, the child runs it first, to become another user.
 Second runSecond(const QString& fundFile, QProcessEnvironment env, const QString& scratch,
-                 const QStringList& more = {}) {
+                 const QStringList& more = {}, const std::function<void()>& asUser = {}) {
     env.insert("TMPDIR", scratch);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     QProcess p;
     p.setProcessEnvironment(env);
+    if (asUser) p.setChildProcessModifier(asUser);
     p.start(QCoreApplication::applicationFilePath(), QStringList{"--window", fundFile} + more);
     if (!p.waitForFinished(60000)) p.kill();
     Second s;
@@ -103,6 +108,7 @@ class TestTwoPrograms : public QObject {
 private slots:
     void aSecondProgramIsRefusedWhateverItsLogin_data();
     void aSecondProgramIsRefusedWhateverItsLogin();
+    void aReaderIsLetInBesideAReader();
     void aConversionHoldsTheAccessFile();
     void leftoversOfAKilledProgramGoWhereverTheyLie_data();
     void leftoversOfAKilledProgramGoWhereverTheyLie();
@@ -140,6 +146,45 @@ void TestTwoPrograms::aSecondProgramIsRefusedWhateverItsLogin() {
         f.sqlValue(path, "SELECT count(*) FROM PLOTTDATA WHERE KontoId = 7 AND XCord = ?", {TodayX}).toInt(),
         1);
     f.expectNoOpenDialogs();
+}
+
+void TestTwoPrograms::aReaderIsLetInBesideAReader() {
+    // Two programs that may only read the file.
+    const ReaderUser reader;
+    if (!reader.missing().isEmpty()) QSKIP(qPrintable(reader.missing()));
+    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                      QFile::WriteOther | QFile::ExeOther;
+    QTemporaryDir shared, scratch;
+    QFile::setPermissions(shared.path(), open & ~QFile::WriteOther);
+    QFile::setPermissions(scratch.path(), open);
+    const QString path = shared.filePath("Läs.mdb");
+    QVERIFY(FundFile::createTemplate(path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther);
+
+    // The first program holds the file for as long as it runs.
+    ForkedChild first([&](const ForkedChild::Tell& tell) {
+        FundDb db;
+        if (!reader.become()) return 9;
+        tell(!db.open(path) ? 'o' : db.isReadOnly() ? 'r' : 'w');
+        ::pause();
+        return 0;
+    });
+    const char done = first.heard();
+    if (done == 'o' && reader.isOtherUser()) QSKIP("the temporary folder is closed to the user nobody");
+    QCOMPARE(done, 'r');
+
+    // The second, a window started on the file, opens it to read.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", scratch.filePath("home"));
+    for (const char* name : {"VESK_TEST_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
+                             "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        env.remove(name);
+    const Second second = runSecond(path, env, scratch.path(), {}, [&reader] {
+        if (!reader.become()) ::_exit(9);
+    });
+    QCOMPARE(second.open, path);
+    QVERIFY2(second.boxes.filter(InUse).isEmpty(), qPrintable(second.boxes.join(" / ")));
+    QVERIFY2(!second.boxes.filter("kan bara läsas").isEmpty(), qPrintable(second.boxes.join(" / ")));
 }
 
 void TestTwoPrograms::aConversionHoldsTheAccessFile() {

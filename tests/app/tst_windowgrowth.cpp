@@ -57,6 +57,26 @@ QStringList cutTexts(QWidget& window, const QHash<QString, QSize>& shapes) {
     return cut;
 }
 
+// Lets the window take the size it has and lay itself out: its resize event has come, and the
+// layout requests have run until a round of them moves no control.
+bool laidOut(QWidget& w, const QSize& size) {
+    if (!QTest::qWaitFor([&] { return w.size() == size; })) return false;
+    auto places = [&w] {
+        QList<QRect> places;
+        for (const QWidget* c : w.findChildren<QWidget*>())
+            places << c->geometry();
+        return places;
+    };
+    QList<QRect> before = places();
+    return QTest::qWaitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QList<QRect> now = places();
+        const bool still = now == before;
+        before = now;
+        return still;
+    });
+}
+
 // The pictures' sizes, by name.
 QHash<QString, QSize> shapesOf(QWidget& window) {
     QHash<QString, QSize> shapes;
@@ -130,8 +150,7 @@ void TestWindowGrowth::anySizeDownToTheSmallestWithNothingCut() {
          {QSize(800, 600), QSize(1024, 768), QSize(1920, 1080), QSize(2560, 1440), QSize(300, 200)}) {
         const QString at = QString("%1 x %2").arg(size.width()).arg(size.height());
         w.resize(size);
-        QTest::qWait(20);
-        QCOMPARE(w.size(), size.expandedTo(smallest));
+        QVERIFY2(laidOut(w, size.expandedTo(smallest)), qPrintable(at));
         const QSize room = w.size() - bars;
         // The panels fill the room both ways: the diagram keeps its share of the width and of the height.
         const QRect diagram = ui(w).panDiagram->geometry();
@@ -150,11 +169,11 @@ void TestWindowGrowth::anySizeDownToTheSmallestWithNothingCut() {
         QVERIFY2(cutTexts(w, shapes).isEmpty(), qPrintable(at + ": " + cutTexts(w, shapes).join(" | ")));
         // In holdings mode too.
         QTest::mouseClick(ui(w).cmdVeskData, Qt::LeftButton);
-        QTest::qWait(20);
+        QVERIFY2(laidOut(w, w.size()), qPrintable(at));
         QVERIFY2(cutTexts(w, shapes).isEmpty(),
                  qPrintable(at + ", holdings: " + cutTexts(w, shapes).join(" | ")));
         QTest::mouseClick(ui(w).cmdVeskData, Qt::LeftButton);
-        QTest::qWait(20);
+        QVERIFY2(laidOut(w, w.size()), qPrintable(at));
     }
     f.expectNoOpenDialogs();
 }

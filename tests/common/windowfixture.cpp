@@ -18,32 +18,54 @@
 #include <QTest>
 #include <QUuid>
 
-namespace {
-// A variable as it was, put back when the fixture ends so nothing later writes into its removed folder.
-struct SavedVariable {
-    const char* name;
-    bool set;
-    QByteArray value;
-    explicit SavedVariable(const char* n) : name(n), set(qEnvironmentVariableIsSet(n)), value(qgetenv(n)) {}
-    void restore() const {
-        if (set)
-            qputenv(name, value);
-        else
-            qunsetenv(name);
-    }
-};
-} // namespace
+#include <array>
+#include <optional>
 
+// The folders of the newest fixture alive are the environment's; when the last one ends, the
+// environment is put back as it was before the first, so that nothing later writes into a
+// removed folder, and a fixture made while another exists keeps its own folders.
 struct WindowFixture::Environment {
-    SavedVariable data{"XDG_DATA_HOME"};
-    SavedVariable config{"XDG_CONFIG_HOME"};
+    static constexpr std::array<const char*, 6> Names{"HOME",          "VESK_TEST_HOME", "XDG_CONFIG_HOME",
+                                                      "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"};
+    std::array<std::optional<QByteArray>, Names.size()> values;
+
+    static Environment current() {
+        Environment e;
+        for (std::size_t i = 0; i < Names.size(); ++i)
+            if (qEnvironmentVariableIsSet(Names[i])) e.values[i] = qgetenv(Names[i]);
+        return e;
+    }
+    static Environment inFolder(const QString& folder) {
+        const QByteArray home = QFile::encodeName(folder + "/home");
+        return Environment{{home, home, QFile::encodeName(folder + "/config"),
+                            QFile::encodeName(folder + "/data"), home + "/.local/state", home + "/.cache"}};
+    }
+    // The fixtures alive, oldest first, and the environment before the first of them.
+    static QList<const Environment*>& live() {
+        static QList<const Environment*> fixtures;
+        return fixtures;
+    }
+    static Environment& before() {
+        static Environment environment;
+        return environment;
+    }
+    void apply() const {
+        for (std::size_t i = 0; i < Names.size(); ++i)
+            if (values[i])
+                qputenv(Names[i], *values[i]);
+            else
+                qunsetenv(Names[i]);
+    }
 };
 
 WindowFixture::WindowFixture(const QDate& today)
-    : clock(QDateTime(today, QTime(12, 0))), m_environment(std::make_unique<Environment>()) {
+    : clock(QDateTime(today, QTime(12, 0))),
+      m_environment(std::make_unique<Environment>(Environment::inFolder(m_dir.path()))) {
     if (!m_dir.isValid()) QTest::qFail("no temporary folder", __FILE__, __LINE__);
-    qputenv("XDG_DATA_HOME", m_dir.filePath("data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
+    if (Environment::live().isEmpty()) Environment::before() = Environment::current();
+    Environment::live() << m_environment.get();
+    m_environment->apply();
+    QDir().mkpath(m_dir.filePath("home"));
     QDir().mkpath(appFolder());
     QDir().mkpath(configFolder());
     Clock::setInstance(&clock);
@@ -62,8 +84,11 @@ WindowFixture::~WindowFixture() {
         QSqlDatabase::removeDatabase(name);
     Clock::setInstance(nullptr);
     StartUp::setWelcomeDuration(3000);
-    m_environment->data.restore();
-    m_environment->config.restore();
+    Environment::live().removeOne(m_environment.get());
+    if (Environment::live().isEmpty())
+        Environment::before().apply();
+    else
+        Environment::live().last()->apply();
 }
 
 QString WindowFixture::appFolder() const {

@@ -31,8 +31,9 @@ template <typename T = QWidget> T* control(QObject& parent, const QString& name)
     return found;
 }
 
-/// A program folder, settings folder and clock of a test's own, with preset dialog
-/// answers, and the main window started on them.
+/// A home, program folder, settings folder and clock of a test's own, with preset dialog
+/// answers, and the main window started on them. While it lives, HOME and the XDG folders
+/// name its own folders, also when another fixture was made before it and ends first.
 class WindowFixture {
 public:
     explicit WindowFixture(const QDate& today = Today);

@@ -58,6 +58,9 @@ private slots:
     void nestedChangesCommitWithTheOutermost();
     void innerRollbackUndoesTheWholeChange();
     void outerRollbackUndoesAnInnerCommit();
+    void runUndoPutsBackExactlyWhatWasThere();
+    void runNoRoadMayStoreIsRefusedWhole_data();
+    void runNoRoadMayStoreIsRefusedWhole();
 };
 
 void TestFundDocument::init() {
@@ -330,6 +333,94 @@ void TestFundDocument::outerRollbackUndoesAnInnerCommit() {
     }
     QCOMPARE(said.total(), 0);
     QCOMPARE(pointsOnDisk(a, 38700), 0);
+}
+
+void TestFundDocument::runUndoPutsBackExactlyWhatWasThere() {
+    // An old file's two points on one day, a point between the run's days, another holding's point.
+    const QString file = fx->makeTemplate(
+        "u.mdb",
+        {"INSERT INTO FONDDATA (KontoId, Fond, FondNr, Fondandelar, KursKr, PlottSkala, SenasteDatum, "
+         "SenasteKurs, Procent, \"KursVärde\") VALUES (1, 'A', '123 456', 10, 100, ' 1./30/-20', 45290, "
+         "'Senaste : 100,00', '0 %', '1000'), (2, 'B', '999 999', 1, 100, '15/-10', 45290, '0', '0 %', '0')",
+         "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES ('123 456', 45293, 1, 1), "
+         "('111 111', 45293, 2, 1), ('123 456', 45294, 3, 1), ('123 456', 45300, 4, 1), "
+         "('999 999', 45293, 9, 2)"});
+    // Points with the rows they are stored in, and every row of both tables.
+    auto rows = [&](const char* where) {
+        QString all;
+        for (const QVariantList& row :
+             fx->rows(file, QString("SELECT rowid, * FROM PLOTTDATA WHERE %1 ORDER BY rowid").arg(where)))
+            for (const QVariant& v : row)
+                all += v.toString() + ",";
+        return all;
+    };
+    auto dump = [&] {
+        QString all;
+        for (const QVariantList& row :
+             fx->rows(file, "SELECT KontoId, PlottSkala, SenasteDatum, SenasteKurs, Procent, \"KursVärde\" "
+                            "FROM FONDDATA ORDER BY KontoId"))
+            for (const QVariant& v : row)
+                all += v.toString() + "|";
+        return all + rows("1");
+    };
+    const QString before = dump();
+    const char* untouched = "XCord IN (45294, 45300) OR KontoId = 2";
+    const QString untouchedBefore = rows(untouched);
+
+    FundDocument doc;
+    QVERIFY(doc.open(file));
+    Announcements said(doc);
+    // 2024-01-02 (45293) and 2024-01-10 (45301); the point of 45294 between them stays.
+    PriceUndo undo;
+    QCOMPARE(doc.storePrices(1, {{45293, 110, 10}, {45301, 150, 50}}, &undo),
+             FundDocument::PriceStored::Stored);
+    QCOMPARE(said.holdings.count(), 1);
+    QCOMPARE(said.points.count(), 1);
+    QCOMPARE(undo.replaced.size(), 2);
+    const QString stored = dump();
+    QVERIFY2(stored.contains("1| 1./60/-40|45301|Senaste : 150,00|50 %|1500|"), qPrintable(stored));
+    QCOMPARE(fx->rows(file, "SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = 1 ORDER BY XCord"),
+             (QList<QVariantList>{{45293, 10}, {45294, 3}, {45300, 4}, {45301, 50}}));
+    QCOMPARE(rows(untouched), untouchedBefore);
+
+    // Changed since: nothing is done.
+    QVERIFY(fx->exec(file, "UPDATE PLOTTDATA SET YCord = 11 WHERE KontoId = 1 AND XCord = 45293"));
+    QCOMPARE(doc.undoPrices(undo), FundDocument::Undone::Changed);
+    QVERIFY(fx->exec(file, "UPDATE PLOTTDATA SET YCord = 10 WHERE KontoId = 1 AND XCord = 45293"));
+    QCOMPARE(dump(), stored);
+
+    QCOMPARE(doc.undoPrices(undo), FundDocument::Undone::Done);
+    QCOMPARE(dump(), before);
+    QCOMPARE(said.holdings.count(), 2);
+    QCOMPARE(said.points.count(), 2);
+
+    // A day before the newest point, inside the scale, changes the points only.
+    QCOMPARE(doc.storePrice(1, 45299, 105, 5), FundDocument::PriceStored::Stored);
+    QCOMPARE(said.holdings.count(), 2);
+    QCOMPARE(said.points.count(), 3);
+    QCOMPARE(fx->value(file, "SELECT SenasteDatum FROM FONDDATA WHERE KontoId = 1").toInt(), 45290);
+}
+
+void TestFundDocument::runNoRoadMayStoreIsRefusedWhole_data() {
+    QTest::addColumn<QVector<FundDocument::DayPrice>>("run");
+    QTest::newRow("days out of order") << QVector<FundDocument::DayPrice>{{38701, 110, 10}, {38700, 120, 20}};
+    QTest::newRow("a day twice") << QVector<FundDocument::DayPrice>{{38700, 110, 10}, {38700, 120, 20}};
+    QTest::newRow("a price of 0") << QVector<FundDocument::DayPrice>{{38700, 110, 10}, {38701, 0, -100}};
+    QTest::newRow("a rise above 1000 %") << QVector<FundDocument::DayPrice>{{38700, 1101, 1001}};
+}
+
+void TestFundDocument::runNoRoadMayStoreIsRefusedWhole() {
+    QFETCH(QVector<FundDocument::DayPrice>, run);
+    FundDocument doc;
+    QVERIFY(doc.open(a));
+    Announcements said(doc);
+    const QList<QVariantList> before = fx->rows(a, "SELECT * FROM FONDDATA ORDER BY KontoId");
+    QSqlError error;
+    QCOMPARE(doc.storePrices(1, run, nullptr, &error), FundDocument::PriceStored::PointRefused);
+    QVERIFY(error.isValid());
+    QCOMPARE(fx->value(a, "SELECT count(*) FROM PLOTTDATA").toInt(), 0);
+    QCOMPARE(fx->rows(a, "SELECT * FROM FONDDATA ORDER BY KontoId"), before);
+    QCOMPARE(said.total(), 0);
 }
 
 QTEST_MAIN(TestFundDocument)

@@ -1,11 +1,8 @@
-// The price history's layouts read straight from bytes, and the undo record of a stored import.
+// The price history's layouts read straight from bytes, and the days asked about.
 #include "import/csvtable.h"
-#include "import/importundo.h"
 #include "import/pricehistory.h"
 #include "platform/conversions.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -15,10 +12,7 @@ const QDate Today(2024, 6, 28);
 PriceHistory::Holding holding(const QString& startPrice) {
     PriceHistory::Holding h;
     h.kontoId = 1;
-    h.fondNr = QStringLiteral("123 456");
     h.startPriceText = startPrice;
-    h.sharesText = QStringLiteral("10");
-    h.plottSkala = QStringLiteral("30/-20");
     return h;
 }
 
@@ -51,10 +45,6 @@ private slots:
     void styleOnlyFromPricesRead_data();
     void styleOnlyFromPricesRead();
     void risesAskedAgainstThePointBefore();
-    void undoPutsBackExactlyWhatWasThere();
-
-private:
-    QSqlDatabase memoryDb();
 };
 
 void TestPriceHistory::layouts_data() {
@@ -179,7 +169,6 @@ void TestPriceHistory::risesAskedAgainstThePointBefore() {
     PriceHistory::leaveOutAsked(plan, h);
     QCOMPARE(days(plan), QString("2024-01-09:-55 2024-01-11:-50"));
     QCOMPARE(plan.askedCount, 0);
-    QCOMPARE(plan.latest->senasteKurs, QString("Senaste : 50,00"));
 
     // A day left out keeps the stored point it would have replaced, and the day after is a jump from it.
     h.stored = {{45292, 0}, {45299, -60}};
@@ -187,85 +176,6 @@ void TestPriceHistory::risesAskedAgainstThePointBefore() {
     QCOMPARE(plan.askedCount, 1);
     PriceHistory::leaveOutAsked(plan, h);
     QCOMPARE(days(plan), QString());
-}
-
-QSqlDatabase TestPriceHistory::memoryDb() {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "undo");
-    db.setDatabaseName(":memory:");
-    if (!db.open()) qFatal("no database");
-    QSqlQuery q(db);
-    for (const char* sql :
-         {"CREATE TABLE FONDDATA (KontoId INTEGER PRIMARY KEY, PlottSkala TEXT, SenasteDatum INTEGER, "
-          "SenasteKurs TEXT, Procent TEXT, \"KursVärde\" TEXT)",
-          "CREATE TABLE PLOTTDATA (FondNr TEXT, XCord INTEGER, YCord INTEGER, KontoId INTEGER)",
-          "INSERT INTO FONDDATA VALUES (1, '30/-20', 45290, 'Senaste : 100,00', '0 %', '1000'), "
-          "(2, '15/-10', 45290, '0', '0 %', '0')",
-          // An old file's two points on one day, a point between the import's days, another holding's point.
-          "INSERT INTO PLOTTDATA VALUES ('123 456', 45293, 1, 1), ('111 111', 45293, 2, 1), "
-          "('123 456', 45294, 3, 1), ('123 456', 45300, 4, 1), ('999 999', 45293, 9, 2)"})
-        if (!q.exec(sql)) qFatal("%s", qPrintable(q.lastError().text()));
-    return db;
-}
-
-void TestPriceHistory::undoPutsBackExactlyWhatWasThere() {
-    {
-        QSqlDatabase db = memoryDb();
-        auto dump = [&db] {
-            QString all;
-            QSqlQuery q(db);
-            q.exec("SELECT * FROM FONDDATA ORDER BY KontoId");
-            while (q.next())
-                for (int i = 0; i < 6; ++i)
-                    all += q.value(i).toString() + "|";
-            q.exec("SELECT * FROM PLOTTDATA ORDER BY KontoId, XCord, FondNr");
-            while (q.next())
-                for (int i = 0; i < 4; ++i)
-                    all += q.value(i).toString() + "|";
-            return all;
-        };
-        // Every point with the row it is stored in.
-        auto rows = [&db](const char* where = "1") {
-            QString all;
-            QSqlQuery q(db);
-            q.exec(QString("SELECT rowid, * FROM PLOTTDATA WHERE %1 ORDER BY rowid").arg(where));
-            while (q.next())
-                all += QString("%1:%2,%3,%4,%5 ")
-                           .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                                q.value(3).toString(), q.value(4).toString());
-            return all;
-        };
-        const QString before = dump();
-        const QString rowsBefore = rows();
-        const char* untouched = "XCord IN (45294, 45300) OR KontoId = 2";
-        const QString untouchedBefore = rows(untouched);
-        // 2024-01-02 (45293) and 2024-01-10 (45301); the point of 45294 between them stays.
-        const CsvTable::Table table = CsvTable::parse("Datum;Kurs\n2024-01-02;110\n2024-01-10;150\n");
-        const PriceHistory::Holding h = holding("100");
-        const PriceHistory::Plan plan = PriceHistory::plan(table, h, Today);
-        QCOMPARE(PriceHistory::replacedCount(db, h.kontoId, plan), 2);
-        ImportUndo undo;
-        QVERIFY(PriceHistory::store(db, h, plan, nullptr, &undo));
-        QCOMPARE(undo.replaced.size(), 2);
-        QCOMPARE(PriceHistory::replacedCount(db, h.kontoId, plan), 2);
-        const QString stored = dump();
-        QVERIFY(
-            stored.contains("123 456|45293|10|1|123 456|45294|3|1|123 456|45300|4|1|123 456|45301|50|1|"));
-        QVERIFY(stored.contains("Senaste : 150,00|50 %|1500|"));
-        // The points between the import's days and another holding's stay in their rows.
-        QCOMPARE(rows(untouched), untouchedBefore);
-
-        // Changed since: nothing is done.
-        QSqlQuery q(db);
-        q.exec("UPDATE PLOTTDATA SET YCord = 11 WHERE KontoId = 1 AND XCord = 45293");
-        QCOMPARE(undo.undo(db), ImportUndo::Result::Changed);
-        q.exec("UPDATE PLOTTDATA SET YCord = 10 WHERE KontoId = 1 AND XCord = 45293");
-        QCOMPARE(dump(), stored);
-
-        QCOMPARE(undo.undo(db), ImportUndo::Result::Done);
-        QCOMPARE(dump(), before);
-        QCOMPARE(rows(), rowsBefore);
-    }
-    QSqlDatabase::removeDatabase("undo");
 }
 
 QTEST_GUILESS_MAIN(TestPriceHistory)

@@ -87,6 +87,8 @@ private slots:
     void layouts_data();
     void layouts();
     void olderHistoryKeepsTheLatestFigures();
+    void latestFiguresFollowOnlyTheNewestDay_data();
+    void latestFiguresFollowOnlyTheNewestDay();
     void previewChoosesColumnsAndOrder();
     void previewShowsTheFirstAndLastThreeWhole();
     void declinedImportChangesNothing();
@@ -251,6 +253,33 @@ void TestPriceImport::olderHistoryKeepsTheLatestFigures() {
     f->expectNoOpenDialogs();
 }
 
+void TestPriceImport::latestFiguresFollowOnlyTheNewestDay_data() {
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("latest"); // SenasteDatum|SenasteKurs|Procent|KursVärde
+    // Alfa's SenasteDatum is 38700, yet a point of 38740 (2006-01-23) lies after it, as when the
+    // price point editor moved a point's day.
+    QTest::newRow("before the newest point") << "2006-01-22"
+                                             << "38700|0|0 %|1000";
+    QTest::newRow("on the newest point") << "2006-01-23"
+                                         << "38740|Senaste : 112,00|12 %|1120";
+    QTest::newRow("after the newest point") << "2006-01-24"
+                                            << "38741|Senaste : 112,00|12 %|1120";
+}
+
+void TestPriceImport::latestFiguresFollowOnlyTheNewestDay() {
+    QFETCH(QString, day);
+    QFETCH(QString, latest);
+    answerPreview(true);
+    runImport(writeFile(("Datum;Kurs\n2006-01-02;111\n" + day + ";112\n").toUtf8()));
+    QVERIFY(undoAction()->isEnabled());
+    QCOMPARE(f->sqlValue(
+                  path, "SELECT SenasteDatum || '|' || SenasteKurs || '|' || Procent || '|' || \"KursVärde\" "
+                        "FROM FONDDATA WHERE KontoId = 1")
+                 .toString(),
+             latest);
+    f->expectNoOpenDialogs();
+}
+
 void TestPriceImport::previewChoosesColumnsAndOrder() {
     // No day or month above 12: the order is asked. Read day first, 03/01/2005 lies before the start.
     const QByteArray bytes =
@@ -384,7 +413,8 @@ void TestPriceImport::unreadableLinesAreCountedAndSkipped() {
         QVERIFY2(seen->details.contains(QString::fromUtf8(part)), qPrintable(seen->details));
     // 1 100 (a blank between thousands) is a rise of exactly 1000 % and is stored.
     QCOMPARE(points(1), QString("38700:0 38726:12 38736:1000 38740:5"));
-    QCOMPARE(field(1, "SenasteDatum").toInt(), 38736);
+    // The stored point of 38740 lies after the newest imported day: the latest figures stay.
+    QCOMPARE(field(1, "SenasteDatum").toInt(), 38700);
     QCOMPARE(field(1, "PlottSkala").toString(), QString(" 1. 3./1005/-670"));
     f->expectNoOpenDialogs();
 }

@@ -1,3 +1,4 @@
+#include "forkedchild.h"
 #include "fundfixture.h"
 #include "model/fundcolumns.h"
 #include "model/funddb.h"
@@ -6,8 +7,6 @@
 #include <QDir>
 #include <QSqlQuery>
 #include <QtTest>
-#include <csignal>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +32,7 @@ private slots:
     void aFileInUseIsHeldByOneFundDb_data();
     void aFileInUseIsHeldByOneFundDb();
     void locksOfOtherProgramsCountWhileTheyRun();
+    void aReaderLetsAnotherReaderIn();
     void aFileOpensWithoutAWritablePlaceForLocks();
     void aFileGoneWhileOpenIsNamed();
     void readOnlyFilesAreKnown();
@@ -222,32 +222,72 @@ void TestFundDb::locksOfOtherProgramsCountWhileTheyRun() {
     FundFixture own;
     const QString mina = own.makeTemplate("Mina.mdb");
     // Another program holds the file, for as long as it runs.
-    int ready[2];
-    QCOMPARE(pipe(ready), 0);
-    const pid_t holder = fork();
-    if (holder == 0) {
+    ForkedChild holder([&](const ForkedChild::Tell& tell) {
         FundDb own;
-        const char done = own.open(mina) ? 1 : 0;
-        if (write(ready[1], &done, 1) != 1) _exit(2);
+        tell(own.open(mina) ? 'y' : 'n');
         pause();
-        _exit(0);
-    }
-    char done = 0;
-    QCOMPARE(read(ready[0], &done, 1), ssize_t(1));
-    QCOMPARE(int(done), 1);
+        return 0;
+    });
+    QCOMPARE(holder.heard(), 'y');
     FundDb db;
     QVERIFY(!db.open(mina));
     QVERIFY(db.lastError().text().contains("annat programfönster"));
     QVERIFY(FundLock::isHeldElsewhere(mina));
     // Killed, it cannot let go itself: the system does, and the file may be had.
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
+    holder.stop();
     QVERIFY2(db.open(mina), qPrintable(db.lastError().text()));
     // The lock leaves nothing beside the file.
     QCOMPARE(QDir(own.path(QString())).entryList({"Mina*", ".Mina*"}, QDir::Files | QDir::Hidden),
              QStringList{"Mina.mdb"});
+}
+
+void TestFundDb::aReaderLetsAnotherReaderIn() {
+    // Two programs that may only read the file.
+    const ReaderUser reader;
+    if (!reader.missing().isEmpty()) QSKIP(qPrintable(reader.missing()));
+    FundFixture own;
+    const QString mina = own.makeTemplate("Läs.mdb");
+    QSqlDatabase::database("fixture_" + mina).close();
+    QFile::setPermissions(mina, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(own.path(QString()), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                   QFile::ReadOther | QFile::ExeOther);
+
+    // The first reader holds the file for as long as it runs.
+    ForkedChild first([&](const ForkedChild::Tell& tell) {
+        FundDb db;
+        if (!reader.become()) return 9;
+        tell(::access(QFile::encodeName(mina).constData(), R_OK) != 0 ? 'a'
+             : !db.open(mina)                                         ? 'o'
+             : db.isReadOnly()                                        ? 'r'
+                                                                      : 'w');
+        ::pause();
+        return 0;
+    });
+    const char done = first.heard();
+    if (done == 'a') QSKIP("the temporary folder is closed to the user nobody");
+    QCOMPARE(done, 'r');
+
+    // A second reader is let in beside it: the lock it asks about is a reader's.
+    ForkedChild second([&] {
+        if (!reader.become()) return 9;
+        if (FundLock::keepsOut(mina)) return 1;
+        // The file is in use all the same: it may be neither replaced nor removed.
+        if (!FundLock::isHeldElsewhere(mina)) return 4;
+        FundDb db;
+        if (!db.open(mina)) return 2;
+        return db.isReadOnly() ? 0 : 3;
+    });
+    const int status = second.wait();
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+
+    // A program that may write is kept out for as long as a reader holds the file.
+    QFile::setPermissions(mina, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    QVERIFY(FundLock::isHeldElsewhere(mina));
+    FundDb writer;
+    QVERIFY(!writer.open(mina));
+    first.stop();
+    QVERIFY2(writer.open(mina), qPrintable(writer.lastError().text()));
 }
 
 void TestFundDb::aFileOpensWithoutAWritablePlaceForLocks() {

@@ -6,22 +6,17 @@
 #include "model/fundcolumns.h"
 #include "model/funddb.h"
 #include "model/fundfileops.h"
+#include "model/tempnote.h"
+#include "notingprogram.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSysInfo>
 #include <QTest>
-#include <sys/wait.h>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace {
-
-// The pid of a program that has ended.
-qint64 endedPid() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    waitpid(child, nullptr, 0);
-    return child;
-}
 
 void touch(const QString& path, const QByteArray& bytes = "x") {
     QFile f(path);
@@ -52,7 +47,8 @@ private slots:
     void writesGoThroughLinks();
     void longTargetNamesHaveShortTemporaries_data();
     void longTargetNamesHaveShortTemporaries();
-    void leftoversOfEndedProgramsAreRemoved();
+    void onlyNotedTemporariesOfEndedProgramsAreRemoved_data();
+    void onlyNotedTemporariesOfEndedProgramsAreRemoved();
     void saveAsMakesTheTemplatesFile_data();
     void saveAsMakesTheTemplatesFile();
     void trashIsCheckedAndAFileItCannotTakeStays_data();
@@ -139,45 +135,84 @@ void TestFundFileOps::longTargetNamesHaveShortTemporaries() {
     QCOMPARE(entries(fx.path("")), expected);
 }
 
-void TestFundFileOps::leftoversOfEndedProgramsAreRemoved() {
+void TestFundFileOps::onlyNotedTemporariesOfEndedProgramsAreRemoved_data() {
+    QTest::addColumn<QString>("planted"); // what lies at the name
+    QTest::addColumn<bool>("noted");      // the name is the one the program noted
+    QTest::addColumn<bool>("runs");       // a program of the pid that noted it runs
+    QTest::addColumn<QString>("noteOf");  // the machine and boot the note says it was written in
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("a temporary of a program that ended") << "file" << true << false << "" << true;
+    QTest::newRow("a link at the noted name") << "link" << true << false << "" << false;
+    QTest::newRow("another user's file at the noted name") << "another's" << true << false << "" << false;
+    QTest::newRow("the temporary of a window that still writes") << "file" << true << true << "" << false;
+    QTest::newRow("a temporary's name of the ended program, not noted")
+        << "file" << false << false << "" << false;
+    QTest::newRow("the user's .Budget.2024.1.part") << "budget" << false << false << "" << false;
+    QTest::newRow("noted on another machine that shares the folder")
+        << "file" << true << false << "another machine" << false;
+    QTest::newRow("noted before this machine started again, its pid now another's")
+        << "file" << true << true << "an earlier boot" << true;
+}
+
+void TestFundFileOps::onlyNotedTemporariesOfEndedProgramsAreRemoved() {
+    QFETCH(QString, planted);
+    QFETCH(bool, noted);
+    QFETCH(bool, runs);
+    QFETCH(QString, noteOf);
+    QFETCH(bool, removed);
+    if (planted == "another's" && ::getuid() != 0) QSKIP("a file of another user can only be made by root");
     FundFixture fx;
     const QString app = fx.path("app") + "/";
-    const QString start = fx.path("start");
-    const QString elsewhere = fx.path("annan");
-    const QString mina = start + "/Mina.mdb";
-    for (const QString& folder : {app, start, elsewhere})
-        QDir().mkpath(folder);
-    QVERIFY(FundFile::createTemplate(mina));
-    QVERIFY(DailyBackup::make(mina, app, QDate(2006, 3, 1)));
-    const QString backups = DailyBackup::folderFor(mina, app);
-    const QString ended = QString::number(endedPid());
-    const QStringList gone = {".Mina.mdb." + ended + ".0.part", ".Mina.mdb." + ended + ".1.part-journal",
-                              ".en mycket lång början på ett namn som kort." + ended + ".12.part"};
-    const QStringList kept = {".Mina.mdb." + QString::number(getpid()) + ".3.part",  // this program's own
-                              ".Mina.mdb." + QString::number(getppid()) + ".4.part", // a program that runs
-                              ".Mina.mdb.part", ".dold", "Mina " + ended + ".0.part"};
-    for (const QString& folder : {app, start, elsewhere, backups})
-        for (const QString& name : gone + kept)
-            touch(folder + "/" + name);
-    const QStringList startBefore = entries(start);
+    const QString folder = fx.path("Mina fonder");
+    const QString outside = fx.path("utanför");
+    for (const QString& f : {app, folder, outside})
+        QDir().mkpath(f);
+    touch(outside + "/Mål.mdb", "målet");
+    NotingProgram::Make make = NotingProgram::plainFile;
+    if (planted == "link") make = [&](const QString& temp) { QFile::link(outside + "/Mål.mdb", temp); };
+    NotingProgram program(app, folder + "/Mina.mdb", runs, make);
+    QVERIFY(!program.temp().isEmpty());
+    const QString journal = program.temp() + "-journal";
+    touch(journal);
+    // The file looked at: the program's noted temporary, or a name beside it that no note names.
+    QString path = program.temp();
+    if (!noted)
+        path = planted == "budget" ? folder + "/.Budget.2024.1.part"
+                                   : folder + QString("/.Mina.mdb.%1.99.part").arg(program.pid());
+    if (!noted) touch(path, "användarens");
+    if (planted == "another's") {
+        const struct passwd* nobody = ::getpwnam("nobody");
+        QVERIFY(nobody);
+        for (const QString& file : {path, journal})
+            QCOMPARE(::lchown(QFile::encodeName(file).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
 
-    QCOMPARE(DailyBackup::removeLeftovers(app, mina), 3 * gone.size());
-    for (const QString& folder : {app, start, backups})
-        for (const QString& name : gone + kept)
-            QVERIFY2(QFileInfo::exists(folder + "/" + name) == kept.contains(name),
-                     qPrintable(folder + name));
-    // Folders the program has no business in are left alone.
-    for (const QString& name : gone + kept)
-        QVERIFY(QFileInfo::exists(elsewhere + "/" + name));
-    QCOMPARE(entries(start).size(), startBefore.size() - gone.size());
+    // The note's first line names the machine and its boot.
+    const QString note = app + ".Tillfälliga/" + QString::number(program.pid());
+    if (!noteOf.isEmpty()) {
+        QList<QByteArray> lines = FundFixture::bytes(note).split('\n');
+        QList<QByteArray> ids = lines[0].mid(1).split(' ');
+        QCOMPARE(ids.value(0), QSysInfo::machineUniqueId());
+        ids[noteOf == "another machine" ? 0 : 1] = "0123456789abcdef0123456789abcdef";
+        lines[0] = '#' + ids.join(' ');
+        touch(note, lines.join('\n'));
+    }
+    const bool mayStillWrite = noteOf == "another machine" || (runs && noteOf.isEmpty());
 
-    // The pruning of the copies removes them too.
-    for (const QString& name : gone)
-        touch(backups + name);
-    QVERIFY(DailyBackup::make(mina, app, QDate(2006, 3, 2)));
-    for (const QString& name : gone)
-        QVERIFY(!QFileInfo::exists(backups + name));
-    QCOMPARE(DailyBackup::copiesOf(mina, app).size(), 2);
+    TempNote::removeLeftovers(app);
+    QCOMPARE(!QFileInfo(path).exists() && !QFileInfo(path).isSymLink(), removed);
+    // The journal of a noted temporary goes by the same rules.
+    QCOMPARE(!QFileInfo::exists(journal), !mayStillWrite && planted != "another's");
+    // What a link names is never touched; neither is what lies outside the noted names.
+    QCOMPARE(FundFixture::bytes(outside + "/Mål.mdb"), QByteArray("målet"));
+    if (!noted) QVERIFY(!QFileInfo::exists(program.temp())); // the noted one beside it went
+    // The note of an ended program goes with its files; a running one's stays until it ends.
+    QCOMPARE(QFileInfo::exists(note), mayStillWrite);
+    if (runs && mayStillWrite) {
+        program.stop();
+        QCOMPARE(TempNote::removeLeftovers(app), 2);
+        QVERIFY(!QFileInfo::exists(path));
+    }
 }
 
 void TestFundFileOps::saveAsMakesTheTemplatesFile_data() {
@@ -333,6 +368,19 @@ void TestFundFileOps::keepsTheLast14CopiesOfEachFile() {
     QDir().mkpath(fx.path("b"));
     const QString a = fx.makeTemplate("a/Mina.mdb", {"INSERT INTO FONDDATA (KontoId, Fond) VALUES (1, 'A')"});
     const QString b = fx.makeTemplate("b/Mina.mdb", {"INSERT INTO FONDDATA (KontoId, Fond) VALUES (1, 'B')"});
+    // What the user put in the folder of the copies is no copy, whatever its name.
+    const QString folder = DailyBackup::folderFor(a, app);
+    QDir().mkpath(folder);
+    const QStringList users = {"Arkiv.mdb",
+                               "Mina 2006-02-05 före ändring.mdb",
+                               "Mina 2006-02-30.mdb",
+                               "Mina 06-02-01.mdb",
+                               "Annan 2006-02-01.mdb",
+                               "Mina 2006-02-01.mdb.txt"};
+    for (const QString& name : users)
+        touch(folder + name, name.toUtf8());
+    touch(fx.path("Mål.mdb"), "målet");
+    QVERIFY(QFile::link(fx.path("Mål.mdb"), folder + "Mina 2006-02-02.mdb"));
     for (int day = 1; day <= 16; ++day) {
         QVERIFY(DailyBackup::make(a, app, QDate(2006, 3, day)));
         QVERIFY(DailyBackup::make(a, app, QDate(2006, 3, day))); // once a day
@@ -343,6 +391,10 @@ void TestFundFileOps::keepsTheLast14CopiesOfEachFile() {
     QCOMPARE(copies.size(), DailyBackup::Kept);
     QVERIFY(copies.first().endsWith("/Mina 2006-03-03.mdb"));
     QVERIFY(copies.last().endsWith("/Mina 2006-03-16.mdb"));
+    for (const QString& name : users)
+        QCOMPARE(FundFixture::bytes(folder + name), name.toUtf8());
+    QVERIFY(QFileInfo(folder + "Mina 2006-02-02.mdb").isSymLink());
+    QCOMPARE(FundFixture::bytes(fx.path("Mål.mdb")), QByteArray("målet"));
     // The same name in another folder keeps copies of its own.
     const QStringList ofB = DailyBackup::copiesOf(b, app);
     QCOMPARE(ofB.size(), 1);

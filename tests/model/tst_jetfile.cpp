@@ -7,7 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -73,6 +76,7 @@ private slots:
     void refusesWhatIsNoJetFundFile();
     void interruptedConversionLeavesTheOriginal_data();
     void interruptedConversionLeavesTheOriginal();
+    void theKeptCopyIsOnTheDiskBeforeItCounts();
 };
 
 void TestJetFile::convertsEveryColumnOfEveryRow_data() {
@@ -253,5 +257,76 @@ void TestJetFile::interruptedConversionLeavesTheOriginal() {
     QCOMPARE(folderContent(file), QStringList{"Mina.mdb"});
 }
 
-QTEST_GUILESS_MAIN(TestJetFile)
+void TestJetFile::theKeptCopyIsOnTheDiskBeforeItCounts() {
+    // Where no hard link can be made, the original is kept as a copy. The copy is on the disk before
+    // it takes its name, and that name is in the folder on the disk before the converted file
+    // takes the original's place. The conversion runs in a child whose syncs and renames are logged.
+    FundFixture fx;
+    QTemporaryDir logs;
+    const QString file = QFileInfo(place(fx, "fund-small.mdb", "Mina.mdb")).canonicalFilePath();
+    const QString folder = QFileInfo(file).absolutePath();
+    const QString kept = folder + "/Mina (Access-original).mdb";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", VESK_SYNCLOG);
+    env.insert("VESK_SYNC_LOG", logs.filePath("log"));
+    env.insert("VESK_NO_HARD_LINKS", "1");
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--commit", file});
+    QVERIFY(child.waitForStarted());
+    const QByteArray pid = QByteArray::number(child.processId());
+    QVERIFY(child.waitForFinished(60000));
+    QVERIFY2(child.exitCode() == 0, child.readAllStandardError().constData());
+    QCOMPARE(FundFixture::bytes(kept), FundFixture::bytes(fixture("fund-small.mdb")));
+    QCOMPARE(folderContent(file), QStringList({"Mina (Access-original).mdb", "Mina.mdb"}));
+
+    // The child's own steps, in order (its reader logs its own too).
+    QStringList steps;
+    for (const QByteArray& line : FundFixture::bytes(logs.filePath("log")).split('\n'))
+        if (line.startsWith(pid + ' ')) steps << QString::fromUtf8(line.mid(pid.size() + 1));
+    const auto find = [&steps](const auto& matches, int from = 0) {
+        for (int i = from; i < steps.size(); ++i)
+            if (matches(steps[i])) return i;
+        return -1;
+    };
+    const auto namedAs = [](const QString& path) {
+        return [path](const QString& step) {
+            return (step.startsWith("rename ") || step.startsWith("link ")) && step.endsWith("\t" + path);
+        };
+    };
+    const auto syncOf = [](const QString& path) {
+        return [path](const QString& step) { return step == "fsync " + path; };
+    };
+    const QString all = steps.join(" | ");
+    // The name it is kept under is given to a temporary, which was synced before.
+    const int named = find(namedAs(kept));
+    QVERIFY2(named >= 0, qPrintable(all));
+    // A temporary with a name, or one made without a name, whose path is then "... (deleted)".
+    const QString temp = steps[named].section(' ', 1).section('\t', 0, 0);
+    const int synced = temp.startsWith("/proc/self/fd/")
+                           ? find([](const QString& step) { return step.endsWith(" (deleted)"); })
+                           : find(syncOf(temp));
+    QVERIFY2(synced >= 0 && synced < named, qPrintable(all));
+    // The folder is synced after that name is given and before the converted file takes the original's.
+    const int folderSynced = find(syncOf(folder), named);
+    const int replaced = find(namedAs(file));
+    QVERIFY2(folderSynced > named && replaced > folderSynced, qPrintable(all));
+}
+
+// With "--commit <file>": converts the Access file and commits the conversion, as the child of a test.
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--commit") == 0) {
+        QString error;
+        JetConversion conversion(QFile::decodeName(argv[2]));
+        if (!conversion.isReady() || !conversion.commit(nullptr, &error)) {
+            std::fprintf(stderr, "%s %s\n", qPrintable(conversion.detail()), qPrintable(error));
+            return 1;
+        }
+        return 0;
+    }
+    TestJetFile test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_jetfile.moc"

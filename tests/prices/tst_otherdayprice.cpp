@@ -1,6 +1,7 @@
 // A price of the chosen holding for an earlier day, typed with its date.
 #include "pricefixture.h"
 
+#include "platform/conversions.h"
 #include "platform/dialogs.h"
 
 #include <QDialog>
@@ -17,6 +18,8 @@ private slots:
     void theNewestDayBringsTheLatestFigures();
     void anEarlierDayLeavesThem();
     void aStoredDayIsReplacedOnlyWhenAsked();
+    void boundsOfTheDay_data();
+    void boundsOfTheDay();
     void daysAndPricesRefused_data();
     void daysAndPricesRefused();
     void noHoldingChosen();
@@ -112,6 +115,36 @@ void TestOtherDayPrice::aStoredDayIsReplacedOnlyWhenAsked() {
     QCOMPARE(latest(7), QString("38740|Senaste : 60,00|20 %|600"));
 }
 
+void TestOtherDayPrice::boundsOfTheDay_data() {
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("refusal"); // empty: the price is stored
+    QTest::newRow("today") << "2006-02-10" << QString();
+    QTest::newRow("tomorrow") << "2006-02-11"
+                              << "Dagen 2006-02-11 har inte varit än.";
+    QTest::newRow("the start day") << "2005-04-01" << QString();
+    QTest::newRow("the day before the start")
+        << "2005-03-31"
+        << "Dagen 2005-03-31 ligger före innehavets startdag 2005-04-01.";
+}
+
+void TestOtherDayPrice::boundsOfTheDay() {
+    QFETCH(QString, day);
+    QFETCH(QString, refusal);
+    // Holding 7 starts on 2005-04-01; today is 2006-02-10.
+    const QString before = tables(*f, path);
+    if (!refusal.isEmpty()) f->dialogs.expectMsgBox(refusal, Dialogs::Ok);
+    enter(day, "55");
+    QDate date;
+    QVERIFY(Conv::recogniseDate(day, &date));
+    if (refusal.isEmpty()) {
+        QCOMPARE(pointOf(7, Conv::dayNumber(date)).toInt(), 10);
+    } else {
+        QCOMPARE(tables(*f, path), before);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box("txtDay")));
+    }
+    QVERIFY(dialog()->isVisible());
+}
+
 void TestOtherDayPrice::daysAndPricesRefused_data() {
     QTest::addColumn<QString>("day");
     QTest::addColumn<QString>("price");
@@ -120,12 +153,6 @@ void TestOtherDayPrice::daysAndPricesRefused_data() {
     QTest::newRow("no date") << "2006-02-30"
                              << "60"
                              << "Felaktigt Datum" << int(Dialogs::Ok);
-    QTest::newRow("after today") << "2006-02-11"
-                                 << "60"
-                                 << "har inte varit än" << int(Dialogs::Ok);
-    QTest::newRow("before the start day") << "2005-03-31"
-                                          << "60"
-                                          << "före innehavets startdag 2005-04-01" << int(Dialogs::Ok);
     QTest::newRow("no positive price") << "2006-02-01"
                                        << "0,00"
                                        << "Felaktig inmatning" << int(Dialogs::Ok);

@@ -338,6 +338,8 @@ void TestPriceEntry::failedSaveKeepsTheDaysPoint() {
     f->runSql(path, {"INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES ('666 777', " +
                          QString::number(TodayX) + ", 5, 20)",
                      "CREATE TRIGGER refuse BEFORE INSERT ON PLOTTDATA WHEN NEW.KontoId = 20 "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                     "CREATE TRIGGER refuseChange BEFORE UPDATE ON PLOTTDATA WHEN NEW.KontoId = 20 "
                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"});
     chooseForEntry(*w, 20);
     f->dialogs.expectMsgBox("Fel i SQLPlott", Dialogs::Ok);

@@ -91,11 +91,8 @@ void TestDataExport::pricesReadBackByTheImport() {
 
     PriceHistory::Holding h;
     h.kontoId = 1;
-    h.fondNr = QStringLiteral("123 456");
     h.startPriceText = startPriceText;
     h.startDate = QDate(2005, 1, 3);
-    h.sharesText = QStringLiteral("850,5");
-    h.plottSkala = QStringLiteral("/15/-10");
     const PriceHistory::Plan plan =
         PriceHistory::plan(CsvTable::parse(DataExport::document(lines)), h, QDate(2026, 12, 18));
     QCOMPARE(plan.error, PriceHistory::Error::None);

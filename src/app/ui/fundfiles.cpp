@@ -126,7 +126,7 @@ void FundFiles::mnuOpen_Click() {
 }
 
 bool FundFiles::prepareToOpen(const QString& path) {
-    if (!isInUse(path) && FundLock::isHeldElsewhere(path))
+    if (!isInUse(path) && FundLock::keepsOut(path))
         return refuse(path, FundDb::refusalText(FundDb::Refusal::InUse));
     // Refused, declined, or failed with its own message.
     if (JetFile::isJet(path) && !convertJet(path)) return false;

@@ -21,6 +21,5 @@ ChosenHolding ChosenHolding::ask(const WindowParts& p, const QString& what) {
 
 void ChosenHolding::showAgain(const WindowParts& p, FundList& fundList, const QVariant& kontoId) {
     // The holding is shown again as when it is chosen: its figures, its own scale, its curve.
-    p.doc.announcePointsChanged(kontoId.toInt());
     if (p.st.listMode == ListMode::Prices) fundList.chooseHolding(kontoId.toLongLong());
 }

@@ -183,7 +183,7 @@ void ImportPreview::choose() {
     fillStored();
     const bool any = m_chosen.error == PriceHistory::Error::None && !m_chosen.days.isEmpty();
     if (any) {
-        const int replaced = PriceHistory::replacedCount(m_in.db, m_in.holding.kontoId, m_chosen);
+        const int replaced = PriceHistory::replacedCount(*m_in.doc, m_in.holding.kontoId, m_chosen);
         QString details = ImportTexts::beforeStart(m_chosen, m_in.holding.startDate) +
                           ImportTexts::unreadable(m_chosen.unreadable);
         details += replaced == 0 ? QStringLiteral("Inga sparade kurser ersätts.")

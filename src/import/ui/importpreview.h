@@ -4,7 +4,6 @@
 #include "import/pricehistory.h"
 
 #include <QDialog>
-#include <QSqlDatabase>
 
 class QCheckBox;
 class QComboBox;
@@ -26,7 +25,7 @@ public:
         QDate today;
         QString fund;
         QString fileName;
-        QSqlDatabase db;
+        const FundDocument* doc;
     };
     ImportPreview(const Input& input, const PriceHistory::Plan& first, QWidget* parent = nullptr);
 

@@ -219,7 +219,8 @@ QString PriceFetch::storePlan(const PriceHistory::Holding& holding, const PriceH
         line = QStringLiteral("inga kurser sparade");
     } else {
         QSqlError error;
-        if (!PriceHistory::store(doc.db().db(), holding, plan, &error)) {
+        if (doc.storePrices(holding.kontoId.toLongLong(), PriceHistory::run(plan), nullptr, &error) !=
+            FundDocument::PriceStored::Stored) {
             WriteLog(st.AppFolder, QStringLiteral("Fel i Hämta kurser  ") +
                                        Conv::signBlank(error.nativeErrorCode().toInt()));
             return QStringLiteral("kurserna kunde inte sparas i fondfilen");
@@ -265,11 +266,8 @@ void PriceFetch::onFinished() {
     }
     storeWaiting();
     mnuFetch->setEnabled(true);
-    // The chosen holding is shown again with what was fetched.
-    if (doc.chosen().isChosen()) {
+    // Each holding's stored days were announced as they were stored; the chosen one is shown again.
+    if (doc.chosen().isChosen())
         ChosenHolding::showAgain(WindowParts{doc, st, c, routines}, fundList, QVariant(doc.chosen().id));
-    } else {
-        doc.plott().refresh();
-    }
     MsgBox(QStringLiteral("Hämta kurser:\r\n") + m_summary.join(QStringLiteral("\r\n")), Dialogs::OkOnly);
 }

@@ -30,7 +30,7 @@ private:
     /// The summary line of one holding's answer, after its new days are stored; empty while
     /// they wait for the user's answer.
     QString store(const PriceFeed::Answer& answer);
-    /// Stores a holding's new days in one transaction; the summary line of what was stored.
+    /// Stores a holding's new days in one change of the document; the summary line of what was stored.
     QString storePlan(const PriceHistory::Holding& holding, const PriceHistory::Plan& plan, int refused,
                       int leftOut);
     /// Asks whether the days that wait are stored, and stores them or the rest of their days.

@@ -7,7 +7,6 @@
 #include "import/pricehistory.h"
 #include "importpreview.h"
 #include "importtexts.h"
-#include "model/fundfile.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"
@@ -66,21 +65,14 @@ void PriceImport::importFile(const QString& path) {
         return;
     }
 
-    // The holding chosen in the fund list, as the document keeps it; its range text as its row has it.
+    // The holding chosen in the fund list, as the document keeps it.
     const Chosen chosen = doc.chosen();
     if (!chosen.isChosen()) return;
-    Recordset& rs = doc.basData().recordset();
-    if (!rs.findFirst(QStringLiteral("KontoId"), chosen.id)) return;
     PriceHistory::Holding holding;
     holding.kontoId = chosen.id;
-    holding.fondNr = chosen.fondNr;
     holding.startPriceText = chosen.startPriceText;
     holding.startDate = chosen.startDate;
-    holding.sharesText = chosen.sharesText;
-    holding.latestDay = chosen.latestDay;
-    holding.plottSkala = rs.value(Col::PlottSkala).toString();
-    holding.firstRow = chosen.firstRow;
-    holding.stored = PriceHistory::storedPoints(doc.db().db(), holding.kontoId);
+    holding.stored = PriceHistory::storedPoints(doc, holding.kontoId);
     const QString fund = chosen.fond;
 
     const PriceHistory::Plan first = PriceHistory::plan(table, holding, Clock::today());
@@ -98,15 +90,16 @@ void PriceImport::importFile(const QString& path) {
     }
 
     // Nothing is stored before the user has seen what will be read, and from which columns.
-    ImportPreview preview({&table, holding, Clock::today(), fund, QFileInfo(path).fileName(), doc.db().db()},
-                          first, c.window);
+    ImportPreview preview({&table, holding, Clock::today(), fund, QFileInfo(path).fileName(), &doc}, first,
+                          c.window);
     if (preview.exec() != QDialog::Accepted) return;
     const PriceHistory::Plan plan = preview.plan();
     if (plan.error != PriceHistory::Error::None || plan.days.isEmpty()) return;
 
     QSqlError error;
-    ImportUndo undo;
-    if (!PriceHistory::store(doc.db().db(), holding, plan, &error, &undo)) {
+    PriceUndo undo;
+    if (doc.storePrices(chosen.id, PriceHistory::run(plan), &undo, &error) !=
+        FundDocument::PriceStored::Stored) {
         MsgBox(QStringLiteral("Kurserna kunde inte sparas.\r\nInga kurser har lästs in."),
                Dialogs::OkExclamation);
         WriteLog(st.AppFolder, QStringLiteral("Fel i Importera kurser  ") +
@@ -117,9 +110,9 @@ void PriceImport::importFile(const QString& path) {
     ChosenHolding::showAgain(WindowParts{doc, st, c, routines}, fundList, holding.kontoId);
 }
 
-void PriceImport::setUndo(ImportUndo undo, const QString& fund) {
+void PriceImport::setUndo(PriceUndo undo, const QString& fund) {
     m_undo = std::move(undo);
-    m_undoFile = doc.db().path();
+    m_undoFile = doc.path();
     const bool any = !m_undo.isEmpty();
     mnuUndoImport->setEnabled(any);
     mnuUndoImport->setText(any ? QStringLiteral("%1 (%2, %3)")
@@ -129,24 +122,24 @@ void PriceImport::setUndo(ImportUndo undo, const QString& fund) {
 }
 
 void PriceImport::checkUndoFile() {
-    if (!m_undo.isEmpty() && doc.db().path() != m_undoFile) setUndo(ImportUndo(), QString());
+    if (!m_undo.isEmpty() && doc.path() != m_undoFile) setUndo(PriceUndo(), QString());
 }
 
 void PriceImport::mnuUndoImport_Click() {
     checkUndoFile();
     if (m_undo.isEmpty()) return;
     QSqlError error;
-    const ImportUndo::Result result = m_undo.undo(doc.db().db(), &error);
+    const FundDocument::Undone result = doc.undoPrices(m_undo, &error);
     const QVariant kontoId = m_undo.kontoId;
-    if (result == ImportUndo::Result::Failed) {
+    if (result == FundDocument::Undone::Failed) {
         MsgBox(QStringLiteral("Importen kunde inte ångras.\r\nFondfilen är oförändrad."),
                Dialogs::OkExclamation);
         WriteLog(st.AppFolder, QStringLiteral("Fel i Ångra senaste import  ") +
                                    Conv::signBlank(error.nativeErrorCode().toInt()));
         return;
     }
-    setUndo(ImportUndo(), QString());
-    if (result == ImportUndo::Result::Changed) {
+    setUndo(PriceUndo(), QString());
+    if (result == FundDocument::Undone::Changed) {
         MsgBox(
             QStringLiteral("Innehavets kurser har ändrats efter importen,\r\nså importen kan inte ångras."),
             Dialogs::OkExclamation);

@@ -2,7 +2,7 @@
 
 #include "platform/ui/windowparts.h"
 
-#include "import/importundo.h"
+#include "document/priceundo.h"
 
 #include <QString>
 #include <memory>
@@ -25,11 +25,11 @@ private:
     void importFile(const QString& path);
     /// Forgets the undo when the fund file it belongs to is no longer the one in use.
     void checkUndoFile();
-    void setUndo(ImportUndo undo, const QString& fund);
+    void setUndo(PriceUndo undo, const QString& fund);
     FundList& fundList;
     QAction* mnuImport = nullptr;
     QAction* mnuUndoImport = nullptr;
-    ImportUndo m_undo;
+    PriceUndo m_undo;
     QString m_undoFile;
     std::unique_ptr<PriceFetch> m_fetch;
 };

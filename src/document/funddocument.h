@@ -180,6 +180,8 @@ public:
     std::optional<HoldingRecord> holdingRow(int kontoId, QSqlError* error = nullptr) const;
     /// The holding's stored points by day, as the file holds them.
     QVector<DayChange> storedPoints(int kontoId, QSqlError* error = nullptr) const;
+    /// The holding's stored point of the latest day; nothing without points or on an error.
+    std::optional<DayChange> newestPoint(int kontoId, QSqlError* error = nullptr) const;
     /// The holding's stored points from day first to day last, in day order (those of one day in
     /// the order they were stored); empty and error set on a database error.
     QVector<DayChange> pointsBetween(int kontoId, int first, int last, QSqlError* error = nullptr) const;

@@ -90,6 +90,21 @@ std::optional<FundDocument::HoldingRecord> FundDocument::holdingRow(int kontoId,
     return recordOf(q);
 }
 
+std::optional<FundDocument::DayChange> FundDocument::newestPoint(int kontoId, QSqlError* error) const {
+    QSqlQuery q(m_db.db());
+    q.setForwardOnly(true);
+    // The last of the points in the order storedPoints reads them.
+    q.prepare(QStringLiteral(
+        "SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ? ORDER BY XCord DESC, rowid DESC LIMIT 1"));
+    q.addBindValue(kontoId);
+    if (!q.exec()) {
+        if (error) *error = q.lastError();
+        return std::nullopt;
+    }
+    if (!q.next()) return std::nullopt;
+    return DayChange{q.value(0).toInt(), q.value(1).toInt()};
+}
+
 QVector<FundDocument::DayChange> FundDocument::storedPoints(int kontoId, QSqlError* error) const {
     QVector<DayChange> points;
     QSqlQuery q(m_db.db());

@@ -20,11 +20,13 @@
 #include "model/funddb.h"
 #include "model/pricerules.h"
 #include "model/recordset.h"
+#include "platform/appsettings.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "report/accounttotals.h"
 #include "windowcontrols.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -33,6 +35,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTextStream>
 #include <QWidget>
@@ -393,6 +397,134 @@ public:
     QVector<Ratio> ratios;
 };
 
+// Answers each path with its body, over HTTP on the loopback interface.
+class PriceServer : public QObject {
+public:
+    PriceServer() {
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
+        });
+        server.listen(QHostAddress::LocalHost);
+    }
+    QString url(int id) const {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(server.serverPort()).arg(id);
+    }
+    QHash<QString, QByteArray> bodies;
+
+private:
+    void answer(QTcpSocket* s) {
+        const QByteArray request = s->readAll();
+        if (!request.startsWith("GET /")) return;
+        const QByteArray body =
+            bodies.value(QString::fromLatin1(request.mid(5, request.indexOf(' ', 5) - 5)));
+        s->write("HTTP/1.1 200 OK\r\nContent-Type: text/csv\r\nContent-Length: " +
+                 QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        s->disconnectFromHost();
+    }
+    QTcpServer server;
+};
+
+// "Hämta kurser" for every holding, each answer with 30 new days, from the menu to its summary,
+// beside a minimal parse of the same answers and their days stored with one prepared INSERT and the
+// holding's latest figures with one UPDATE, a transaction per holding, on plain sqlite3.
+Ratio fetch(QTextStream& out, int holdings) {
+    const int NewDays = 30, FetchRuns = 5;
+    BenchHome home;
+    // The stored points end early enough for every run's new days to lie before today.
+    const QDate today = Clock::today();
+    QString error;
+    if (!BigFile::make(home.path, today.addDays(-NewDays * FetchRuns), holdings, Days, &error)) {
+        out << "fund file: " << error << Qt::endl;
+        return {};
+    }
+    AppSettings::setValue(AppSettings::StartPathKey, home.path);
+    AppSettings::setValue(AppSettings::StartXKey, QStringLiteral("1"));
+    const QString floorPath = home.path + QStringLiteral(".floor.mdb");
+    QFile::copy(home.path, floorPath);
+    const auto window = home.startWindow();
+    FrmVesk& w = *window;
+    PriceServer server;
+    for (int id = 1; id <= holdings; ++id)
+        w.document().setPriceAddress(id, server.url(id));
+    auto* mnuFetch = w.findChild<QAction*>(QStringLiteral("mnuFetch"));
+
+    sqlite3* floorDb = nullptr;
+    sqlite3_open(QFile::encodeName(floorPath).constData(), &floorDb);
+    sqlite3_stmt *insert = nullptr, *latest = nullptr;
+    sqlite3_prepare_v2(floorDb,
+                       "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES ('123 456', ?, ?, ?)",
+                       -1, &insert, nullptr);
+    sqlite3_prepare_v2(floorDb, "UPDATE FONDDATA SET SenasteDatum = ?, SenasteKurs = ? WHERE KontoId = ?", -1,
+                       &latest, nullptr);
+
+    QVector<double> program, floor;
+    QElapsedTimer timer;
+    const int firstNew = Conv::dayNumber(today) - NewDays * FetchRuns;
+    for (int run = 0; run < FetchRuns; ++run) {
+        // Each run's answers: the next 30 days, a little above the start price of 10.
+        for (int id = 1; id <= holdings; ++id) {
+            QByteArray body = "Datum;Kurs\n";
+            for (int d = 0; d < NewDays; ++d)
+                body += Conv::dateOfDayNumber(firstNew + run * NewDays + d).toString(Qt::ISODate).toLatin1() +
+                        ';' + Conv::formatFixed(10.0 + ((id + d) % 5) / 10.0, 2).toLatin1() + '\n';
+            server.bodies.insert(QString::number(id), body);
+        }
+        timer.start();
+        mnuFetch->trigger();
+        while (!mnuFetch->isEnabled() && timer.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents();
+        const double p = timer.nsecsElapsed() / 1e6;
+
+        timer.start();
+        int stored = 0;
+        for (int id = 1; id <= holdings; ++id) {
+            const QList<QByteArray> lines = server.bodies.value(QString::number(id)).split('\n');
+            sqlite3_exec(floorDb, "BEGIN", nullptr, nullptr, nullptr);
+            int lastDay = 0;
+            QByteArray lastPrice;
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const QList<QByteArray> fields = lines[i].split(';');
+                if (fields.size() < 2) continue;
+                lastDay = Conv::dayNumber(QDate::fromString(QString::fromLatin1(fields[0]), Qt::ISODate));
+                lastPrice = fields[1];
+                const float price = QByteArray(fields[1]).replace(',', '.').toFloat();
+                sqlite3_bind_int(insert, 1, lastDay);
+                sqlite3_bind_int(insert, 2, int(*PriceRules::changeSince(10.0f, price)));
+                sqlite3_bind_int(insert, 3, id);
+                if (sqlite3_step(insert) == SQLITE_DONE) ++stored;
+                sqlite3_reset(insert);
+            }
+            sqlite3_bind_int(latest, 1, lastDay);
+            sqlite3_bind_text(latest, 2, lastPrice.constData(), int(lastPrice.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(latest, 3, id);
+            sqlite3_step(latest);
+            sqlite3_reset(latest);
+            sqlite3_exec(floorDb, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        const double f = timer.nsecsElapsed() / 1e6;
+        if (stored != holdings * NewDays) out << "the limit stored " << stored << " days" << Qt::endl;
+        if (run > 0) {
+            program.append(p);
+            floor.append(f);
+        }
+    }
+    sqlite3_finalize(insert);
+    sqlite3_finalize(latest);
+    sqlite3_close(floorDb);
+    const qint64 points = rowCount(home.path, QStringLiteral("PLOTTDATA"));
+    out << "==== \"Hämta kurser\", " << holdings << " holdings of " << Days / 365 << " years, " << NewDays
+        << " new days each: " << (points - qint64(holdings) * Days) / holdings << " new days stored each"
+        << Qt::endl;
+    const Ratio r{QStringLiteral("\"Hämta kurser\""), median(program) / median(floor)};
+    out << QString::asprintf("%s: program %.2f ms; limit %.2f ms; ratio %.2f", qPrintable(r.action),
+                             median(program), median(floor), r.ratio)
+        << Qt::endl;
+    w.close();
+    return r;
+}
+
 // Every holding its own holder, so that the totals of "Alla" add up as many holders as holdings.
 bool holderPerHolding(const QString& path) {
     bool ok = false;
@@ -439,6 +571,7 @@ int main(int argc, char** argv) {
         all << oneFile(out, holdings);
         if (all.last().isEmpty()) return 1;
     }
+    const Ratio fetched = argc == 2 ? Ratio{} : fetch(out, 99);
     out << "== the ratios to the limit (goal: within 1.2)" << Qt::endl;
     QString head = QStringLiteral("| action |"), rule = QStringLiteral("|---|");
     for (int holdings : std::as_const(sizes)) {
@@ -452,5 +585,8 @@ int main(int argc, char** argv) {
             row += QString::asprintf(" %.2f |", r.value(i).ratio);
         out << row << Qt::endl;
     }
+    if (!fetched.action.isEmpty())
+        out << QString::asprintf("| %s, 99 holdings | %.2f |", qPrintable(fetched.action), fetched.ratio)
+            << Qt::endl;
     return 0;
 }

@@ -142,7 +142,8 @@ FundDocument::PriceStored FundDocument::storePrices(qint64 kontoId, const QVecto
     if (undo && !PricePoints::readFigures(m_db.db(), kontoId, &record.after, error))
         return PriceStored::RowRefused;
     if (!write.commit(error)) return PriceStored::NotCommitted;
-    m_basData.refresh();
+    // Of the holdings only this one's row changed.
+    m_basData.refreshRow(kontoId);
     if (undo) *undo = std::move(record);
     return PriceStored::Stored;
 }

@@ -39,7 +39,7 @@ FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(paren
     m_curveSelection = std::make_unique<CurveSelection>(parts, *m_diagramScale);
     m_fundInfo = std::make_unique<FundInfoView>(parts);
     m_fundList = std::make_unique<FundList>(parts, *m_curveSelection);
-    m_priceEntry = std::make_unique<PriceEntry>(parts, *m_fundList);
+    m_priceEntry = std::make_unique<PriceEntry>(parts);
     m_otherDay = std::make_unique<OtherDayPrice>(parts, *m_fundList);
     m_holdings = std::make_unique<Holdings>(parts);
     m_tools = std::make_unique<Tools>(parts);
@@ -80,7 +80,10 @@ void FrmVesk::paintEvent(QPaintEvent* event) {
 }
 
 void FrmVesk::closeEvent(QCloseEvent* event) {
-    m_holdings->closeRegister();
+    if (!m_holdings->closeRegister()) {
+        event->ignore();
+        return;
+    }
     m_startUp->Form_Unload();
     m_panels->closeAbout();
     event->accept();

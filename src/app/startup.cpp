@@ -67,6 +67,8 @@ StartUp::StartUp(const WindowParts& p, DiagramScale& diagramScale, FundList& fun
     Timer1->setSingleShot(true);
     QObject::connect(Timer1, &QTimer::timeout, c.window, [this] { Timer1_Timer(); });
     QObject::connect(mnuAvbryt, &QAction::triggered, c.window, [this] { mnuAvbryt_Click(); });
+    // Ctrl+Q ends the program also while the welcome shows and the menus are not yet enabled.
+    c.window->addAction(mnuAvbryt);
 }
 
 void StartUp::buildWelcomePanel() {

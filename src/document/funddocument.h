@@ -43,8 +43,9 @@ public:
     QString path() const { return m_db.isOpen() ? m_db.path() : QString(); }
     bool isOpen() const { return m_db.isOpen(); }
 
-    /// A check that must agree before the file in use is replaced or closed, such as a panel
-    /// writing what the user has typed and not yet stored. A guard that says no keeps the file.
+    /// A check that must agree before the file in use is replaced or closed, or written out,
+    /// such as a panel writing what the user has typed and not yet stored. A guard that says no
+    /// keeps the file (and nothing is written out).
     using LeaveGuard = std::function<bool()>;
     void addLeaveGuard(const LeaveGuard& guard);
     /// Asks every guard; false as soon as one says no.
@@ -96,6 +97,13 @@ public:
     /// point of that day. Announces pointsChanged.
     bool storeDayPoint(int kontoId, const QString& fundNr, int day, int change, QSqlError* error = nullptr);
 
+    /// Writes a holding's latest figures for a price of a day, shown as priceText: SenasteDatum,
+    /// SenasteKurs, Procent and KursVärde (the shares held now at that price, "-" without a fund
+    /// number; kept when the shares cannot be read). Part of a change under way; false (and error
+    /// set) when the file refused.
+    bool writeLatestFigures(int kontoId, const QString& fondNr, const QString& sharesText, int day,
+                            float price, const QString& priceText, qint64 change, QSqlError* error = nullptr);
+
     /// A price of one day sent to the file, one the price rules (model/pricerules.h) have taken:
     /// the price as taken (two decimals) and the whole per cent since the start price.
     struct DayPrice {
@@ -129,9 +137,16 @@ public:
 
     /// The file in use can be read but not written (a read-only file or folder).
     bool isReadOnly() const { return m_db.isReadOnly(); }
-    /// The message for a write that failed through a data control: "<number>  i <name>", or, on a
-    /// file that can only be read, that the change cannot be stored in it.
+    /// The message for a write that failed through a data control: its cause when the program
+    /// knows it (writeFailureCause), else "<number>  i <name>".
     QString writeErrorText(const QSqlError& error, const QString& controlName) const;
+    /// Why a write to the file in use failed, as a user reads it, when the cause is one of the
+    /// file and not of the data: the file is gone, can only be read, is held by another program,
+    /// or the disk is full. Empty for any other error.
+    QString writeFailureCause(const QSqlError& error) const;
+    /// The cause as a paragraph of its own to end a message with ("\r\n\r\n" and the cause), or
+    /// nothing when it is not known.
+    QString causeParagraph(const QSqlError& error) const;
     /// Why the file in use cannot take a write, when it was renamed, moved, deleted or replaced
     /// while open; empty while it is where it was opened.
     QString goneText() const { return m_db.isOpen() ? m_db.goneText() : QString(); }

@@ -4,6 +4,7 @@
 #include "document/windowstate.h"
 #include "holdings/sharebooking.h"
 #include "model/errornumbers.h"
+#include "model/funddb.h"
 #include "model/fundfile.h"
 #include "model/pricerules.h"
 #include "platform/clock.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/statusbar.h"
 #include "platform/ui/windowparts.h"
 #include "platform/ui/windowroutines.h"
-#include "prices/fundlist.h"
 #include "tools/formatlongdate.h"
 #include "tools/writelog.h"
 
@@ -31,7 +31,7 @@
 
 #include <optional>
 
-PriceEntry::PriceEntry(const WindowParts& p, FundList& fundList) : WindowPart(p), fundList(fundList) {
+PriceEntry::PriceEntry(const WindowParts& p) : WindowPart(p) {
     NumberFilter::install(c.txtValue, NumberKeys::Price,
                           [this](int& keyAscii) { txtValue_KeyPress(keyAscii); });
     // Nor does a pasted price come in without a chosen holding.
@@ -63,6 +63,11 @@ void PriceEntry::enterPressed() {
     // Nothing typed, nothing to do.
     if (c.txtValue->text().isEmpty()) return;
     const Chosen holding = doc.chosen();
+    // A holding stored without a start price above 0 has no change to count a price from.
+    if (!(holding.startPrice() > 0))
+        return refuse(
+            QStringLiteral("Innehavets startkurs (Kurs Kr) är 0 eller lägre, så ingen förändring kan "
+                           "räknas ut. Rätta Kurs Kr under Vesk Data."));
 
     // A price that is not a positive number is refused.
     float price = 0;
@@ -102,9 +107,9 @@ void PriceEntry::enterPressed() {
             rowFailed(error);
         else
             saveFailed(error);
-        // Nothing of the price was kept: the holding is shown again as the fund file has it.
-        c.txtValue->clear();
-        fundList.lstFonder_Click();
+        // Nothing of the price was kept, and the holding shows what the file holds. A price that
+        // only met another program's hold on the file stays in the box, for Enter once more.
+        if (!FundDb::isBusy(error)) c.txtValue->clear();
         return;
     }
     // The latest figures; the diagram follows the new point by itself.
@@ -126,8 +131,9 @@ bool PriceEntry::confirmed(const PriceRules::Judgement& verdict) {
     return true;
 }
 
-void PriceEntry::refuse() {
-    MsgBox(QStringLiteral("Felaktig inmatning"));
+void PriceEntry::refuse(const QString& why) {
+    MsgBox(QStringLiteral("Felaktig inmatning") +
+           (why.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + why));
     c.txtValue->clear();
 }
 
@@ -143,15 +149,12 @@ void PriceEntry::UpdateLatestPrice() {
 }
 
 void PriceEntry::rowFailed(const QSqlError& error) {
-    // A file renamed, moved or deleted while open is named as the cause.
-    const QString gone = doc.goneText();
-    MsgBox(QStringLiteral("Fondens senaste kurs kunde inte sparas i fondfilen") +
-           (gone.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + gone));
+    MsgBox(QStringLiteral("Fondens senaste kurs kunde inte sparas i fondfilen") + doc.causeParagraph(error));
     WriteLog(st.AppFolder, QStringLiteral("Fel i SenasteKurs  ") + Conv::signBlank(ErrorNumber::of(error)));
 }
 
 void PriceEntry::saveFailed(const QSqlError& error) {
-    MsgBox(QStringLiteral("Fel i SQLPlott"));
+    MsgBox(QStringLiteral("Fel i SQLPlott") + doc.causeParagraph(error));
     WriteLog(st.AppFolder,
              QStringLiteral("Fel i SQLPlott  ") + Conv::signBlank(error.nativeErrorCode().toInt()));
 }

@@ -69,6 +69,7 @@ private slots:
     void screenRatio_data();
     void screenRatio();
     void welcomePhase();
+    void ctrlQInTheWelcomeEndsTheProgram();
     void titleNamesTheFile();
     void fileWithoutHoldings();
     void oneHolding();
@@ -239,6 +240,21 @@ void TestStartUp::welcomePhase() {
     QVERIFY(!ui(w).panBasData->isVisible());
     QVERIFY(ui(w).mnuArkiv->isEnabled());
     QVERIFY(ui(w).mnuShow->isEnabled());
+}
+
+void TestStartUp::ctrlQInTheWelcomeEndsTheProgram() {
+    WindowFixture f;
+    StartUp::setWelcomeDuration(60000); // the welcome still shows when the key comes
+    FrmVesk& w = f.start(false);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(ui(w).panFirstShow->isVisible());
+    QVERIFY(!ui(w).mnuArkiv->isEnabled());
+    // Pressed where the keyboard is, as a user does while the welcome shows.
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : &w, Qt::Key_Q, Qt::ControlModifier);
+    QTRY_VERIFY(!w.isVisible());
+    QVERIFY(!w.document().isOpen());
 }
 
 void TestStartUp::titleNamesTheFile() {

@@ -133,7 +133,9 @@ private slots:
     void addressIsEnteredOnTheHolding();
     void everyReasonInOneSummary();
     void layoutsAndChecksOfFetchedPrices();
+    void aRefusedStoreNamesItsCause();
     void fetchingCanBeCancelled();
+    void progressShowsTheShareDone();
     void jumpAskedAtTheEnd_data();
     void jumpAskedAtTheEnd();
     void untrustedCertificateIsRefusedWithItsReason();
@@ -278,6 +280,19 @@ void TestPriceFetch::layoutsAndChecksOfFetchedPrices() {
     f->expectNoOpenDialogs();
 }
 
+void TestPriceFetch::aRefusedStoreNamesItsCause() {
+    // The file takes no write (as a read-only file): the summary says so after the holding's line.
+    server->bodies["ny"] = "Datum;Kurs\n2006-02-09;11\n";
+    setAddresses({{1, "ny"}});
+    QVERIFY(QSqlQuery(w->document().db().db()).exec("PRAGMA query_only = 1"));
+    const QStringList summary = fetch();
+    QVERIFY2(summary.contains("Alfa: kurserna kunde inte sparas i fondfilen"),
+             qPrintable(summary.join('\n')));
+    QVERIFY2(summary.contains("Ändringen kunde inte sparas: fondfilen kan bara läsas."),
+             qPrintable(summary.join('\n')));
+    QCOMPARE(points(1), QString("38700:0 38740:5"));
+}
+
 void TestPriceFetch::jumpAskedAtTheEnd_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("line");
@@ -321,6 +336,24 @@ void TestPriceFetch::fetchingCanBeCancelled() {
     progress->findChild<QPushButton*>()->click();
     QTRY_VERIFY(!f->dialogs.shown.isEmpty());
     QCOMPARE(points(3), QString("38700:0 38740:20"));
+    f->expectNoOpenDialogs();
+}
+
+void TestPriceFetch::progressShowsTheShareDone() {
+    // Six holdings, five of which answer at once and one never.
+    w->findChild<PriceFeed*>("priceFeed")->setTimeout(60000);
+    f->runSql(path, {"INSERT INTO FONDDATA (KontoId, Fond, KursKr, StartData) VALUES (2, 'Zeta', 10, 'x')"});
+    setAddresses({{1, "saknas"}, {2, "saknas"}, {3, "tyst"}, {7, "saknas"}, {12, "saknas"}, {20, "saknas"}});
+    f->dialogs.expectMsgBox(Dialogs::Ok, "Beta: avbruten");
+    w->findChild<QAction*>("mnuFetch")->trigger();
+    auto* progress = w->findChild<QProgressDialog*>("dlgHamtar");
+    QVERIFY(progress);
+    auto* bar = progress->findChild<QProgressBar*>();
+    QCOMPARE(bar->text(), QString("0 %"));
+    // 5 of 6 done.
+    QTRY_COMPARE(bar->text(), QString("83 %"));
+    progress->findChild<QPushButton*>()->click();
+    QTRY_VERIFY(!f->dialogs.shown.isEmpty());
     f->expectNoOpenDialogs();
 }
 

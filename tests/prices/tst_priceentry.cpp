@@ -35,6 +35,7 @@ private slots:
     void latestFiguresInRow_data();
     void latestFiguresInRow();
     void noHoldingChosenTakesNoKeys();
+    void noStartPriceIsNamed();
     void failedSaveKeepsTheDaysPoint();
     void failedRowKeepsNoPoint();
     void aFileGoneWhileOpenIsNamed();
@@ -331,6 +332,18 @@ void TestPriceEntry::noHoldingChosenTakesNoKeys() {
     QCOMPARE(ui(*w).txtValue->text(), QString());
     f->expectNoOpenDialogs();
     QVERIFY(today(1).isNull());
+}
+
+void TestPriceEntry::noStartPriceIsNamed() {
+    // A file written before the register refused it: holding 7 starts at 0 kr.
+    f->runSql(path, {"UPDATE FONDDATA SET KursKr = 0 WHERE KontoId = 7"});
+    const QString before = tables();
+    chooseForEntry(*w, 7);
+    f->dialogs.expectMsgBox("startkurs (Kurs Kr) är 0 eller lägre", Dialogs::Ok);
+    enterPrice(*w, "60");
+    f->expectNoOpenDialogs();
+    QVERIFY(f->dialogs.shown.last().text.startsWith("Felaktig inmatning"));
+    QCOMPARE(tables(), before);
 }
 
 void TestPriceEntry::failedSaveKeepsTheDaysPoint() {

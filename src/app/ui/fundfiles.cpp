@@ -259,6 +259,8 @@ void FundFiles::showOpenedFile() {
 }
 
 void FundFiles::mnuSaveAs_Click() {
+    // The copy holds what is typed and not yet stored, as the file in use will.
+    if (!doc.mayLeave()) return;
     FileDialogOptions o = options(QStringLiteral("    Spara som..."));
     o.confirmOverwrite = true;
     const QString path = askFileName(true, o);

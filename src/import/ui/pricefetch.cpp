@@ -114,7 +114,8 @@ void PriceFetch::mnuAddress_Click() {
     }
     QSqlError error;
     if (!doc.setPriceAddress(chosen.kontoId.toInt(), address, &error)) {
-        MsgBox(QStringLiteral("Kursadressen kunde inte sparas i fondfilen."), Dialogs::OkExclamation);
+        MsgBox(QStringLiteral("Kursadressen kunde inte sparas i fondfilen.") + doc.causeParagraph(error),
+               Dialogs::OkExclamation);
         WriteLog(st.AppFolder,
                  QStringLiteral("Fel i Kursadress  ") + Conv::signBlank(error.nativeErrorCode().toInt()));
     }
@@ -132,6 +133,7 @@ void PriceFetch::mnuFetch_Click() {
     m_funds.clear();
     m_summary.clear();
     m_waiting.clear();
+    m_storeError = QSqlError();
     m_done = 0;
     m_cancelled = false;
     QMap<int, QUrl> urls;
@@ -153,6 +155,8 @@ void PriceFetch::mnuFetch_Click() {
     auto* bar = new QProgressBar(m_progress);
     bar->setFormat(QStringLiteral("%p %"));
     m_progress->setBar(bar);
+    // The new bar counts the holdings, as the dialog does: it shows the share done.
+    m_progress->setRange(0, int(urls.size()));
     m_progress->setWindowTitle(QStringLiteral("Hämta kurser"));
     m_progress->setWindowModality(Qt::WindowModal);
     m_progress->setMinimumDuration(0);
@@ -221,6 +225,7 @@ QString PriceFetch::storePlan(const PriceHistory::Holding& holding, const PriceH
             FundDocument::PriceStored::Stored) {
             WriteLog(st.AppFolder, QStringLiteral("Fel i Hämta kurser  ") +
                                        Conv::signBlank(error.nativeErrorCode().toInt()));
+            if (!m_storeError.isValid()) m_storeError = error;
             return QStringLiteral("kurserna kunde inte sparas i fondfilen");
         }
         line =
@@ -267,5 +272,8 @@ void PriceFetch::onFinished() {
     // Each holding's stored days were announced as they were stored; the chosen one is shown again.
     if (doc.chosen().isChosen())
         ChosenHolding::showAgain(WindowParts{doc, st, c, routines}, fundList, QVariant(doc.chosen().id));
-    MsgBox(QStringLiteral("Hämta kurser:\r\n") + m_summary.join(QStringLiteral("\r\n")), Dialogs::OkOnly);
+    // Why the file refused prices, once, after the holdings' lines.
+    MsgBox(QStringLiteral("Hämta kurser:\r\n") + m_summary.join(QStringLiteral("\r\n")) +
+               (m_storeError.isValid() ? doc.causeParagraph(m_storeError) : QString()),
+           Dialogs::OkOnly);
 }

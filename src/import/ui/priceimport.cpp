@@ -100,7 +100,8 @@ void PriceImport::importFile(const QString& path) {
     PriceUndo undo;
     if (doc.storePrices(chosen.id, PriceHistory::run(plan), &undo, &error) !=
         FundDocument::PriceStored::Stored) {
-        MsgBox(QStringLiteral("Kurserna kunde inte sparas.\r\nInga kurser har lästs in."),
+        MsgBox(QStringLiteral("Kurserna kunde inte sparas.\r\nInga kurser har lästs in.") +
+                   doc.causeParagraph(error),
                Dialogs::OkExclamation);
         WriteLog(st.AppFolder, QStringLiteral("Fel i Importera kurser  ") +
                                    Conv::signBlank(error.nativeErrorCode().toInt()));

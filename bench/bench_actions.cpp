@@ -239,7 +239,7 @@ public:
                 }
                 QVector<AccountTotals::Sums> sums;
                 for (const QString& name : std::as_const(order))
-                    sums << AccountTotals::panelSums(byHolder.value(name));
+                    sums << AccountTotals::holderSums(byHolder.value(name));
                 limitLabel.setText(
                     AccountTotals::panelText(QStringLiteral("Alla"), AccountTotals::together(sums), todayX));
                 limitLabel.repaint();

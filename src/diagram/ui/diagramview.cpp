@@ -137,8 +137,8 @@ const QVector<DiagramView::Segment>& DiagramView::segments() const {
     if (!m_segmentsMade) {
         m_segments.clear();
         for (const Stroke& stroke : m_strokes)
-            for (int i = 1; i < stroke.points.size(); ++i)
-                m_segments.append(Segment{QLineF(stroke.points[i - 1], stroke.points[i]), stroke.rgb});
+            for (int i = 1; i < stroke.size(); ++i)
+                m_segments.append(Segment{QLineF(stroke.at(i - 1), stroke.at(i)), stroke.rgb});
         m_segmentsMade = true;
     }
     return m_segments;
@@ -199,7 +199,7 @@ void DiagramView::polyline(const QVector<QPointF>& line) {
     if (line.isEmpty()) return;
     syncImageSize();
     // Kept as given (shared, not copied): the record of what the picture shows.
-    m_strokes.append(Stroke{line, m_foreColor, m_width, m_style});
+    m_strokes.append(Stroke{line, {}, m_foreColor, m_width, m_style});
     if (line.size() > 1) m_segmentsMade = false;
     m_reachMade = false;
     if (!m_held) {
@@ -211,10 +211,30 @@ void DiagramView::polyline(const QVector<QPointF>& line) {
     if (!m_painter) update();
 }
 
+void DiagramView::walkedLine(const QVector<QPoint>& line) {
+    if (line.isEmpty()) return;
+    syncImageSize();
+    m_strokes.append(Stroke{{}, line, m_foreColor, m_width, m_style});
+    if (line.size() > 1) m_segmentsMade = false;
+    m_reachMade = false;
+    if (!m_held) {
+        std::unique_ptr<QPainter> own;
+        drawStroke(painterFor(own), m_strokes.last());
+        m_textMode = false;
+    }
+    m_current = QPointF(line.last());
+    if (!m_painter) update();
+}
+
 void DiagramView::drawStroke(QPainter& painter, const Stroke& stroke) const {
     const QTransform t = userToPixel();
     painter.setTransform(t);
     painter.setPen(penOf(stroke.rgb, stroke.width, stroke.style));
+    // A walked line lies inside but for its ends: drawn whole.
+    if (!stroke.walked.isEmpty()) {
+        painter.drawPolyline(stroke.walked.constData(), int(stroke.walked.size()));
+        return;
+    }
     // Lines wholly left or right of the picture draw nothing; only the runs in between are drawn.
     const double margin = 2 + stroke.width;
     const double sx = t.m11(), dx = t.dx(), right = width() + margin;
@@ -276,8 +296,8 @@ const DiagramView::Reach& DiagramView::reach() const {
     m_reach = Reach();
     const double left = std::min(m_left, m_right), right = std::max(m_left, m_right);
     for (const Stroke& stroke : m_strokes)
-        for (int i = 1; i < stroke.points.size(); ++i) {
-            QLineF line(stroke.points[i - 1], stroke.points[i]);
+        for (int i = 1; i < stroke.size(); ++i) {
+            QLineF line(stroke.at(i - 1), stroke.at(i));
             if (line.x1() > line.x2()) line = QLineF(line.p2(), line.p1());
             if (line.x2() < left || line.x1() > right) continue;
             // The part of the line between the edges.

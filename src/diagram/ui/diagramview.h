@@ -53,6 +53,9 @@ public:
     /// The same from the first of points: it becomes the current position, then the line runs through the
     /// rest.
     void polyline(const QVector<QPointF>& points);
+    /// A curve's line as a walk gives it: whole points, all inside the picture's width but for one
+    /// on each side, so that every segment is drawn; the last becomes the current position.
+    void walkedLine(const QVector<QPoint>& points);
     /// Writes text with its upper left corner at the current position.
     void printText(const QString& text);
     /// Lines and texts drawn until endDrawing share one painter: many curves drawn in a row.
@@ -111,6 +114,9 @@ private:
     /// One broken line as drawn: its points in user coordinates and its colour.
     struct Stroke {
         QVector<QPointF> points;
+        QVector<QPoint> walked; // a walked line, instead of points
+        int size() const { return int(walked.isEmpty() ? points.size() : walked.size()); }
+        QPointF at(int i) const { return walked.isEmpty() ? points[i] : QPointF(walked[i]); }
         int rgb;
         int width;
         Qt::PenStyle style;

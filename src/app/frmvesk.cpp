@@ -53,6 +53,10 @@ FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(paren
     m_keyboard = std::make_unique<Keyboard>(parts, *m_diagramScale, *m_curveSelection, *m_fundList);
     m_startUp = std::make_unique<StartUp>(parts, *m_diagramScale, *m_fundList, *m_holdings, *m_fundFiles);
     buildMenus();
+    // The picture buttons with keys of their own (F8, F9, F12, the arrows) are reached by Tab too.
+    for (const char* name : {"imgScreen", "imgColor", "imgGrafNr", "Image4", "Image5"})
+        if (auto* button = findChild<QWidget*>(QString::fromLatin1(name)))
+            button->setFocusPolicy(Qt::TabFocus);
     Accessibility::describe(this);
 
     m_startUp->Form_Load(screenPixels);

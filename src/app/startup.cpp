@@ -25,6 +25,7 @@
 #include "prices/fundlist.h"
 #include "prices/listcolours.h"
 #include "resizeform.h"
+#include "screenfit.h"
 #include "tools/formatlongdate.h"
 #include "tools/writelog.h"
 #include "ui/fundfiles.h"
@@ -110,15 +111,16 @@ bool StartUp::FileExists(const QString& path) {
 }
 
 void StartUp::Form_Load(const QSize& screenPixels) {
-    // Place the window and scale it to the screen.
-    c.window->move(0, 0);
+    // Scale the window to the screen's work area and place its frame at the work area's top left.
     c.window->resize(Controls::px(12000), Controls::px(8580));
-    QSize screen = screenPixels;
-    if (screen.isEmpty() && QGuiApplication::primaryScreen())
-        screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QRect workArea(QPoint(0, 0), screenPixels);
+    if (screenPixels.isEmpty() && QGuiApplication::primaryScreen())
+        workArea = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize screen = workArea.size();
     const float ratio = screen.isEmpty() ? 1.0f : screenRatio(screen);
     m_ratio = ratio;
     if (ratio != 1.0f) ResizeForm(c, ratio, screen);
+    new ScreenFit(c.window, workArea);
 
     // Show the welcome panel while the fund file opens.
     c.window->show();

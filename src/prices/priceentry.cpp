@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/focuscolours.h"
 #include "platform/ui/focusfilter.h"
 #include "platform/ui/fundinfo.h"
@@ -37,10 +38,12 @@ PriceEntry::PriceEntry(const WindowParts& p) : WindowPart(p) {
     // Nor does a pasted price come in without a chosen holding.
     QObject::connect(c.txtValue, &QLineEdit::textEdited, c.window, [this] {
         if (!doc.chosen().isChosen()) c.txtValue->clear();
+        describeBox();
     });
     // A price typed for one holding is never booked for the next one chosen.
     QObject::connect(&doc, &FundDocument::chosenChanged, c.window, [this] {
         if (!doc.chosen().isChosen()) c.txtValue->clear();
+        describeBox();
     });
     FocusFilter::install(
         c.txtValue, [this] { txtValue_GotFocus(); }, [this] { txtValue_LostFocus(); });
@@ -114,7 +117,14 @@ void PriceEntry::enterPressed() {
     }
     // The latest figures; the diagram follows the new point by itself.
     UpdateLatestPrice();
+    // The box, which keeps the focus, says what was stored, for a screen reader.
+    describeBox(QStringLiteral("Sparad: ") + c.txtValue->text() + QStringLiteral(", ") +
+                PriceRules::changeText(st.ChangePct));
     c.txtValue->clear();
+}
+
+void PriceEntry::describeBox(const QString& stored) {
+    Accessibility::setDescription(c.txtValue, stored.isEmpty() ? c.txtValue->toolTip().trimmed() : stored);
 }
 
 bool PriceEntry::confirmed(const PriceRules::Judgement& verdict) {

@@ -21,6 +21,8 @@ public:
 
 private:
     void enterPressed();
+    /// The price box's description: what was just stored, or (empty) what the box is for.
+    void describeBox(const QString& stored = QString());
 
     /// "Felaktig inmatning" (and why, when given), and the box is emptied.
     void refuse(const QString& why = QString());

@@ -1,6 +1,7 @@
 // "Hämta kurser" and "Kursadress...": each holding's new days fetched from its own web address,
 // served here by a small HTTP server on the loopback interface.
 #include "../prices/pricefixture.h"
+#include "accessiblecontrols.h"
 #include "nextdialog.h"
 
 #include "import/priceaddress.h"
@@ -8,6 +9,7 @@
 #include "model/fundfileops.h"
 #include "prices/fundlist.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QLineEdit>
 #include <QProcess>
@@ -333,6 +335,11 @@ void TestPriceFetch::fetchingCanBeCancelled() {
     QVERIFY(progress);
     QVERIFY(progress->isVisible());
     QCOMPARE(progress->findChild<QProgressBar*>()->text(), QString("0 %"));
+    // A screen reader hears what the bar counts and what its button does.
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(progress->findChild<QProgressBar*>());
+    QCOMPARE(bar->text(QAccessible::Name), QString("Hämtade innehav"));
+    QVERIFY(!bar->text(QAccessible::Description).isEmpty());
+    QCOMPARE(AccessibleControls::unnamed(*progress), QStringList());
     progress->findChild<QPushButton*>()->click();
     QTRY_VERIFY(!f->dialogs.shown.isEmpty());
     QCOMPARE(points(3), QString("38700:0 38740:20"));

@@ -220,7 +220,7 @@ void TestPrinting::cancelledDialogPrintsNothing() {
 void TestPrinting::previewShowsThePageThatIsPrinted() {
     open(sqlOf(annaAndBo()));
     QVERIFY(ui(*w).mnuPreview->isEnabled());
-    QCOMPARE(ui(*w).mnuPreview->text(), QString("Förhandsgranska..."));
+    QCOMPARE(ui(*w).mnuPreview->text(), QString("&Förhandsgranska..."));
     f->dialogs.setNextPreview(pdf("förhand.pdf"));
     ui(*w).mnuPreview->trigger();
     QVERIFY(!ui(*w).panTotal->isVisible());

@@ -60,7 +60,11 @@ DiagramView::DiagramView(QWidget* parent) : QWidget(parent) {
 void DiagramView::newImage(const QSize& size) {
     // The shared painter does not outlive the image it paints on.
     m_painter.reset();
-    m_image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    // At the screen's device-pixel ratio, so that a scaled screen shows every pixel of it sharp;
+    // what is drawn into it stays in the widget's own coordinates.
+    const qreal ratio = devicePixelRatioF();
+    m_image = QImage(size.expandedTo(QSize(1, 1)) * ratio, QImage::Format_RGB32);
+    m_image.setDevicePixelRatio(ratio);
     m_image.fill(Qt::white);
     // Text in the image has the size it has on the screen.
     const int dpm = qRound(logicalDpiX() / 0.0254);
@@ -124,9 +128,14 @@ void DiagramView::setScale(double left, double top, double right, double bottom)
     m_reachMade = false;
 }
 
+bool DiagramView::imageFits() const {
+    return m_image.devicePixelRatio() == devicePixelRatioF() &&
+           m_image.size() == size().expandedTo(QSize(1, 1)) * devicePixelRatioF();
+}
+
 void DiagramView::syncImageSize() {
     // A hidden widget gets its resize event only when shown; drawing must not wait for it.
-    if (m_image.size() == size().expandedTo(QSize(1, 1))) return;
+    if (imageFits()) return;
     const bool drawing = m_painter != nullptr;
     newImage(size());
     replay();
@@ -166,7 +175,7 @@ QPointF DiagramView::toUser(const QPointF& pixel) const {
 }
 
 void DiagramView::cls() {
-    if (m_image.size() != size().expandedTo(QSize(1, 1))) newImage(size());
+    if (!imageFits()) newImage(size());
     m_image.fill(Qt::white);
     m_strokes.clear();
     m_segments.clear();
@@ -359,7 +368,9 @@ void DiagramView::hideCrosshair() {
 void DiagramView::paintEvent(QPaintEvent* event) {
     syncImageSize();
     QPainter painter(this);
-    painter.drawImage(event->rect().topLeft(), m_image, event->rect());
+    const qreal ratio = m_image.devicePixelRatio();
+    const QRectF area(event->rect());
+    painter.drawImage(area, m_image, QRectF(area.topLeft() * ratio, area.size() * ratio));
     drawGrid(painter);
     if (m_crosshairShown) {
         const QPointF p = toPixel(m_crosshair);

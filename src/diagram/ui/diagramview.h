@@ -108,6 +108,7 @@ protected:
 private:
     void drawGrid(class QPainter& painter) const;
     void newImage(const QSize& size);
+    bool imageFits() const;
     void syncImageSize();
     QTransform userToPixel() const;
     QPen pen() const;

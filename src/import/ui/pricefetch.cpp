@@ -153,10 +153,15 @@ void PriceFetch::mnuFetch_Click() {
     m_progress->setObjectName(QStringLiteral("dlgHamtar"));
     // Swedish writes a blank before the per cent sign.
     auto* bar = new QProgressBar(m_progress);
+    bar->setObjectName(QStringLiteral("prgHamtar"));
+    bar->setAccessibleName(QStringLiteral("Hämtade innehav"));
+    bar->setAccessibleDescription(QStringLiteral("Hur stor del av innehavens kursadresser som har svarat"));
     bar->setFormat(QStringLiteral("%p %"));
     m_progress->setBar(bar);
     // The new bar counts the holdings, as the dialog does: it shows the share done.
     m_progress->setRange(0, int(urls.size()));
+    if (auto* cancel = m_progress->findChild<QPushButton*>())
+        cancel->setAccessibleDescription(QStringLiteral("Avbryter hämtningen"));
     m_progress->setWindowTitle(QStringLiteral("Hämta kurser"));
     m_progress->setWindowModality(Qt::WindowModal);
     m_progress->setMinimumDuration(0);

@@ -116,8 +116,10 @@ void PriceImport::setUndo(PriceUndo undo, const QString& fund) {
     m_undoFile = doc.path();
     const bool any = !m_undo.isEmpty();
     mnuUndoImport->setEnabled(any);
+    // The fund's name is shown as it is: an '&' in it marks no letter of the menu.
     mnuUndoImport->setText(any ? QStringLiteral("%1 (%2, %3)")
-                                     .arg(QString::fromUtf8(UndoCaption), fund,
+                                     .arg(QString::fromUtf8(UndoCaption),
+                                          QString(fund).replace(QLatin1Char('&'), QStringLiteral("&&")),
                                           ImportTexts::count(m_undo.days.size(), "dag", "dagar"))
                                : QString::fromUtf8(UndoCaption));
 }

@@ -5,6 +5,7 @@
 #include "model/fundfile.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/imagebutton.h"
 #include "platform/ui/panel.h"
@@ -97,6 +98,8 @@ void Totals::lstTotal_Click() {
     AccountTotals::totalsOf(doc, everyHolder ? m_holders : QStringList{name}, &sums);
     lblTotal->setText(AccountTotals::panelText(name, sums, todayX));
     lblTotal->show();
+    // A screen reader hears the figures with each holder chosen.
+    Accessibility::descriptionChanged(lblTotal);
 }
 
 void Totals::lblTotal_Click() {

@@ -27,6 +27,27 @@ double numberOf(const QVariant& value) {
 
 } // namespace
 
+namespace {
+
+// The columns of a stored holding that the totals read.
+Row rowOf(const FundDocument::HoldingRecord& r) {
+    return {r[Col::FondNr].toString(),
+            r[Col::KursKr],
+            r[Col::VardeKr],
+            r[Col::KursVarde],
+            r[Col::SenasteKurs].toString(),
+            r[Col::BokfortDatum],
+            r[Col::StartData].toString()};
+}
+
+// A holder's name as the holder list shows it: every kind of blank around it removed (a
+// non-breaking space too).
+QString holderOf(const FundDocument::HoldingRecord& r) {
+    return r[Col::Namn].toString().trimmed();
+}
+
+} // namespace
+
 bool read(const FundDocument& doc, const QString& name, QVector<Row>* rows, QSqlError* error) {
     rows->clear();
     QSqlError failure;
@@ -35,14 +56,25 @@ bool read(const FundDocument& doc, const QString& name, QVector<Row>* rows, QSql
         if (error) *error = failure;
         return false;
     }
-    // Names are compared here, with every kind of blank around them removed (a non-breaking
-    // space too), as the holder list shows them.
     const QString wanted = name.trimmed();
     for (const FundDocument::HoldingRecord& r : stored)
-        if (r[Col::Namn].toString().trimmed() == wanted)
-            rows->append({r[Col::FondNr].toString(), r[Col::KursKr], r[Col::VardeKr], r[Col::KursVarde],
-                          r[Col::SenasteKurs].toString(), r[Col::BokfortDatum],
-                          r[Col::StartData].toString()});
+        if (holderOf(r) == wanted) rows->append(rowOf(r));
+    return true;
+}
+
+bool readByHolder(const FundDocument& doc, QHash<QString, QVector<Row>>* byHolder, QSqlError* error) {
+    byHolder->clear();
+    QSqlError failure;
+    const QVector<FundDocument::HoldingRecord> stored =
+        doc.holdingRows({Col::Namn, Col::FondNr, Col::KursKr, Col::VardeKr, Col::KursVarde, Col::SenasteKurs,
+                         Col::BokfortDatum, Col::StartData},
+                        &failure);
+    if (failure.isValid()) {
+        if (error) *error = failure;
+        return false;
+    }
+    for (const FundDocument::HoldingRecord& r : stored)
+        (*byHolder)[holderOf(r)].append(rowOf(r));
     return true;
 }
 
@@ -128,16 +160,13 @@ Sums together(const QVector<Sums>& holders) {
 }
 
 bool totalsOf(const FundDocument& doc, const QStringList& names, Sums* sums, QSqlError* error) {
+    // The holdings are read once, each holder's rows together, however many holders are named.
+    QHash<QString, QVector<Row>> byHolder;
+    const bool ok = names.isEmpty() || readByHolder(doc, &byHolder, error);
     QVector<Sums> each;
-    bool ok = true;
-    for (const QString& name : names) {
-        QVector<Row> rows;
-        if (!read(doc, name, &rows, error)) {
-            ok = false;
-            break;
-        }
-        each << holderSums(rows);
-    }
+    if (ok)
+        for (const QString& name : names)
+            each << holderSums(byHolder.value(name.trimmed()));
     *sums = together(each);
     return ok;
 }

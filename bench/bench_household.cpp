@@ -13,7 +13,7 @@
 #include "household/householdkeeper.h"
 #include "household/householdseries.h"
 #include "household/ui/householdview.h"
-#include "limitredraw.h"
+#include "limitdrawing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -109,9 +109,9 @@ int main(int argc, char** argv) {
         // The limit's arrays: the same series, read before anything is timed.
         HouseholdKeeper keeper(w->document());
         keeper.bringUpToDate(Conv::dayNumber(Clock::today()));
-        std::vector<LimitCurve> curves;
+        std::vector<LimitDrawing::Curve> curves;
         for (const HouseholdSeries::Holder& h : keeper.series().holders()) {
-            LimitCurve c;
+            LimitDrawing::Curve c;
             c.rgb = 0x0000C0;
             c.label = h.name == HouseholdSeries::All ? h.name : HouseholdView::initials(h.name);
             for (int d = h.firstDay; d <= keeper.series().today(); ++d) {
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
             timer.start();
             for (int mode : {7, 1}) {
                 relabel(st.ScaleBottom, st.ScaleTop);
-                limitRedraw(curves, st.LeftEdgeX, mode, st.ScaleTop, st.ScaleBottom, image);
+                LimitDrawing::limitRedraw(curves, st.LeftEdgeX, mode, st.ScaleTop, st.ScaleBottom, image);
             }
             const double f = timer.nsecsElapsed() / 1e6;
             if (run > 0) { // the first run warms up

@@ -13,7 +13,7 @@
 #include "diagram/ui/diagramscale.h"
 #include "diagram/ui/diagramview.h"
 #include "document/pointstore.h"
-#include "limitredraw.h"
+#include "limitdrawing.h"
 #include "model/recordset.h"
 #include "windowcontrols.h"
 
@@ -32,58 +32,11 @@
 #include <functional>
 #include <vector>
 
+using namespace LimitDrawing;
+
 namespace {
 
 const int Runs = 9;
-const int WindowDays = LimitWindowDays;
-using Curve = LimitCurve;
-
-// Reads the drawn holdings' points into arrays, before anything is timed.
-std::vector<Curve> readCurves(const QString& path, const QVector<int>& ids, const QVector<int>& colors) {
-    std::vector<Curve> curves(ids.size());
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("limit"));
-        db.setDatabaseName(path);
-        db.open();
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.prepare(
-            QStringLiteral("SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ? ORDER BY XCord, rowid"));
-        for (int i = 0; i < ids.size(); ++i) {
-            curves[i].id = ids[i];
-            curves[i].rgb = colors[i];
-            q.addBindValue(ids[i]);
-            q.exec();
-            while (q.next()) {
-                curves[i].days.push_back(q.value(0).toInt());
-                curves[i].levels.push_back(q.value(1).toInt());
-            }
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("limit"));
-    return curves;
-}
-
-// The pixels that differ between two pictures; all of them when their sizes differ.
-qint64 differing(const QImage& program, const QImage& limit) {
-    if (program.size() != limit.size()) return qint64(program.width()) * program.height() + 1;
-    const QImage a32 = program.convertToFormat(QImage::Format_RGB32);
-    const QImage b32 = limit.convertToFormat(QImage::Format_RGB32);
-    qint64 differ = 0;
-    for (int y = 0; y < a32.height(); ++y) {
-        const auto* a = reinterpret_cast<const QRgb*>(a32.constScanLine(y));
-        const auto* b = reinterpret_cast<const QRgb*>(b32.constScanLine(y));
-        for (int x = 0; x < a32.width(); ++x)
-            if ((a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF)) ++differ;
-    }
-    return differ;
-}
-
-QString sameness(qint64 differ) {
-    return differ == 0 ? QStringLiteral("the same, pixel for pixel")
-                       : QStringLiteral("%1 pixels differ").arg(differ);
-}
-
 // The grid over the diagram, as the program's diagram draws it on the screen.
 void drawGrid(QPainter& painter, double w, double h) {
     painter.setPen(QPen(Qt::black, 0, Qt::SolidLine));

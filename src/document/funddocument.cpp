@@ -63,8 +63,25 @@ void FundDocument::close() {
 void FundDocument::bindDataControls() {
     if (!m_db.isOpen()) return;
     m_basData.open(m_db.db(), {"FR_FONDDATA", "KontoId", "*", "ORDER BY KontoId", {}});
+    m_dataVersion = m_ownChanges = -1;
     // All price points are read only once something asks for them (the price point editor).
     m_plott.openLater(m_db.db(), {"PLOTTDATA", "rowid", "*", "ORDER BY KontoId,XCord", {}});
+}
+
+bool FundDocument::followWrites() {
+    if (!m_db.isOpen()) return m_basData.refresh();
+    // SQLite counts the commits of other connections to the file, and the rows this connection
+    // changed.
+    QSqlQuery q(m_db.db());
+    q.setForwardOnly(true);
+    const qint64 version =
+        q.exec(QStringLiteral("PRAGMA data_version")) && q.next() ? q.value(0).toLongLong() : -1;
+    const qint64 changes =
+        q.exec(QStringLiteral("SELECT total_changes()")) && q.next() ? q.value(0).toLongLong() : -1;
+    if (version >= 0 && changes >= 0 && version == m_dataVersion && changes == m_ownChanges) return true;
+    m_dataVersion = version;
+    m_ownChanges = changes;
+    return m_basData.refresh();
 }
 
 void FundDocument::setCurveIds(const QVector<int>& ids) {
@@ -139,7 +156,8 @@ FundDocument::PriceStored FundDocument::storePrices(qint64 kontoId, const QVecto
     if (undo && !PricePoints::readFigures(m_db.db(), kontoId, &record.after, error))
         return PriceStored::RowRefused;
     if (!write.commit(error)) return PriceStored::NotCommitted;
-    m_basData.refresh();
+    // Of the holdings only this one's row changed.
+    m_basData.refreshRow(kontoId);
     if (undo) *undo = std::move(record);
     return PriceStored::Stored;
 }

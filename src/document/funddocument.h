@@ -33,6 +33,9 @@ public:
     const FundDb& db() const { return m_db; }
     /// The holdings, through the holdings view, ordered by id; its current row is the chosen holding.
     DataControl& basData() { return m_basData; }
+    /// The holdings read again when the file was written since they were last read, by this
+    /// connection or another; false without a file.
+    bool followWrites();
     /// Every price point ordered by holding and day, read when first asked for.
     DataControl& plott() { return m_plott; }
     /// Every holding's price points in memory, the curves' source: kept true for the file in use.
@@ -187,10 +190,14 @@ public:
 
     /// Every holding's row in list order (by KontoId); empty and error set on a database error.
     QVector<HoldingRecord> holdingRows(QSqlError* error = nullptr) const;
+    /// The same with only the columns given (by position) read, the others null.
+    QVector<HoldingRecord> holdingRows(const QVector<int>& columns, QSqlError* error = nullptr) const;
     /// The holding's row; nothing when there is none or the file refused.
     std::optional<HoldingRecord> holdingRow(int kontoId, QSqlError* error = nullptr) const;
     /// The holding's stored points by day, as the file holds them.
     QVector<DayChange> storedPoints(int kontoId, QSqlError* error = nullptr) const;
+    /// The holding's stored point of the latest day; nothing without points or on an error.
+    std::optional<DayChange> newestPoint(int kontoId, QSqlError* error = nullptr) const;
     /// The holding's stored points from day first to day last, in day order (those of one day in
     /// the order they were stored); empty and error set on a database error.
     QVector<DayChange> pointsBetween(int kontoId, int first, int last, QSqlError* error = nullptr) const;
@@ -297,6 +304,8 @@ private:
 
     FundDb m_db;
     DataControl m_basData{"dtaBasData"};
+    // The file's version and this connection's count of changed rows when the holdings were read.
+    qint64 m_dataVersion = -1, m_ownChanges = -1;
     DataControl m_plott{"dtaPlott"};
     PointStore m_points;
     QVector<int> m_curveIds{0};

@@ -163,7 +163,7 @@ void FundList::lstFonder_Click() {
 }
 
 std::optional<QString> FundList::showHolding(int index, const QString& line) {
-    if (!doc.basData().refresh()) return QStringLiteral("Ingen databas");
+    if (!doc.followWrites()) return QStringLiteral("Ingen databas");
     Recordset& rs = doc.basData().recordset();
     if (!rs.isOpen()) return rs.lastError().text();
     rs.moveFirst();

@@ -28,6 +28,39 @@ double numberOf(const QVariant& value) {
 
 } // namespace
 
+namespace {
+
+// The money put in after the start, by holding, each amount on its day.
+using PutIn = QHash<int, QVector<YearlyReturn::Deposit>>;
+bool putInOf(const FundDocument& doc, PutIn* out, QSqlError* error) {
+    QVector<HouseholdTables::Amount> amounts;
+    if (!doc.moneyPutIn(&amounts, error)) return false;
+    for (const HouseholdTables::Amount& a : amounts)
+        if (a.amount != 0) (*out)[a.kontoId].append({a.day, a.amount});
+    return true;
+}
+
+// The columns of a stored holding that the totals read, and the money it got after its start.
+Row rowOf(const FundDocument::HoldingRecord& r, const PutIn& putIn) {
+    Row row{r[Col::FondNr].toString(),
+            r[Col::KursKr],
+            r[Col::VardeKr],
+            r[Col::KursVarde],
+            r[Col::SenasteKurs].toString(),
+            r[Col::BokfortDatum],
+            r[Col::StartData].toString()};
+    row.putIn = putIn.value(r[Col::KontoId].toInt());
+    return row;
+}
+
+// A holder's name as the holder list shows it: every kind of blank around it removed (a
+// non-breaking space too).
+QString holderOf(const FundDocument::HoldingRecord& r) {
+    return r[Col::Namn].toString().trimmed();
+}
+
+} // namespace
+
 bool read(const FundDocument& doc, const QString& name, QVector<Row>* rows, QSqlError* error) {
     rows->clear();
     QSqlError failure;
@@ -36,26 +69,29 @@ bool read(const FundDocument& doc, const QString& name, QVector<Row>* rows, QSql
         if (error) *error = failure;
         return false;
     }
-    // The money put in after the start, by holding.
-    QVector<HouseholdTables::Amount> amounts;
-    if (!doc.moneyPutIn(&amounts, error)) return false;
-    // Names are compared here, with every kind of blank around them removed (a non-breaking
-    // space too), as the holder list shows them.
+    PutIn putIn;
+    if (!putInOf(doc, &putIn, error)) return false;
     const QString wanted = name.trimmed();
     for (const FundDocument::HoldingRecord& r : stored)
-        if (r[Col::Namn].toString().trimmed() == wanted) {
-            Row row{r[Col::FondNr].toString(),
-                    r[Col::KursKr],
-                    r[Col::VardeKr],
-                    r[Col::KursVarde],
-                    r[Col::SenasteKurs].toString(),
-                    r[Col::BokfortDatum],
-                    r[Col::StartData].toString()};
-            const int kontoId = r[Col::KontoId].toInt();
-            for (const HouseholdTables::Amount& a : amounts)
-                if (a.kontoId == kontoId) row.putIn.append({a.day, a.amount});
-            rows->append(row);
-        }
+        if (holderOf(r) == wanted) rows->append(rowOf(r, putIn));
+    return true;
+}
+
+bool readByHolder(const FundDocument& doc, QHash<QString, QVector<Row>>* byHolder, QSqlError* error) {
+    byHolder->clear();
+    QSqlError failure;
+    const QVector<FundDocument::HoldingRecord> stored =
+        doc.holdingRows({Col::KontoId, Col::Namn, Col::FondNr, Col::KursKr, Col::VardeKr, Col::KursVarde,
+                         Col::SenasteKurs, Col::BokfortDatum, Col::StartData},
+                        &failure);
+    if (failure.isValid()) {
+        if (error) *error = failure;
+        return false;
+    }
+    PutIn putIn;
+    if (!putInOf(doc, &putIn, error)) return false;
+    for (const FundDocument::HoldingRecord& r : stored)
+        (*byHolder)[holderOf(r)].append(rowOf(r, putIn));
     return true;
 }
 
@@ -152,16 +188,13 @@ Sums together(const QVector<Sums>& holders) {
 }
 
 bool totalsOf(const FundDocument& doc, const QStringList& names, Sums* sums, QSqlError* error) {
+    // The holdings are read once, each holder's rows together, however many holders are named.
+    QHash<QString, QVector<Row>> byHolder;
+    const bool ok = names.isEmpty() || readByHolder(doc, &byHolder, error);
     QVector<Sums> each;
-    bool ok = true;
-    for (const QString& name : names) {
-        QVector<Row> rows;
-        if (!read(doc, name, &rows, error)) {
-            ok = false;
-            break;
-        }
-        each << holderSums(rows);
-    }
+    if (ok)
+        for (const QString& name : names)
+            each << holderSums(byHolder.value(name.trimmed()));
     *sums = together(each);
     return ok;
 }

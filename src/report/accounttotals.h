@@ -2,6 +2,7 @@
 
 #include "report/yearlyreturn.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
@@ -52,6 +53,10 @@ QString amountText(double value, int decimals, const QString& unit = QString());
 /// The stored holdings of the holder, in the order of the holdings: every row of FONDDATA
 /// whose Namn, with blanks of every kind around it removed as the holder list shows it, equals name.
 bool read(const FundDocument& doc, const QString& name, QVector<Row>* rows, QSqlError* error = nullptr);
+/// Every holder's stored holdings from one read of FONDDATA: each name, with blanks around it
+/// removed, to its rows in the order of the holdings, as read gives them for that name.
+bool readByHolder(const FundDocument& doc, QHash<QString, QVector<Row>>* byHolder,
+                  QSqlError* error = nullptr);
 
 /// Every account holder once, in the order of their first holding, blanks around the names
 /// removed; names that differ in case are two holders.

@@ -90,6 +90,28 @@ void DiagramView::endDrawing() {
     update();
 }
 
+void DiagramView::holdPainting() {
+    m_held = true;
+}
+
+void DiagramView::paintHeld() {
+    if (!m_held) return;
+    m_held = false;
+    // The same strokes and texts in the same order as drawing them at once would paint.
+    const bool drawing = m_painter != nullptr;
+    beginDrawing();
+    int stroke = 0;
+    for (int t = 0; t <= m_texts.size(); ++t) {
+        const int until = t < m_texts.size() ? m_textAfter[t] : int(m_strokes.size());
+        for (; stroke < until; ++stroke) {
+            drawStroke(*m_painter, m_strokes[stroke]);
+            m_textMode = false;
+        }
+        if (t < m_texts.size()) drawText(m_texts[t]);
+    }
+    if (!drawing) endDrawing();
+}
+
 QPainter& DiagramView::painterFor(std::unique_ptr<QPainter>& own) {
     if (m_painter) return *m_painter;
     own = std::make_unique<QPainter>(&m_image);
@@ -103,6 +125,7 @@ void DiagramView::setScale(double left, double top, double right, double bottom)
     m_top = top;
     m_right = right;
     m_bottom = bottom;
+    m_reachMade = false;
 }
 
 bool DiagramView::imageFits() const {
@@ -123,8 +146,8 @@ const QVector<DiagramView::Segment>& DiagramView::segments() const {
     if (!m_segmentsMade) {
         m_segments.clear();
         for (const Stroke& stroke : m_strokes)
-            for (int i = 1; i < stroke.points.size(); ++i)
-                m_segments.append(Segment{QLineF(stroke.points[i - 1], stroke.points[i]), stroke.rgb});
+            for (int i = 1; i < stroke.size(); ++i)
+                m_segments.append(Segment{QLineF(stroke.at(i - 1), stroke.at(i)), stroke.rgb});
         m_segmentsMade = true;
     }
     return m_segments;
@@ -158,6 +181,8 @@ void DiagramView::cls() {
     m_segments.clear();
     m_segmentsMade = true;
     m_texts.clear();
+    m_textAfter.clear();
+    m_reachMade = false;
     m_current = QPointF(0, 0);
     update();
 }
@@ -183,12 +208,30 @@ void DiagramView::polyline(const QVector<QPointF>& line) {
     if (line.isEmpty()) return;
     syncImageSize();
     // Kept as given (shared, not copied): the record of what the picture shows.
-    m_strokes.append(Stroke{line, m_foreColor, m_width, m_style});
+    m_strokes.append(Stroke{line, {}, m_foreColor, m_width, m_style});
     if (line.size() > 1) m_segmentsMade = false;
-    std::unique_ptr<QPainter> own;
-    drawStroke(painterFor(own), m_strokes.last());
-    m_textMode = false;
+    m_reachMade = false;
+    if (!m_held) {
+        std::unique_ptr<QPainter> own;
+        drawStroke(painterFor(own), m_strokes.last());
+        m_textMode = false;
+    }
     m_current = line.last();
+    if (!m_painter) update();
+}
+
+void DiagramView::walkedLine(const QVector<QPoint>& line) {
+    if (line.isEmpty()) return;
+    syncImageSize();
+    m_strokes.append(Stroke{{}, line, m_foreColor, m_width, m_style});
+    if (line.size() > 1) m_segmentsMade = false;
+    m_reachMade = false;
+    if (!m_held) {
+        std::unique_ptr<QPainter> own;
+        drawStroke(painterFor(own), m_strokes.last());
+        m_textMode = false;
+    }
+    m_current = QPointF(line.last());
     if (!m_painter) update();
 }
 
@@ -196,6 +239,11 @@ void DiagramView::drawStroke(QPainter& painter, const Stroke& stroke) const {
     const QTransform t = userToPixel();
     painter.setTransform(t);
     painter.setPen(penOf(stroke.rgb, stroke.width, stroke.style));
+    // A walked line lies inside but for its ends: drawn whole.
+    if (!stroke.walked.isEmpty()) {
+        painter.drawPolyline(stroke.walked.constData(), int(stroke.walked.size()));
+        return;
+    }
     // Lines wholly left or right of the picture draw nothing; only the runs in between are drawn.
     const double margin = 2 + stroke.width;
     const double sx = t.m11(), dx = t.dx(), right = width() + margin;
@@ -222,37 +270,56 @@ void DiagramView::drawStroke(QPainter& painter, const Stroke& stroke) const {
 void DiagramView::printText(const QString& text) {
     syncImageSize();
     m_texts.append(Text{m_current, text, m_foreColor});
-    drawText(m_texts.last());
+    m_textAfter.append(m_strokes.size());
+    m_reachMade = false;
+    if (!m_held) drawText(m_texts.last());
     if (!m_painter) update();
 }
 
 std::optional<std::pair<double, double>> DiagramView::drawnLevels() const {
-    std::optional<std::pair<double, double>> levels;
-    auto reach = [&](double y) {
+    return drawnLevels(m_bottom, m_top);
+}
+
+std::optional<std::pair<double, double>> DiagramView::drawnLevels(double bottom, double top) const {
+    const Reach& r = reach();
+    std::optional<std::pair<double, double>> levels = r.lines;
+    if (r.texts) {
+        // A text reaches down from its upper edge by its height, in the units of the scale.
+        const double unitsPerPixel = height() > 0 ? std::abs(top - bottom) / height() : 0;
+        const double textHeight = QFontMetricsF(font()).height() * unitsPerPixel;
+        const std::pair<double, double> texts{r.texts->first - textHeight, r.texts->second};
+        levels = levels ? std::make_pair(std::min(levels->first, texts.first),
+                                         std::max(levels->second, texts.second))
+                        : texts;
+    }
+    return levels;
+}
+
+const DiagramView::Reach& DiagramView::reach() const {
+    if (m_reachMade) return m_reach;
+    auto widen = [](std::optional<std::pair<double, double>>& levels, double y) {
         if (!levels) levels = std::make_pair(y, y);
         levels->first = std::min(levels->first, y);
         levels->second = std::max(levels->second, y);
     };
+    m_reach = Reach();
     const double left = std::min(m_left, m_right), right = std::max(m_left, m_right);
-    for (const Segment& s : segments()) {
-        QLineF line = s.line;
-        if (line.x1() > line.x2()) line = QLineF(line.p2(), line.p1());
-        if (line.x2() < left || line.x1() > right) continue;
-        // The part of the line between the edges.
-        auto levelAt = [&](double x) {
-            return line.dx() == 0 ? line.y1() : line.y1() + (x - line.x1()) * line.dy() / line.dx();
-        };
-        reach(levelAt(std::max(line.x1(), left)));
-        reach(levelAt(std::min(line.x2(), right)));
-    }
-    const double unitsPerPixel = height() > 0 ? std::abs(m_top - m_bottom) / height() : 0;
-    const double textHeight = QFontMetricsF(font()).height() * unitsPerPixel;
-    for (const Text& t : m_texts) {
-        if (t.at.x() < left || t.at.x() > right) continue;
-        reach(t.at.y());
-        reach(t.at.y() - textHeight);
-    }
-    return levels;
+    for (const Stroke& stroke : m_strokes)
+        for (int i = 1; i < stroke.size(); ++i) {
+            QLineF line(stroke.at(i - 1), stroke.at(i));
+            if (line.x1() > line.x2()) line = QLineF(line.p2(), line.p1());
+            if (line.x2() < left || line.x1() > right) continue;
+            // The part of the line between the edges.
+            auto levelAt = [&](double x) {
+                return line.dx() == 0 ? line.y1() : line.y1() + (x - line.x1()) * line.dy() / line.dx();
+            };
+            widen(m_reach.lines, levelAt(std::max(line.x1(), left)));
+            widen(m_reach.lines, levelAt(std::min(line.x2(), right)));
+        }
+    for (const Text& t : m_texts)
+        if (t.at.x() >= left && t.at.x() <= right) widen(m_reach.texts, t.at.y());
+    m_reachMade = true;
+    return m_reach;
 }
 
 void DiagramView::drawText(const Text& text) {

@@ -80,8 +80,7 @@ void PriceFetch::mnuAddress_Click() {
     const ChosenHolding chosen =
         ChosenHolding::ask(WindowParts{doc, st, c, routines}, QStringLiteral("dess kursadress skrivas in"));
     if (!chosen.isValid()) return;
-    QString fund;
-    PriceAddress::holding(doc, chosen.kontoId, &fund);
+    const QString fund = PriceAddress::fundName(doc, chosen.kontoId);
 
     QDialog dialog(c.window);
     dialog.setObjectName(QStringLiteral("dlgKursadress"));
@@ -139,8 +138,7 @@ void PriceFetch::mnuFetch_Click() {
     m_cancelled = false;
     QMap<int, QUrl> urls;
     for (auto it = addresses.begin(); it != addresses.end(); ++it) {
-        QString fund;
-        PriceAddress::holding(doc, it.key(), &fund);
+        const QString fund = PriceAddress::fundName(doc, it.key());
         m_funds.insert(it.key(), fund);
         const QUrl url = PriceAddress::checkedUrl(it.value());
         // An address the file brings that is no web address is never asked.
@@ -202,7 +200,7 @@ QString PriceFetch::store(const PriceFeed::Answer& answer) {
     // Nobody can be asked which order the dates are in, so dates that leave it open are not guessed.
     if (plan.orderOpen) return QStringLiteral("svarets datum visar inte om dagen eller månaden står först");
     const bool anyDays = !plan.days.isEmpty();
-    PriceHistory::keepDaysAfter(plan, *holding, PriceAddress::newestDay(doc, answer.id));
+    PriceHistory::keepDaysAfter(plan, *holding, PriceAddress::newestDay(*holding));
     int refused = 0;
     for (const PriceHistory::Unreadable& u : plan.unreadable)
         if (u.reason == PriceHistory::Reason::TooHigh || u.reason == PriceHistory::Reason::NotPositive)

@@ -28,6 +28,7 @@ struct Curve {
     int id = 0;
     int rgb = 0;
     std::vector<int> days, levels;
+    QString label = QString(); // the text at its end; empty: the id
 };
 
 // Reads the drawn holdings' points into arrays, before anything is timed.
@@ -103,7 +104,8 @@ inline void limitRedraw(const std::vector<Curve>& curves, int leftEdgeX, int mod
         painter.setPen(color);
         painter.drawText(QRectF(toPixel.map(label), QSizeF(image.width() + 1000, image.height() + 1000)),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-                         QLatin1Char(' ') + QString::number(c.id) + QLatin1Char(' '));
+                         QLatin1Char(' ') + (c.label.isEmpty() ? QString::number(c.id) : c.label) +
+                             QLatin1Char(' '));
     }
 }
 

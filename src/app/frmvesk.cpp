@@ -6,6 +6,7 @@
 #include "diagram/ui/diagramview.h"
 #include "diagram/ui/measuring.h"
 #include "holdings/ui/holdings.h"
+#include "household/ui/householdview.h"
 #include "import/ui/priceimport.h"
 #include "keyboard.h"
 #include "panels.h"
@@ -51,6 +52,8 @@ FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(paren
     m_actions = std::make_unique<ActionStates>(parts, *m_printing);
     m_panels = std::make_unique<Panels>(parts, *m_curveSelection, *m_holdings, *m_totals);
     m_keyboard = std::make_unique<Keyboard>(parts, *m_diagramScale, *m_curveSelection, *m_fundList);
+    // After the keyboard: its Esc in the diagram comes first.
+    m_household = std::make_unique<HouseholdView>(parts, *m_plotter, *m_diagramScale, *m_printing);
     m_startUp = std::make_unique<StartUp>(parts, *m_diagramScale, *m_fundList, *m_holdings, *m_fundFiles);
     buildMenus();
     // The picture buttons with keys of their own (F8, F9, F12, the arrows) are reached by Tab too.

@@ -30,6 +30,7 @@ class OtherDayPrice;
 class FundInfoView;
 class ExportCommands;
 class ActionStates;
+class HouseholdView;
 
 /// The main window. It places the panels, the shared controls and the menus, and builds the
 /// subsystems, each of which builds and connects its own panel and actions and follows the
@@ -100,4 +101,5 @@ private:
     std::unique_ptr<PriceImport> m_priceImport;
     std::unique_ptr<ExportCommands> m_exports;
     std::unique_ptr<ActionStates> m_actions;
+    std::unique_ptr<HouseholdView> m_household; // last: it uses the plotter and the printing
 };

@@ -43,6 +43,7 @@ const QHash<QString, QStringList>& markedCaptions() {
         {"mnuAddress", {"K&ursadress..."}},
         {"mnuExportPrices", {"&Exportera kurser..."}},
         {"mnuExportRegister", {"Exportera re&gister..."}},
+        {"mnuExportYears", {"E&xportera år för år..."}},
         {"mnuSaveDiagram", {"Spara &diagram som bild..."}},
         {"mnuPrint", {"Skriv U&t"}},
         {"mnuPreview", {"&Förhandsgranska..."}},
@@ -50,6 +51,8 @@ const QHash<QString, QStringList>& markedCaptions() {
         {"mnuAvbryt", {"&Avbryt"}},
         {"mnuAll", {"Visa &Alla"}},
         {"mnuTotal", {"Visa &total för..."}},
+        {"mnuHousehold", {"&Hushållets utveckling"}},
+        {"mnuYears", {"&År för år..."}},
         {"mnuVeckor", {"Visa &Vecka för Vecka", "Visa &Dag för Dag"}},
         {"mnuMonth", {"Visa &Månad för Månad", "Visa Dag fö&r Dag"}},
         {"mnuNotePad", {"Minnes A&nteckningar"}},
@@ -97,9 +100,9 @@ void FrmVesk::buildMenus() {
     bar->setStyle(marked);
     mnuArkiv = bar->addMenu("&Arkiv");
     mnuArkiv->setObjectName("mnuArkiv");
-    for (const char* name :
-         {"mnuNew", "mnuOpen", "mnuSaveAs", "mnuRadera", "mnuOtherDay", "mnuImport", "mnuUndoImport",
-          "mnuFetch", "mnuAddress", "mnuExportPrices", "mnuExportRegister", "mnuSaveDiagram"})
+    for (const char* name : {"mnuNew", "mnuOpen", "mnuSaveAs", "mnuRadera", "mnuOtherDay", "mnuImport",
+                             "mnuUndoImport", "mnuFetch", "mnuAddress", "mnuExportPrices",
+                             "mnuExportRegister", "mnuExportYears", "mnuSaveDiagram"})
         place(this, mnuArkiv, name);
     mnuArkiv->addSeparator();
     for (const char* name : {"mnuPrint", "mnuPreview"})
@@ -114,7 +117,8 @@ void FrmVesk::buildMenus() {
     // Alt+V is the panel button's "&Vesk Data".
     mnuShow = bar->addMenu("V&isa");
     mnuShow->setObjectName("mnuShow");
-    for (const char* name : {"mnuAll", "mnuTotal", "mnuVeckor", "mnuMonth", "mnuNotePad", "mnuFLogg"})
+    for (const char* name : {"mnuAll", "mnuTotal", "mnuHousehold", "mnuYears", "mnuVeckor", "mnuMonth",
+                             "mnuNotePad", "mnuFLogg"})
         place(this, mnuShow, name);
     mnuShow->addSeparator();
     for (const char* name : {"mnuPlus", "mnuMinus", "mnuPEdit"})

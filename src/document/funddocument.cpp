@@ -1,5 +1,6 @@
 #include "funddocument.h"
 
+#include "model/householdtables.h"
 #include "model/plotrange.h"
 #include "model/plottskala.h"
 #include "model/pricepoints.h"
@@ -138,6 +139,19 @@ FundDocument::PriceStored FundDocument::storePrices(qint64 kontoId, const QVecto
         record.days.append(PricePoints::Point{fondNr, d.day, d.change});
     if (!PricePoints::replace(m_db.db(), kontoId, record.days, undo ? &record.replaced : nullptr, error))
         return PriceStored::PointRefused;
+    // And each price as it was given, to the öre, beside its point.
+    QVector<int> days;
+    QVector<double> prices;
+    days.reserve(run.size());
+    prices.reserve(run.size());
+    for (const DayPrice& d : run) {
+        days.append(d.day);
+        // A price that came in single precision (a typed one) is kept as its shortest text reads.
+        double given = d.price;
+        if (double(float(d.price)) == d.price) Conv::toNumber(Conv::shortestSingle(float(d.price)), &given);
+        prices.append(given);
+    }
+    if (!storeExactPrices(int(kontoId), days, prices, error)) return PriceStored::PointRefused;
     announce(false, int(kontoId));
     if (undo && !PricePoints::readFigures(m_db.db(), kontoId, &record.after, error))
         return PriceStored::RowRefused;

@@ -5,6 +5,7 @@
 #include "document/priceundo.h"
 #include "model/datacontrol.h"
 #include "model/funddb.h"
+#include "model/householdtables.h"
 
 #include <QMap>
 #include <QObject>
@@ -247,6 +248,21 @@ public:
     /// is made with the first one. One change; announces priceAddressChanged.
     bool setPriceAddress(int kontoId, const QString& address, QSqlError* error = nullptr);
 
+    // --- The household's history: the money put in and the prices as they were given ---
+
+    /// Adds the money put in on an annual statement's day to holding kontoId, and the shares it
+    /// holds from that day on, in the change under way (the table of amounts is made with the
+    /// first). Announces the holdings.
+    bool addMoneyPutIn(int kontoId, int day, double amount, double shares, QSqlError* error = nullptr);
+    /// Every amount put in, by holding and day; none in a file without the table.
+    bool moneyPutIn(QVector<HouseholdTables::Amount>* amounts, QSqlError* error = nullptr) const;
+    /// The prices kept as they were given, by holding and day.
+    bool exactPrices(QHash<int, QMap<int, double>>* prices, QSqlError* error = nullptr) const;
+    /// The same of one holding.
+    bool exactPricesOf(int kontoId, QMap<int, double>* prices, QSqlError* error = nullptr) const;
+    /// What the household's series need of every holding's row.
+    bool holdingFacts(QVector<HouseholdTables::HoldingFacts>* facts, QSqlError* error = nullptr) const;
+
     // --- end of the register's and the points' own writes and reads ---
 
 signals:
@@ -264,6 +280,10 @@ signals:
 
 private:
     void bindDataControls();
+    /// Keeps the prices of a run of days of one holding as they were given, beside the points of
+    /// those days, in the change under way.
+    bool storeExactPrices(int kontoId, const QVector<int>& days, const QVector<double>& prices,
+                          QSqlError* error);
     /// Writes the latest figures of a holding's row for the run's newest day, and its scale
     /// widened to hold the run; written says whether the row changed.
     bool storeLatest(qint64 kontoId, const QVector<DayPrice>& run, QString* fondNr, bool* written,

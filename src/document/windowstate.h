@@ -39,4 +39,6 @@ struct WindowState {
     bool holdingsMode = false;
     /// A holding was chosen in the fund list and the diagram shows it alone, on its own scale.
     bool oneHoldingShown = false;
+    /// The diagram shows the household's development instead of the holdings' curves.
+    bool householdShown = false;
 };

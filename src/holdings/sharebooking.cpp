@@ -8,6 +8,9 @@
 #include "model/pricerules.h"
 #include "platform/conversions.h"
 
+#include <QDate>
+#include <cmath>
+
 namespace ShareBooking {
 
 namespace {
@@ -25,6 +28,22 @@ std::optional<QString> preview(const QString& shares, const QString& price) {
     if (!Conv::toSingle(shares, &s) || !Conv::toSingle(price, &p)) return std::nullopt;
     const float value = p * s;
     return Conv::formatFixed(double(value), 2);
+}
+
+std::optional<QString> putInPreview(const QString& newShares, double sharesHeld, double latestPrice) {
+    float s = 0;
+    if (!Conv::toSingle(newShares, &s)) return std::nullopt;
+    double rounded = 0;
+    if (!Conv::toNumber(Conv::formatFixed(double(s), 4), &rounded)) return std::nullopt;
+    const double amount = (rounded - sharesHeld) * latestPrice;
+    return Conv::formatFixed(amount > 0 ? Conv::roundHalfEven(amount, 2) : 0.0, 2);
+}
+
+std::optional<double> readPutIn(const QString& text) {
+    if (text.trimmed().isEmpty()) return 0.0;
+    double amount = 0;
+    if (!Conv::toNumber(text.trimmed(), &amount) || !std::isfinite(amount) || amount < 0) return std::nullopt;
+    return Conv::roundHalfEven(amount, 2);
 }
 
 QString startDataText(const QVariant& date, const QVariant& shares, const QVariant& price,
@@ -91,6 +110,14 @@ bool book(FundDocument& doc, int kontoId, const Values& v, QSqlError* error) {
         if (value) columns.append({Col::KursVarde, *value});
     }
     if (!doc.setHoldingColumns(kontoId, columns, error)) return false;
+    // The money put in (0: reinvested gains) and the new shares go in on the statement's day, in
+    // the same change, so that the household's series know every statement's shares.
+    QDate day;
+    if (!Conv::recogniseDate(v.date, &day)) {
+        if (error) *error = QSqlError(QString(), v.date, QSqlError::UnknownError);
+        return false;
+    }
+    if (!doc.addMoneyPutIn(kontoId, Conv::dayNumber(day), v.putIn, v.shares, error)) return false;
     return change.commit(error);
 }
 

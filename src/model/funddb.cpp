@@ -3,6 +3,7 @@
 #include "dailybackup.h"
 #include "fundcolumns.h"
 #include "fundlock.h"
+#include "householdtables.h"
 #include "sqlitehandle.h"
 #include "sqlscript.h"
 
@@ -157,11 +158,14 @@ FundDb::Refusal checkContent(QSqlDatabase& db) {
         if (!found) return refusalOf(q.lastError());
         if (*found != n.columns.size()) return FundDb::Refusal::NoFundTables;
     }
-    // The program's own triggers belong to the holdings view; any on a table is the file's own.
-    const auto triggers = one(QStringLiteral(
-        "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND upper(tbl_name) <> 'FR_FONDDATA'"));
-    if (!triggers) return refusalOf(q.lastError());
-    if (*triggers != 0) return FundDb::Refusal::ForeignSql;
+    // The program's own triggers belong to the holdings view, and to the household's tables word
+    // for word as the program writes them; any other on a table is the file's own.
+    if (!q.exec(QStringLiteral(
+            "SELECT sql FROM sqlite_master WHERE type = 'trigger' AND upper(tbl_name) <> 'FR_FONDDATA'")))
+        return refusalOf(q.lastError());
+    const QStringList own = HouseholdTables::ownTriggerTexts();
+    while (q.next())
+        if (!own.contains(q.value(0).toString())) return FundDb::Refusal::ForeignSql;
     // Every id is a whole number the program can carry (the points' through their index).
     const auto badIds = one(QStringLiteral(
         "SELECT (SELECT count(*) FROM FONDDATA WHERE typeof(KontoId) <> 'integer' OR KontoId < 1 OR "

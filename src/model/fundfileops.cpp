@@ -3,6 +3,7 @@
 #include "fundcolumns.h"
 #include "funddb.h"
 #include "fundfile.h"
+#include "householdtables.h"
 #include "sqlscript.h"
 #include "tempnote.h"
 
@@ -118,6 +119,9 @@ bool hasTemplateLayout(const QSqlDatabase& db) {
                    "table|KURSADRESS|KURSADRESS|CREATE TABLE KURSADRESS (KontoId INTEGER PRIMARY KEY, Adress "
                    "TEXT)");
     });
+    // So do the household's tables of money put in and of exact prices.
+    layout.removeIf(
+        [](const QString& row) { return HouseholdTables::isOwnTable(row.section(QLatin1Char('|'), 2, 2)); });
     return !layout.isEmpty() && layout == templateLayout();
 }
 
@@ -129,6 +133,32 @@ bool runBound(sqlite3* db, const char* sql, const QString& value, QString* error
     ok = ok && sqlite3_step(q) == SQLITE_DONE;
     if (!ok) fail(error, QString::fromUtf8(sqlite3_errmsg(db)));
     sqlite3_finalize(q);
+    return ok;
+}
+
+// True when the schema holds a table of that name.
+bool schemaHasTable(sqlite3* db, const QString& schema, const char* table) {
+    sqlite3_stmt* q = nullptr;
+    bool found = false;
+    const QByteArray sql = QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ?")
+                               .arg(schema)
+                               .toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &q, nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(q, 1, table, -1, SQLITE_STATIC) == SQLITE_OK)
+        found = sqlite3_step(q) == SQLITE_ROW;
+    sqlite3_finalize(q);
+    return found;
+}
+
+// The household's tables, with their triggers, made in main where the schema holds them.
+bool ownTriggers(sqlite3* db, const QString& schema, QString* error) {
+    bool ok = true;
+    if (schemaHasTable(db, schema, "INSATTNINGAR"))
+        for (const QString& sql : HouseholdTables::amountStatements())
+            ok = ok && run(db, sql, error);
+    if (schemaHasTable(db, schema, "KURSER"))
+        for (const QString& sql : HouseholdTables::priceStatements())
+            ok = ok && run(db, sql, error);
     return ok;
 }
 
@@ -168,6 +198,8 @@ bool vacuumCopy(const QString& source, const QString& temp, QString* error) {
         if (sql.startsWith(QLatin1String("PRAGMA")) || sql.startsWith(QLatin1String("CREATE VIEW")) ||
             sql.startsWith(QLatin1String("CREATE TRIGGER")))
             ok = ok && run(db, sql, error);
+    // The household's tables keep their triggers.
+    ok = ok && ownTriggers(db, QStringLiteral("main"), error);
     ok = ok && run(db, QStringLiteral("COMMIT"), error);
     sqlite3_close(db);
     return ok;
@@ -221,6 +253,20 @@ bool copyRows(const QString& source, const QString& copy, QString* error) {
                      "INSERT OR REPLACE INTO main.KURSADRESS (KontoId, Adress) SELECT KontoId, Adress "
                      "FROM vesk_source.KURSADRESS"),
                  error);
+    // The money put in and the exact prices, tables of the program's own that older files lack.
+    ok = ok && ownTriggers(db, QStringLiteral("vesk_source"), error);
+    if (ok && sourceHasTable(db, "INSATTNINGAR"))
+        ok = run(
+            db,
+            QStringLiteral("INSERT INTO main.INSATTNINGAR (KontoId, Datum, Belopp, Andelar) SELECT KontoId, "
+                           "Datum, Belopp, Andelar FROM vesk_source.INSATTNINGAR ORDER BY rowid"),
+            error);
+    if (ok && sourceHasTable(db, "KURSER"))
+        ok = run(
+            db,
+            QStringLiteral("INSERT OR REPLACE INTO main.KURSER (KontoId, XCord, Kurs) SELECT KontoId, XCord, "
+                           "Kurs FROM vesk_source.KURSER"),
+            error);
     ok = ok && run(db, QStringLiteral("COMMIT"), error);
     sqlite3_close(db);
     return ok;

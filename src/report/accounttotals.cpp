@@ -3,6 +3,7 @@
 #include "document/funddocument.h"
 #include "model/fundfile.h"
 #include "model/holdingtext.h"
+#include "model/householdtables.h"
 #include "model/pricerules.h"
 #include "platform/conversions.h"
 
@@ -29,15 +30,27 @@ double numberOf(const QVariant& value) {
 
 namespace {
 
-// The columns of a stored holding that the totals read.
-Row rowOf(const FundDocument::HoldingRecord& r) {
-    return {r[Col::FondNr].toString(),
+// The money put in after the start, by holding, each amount on its day.
+using PutIn = QHash<int, QVector<YearlyReturn::Deposit>>;
+bool putInOf(const FundDocument& doc, PutIn* out, QSqlError* error) {
+    QVector<HouseholdTables::Amount> amounts;
+    if (!doc.moneyPutIn(&amounts, error)) return false;
+    for (const HouseholdTables::Amount& a : amounts)
+        if (a.amount != 0) (*out)[a.kontoId].append({a.day, a.amount});
+    return true;
+}
+
+// The columns of a stored holding that the totals read, and the money it got after its start.
+Row rowOf(const FundDocument::HoldingRecord& r, const PutIn& putIn) {
+    Row row{r[Col::FondNr].toString(),
             r[Col::KursKr],
             r[Col::VardeKr],
             r[Col::KursVarde],
             r[Col::SenasteKurs].toString(),
             r[Col::BokfortDatum],
             r[Col::StartData].toString()};
+    row.putIn = putIn.value(r[Col::KontoId].toInt());
+    return row;
 }
 
 // A holder's name as the holder list shows it: every kind of blank around it removed (a
@@ -56,9 +69,11 @@ bool read(const FundDocument& doc, const QString& name, QVector<Row>* rows, QSql
         if (error) *error = failure;
         return false;
     }
+    PutIn putIn;
+    if (!putInOf(doc, &putIn, error)) return false;
     const QString wanted = name.trimmed();
     for (const FundDocument::HoldingRecord& r : stored)
-        if (holderOf(r) == wanted) rows->append(rowOf(r));
+        if (holderOf(r) == wanted) rows->append(rowOf(r, putIn));
     return true;
 }
 
@@ -66,15 +81,17 @@ bool readByHolder(const FundDocument& doc, QHash<QString, QVector<Row>>* byHolde
     byHolder->clear();
     QSqlError failure;
     const QVector<FundDocument::HoldingRecord> stored =
-        doc.holdingRows({Col::Namn, Col::FondNr, Col::KursKr, Col::VardeKr, Col::KursVarde, Col::SenasteKurs,
-                         Col::BokfortDatum, Col::StartData},
+        doc.holdingRows({Col::KontoId, Col::Namn, Col::FondNr, Col::KursKr, Col::VardeKr, Col::KursVarde,
+                         Col::SenasteKurs, Col::BokfortDatum, Col::StartData},
                         &failure);
     if (failure.isValid()) {
         if (error) *error = failure;
         return false;
     }
+    PutIn putIn;
+    if (!putInOf(doc, &putIn, error)) return false;
     for (const FundDocument::HoldingRecord& r : stored)
-        (*byHolder)[holderOf(r)].append(rowOf(r));
+        (*byHolder)[holderOf(r)].append(rowOf(r, putIn));
     return true;
 }
 
@@ -104,6 +121,14 @@ void deposit(Sums& sums, const Row& row, double value) {
         sums.startDaysKnown = false;
 }
 
+// The money a holding got after its start, each amount on its day.
+void putIn(Sums& sums, const Row& row) {
+    for (const YearlyReturn::Deposit& d : row.putIn) {
+        sums.putIn += d.value;
+        sums.deposits.append(d);
+    }
+}
+
 // A per cent with one decimal and " %"; a rounded zero has no sign.
 QString percentText(double percent) {
     const QString text = amountText(percent, 1);
@@ -111,10 +136,10 @@ QString percentText(double percent) {
     return (text == QLatin1String("-0,0") ? QStringLiteral("0,0") : text) + QStringLiteral(" %");
 }
 
-// The gain in per cent of the start value, "–" without one.
+// The gain in per cent of the start value and the money put in, "–" without a start value.
 QString gainPercentText(const Sums& sums) {
     if (!(sums.start > 0) || !isShownAmount(sums.start) || !isShownAmount(sums.latest)) return NoFigure;
-    return percentText(gain(sums) * 100 / sums.start);
+    return percentText(gain(sums) * 100 / (sums.start + sums.putIn));
 }
 
 // A figure and its unit; NoFigure stands alone.
@@ -136,6 +161,7 @@ Sums holderSums(const QVector<Row>& rows) {
                      {},
                      true};
         deposit(account, rows.first(), account.start);
+        putIn(account, rows.first());
         return account;
     }
     Sums sums;
@@ -144,6 +170,7 @@ Sums holderSums(const QVector<Row>& rows) {
         sums.start += start;
         sums.latest += counted(leadingNumberOf(row.kursVarde));
         deposit(sums, row, start);
+        putIn(sums, row);
     }
     return sums;
 }
@@ -155,6 +182,7 @@ Sums together(const QVector<Sums>& holders) {
         all.latest += s.latest;
         all.deposits += s.deposits;
         all.startDaysKnown = all.startDaysKnown && s.startDaysKnown;
+        all.putIn += s.putIn;
     }
     return all;
 }
@@ -172,7 +200,7 @@ bool totalsOf(const FundDocument& doc, const QStringList& names, Sums* sums, QSq
 }
 
 double gain(const Sums& sums) {
-    return sums.latest - sums.start;
+    return sums.latest - sums.start - sums.putIn;
 }
 
 std::optional<qint64> startDay(const Row& row) {

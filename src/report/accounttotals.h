@@ -24,6 +24,8 @@ struct Row {
     QString senasteKurs;
     QVariant bokfortDatum = QVariant();
     QString startData = QString();
+    /// The money put in after the start value, each amount on its own day.
+    QVector<YearlyReturn::Deposit> putIn = {};
 };
 
 struct Sums {
@@ -33,6 +35,8 @@ struct Sums {
     /// start day (the saved one after an annual statement).
     QVector<YearlyReturn::Deposit> deposits;
     bool startDaysKnown = true; // false when a start value has no readable start day
+    /// The money put in after the start values (annual statements' new money).
+    double putIn = 0;
 };
 
 /// The mark of a figure that cannot be given, such as a yearly return under a year.
@@ -67,14 +71,14 @@ Sums together(const QVector<Sums>& holders);
 /// totals, every holder for "Alla". The totals panel, the report and every other road take them
 /// from here. False, with the sums so far, when a holder's rows cannot be read.
 bool totalsOf(const FundDocument& doc, const QStringList& names, Sums* sums, QSqlError* error = nullptr);
-/// The gain: the latest total value less the start value.
+/// The gain: the latest total value less the start values and the money put in since.
 double gain(const Sums& sums);
 /// The day a holding's money went in: the first start day its start data saved at an annual
 /// statement, else its booking date; nothing when it cannot be read.
 std::optional<qint64> startDay(const Row& row);
 
-/// The gain, latest total value less start value, in kronor ("0.00") and in per cent of the
-/// start value (one decimal): "1100,00 kr  10,0 %"; the per cent is "–" without a start value.
+/// The gain in kronor ("0.00") and in per cent of the start value and the money put in
+/// (one decimal): "1100,00 kr  10,0 %"; the per cent is "–" without a start value.
 QString gainText(const Sums& sums);
 /// The money-weighted return per year until today (one decimal): "4,9 %", or "–" when it is
 /// undefined (under a year since the first start day, no value, a start day unknown).

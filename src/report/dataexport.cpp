@@ -32,11 +32,6 @@ QString withoutTrailingZeros(QString text) {
     return text;
 }
 
-// A number with a decimal comma and no more decimals than it has (at most `decimals`).
-QString numberField(double value, int decimals) {
-    return withoutTrailingZeros(Conv::formatFixed(Conv::roundHalfEven(value, decimals), decimals));
-}
-
 // A stored text that should hold a number: the number as a number field, anything else as text.
 QString numberOrText(const QString& text) {
     double value = 0;
@@ -80,6 +75,10 @@ std::optional<double> startPrice(const QVariant& kursKr, const QString& startDat
     return price;
 }
 
+QString numberField(double value, int decimals) {
+    return withoutTrailingZeros(Conv::formatFixed(Conv::roundHalfEven(value, decimals), decimals));
+}
+
 double priceOf(double startPrice, int change) {
     return startPrice + startPrice * change / 100.0;
 }
@@ -113,15 +112,23 @@ QStringList priceLines(const FundDocument& doc, const QVariant& kontoId, QString
 
     const QVector<FundDocument::DayChange> points = doc.storedPoints(kontoId.toInt(), &failure);
     if (failure.isValid()) return fail(error, failure.text()), QStringList();
+    // The prices kept as they were given.
+    QHash<int, QMap<int, double>> kept;
+    if (!doc.exactPrices(&kept, &failure)) return fail(error, failure.text()), QStringList();
+    const QMap<int, double> exact = kept.value(kontoId.toInt());
     QStringList lines{join(PriceHeader)};
     for (const FundDocument::DayChange& point : points) {
         const QDate date = Conv::dateOfDayNumber(point.day);
         if (!date.isValid()) continue;
-        // The day of the latest price has that price, as entered; the other days the price their
-        // change stands for, to four decimals, from which the import computes the same whole per cent.
+        // A day's price as it was given where it is kept; else the day of the latest price has that
+        // price, as entered, and the other days the price their change stands for, to four decimals,
+        // from which the import computes the same whole per cent.
         const bool isLatest = latest && point.day == latestDay &&
                               PriceRules::changeSince(float(*start), float(*latest)) == point.change;
-        const double price = isLatest ? *latest : priceOf(*start, point.change);
+        const auto given = exact.constFind(point.day);
+        const double price = given != exact.cend() ? *given
+                             : isLatest            ? *latest
+                                                   : priceOf(*start, point.change);
         lines << join({Conv::isoDate(date), numberField(price, 4), QString::number(point.change)});
     }
     return lines;

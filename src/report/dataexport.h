@@ -31,6 +31,9 @@ double priceOf(double startPrice, int change);
 /// and a leading "=", "+", "-" or "@" kept as text (a spreadsheet would run it as a formula).
 QString textField(const QString& text);
 
+/// A number with a decimal comma, rounded to at most `decimals` and without zeros at the end.
+QString numberField(double value, int decimals);
+
 /// The file's bytes: the byte-order mark, then each line ended by CR LF.
 QByteArray document(const QStringList& lines);
 

@@ -19,6 +19,28 @@ constexpr double RightLimit = 18.3; // cm: a segment reaching this far ends its 
 constexpr int LastDayOnPaper = 373;
 constexpr double IdPointSize = 8; // the ids at the curves' ends
 
+// The curves the page shows, each with the text at its end: the screen's own curves where
+// they stand in for the holdings', else the chosen holdings' points.
+struct Printed {
+    const PointSeries* points;
+    QString label;
+};
+int printedCurves(FundDocument& doc, const CurveSettings& settings, QVector<Printed>* out) {
+    if (settings.own) {
+        for (const PlotCurve& curve : *settings.own)
+            out->append({&curve.points, curve.label});
+        return 0;
+    }
+    PointStore& store = settings.points ? *settings.points : doc.points();
+    if (!store.sync()) return ErrorNumber::of(store.lastError());
+    for (int i = 1; i < settings.curveIds.size(); ++i) {
+        const PointSeries* held = store.points(settings.curveIds[i]);
+        if (!held) return ErrorNumber::of(store.lastError());
+        out->append({held, QString::number(settings.curveIds[i])});
+    }
+    return 0;
+}
+
 } // namespace
 
 int PrintCurves(ReportPage& page, FundDocument& doc, const CurveSettings& settings) {
@@ -29,14 +51,12 @@ int PrintCurves(ReportPage& page, FundDocument& doc, const CurveSettings& settin
     auto paperY = [h](int level) { return ZeroLine - level * h; };
 
     // The points on screen, brought up to the file; without them, the document's.
-    PointStore& store = settings.points ? *settings.points : doc.points();
-    if (!store.sync()) return ErrorNumber::of(store.lastError());
+    QVector<Printed> curves;
+    if (const int error = printedCurves(doc, settings, &curves)) return error;
     const int mode = settings.viewMode < 1 ? 1 : settings.viewMode;
 
-    for (int i = 1; i < settings.curveIds.size(); ++i) {
-        const PointSeries* held = store.points(settings.curveIds[i]);
-        if (!held) return ErrorNumber::of(store.lastError());
-        const PointSeries& points = *held;
+    for (const Printed& curve : curves) {
+        const PointSeries& points = *curve.points;
         if (points.isEmpty()) continue; // a holding without points draws nothing; the rest follow
 
         // Levels beyond the scale stay inside the grid picture, as on screen, clear of the header
@@ -62,14 +82,13 @@ int PrintCurveIds(ReportPage& page, FundDocument& doc, const CurveSettings& sett
     if (!doc.isOpen()) return ErrorNumber::NoObject;
     if (settings.scaleTop == settings.scaleBottom) return ErrorNumber::DivisionByZero;
     const double h = PlotHeight / (settings.scaleTop - settings.scaleBottom);
-    PointStore& store = settings.points ? *settings.points : doc.points();
-    if (!store.sync()) return ErrorNumber::of(store.lastError());
+    QVector<Printed> curves;
+    if (const int error = printedCurves(doc, settings, &curves)) return error;
     const int mode = settings.viewMode < 1 ? 1 : settings.viewMode;
 
     page.setFontSize(IdPointSize);
-    for (int i = 1; i < settings.curveIds.size(); ++i) {
-        const PointSeries* points = store.points(settings.curveIds[i]);
-        if (!points) return ErrorNumber::of(store.lastError());
+    for (const Printed& curve : curves) {
+        const PointSeries* points = curve.points;
         if (points->isEmpty()) continue;
         // The label stands where the screen puts it; off the grid it is not written, as on the screen.
         const QPoint at = walkOver(*points, settings.leftEdgeX, mode).labelAt();
@@ -77,7 +96,7 @@ int PrintCurveIds(ReportPage& page, FundDocument& doc, const CurveSettings& sett
             at.y() < settings.scaleBottom)
             continue;
         page.moveTo(PlotLeft + at.x() * CmPerDay, ZeroLine - at.y() * h);
-        page.print(QLatin1Char(' ') + QString::number(settings.curveIds[i]) + QLatin1Char(' '));
+        page.print(QLatin1Char(' ') + curve.label + QLatin1Char(' '));
     }
     return 0;
 }

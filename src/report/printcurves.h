@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/plotcurve.h"
 #include "model/plotrange.h"
 
 #include <QVector>
@@ -16,6 +17,8 @@ struct CurveSettings {
     int viewMode = 1;
     QVector<int> curveIds{0};     // element 0 carries no id
     PointStore* points = nullptr; // the points in memory; none: the document's
+    /// Curves printed in place of the holdings' (the household's), with their own labels.
+    const QVector<PlotCurve>* own = nullptr;
 };
 
 /// Draws the chosen curves in black into the plot rectangle of the page (15 by 7 cm at

@@ -41,13 +41,15 @@ private:
         f->dialogs.expectMsgBox("Vill du ändra Datum, Andelar, Kurs Kr, Andel% ?", Dialogs::Yes);
         QTest::mouseClick(newShares(), Qt::LeftButton);
     }
-    // Types the boxes 2 to 6 in turn, Enter after each; the value box is passed by Enter.
+    // Types the boxes 2 to 6 in turn, Enter after each; the value box and the money put in, as
+    // filled in, are passed by Enter.
     void typeStatement(const QString& date, const QString& shares, const QString& price,
                        const QString& share) {
         for (const QString& text : {date, shares, price, QString(), share}) {
             type(*w, text);
             if (!text.isNull() || focused(*w) == item(5)) press(*w, Qt::Key_Return);
         }
+        if (focused(*w)->objectName() == QLatin1String("txtInsatt")) press(*w, Qt::Key_Return);
     }
     std::unique_ptr<WindowFixture> f;
     QString path;

@@ -47,6 +47,14 @@ void CurvePlotter::PlotCurves() {
     // Without an open fund file there is nothing to read; that ends the drawing silently.
     if (!doc.isOpen()) return;
 
+    // Curves of another kind, such as the household's, take the holdings' place.
+    if (m_source)
+        if (const QVector<PlotCurve>* own = m_source()) {
+            plotOwn(*own);
+            holdings.setAbsolutePosition(chosenRow);
+            return;
+        }
+
     // The points in memory follow what was written to the file since the last drawing.
     PointStore& store = doc.points();
     int error = 0;
@@ -105,6 +113,26 @@ void CurvePlotter::PlotCurves() {
     }
     holdings.setAbsolutePosition(chosenRow);
     if (error == 0 && store.hasPending() && !m_prefetch->isActive()) m_prefetch->start(PrefetchDelayMs);
+}
+
+void CurvePlotter::plotOwn(const QVector<PlotCurve>& curves) {
+    DiagramView& pic = *c.picDiagram;
+    pic.beginDrawing();
+    for (const PlotCurve& curve : curves) {
+        if (curve.points.isEmpty()) continue;
+        const CurveWalk walk = walkOver(curve.points, st.LeftEdgeX, st.ViewMode);
+        pic.setForeColor(curve.rgb);
+        QVector<QPointF> line;
+        line.reserve(walk.corners().size() + 1);
+        line.append(QPointF(walk.start()));
+        for (const QPoint& corner : walk.corners())
+            line.append(QPointF(corner));
+        pic.polyline(line);
+        const QPoint label = walk.labelAt();
+        pic.setCurrentPos(label.x(), label.y());
+        pic.printText(QLatin1Char(' ') + curve.label + QLatin1Char(' '));
+    }
+    pic.endDrawing();
 }
 
 void CurvePlotter::picDiagram_Click() {

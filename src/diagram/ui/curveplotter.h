@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/plotcurve.h"
 #include "platform/ui/windowparts.h"
 
 #include <memory>
@@ -13,7 +14,11 @@ public:
     ~CurvePlotter();
     void PlotCurves();
     void picDiagram_Click();
+    /// Curves that are drawn instead of the holdings' while the source gives any.
+    void setSource(const PlotCurveSource& source) { m_source = source; }
 
 private:
+    void plotOwn(const QVector<PlotCurve>& curves);
+    PlotCurveSource m_source;
     std::unique_ptr<QTimer> m_prefetch;
 };

@@ -148,13 +148,16 @@ void DiagramScale::followChosen() {
 }
 
 void DiagramScale::describeDiagram() {
-    QStringList ids;
-    for (int i = 1; i < doc.curveIds().size(); ++i)
-        ids << QString::number(doc.curveIds()[i]);
+    QString curves = m_describe ? m_describe() : QString();
+    if (curves.isEmpty()) {
+        QStringList ids;
+        for (int i = 1; i < doc.curveIds().size(); ++i)
+            ids << QString::number(doc.curveIds()[i]);
+        curves = ids.isEmpty() ? QStringLiteral("Inga kurvor")
+                               : QStringLiteral("Förändring sedan startkursen för innehav ") +
+                                     ids.join(QStringLiteral(", "));
+    }
     const QDate first = Conv::dateOfDayNumber(st.LeftEdgeX);
-    const QString curves = ids.isEmpty() ? QStringLiteral("Inga kurvor")
-                                         : QStringLiteral("Förändring sedan startkursen för innehav ") +
-                                               ids.join(QStringLiteral(", "));
     c.picDiagram->setAccessibleDescription(
         curves +
         QStringLiteral(", skala %1 till %2 %")

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 class CurvePlotter;
@@ -62,6 +63,9 @@ public:
     void zoomOutToFit();
     /// The view menu's texts for the view mode in use.
     void showViewMode();
+    /// What the curves are, told to a screen reader, while other curves than the holdings' are
+    /// shown (an empty text: the holdings').
+    void setCurvesDescription(const std::function<QString()>& describe) { m_describe = describe; }
 
 private:
     void buildPanel();
@@ -76,6 +80,7 @@ private:
     void switchViewMode(int mode);
     void scroll(int months);
     CurvePlotter& plotter;
+    std::function<QString()> m_describe;
     QAction* mnuVeckor = nullptr;
     QAction* mnuMonth = nullptr;
     QAction* mnuPlus = nullptr;

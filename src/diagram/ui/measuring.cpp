@@ -37,6 +37,8 @@ void Measuring::setLabelsOpaque(bool opaque) {
 }
 
 bool Measuring::chosenStartPrice(double* price) const {
+    // The household's curves stand for no holding's price.
+    if (st.householdShown) return false;
     return doc.chosen().isChosen() && Conv::toNumber(doc.chosen().startPriceText, price);
 }
 

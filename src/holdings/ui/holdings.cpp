@@ -58,7 +58,8 @@ Holdings::Holdings(const WindowParts& p) : WindowPart(p) {
     grid = std::make_unique<HoldingsGrid>(p, DBGrid);
     bookkeeping = std::make_unique<GridBookkeeping>(p, *grid, [this](bool on) { setNewSharesEnabled(on); });
     grid->setBookkeeping(bookkeeping.get());
-    newShares = std::make_unique<NewShares>(p, *grid, txtNyAndel, cmdNyOk, cmdNyAndel);
+    newShares = std::make_unique<NewShares>(p, *grid, txtNyAndel, NewShares::PutIn{lblInsatt, txtInsatt},
+                                            cmdNyOk, cmdNyAndel);
     connectBoxes();
     // What is typed in the register is stored in the file in use before another one replaces it;
     // a row the checks refuse keeps the file in use.
@@ -117,6 +118,12 @@ void Holdings::buildPanel() {
     }
     for (int k : {0, 1, 5})
         txtNyAndel[k]->setReadOnly(true);
+    // The money put in with the new shares, below them while booking.
+    lblInsatt = label(pan, "lblInsatt", "Insatt belopp", 120, 5040, 1740, 280);
+    lblInsatt->hide();
+    txtInsatt = box(pan, "txtInsatt", 1920, 4980, 2100);
+    txtInsatt->setToolTip(QStringLiteral("Insatt belopp "));
+    txtInsatt->hide();
     cmdNyOk = make<QPushButton>(pan, "cmdNyOk", 5640, 4980, 2640, 400);
     cmdNyOk->setText("UppDatera Nya Andelar ");
     cmdNyOk->hide();

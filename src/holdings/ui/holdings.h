@@ -53,6 +53,8 @@ private:
     QLineEdit* txtPnr = nullptr;
     QLineEdit* txtKontoNr = nullptr;
     QVector<QLineEdit*> txtNyAndel; // 0..6
+    QLabel* lblInsatt = nullptr;
+    QLineEdit* txtInsatt = nullptr; // the money put in with the new shares
     QPushButton* cmdNyOk = nullptr;
     QPushButton* cmdNyAndel = nullptr;
     std::unique_ptr<HoldingsGrid> grid;

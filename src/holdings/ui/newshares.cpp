@@ -6,6 +6,8 @@
 #include "holdings/sharebooking.h"
 #include "holdingsgrid.h"
 #include "model/fundfile.h"
+#include "model/pricerules.h"
+#include "platform/conversions.h"
 #include "platform/dialogs.h"
 #include "platform/ui/focuscolours.h"
 #include "platform/ui/focusfilter.h"
@@ -16,14 +18,16 @@
 #include "platform/ui/windowroutines.h"
 #include "tabkey.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
 #include <QTableView>
 
 NewShares::NewShares(const WindowParts& p, HoldingsGrid& grid, const QVector<QLineEdit*>& txtNyAndel,
-                     QPushButton* cmdNyOk, QPushButton* cmdNyAndel)
-    : WindowPart(p), grid(grid), txtNyAndel(txtNyAndel), cmdNyOk(cmdNyOk), cmdNyAndel(cmdNyAndel) {
+                     PutIn putIn, QPushButton* cmdNyOk, QPushButton* cmdNyAndel)
+    : WindowPart(p), grid(grid), txtNyAndel(txtNyAndel), putIn(putIn), cmdNyOk(cmdNyOk),
+      cmdNyAndel(cmdNyAndel) {
     for (int i = 0; i < txtNyAndel.size(); ++i) {
         NumberFilter::install(txtNyAndel[i], NumberKeys::Shares,
                               [this, i](int& keyAscii) { txtNyAndel_KeyPress(i, keyAscii); });
@@ -31,7 +35,21 @@ NewShares::NewShares(const WindowParts& p, HoldingsGrid& grid, const QVector<QLi
             txtNyAndel[i], [this, i] { txtNyAndel_GotFocus(i); }, [this, i] { txtNyAndel_LostFocus(i); });
         if (i > 0) QWidget::setTabOrder(txtNyAndel[i - 1], txtNyAndel[i]);
     }
-    QWidget::setTabOrder(txtNyAndel.last(), cmdNyOk);
+    // The money put in follows the new shares until the user types an amount of his own.
+    QLineEdit* amount = putIn.box;
+    NumberFilter::install(amount, NumberKeys::Shares, [this, amount](int& keyAscii) {
+        if (keyAscii != KeyAscii::Enter) return;
+        keyAscii = KeyAscii::None;
+        pressTab(amount);
+    });
+    FocusFilter::install(
+        amount, [amount] { FocusColours::setBase(amount, FocusColours::With); },
+        [amount] { FocusColours::setBase(amount, FocusColours::Without); });
+    QObject::connect(amount, &QLineEdit::textEdited, c.window, [this] { putInTyped = true; });
+    for (int i : {ShareBooking::Shares, ShareBooking::Price})
+        QObject::connect(txtNyAndel[i], &QLineEdit::textChanged, c.window, [this] { fillPutIn(); });
+    QWidget::setTabOrder(txtNyAndel.last(), amount);
+    QWidget::setTabOrder(amount, cmdNyOk);
     // Enter books as Space does: the last box's Enter leads here.
     cmdNyOk->setAutoDefault(true);
     QObject::connect(cmdNyAndel, &QPushButton::clicked, c.window, [this] { cmdNyAndel_Click(); });
@@ -54,6 +72,11 @@ void NewShares::cmdNyAndel_Click() {
     cmdNyOk->show();
     for (QLineEdit* box : txtNyAndel)
         box->show();
+    putInTyped = false;
+    putIn.box->clear();
+    fillPutIn();
+    putIn.label->show();
+    putIn.box->show();
     txtNyAndel[ShareBooking::Date]->setFocus();
 }
 
@@ -101,16 +124,43 @@ void NewShares::cmdNyOk_Click() {
         txtNyAndel[bad]->setFocus();
         return;
     }
+    std::optional<double> amount = ShareBooking::readPutIn(putIn.box->text());
+    if (!amount) {
+        MsgBox(QStringLiteral("Rutan <Insatt belopp> är felaktigt ifylld\r\n\r\nIngenting är uppdaterat"));
+        putIn.box->setFocus();
+        return;
+    }
     // The value is filled by passing through its box.
     if (txtNyAndel[ShareBooking::Value]->text().isEmpty()) {
         allFilled();
         return;
     }
-    if (!book(*v)) return;
+    ShareBooking::Values values = *v;
+    values.putIn = *amount;
+    if (!book(values)) return;
     close();
     for (int i = ShareBooking::Date; i <= ShareBooking::Share; ++i)
         txtNyAndel[i]->clear();
+    putIn.box->clear();
     grid.view()->setFocus();
+}
+
+void NewShares::fillPutIn() {
+    if (putInTyped || !putIn.box->isVisible()) return;
+    const QVariant kontoId = grid.currentKontoId();
+    if (kontoId.isNull()) return;
+    const std::optional<FundDocument::HoldingRecord> row = doc.holdingRow(kontoId.toInt());
+    if (!row) return;
+    const double held = (*row)[Col::Fondandelar].toDouble();
+    double latest = PriceRules::latestPrice((*row)[Col::SenasteKurs].toString()).value_or(0);
+    // Without a latest price the new shares are counted at the statement's price.
+    if (!(latest > 0)) {
+        float typed = 0;
+        if (Conv::toSingle(txtNyAndel[ShareBooking::Price]->text(), &typed)) latest = double(typed);
+    }
+    const std::optional<QString> amount =
+        ShareBooking::putInPreview(txtNyAndel[ShareBooking::Shares]->text(), held, latest);
+    putIn.box->setText(amount.value_or(QString()));
 }
 
 bool NewShares::book(const ShareBooking::Values& v) {
@@ -136,6 +186,8 @@ bool NewShares::book(const ShareBooking::Values& v) {
 
 void NewShares::close() {
     cmdNyOk->hide();
+    putIn.label->hide();
+    putIn.box->hide();
     for (QLineEdit* box : txtNyAndel)
         box->hide();
     cmdNyAndel->show();

@@ -7,14 +7,21 @@
 #include <QVector>
 
 class HoldingsGrid;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
 /// Booking the new share counts of the annual statement on the holding marked in the
-/// grid: the question, the entry row txtNyAndel 0 to 6 and the booking button cmdNyOk.
+/// grid: the question, the entry row txtNyAndel 0 to 6, the money put in (txtInsatt) and the
+/// booking button cmdNyOk.
 class NewShares : private WindowPart {
 public:
-    NewShares(const WindowParts& p, HoldingsGrid& grid, const QVector<QLineEdit*>& txtNyAndel,
+    /// The box of the money put in with the new shares, and its label.
+    struct PutIn {
+        QLabel* label;
+        QLineEdit* box;
+    };
+    NewShares(const WindowParts& p, HoldingsGrid& grid, const QVector<QLineEdit*>& txtNyAndel, PutIn putIn,
               QPushButton* cmdNyOk, QPushButton* cmdNyAndel);
 
     void cmdNyAndel_Click();
@@ -27,8 +34,12 @@ public:
 
 private:
     bool book(const ShareBooking::Values& values);
+    /// Fills the money put in from the new shares, until the user types an amount of his own.
+    void fillPutIn();
     HoldingsGrid& grid;
     QVector<QLineEdit*> txtNyAndel;
+    PutIn putIn;
+    bool putInTyped = false;
     QPushButton* cmdNyOk;
     QPushButton* cmdNyAndel;
 };

@@ -42,6 +42,7 @@ const QHash<QString, QString>& names() {
         {"txtNyAndel_4", "Ny Kurs Kr"},
         {"txtNyAndel_5", "Nya värdet"},
         {"txtNyAndel_6", "Ny Andel i %"},
+        {"txtInsatt", "Insatt belopp"},
         {"lstTotal", "Kontoinnehavare"},
         {"lblTotal", "Totaler"},
         {"txtprcStart", "StartKurs kr"},
@@ -116,6 +117,7 @@ const QHash<QString, QString>& menuDescriptions() {
         {"mnuAddress", "Anger webbadressen som det valda innehavets kurser hämtas från"},
         {"mnuExportPrices", "Skriver det valda innehavets kurser till en CSV-fil"},
         {"mnuExportRegister", "Skriver alla innehav till en CSV-fil"},
+        {"mnuExportYears", "Skriver hushållets utveckling år för år till en CSV-fil"},
         {"mnuSaveDiagram", "Sparar diagrammet som en PNG-bild"},
         {"mnuPrint", "Skriver ut rapporten med diagrammet och innehaven"},
         {"mnuPreview", "Visar rapporten som den blir på papper"},
@@ -123,6 +125,11 @@ const QHash<QString, QString>& menuDescriptions() {
         {"mnuAvbryt", "Avslutar programmet; allt är redan sparat"},
         {"mnuAll", "Visar alla innehavs kurvor"},
         {"mnuTotal", "Visar startvärde, totalvärde och förändring för varje kontoinnehavare"},
+        {"mnuHousehold",
+         "Byter diagrammet mellan fondernas kurvor och en kurva för varje kontoinnehavare och "
+         "för alla (Esc byter tillbaka)"},
+        {"mnuYears", "Visar värde, insatt belopp och förändring för varje år, för varje kontoinnehavare och "
+                     "för alla"},
         {"mnuVeckor", "Växlar mellan kurvorna dag för dag och vecka för vecka"},
         {"mnuMonth", "Växlar mellan kurvorna dag för dag och månad för månad"},
         {"mnuNotePad", "Öppnar dina anteckningar i textredigeraren"},

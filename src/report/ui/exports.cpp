@@ -83,6 +83,20 @@ void exportRegister(const FundDocument& doc, const QString& fundFilePath) {
     report(written, path, QStringLiteral("Registret med %1 innehav").arg(lineCount(lines)), error);
 }
 
+void exportYears(const QStringList& lines, const QString& fundFilePath) {
+    if (lines.size() < 2) {
+        MsgBox(QStringLiteral("Det finns inga år att exportera."), Dialogs::OkExclamation);
+        return;
+    }
+    const QString path = chooseFile(
+        QStringLiteral("Exportera år för år"), CsvFilter, QStringLiteral("csv"),
+        suggestedName(QFileInfo(fundFilePath).completeBaseName(), QStringLiteral(" år för år.csv")));
+    if (path.isEmpty()) return;
+    QString error;
+    const bool written = DataExport::writeFile(path, DataExport::document(lines), &error);
+    report(written, path, QStringLiteral("År för år med %1 rader").arg(lineCount(lines)), error);
+}
+
 void saveDiagram(const QImage& diagram, const QString& fundFilePath) {
     const QString path = chooseFile(
         QStringLiteral("Spara diagram som bild"), QStringLiteral("PNG-bild (*.png)"), QStringLiteral("png"),

@@ -116,6 +116,7 @@ ReportContent Printing::content() const {
     page.leftYear = axis.leftYear;
     page.rightYear = axis.rightYear;
     page.curves = {st.LeftEdgeX, st.ScaleTop, st.ScaleBottom, st.ViewMode, doc.curveIds(), &doc.points()};
+    page.curves.own = m_source ? m_source() : nullptr;
     page.holders = AccountTotals::holders(doc);
     page.appFolder = st.AppFolder;
     page.todayX = Conv::dayNumber(Clock::today());

@@ -25,8 +25,11 @@ public:
     /// starts a further page. An error is reported with "Fel i PrintRutinen" and a log line,
     /// and what was laid out before it stays on the page.
     void paintReport(QPaintDevice& device, const std::function<bool()>& newPage = {});
+    /// Curves printed instead of the holdings' while the source gives any, as on the screen.
+    void setCurveSource(const PlotCurveSource& source) { m_source = source; }
 
 private:
+    PlotCurveSource m_source;
     /// What the page shows besides the holdings, read from the window now.
     ReportContent content() const;
     void preparePrinter(QPrinter& printer) const;

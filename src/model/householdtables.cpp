@@ -1,0 +1,192 @@
+#include "householdtables.h"
+
+#include "fundfile.h"
+#include "holdingtext.h"
+#include "platform/conversions.h"
+
+#include <QDate>
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace HouseholdTables {
+
+namespace {
+
+bool failed(const QSqlQuery& q, QSqlError* error) {
+    if (error) *error = q.lastError();
+    return false;
+}
+
+bool runAll(const QSqlDatabase& db, const QStringList& statements, QSqlError* error) {
+    QSqlQuery q(db);
+    for (const QString& sql : statements)
+        if (!q.exec(sql)) return failed(q, error);
+    return true;
+}
+
+} // namespace
+
+QStringList amountStatements() {
+    return {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS INSATTNINGAR (KontoId INTEGER NOT NULL, Datum INTEGER NOT "
+                       "NULL, Belopp REAL NOT NULL, Andelar REAL)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS INSATTNINGAR_KontoId ON INSATTNINGAR (KontoId, Datum)"),
+        // A deleted holding takes its amounts along, whichever road deleted it.
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS INSATTNINGAR_holding_gone AFTER DELETE ON FONDDATA "
+                       "BEGIN DELETE FROM INSATTNINGAR WHERE KontoId = old.KontoId; END")};
+}
+
+QStringList priceStatements() {
+    return {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS KURSER (KontoId INTEGER NOT NULL, XCord INTEGER NOT NULL, "
+                       "Kurs REAL NOT NULL, PRIMARY KEY (KontoId, XCord))"),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS KURSER_holding_gone AFTER DELETE ON FONDDATA "
+                       "BEGIN DELETE FROM KURSER WHERE KontoId = old.KontoId; END"),
+        // A point deleted, or changed by hand, no longer has the price it was stored with.
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS KURSER_point_gone AFTER DELETE ON PLOTTDATA "
+                       "BEGIN DELETE FROM KURSER WHERE KontoId = old.KontoId AND XCord = old.XCord; END"),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS KURSER_point_changed AFTER UPDATE OF XCord, YCord, "
+                       "KontoId ON PLOTTDATA BEGIN DELETE FROM KURSER WHERE KontoId = old.KontoId AND "
+                       "XCord = old.XCord; END")};
+}
+
+QStringList ownTriggerTexts() {
+    QStringList out;
+    for (QString sql : amountStatements() + priceStatements())
+        if (sql.startsWith(QLatin1String("CREATE TRIGGER")))
+            out << sql.replace(QLatin1String("CREATE TRIGGER IF NOT EXISTS "),
+                               QLatin1String("CREATE TRIGGER "));
+    return out;
+}
+
+bool hasTable(const QSqlDatabase& db, const QString& table) {
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    q.addBindValue(table);
+    return q.exec() && q.next();
+}
+
+bool isOwnTable(const QString& table) {
+    return table == QLatin1String("INSATTNINGAR") || table == QLatin1String("KURSER");
+}
+
+bool addAmount(const QSqlDatabase& db, int kontoId, int day, double amount, double shares, QSqlError* error) {
+    if (!runAll(db, amountStatements(), error)) return false;
+    QSqlQuery q(db);
+    q.prepare(
+        QStringLiteral("INSERT INTO INSATTNINGAR (KontoId, Datum, Belopp, Andelar) VALUES (?, ?, ?, ?)"));
+    q.addBindValue(kontoId);
+    q.addBindValue(day);
+    q.addBindValue(amount);
+    q.addBindValue(shares >= 0 ? QVariant(shares) : QVariant(QMetaType(QMetaType::Double)));
+    return q.exec() || failed(q, error);
+}
+
+bool amounts(const QSqlDatabase& db, QVector<Amount>* out, QSqlError* error) {
+    out->clear();
+    if (!hasTable(db, QStringLiteral("INSATTNINGAR"))) return true;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral(
+            "SELECT KontoId, Datum, Belopp, Andelar FROM INSATTNINGAR ORDER BY KontoId, Datum, rowid")))
+        return failed(q, error);
+    while (q.next())
+        out->append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble(),
+                     q.value(3).isNull() ? -1 : q.value(3).toDouble()});
+    return true;
+}
+
+bool storePrices(const QSqlDatabase& db, int kontoId, const QVector<int>& days, const QVector<double>& prices,
+                 QSqlError* error) {
+    if (days.isEmpty()) return true;
+    if (!runAll(db, priceStatements(), error)) return false;
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("INSERT OR REPLACE INTO KURSER (KontoId, XCord, Kurs) VALUES (?, ?, ?)")))
+        return failed(q, error);
+    for (int i = 0; i < days.size() && i < prices.size(); ++i) {
+        q.bindValue(0, kontoId);
+        q.bindValue(1, days[i]);
+        q.bindValue(2, prices[i]);
+        if (!q.exec()) return failed(q, error);
+    }
+    return true;
+}
+
+bool prices(const QSqlDatabase& db, int kontoId, QMap<int, double>* out, QSqlError* error) {
+    out->clear();
+    if (!hasTable(db, QStringLiteral("KURSER"))) return true;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT XCord, Kurs FROM KURSER WHERE KontoId = ?"));
+    q.addBindValue(kontoId);
+    if (!q.exec()) return failed(q, error);
+    while (q.next())
+        out->insert(q.value(0).toInt(), q.value(1).toDouble());
+    return true;
+}
+
+bool allPrices(const QSqlDatabase& db, QHash<int, QMap<int, double>>* out, QSqlError* error) {
+    out->clear();
+    if (!hasTable(db, QStringLiteral("KURSER"))) return true;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT KontoId, XCord, Kurs FROM KURSER"))) return failed(q, error);
+    while (q.next())
+        (*out)[q.value(0).toInt()].insert(q.value(1).toInt(), q.value(2).toDouble());
+    return true;
+}
+
+namespace {
+
+int dayOf(const QString& text) {
+    QDate date;
+    if (text.trimmed().isEmpty() || !Conv::recogniseDate(text, &date)) return 0;
+    return Conv::dayNumber(date);
+}
+
+double numberOf(const QVariant& value) {
+    bool ok = false;
+    const double v = value.toDouble(&ok);
+    if (ok) return v;
+    double parsed = 0;
+    return Conv::toNumber(value.toString(), &parsed) ? parsed : 0;
+}
+
+} // namespace
+
+bool holdingFacts(const QSqlDatabase& db, QVector<HoldingFacts>* out, QSqlError* error) {
+    out->clear();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT KontoId, Namn, \"BokförtDatum\", Fondandelar, KursKr, StartData FROM "
+                               "FONDDATA ORDER BY KontoId")))
+        return failed(q, error);
+    while (q.next()) {
+        HoldingFacts h;
+        h.kontoId = q.value(0).toInt();
+        h.holder = q.value(1).toString().trimmed();
+        const int booked = dayOf(HoldingText::dateText(q.value(2)));
+        const double shares = numberOf(q.value(3));
+        const QString startData = q.value(5).toString();
+        if (startData.isEmpty() || startData == QLatin1String("x")) {
+            // The row's own figures are still the start.
+            h.startDay = booked;
+            h.startShares = shares;
+            h.startPrice = numberOf(q.value(4));
+            h.sharesNow = shares;
+        } else {
+            // After an annual statement the first start is kept in the start data.
+            const QStringList parts = startData.split(FundFile::StartDataSeparator);
+            h.startDay = dayOf(parts.value(0));
+            Conv::toNumber(parts.value(1), &h.startShares);
+            Conv::toNumber(parts.value(2), &h.startPrice);
+            h.statementDay = booked;
+            h.sharesNow = shares;
+        }
+        out->append(h);
+    }
+    return true;
+}
+
+} // namespace HouseholdTables

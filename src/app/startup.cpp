@@ -227,7 +227,13 @@ void StartUp::writeDateLabels() {
 
 void StartUp::fillFundData() {
     Recordset& rs = doc.basData().recordset();
-    if (!rs.isOpen() || rs.isEmpty()) return;
+    if (!rs.isOpen() || rs.isEmpty()) {
+        // A file without holdings: no curve, drawn on the scale a new holding starts with.
+        st.AllScaleTop = st.ScaleTop = PlotRange::floor().top;
+        st.AllScaleBottom = st.ScaleBottom = PlotRange::floor().bottom;
+        doc.setCurveIds({});
+        return;
+    }
 
     // The number of rows.
     rs.moveLast();

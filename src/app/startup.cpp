@@ -196,6 +196,8 @@ void StartUp::Timer1_Timer() {
     c.panDiagram->show();
     c.panListFonder->show();
     c.panListFonder->raise();
+    // The list shown takes the keys: an arrow moves to the next holding, Enter to its price.
+    c.lstFonder->setFocus();
 }
 
 void StartUp::Form_Activate() {

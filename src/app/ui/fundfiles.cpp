@@ -256,6 +256,8 @@ void FundFiles::showOpenedFile() {
     QCoreApplication::processEvents();
     c.panListFonder->show();
     c.panListFonder->raise();
+    // The list shown takes the keys: an arrow moves to the next holding, Enter to its price.
+    c.lstFonder->setFocus();
 }
 
 void FundFiles::mnuSaveAs_Click() {

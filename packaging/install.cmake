@@ -4,6 +4,18 @@ include(GNUInstallDirs)
 install(TARGETS kurvix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The helper that reads old Access files in a process of its own; the program finds it beside its folder.
 install(TARGETS kurvix-jet RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/kurvix)
+# The compilers' names and versions (.comment) are no part of an installed program, as in Debian's
+# own packages; taken out once the two are installed (and stripped, for the package).
+find_program(OBJCOPY_PROGRAM NAMES ${CMAKE_OBJCOPY} objcopy REQUIRED)
+install(CODE "
+  foreach(installed ${CMAKE_INSTALL_BINDIR}/kurvix ${CMAKE_INSTALL_LIBEXECDIR}/kurvix/kurvix-jet)
+    execute_process(COMMAND \"${OBJCOPY_PROGRAM}\" --remove-section=.comment
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${installed}\"
+                    RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR \"objcopy failed on \${installed}\")
+    endif()
+  endforeach()")
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${VESK_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${VESK_APP_ID}.metainfo.xml

@@ -22,9 +22,12 @@ echo "package: $deb"
 dpkg-deb --field "$deb" Depends
 dpkg-deb --field "$deb" Depends | grep -q "xdg-utils" || fail "xdg-utils is not in Depends"
 lintian_rc=0
-lintian_log="$(lintian --fail-on error "$deb" 2>&1)" || lintian_rc=$?
+lintian_log="$(lintian --display-info --fail-on error "$deb" 2>&1)" || lintian_rc=$?
 echo "$lintian_log" | grep -v "running with root privileges" || true
 [ "$lintian_rc" -eq 0 ] || fail "lintian reports errors"
+# No information tag either, but the Swedish word for address taken for a misspelling.
+unexpected="$(echo "$lintian_log" | grep "^I: " | grep -v "spelling-error-in-binary Adress Address" || true)"
+[ -z "$unexpected" ] || fail "lintian reports information tags: $unexpected"
 
 # The installed files stand where the desktop looks for them.
 for f in /usr/bin/kurvix \

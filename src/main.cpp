@@ -16,18 +16,20 @@ void nameApplication() {
     QCoreApplication::setApplicationVersion(QStringLiteral(VESK_VERSION));
 }
 
-// --help and --version are answered without a display, before any window system is reached.
-bool asksForTextOnly(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        for (const char* option : {"-h", "--help", "--help-all", "-v", "--version"})
-            if (qstrcmp(argv[i], option) == 0) return true;
-    return false;
+// The arguments as the program was given them, before any application reads them.
+QStringList givenArguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (asksForTextOnly(argc, argv)) {
+    // --help, --version and wrong arguments are answered without a display, before any window
+    // system is reached.
+    if (!CommandLine::isWindowRun(givenArguments(argc, argv))) {
         QCoreApplication app(argc, argv);
         nameApplication();
         QtSwedish::install(app);

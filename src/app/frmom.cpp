@@ -18,6 +18,7 @@ FrmOm::FrmOm(QWidget* parent) : QDialog(parent) {
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("cmdOK");
     ok->setDefault(true);
+    ok->setAccessibleDescription(QStringLiteral("Stänger rutan"));
     connect(ok, &QPushButton::clicked, this, &QDialog::close);
     layout->addWidget(title);
     layout->addWidget(version);

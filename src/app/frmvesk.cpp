@@ -39,7 +39,7 @@ FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(paren
     m_curveSelection = std::make_unique<CurveSelection>(parts, *m_diagramScale);
     m_fundInfo = std::make_unique<FundInfoView>(parts);
     m_fundList = std::make_unique<FundList>(parts, *m_curveSelection);
-    m_priceEntry = std::make_unique<PriceEntry>(parts, *m_fundList);
+    m_priceEntry = std::make_unique<PriceEntry>(parts);
     m_otherDay = std::make_unique<OtherDayPrice>(parts, *m_fundList);
     m_holdings = std::make_unique<Holdings>(parts);
     m_tools = std::make_unique<Tools>(parts);
@@ -53,6 +53,10 @@ FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(paren
     m_keyboard = std::make_unique<Keyboard>(parts, *m_diagramScale, *m_curveSelection, *m_fundList);
     m_startUp = std::make_unique<StartUp>(parts, *m_diagramScale, *m_fundList, *m_holdings, *m_fundFiles);
     buildMenus();
+    // The picture buttons with keys of their own (F8, F9, F12, the arrows) are reached by Tab too.
+    for (const char* name : {"imgScreen", "imgColor", "imgGrafNr", "Image4", "Image5"})
+        if (auto* button = findChild<QWidget*>(QString::fromLatin1(name)))
+            button->setFocusPolicy(Qt::TabFocus);
     Accessibility::describe(this);
 
     m_startUp->Form_Load(screenPixels);
@@ -80,7 +84,10 @@ void FrmVesk::paintEvent(QPaintEvent* event) {
 }
 
 void FrmVesk::closeEvent(QCloseEvent* event) {
-    m_holdings->closeRegister();
+    if (!m_holdings->closeRegister()) {
+        event->ignore();
+        return;
+    }
     m_startUp->Form_Unload();
     m_panels->closeAbout();
     event->accept();

@@ -39,7 +39,14 @@ bool Keyboard::eventFilter(QObject* watched, QEvent* event) {
     QWidget* focus = QApplication::focusWidget();
     if (focus ? widget != focus : widget != c.window) return false;
 
+    // While the menu bar or a menu has the keys, the arrows and F-keys are the menus' own.
+    if (menusHaveTheKeys()) return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // F10 opens the first menu, as on every desktop.
+    if (type == QEvent::KeyPress && key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier) {
+        openFirstMenu();
+        return true;
+    }
     // The menus' Ctrl keys come before a box's own use of them (Ctrl+A is "Visa Alla", not select all):
     // kept from the focused control, the key goes to the menu item.
     if (type == QEvent::ShortcutOverride) return isMenuShortcut(QKeySequence(key->keyCombination()));
@@ -57,6 +64,20 @@ bool Keyboard::eventFilter(QObject* watched, QEvent* event) {
 
 bool Keyboard::isArrow(int key) {
     return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+bool Keyboard::menusHaveTheKeys() const {
+    // A tapped Alt or F10 marks a menu of the bar; an open menu is a popup.
+    return c.window->menuBar()->activeAction() || QApplication::activePopupWidget();
+}
+
+void Keyboard::openFirstMenu() {
+    QMenuBar* bar = c.window->menuBar();
+    for (QAction* menu : bar->actions())
+        if (menu->isEnabled() && menu->isVisible() && menu->menu()) {
+            bar->setActiveAction(menu);
+            return;
+        }
 }
 
 bool Keyboard::isMenuShortcut(const QKeySequence& keys) const {

@@ -24,6 +24,8 @@ protected:
 private:
     bool diagramKeysAllowed() const;
     static bool isArrow(int key);
+    bool menusHaveTheKeys() const;
+    void openFirstMenu();
     bool isMenuShortcut(const QKeySequence& keys) const;
     DiagramScale& diagramScale;
     CurveSelection& curveSelection;

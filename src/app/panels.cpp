@@ -75,7 +75,8 @@ void Panels::ClearFundInfo() {
 
 void Panels::cmdVeskData_Click() {
     if (st.holdingsMode) {
-        // Holdings mode -> diagram mode
+        // Holdings mode -> diagram mode, once the register has stored what is typed.
+        if (!holdings.mayLeaveMode()) return;
         st.holdingsMode = false;
         c.cmdVeskData->setText("&Vesk Data");
         c.txtValue->clear();

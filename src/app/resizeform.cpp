@@ -56,9 +56,8 @@ void ResizeForm(const SharedControls& controls, float ratio, const QSize& screen
     QMainWindow& form = *controls.window;
     QListWidget* lstFonder = controls.lstFonder;
     const float f = fontFactor(ratio);
-    const QRect g = form.geometry();
-    form.setGeometry(qRound(g.left() * ratio), qRound(g.top() * ratio), qRound(g.width() * ratio),
-                     qRound(g.height() * ratio));
+    // Sized, not placed: a window's place is that of its frame, which the start-up sets.
+    form.resize(qRound(form.width() * ratio), qRound(form.height() * ratio));
     if (ratio < 1.0f) form.resize(screenPixels.width(), Controls::px(8550 * ratio));
 
     // Fonts first from the window down, so that every control takes its own size times f once.

@@ -25,6 +25,7 @@
 #include "prices/fundlist.h"
 #include "prices/listcolours.h"
 #include "resizeform.h"
+#include "screenfit.h"
 #include "tools/formatlongdate.h"
 #include "tools/writelog.h"
 #include "ui/fundfiles.h"
@@ -67,6 +68,8 @@ StartUp::StartUp(const WindowParts& p, DiagramScale& diagramScale, FundList& fun
     Timer1->setSingleShot(true);
     QObject::connect(Timer1, &QTimer::timeout, c.window, [this] { Timer1_Timer(); });
     QObject::connect(mnuAvbryt, &QAction::triggered, c.window, [this] { mnuAvbryt_Click(); });
+    // Ctrl+Q ends the program also while the welcome shows and the menus are not yet enabled.
+    c.window->addAction(mnuAvbryt);
 }
 
 void StartUp::buildWelcomePanel() {
@@ -108,15 +111,16 @@ bool StartUp::FileExists(const QString& path) {
 }
 
 void StartUp::Form_Load(const QSize& screenPixels) {
-    // Place the window and scale it to the screen.
-    c.window->move(0, 0);
+    // Scale the window to the screen's work area and place its frame at the work area's top left.
     c.window->resize(Controls::px(12000), Controls::px(8580));
-    QSize screen = screenPixels;
-    if (screen.isEmpty() && QGuiApplication::primaryScreen())
-        screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QRect workArea(QPoint(0, 0), screenPixels);
+    if (screenPixels.isEmpty() && QGuiApplication::primaryScreen())
+        workArea = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize screen = workArea.size();
     const float ratio = screen.isEmpty() ? 1.0f : screenRatio(screen);
     m_ratio = ratio;
     if (ratio != 1.0f) ResizeForm(c, ratio, screen);
+    new ScreenFit(c.window, workArea);
 
     // Show the welcome panel while the fund file opens.
     c.window->show();

@@ -16,12 +16,13 @@ bool CurveWalk::feed(const QPoint& point) {
     m_last = point;
     if (first) {
         m_first = point;
+        m_line.append(point);
         m_lastTaken = true;
         return true;
     }
     m_lastTaken = index % m_mode == 0;
     if (!m_lastTaken) return true;
-    m_corners.append(point);
+    m_line.append(point);
     if (point.x() > m_rightEdge) {
         m_done = true;
         return false;
@@ -30,15 +31,15 @@ bool CurveWalk::feed(const QPoint& point) {
 }
 
 void CurveWalk::finish() {
-    if (!m_done && !m_lastTaken) m_corners.append(m_last);
+    if (!m_done && !m_lastTaken) m_line.append(m_last);
     m_done = true;
 }
 
 QPoint CurveWalk::labelAt() const {
     // A lone point carries its label 1 unit above it; a walk begun at a later point began
     // at a corner, whose label stands 2 units above as every corner's does.
-    if (m_corners.isEmpty()) return QPoint(m_first.x(), m_first.y() + (m_firstIndex > 0 ? 2 : 1));
-    const QPoint& end = m_corners.last();
+    if (m_line.size() <= 1) return QPoint(m_first.x(), m_first.y() + (m_firstIndex > 0 ? 2 : 1));
+    const QPoint& end = m_line.last();
     return QPoint(end.x(), end.y() + 2);
 }
 
@@ -63,10 +64,11 @@ CurveWalk walkOver(const PointSeries& points, int leftEdgeX, int viewMode, int r
     // corners are written in place and the room is cut to them at the end.
     const int rightDay = int(std::clamp<qint64>(
         qint64(leftEdgeX) + rightEdge, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    QVector<QPoint>& corners = walk.m_corners;
-    corners.resize(std::max(2, (std::min(points.countUpTo(rightDay), last) - first) / mode + 3));
+    QVector<QPoint>& corners = walk.m_line;
+    corners.resize(std::max(2, (std::min(points.countUpTo(rightDay), last) - first) / mode + 4));
     QPoint* out = corners.data();
-    int taken = 0;
+    out[0] = walk.m_first;
+    int taken = 1;
     auto take = [&](const QPoint& p) {
         if (taken == corners.size()) {
             corners.resize(taken * 2 + 2);

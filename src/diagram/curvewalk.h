@@ -28,8 +28,10 @@ public:
     int pointsRead() const { return m_count; }
     /// The first stored point: where the line starts.
     QPoint start() const { return m_first; }
+    /// The line: the start, then the corners it runs through, in order.
+    const QVector<QPoint>& line() const { return m_line; }
     /// The corners the line runs through after the start, in order.
-    const QVector<QPoint>& corners() const { return m_corners; }
+    QVector<QPoint> corners() const { return m_line.mid(1); }
     /// The upper left corner of the id label: 2 units above the last corner, or
     /// 1 unit above a lone point.
     QPoint labelAt() const;
@@ -44,7 +46,7 @@ private:
     QPoint m_last;
     bool m_lastTaken = false;
     bool m_done = false;
-    QVector<QPoint> m_corners;
+    QVector<QPoint> m_line; // the start, then the corners
 };
 
 /// The walk of a holding's curve over a window that begins on day leftEdgeX: from the last

@@ -53,11 +53,11 @@ QString changeText(double fromX, double fromY, double toX, double toY) {
     }
     const double from = 1 + Conv::roundHalfEven(fromY) / 100.0;
     const double to = 1 + Conv::roundHalfEven(toY) / 100.0;
-    if (from <= 0) return NoFigure + QStringLiteral("  (") + NoFigure + QStringLiteral(" per år)");
+    // A level at or below -100 % stands for no price at all.
+    if (from <= 0 || to <= 0) return NoFigure + QStringLiteral("  (") + NoFigure + QStringLiteral(" per år)");
     const double change = to / from - 1;
     const qint64 days = Conv::roundHalfEven(toX) - Conv::roundHalfEven(fromX);
-    const QString perYear =
-        days > 0 && to > 0 ? percentText(std::pow(to / from, 365.25 / double(days)) - 1) : NoFigure;
+    const QString perYear = days > 0 ? percentText(std::pow(to / from, 365.25 / double(days)) - 1) : NoFigure;
     return percentText(change) + QStringLiteral("  (") + perYear + QStringLiteral(" per år)");
 }
 

@@ -23,7 +23,7 @@ QString spanText(int leftEdgeX, double fromX, double toX);
 /// The change from the earlier day's level to the later one's, each rounded as levelText shows
 /// it, in per cent with one decimal, and that change in a year of 365.25 days:
 /// 26 % to 19 % over 61 days gives "-5,6 %  (-29,0 % per år)". "–" stands for a figure that
-/// cannot be given: no change from a level of -100 % or below, no yearly figure within one day.
+/// cannot be given: no change from or to a level of -100 % or below, no yearly figure within one day.
 QString changeText(double fromX, double fromY, double toX, double toY);
 
 } // namespace MeasureReadout

@@ -62,8 +62,25 @@ void FundDocument::close() {
 void FundDocument::bindDataControls() {
     if (!m_db.isOpen()) return;
     m_basData.open(m_db.db(), {"FR_FONDDATA", "KontoId", "*", "ORDER BY KontoId", {}});
+    m_dataVersion = m_ownChanges = -1;
     // All price points are read only once something asks for them (the price point editor).
     m_plott.openLater(m_db.db(), {"PLOTTDATA", "rowid", "*", "ORDER BY KontoId,XCord", {}});
+}
+
+bool FundDocument::followWrites() {
+    if (!m_db.isOpen()) return m_basData.refresh();
+    // SQLite counts the commits of other connections to the file, and the rows this connection
+    // changed.
+    QSqlQuery q(m_db.db());
+    q.setForwardOnly(true);
+    const qint64 version =
+        q.exec(QStringLiteral("PRAGMA data_version")) && q.next() ? q.value(0).toLongLong() : -1;
+    const qint64 changes =
+        q.exec(QStringLiteral("SELECT total_changes()")) && q.next() ? q.value(0).toLongLong() : -1;
+    if (version >= 0 && changes >= 0 && version == m_dataVersion && changes == m_ownChanges) return true;
+    m_dataVersion = version;
+    m_ownChanges = changes;
+    return m_basData.refresh();
 }
 
 void FundDocument::setCurveIds(const QVector<int>& ids) {
@@ -125,7 +142,8 @@ FundDocument::PriceStored FundDocument::storePrices(qint64 kontoId, const QVecto
     if (undo && !PricePoints::readFigures(m_db.db(), kontoId, &record.after, error))
         return PriceStored::RowRefused;
     if (!write.commit(error)) return PriceStored::NotCommitted;
-    m_basData.refresh();
+    // Of the holdings only this one's row changed.
+    m_basData.refreshRow(kontoId);
     if (undo) *undo = std::move(record);
     return PriceStored::Stored;
 }
@@ -190,6 +208,27 @@ void FundDocument::rereadChosen() {
     if (holding && *holding != m_chosen) choose(*holding);
 }
 
+bool FundDocument::writeLatestFigures(int kontoId, const QString& fondNr, const QString& sharesText, int day,
+                                      float price, const QString& priceText, qint64 change,
+                                      QSqlError* error) {
+    QSqlQuery q(m_db.db());
+    const std::optional<QString> value = PriceRules::valueText(fondNr, sharesText, price);
+    q.prepare(QStringLiteral("UPDATE FONDDATA SET SenasteDatum = ?, SenasteKurs = ?, Procent = ?, "
+                             "\"KursVärde\" = COALESCE(?, \"KursVärde\") WHERE KontoId = ?"));
+    q.addBindValue(day);
+    q.addBindValue(PriceRules::latestText(priceText));
+    q.addBindValue(PriceRules::changeText(change));
+    q.addBindValue(value ? QVariant(*value) : QVariant(QMetaType(QMetaType::QString)));
+    q.addBindValue(kontoId);
+    if (q.exec() && q.numRowsAffected() == 1) return true;
+    if (error)
+        *error = q.lastError().isValid()
+                     ? q.lastError()
+                     : QSqlError(QString(), QStringLiteral("the holding is no longer in the fund file"),
+                                 QSqlError::StatementError);
+    return false;
+}
+
 bool FundDocument::storeLatest(qint64 kontoId, const QVector<DayPrice>& run, QString* fondNr, bool* written,
                                QSqlError* error) {
     QSqlQuery q(m_db.db());
@@ -220,17 +259,9 @@ bool FundDocument::storeLatest(qint64 kontoId, const QVector<DayPrice>& run, QSt
     q.addBindValue(newest.day);
     if (!q.exec() || !q.next()) return failed();
     if (q.value(0).toLongLong() == 0) {
-        const QString priceText = PriceRules::priceText(newest.price);
-        const std::optional<QString> value = PriceRules::valueText(*fondNr, sharesText, float(newest.price));
-        q.prepare(QStringLiteral("UPDATE FONDDATA SET SenasteDatum = ?, SenasteKurs = ?, Procent = ?, "
-                                 "\"KursVärde\" = COALESCE(?, \"KursVärde\") WHERE KontoId = ?"));
-        q.addBindValue(newest.day);
-        q.addBindValue(PriceRules::latestText(priceText));
-        q.addBindValue(PriceRules::changeText(newest.change));
-        q.addBindValue(value ? QVariant(*value) : QVariant(QMetaType(QMetaType::QString)));
-        q.addBindValue(kontoId);
-        if (!q.exec()) return failed();
-        if (q.numRowsAffected() != 1) return gone();
+        if (!writeLatestFigures(int(kontoId), *fondNr, sharesText, newest.day, float(newest.price),
+                                PriceRules::priceText(newest.price), newest.change, error))
+            return false;
         *written = true;
     }
 
@@ -282,10 +313,26 @@ bool FundDocument::storeDayPoint(int kontoId, const QString& fundNr, int day, in
 }
 
 QString FundDocument::writeErrorText(const QSqlError& error, const QString& controlName) const {
-    if (const QString gone = goneText(); !gone.isEmpty()) return gone;
-    if (isReadOnly())
-        return QStringLiteral("Ändringen kunde inte sparas: fondfilen kan bara läsas.\r\n\r\n") + path();
+    if (const QString cause = writeFailureCause(error); !cause.isEmpty()) return cause;
     return DataControl::errorText(error, controlName);
+}
+
+QString FundDocument::writeFailureCause(const QSqlError& error) const {
+    if (const QString gone = goneText(); !gone.isEmpty()) return gone;
+    if (isReadOnly() || FundDb::isReadOnlyRefusal(error))
+        return QStringLiteral("Ändringen kunde inte sparas: fondfilen kan bara läsas.\r\n\r\n") + path();
+    if (FundDb::isBusy(error))
+        return FundDb::busyText() +
+               QStringLiteral(" Inget sparades.\r\n\r\nDet du skrev finns kvar: försök igen om en stund.");
+    if (FundDb::isFull(error))
+        return QStringLiteral("Disken är full. Inget sparades i fondfilen.\r\n\r\nGör plats på disken och "
+                              "försök igen.");
+    return QString();
+}
+
+QString FundDocument::causeParagraph(const QSqlError& error) const {
+    const QString cause = writeFailureCause(error);
+    return cause.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + cause;
 }
 
 QString FundDocument::readOnlyText() const {

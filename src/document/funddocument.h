@@ -32,6 +32,9 @@ public:
     const FundDb& db() const { return m_db; }
     /// The holdings, through the holdings view, ordered by id; its current row is the chosen holding.
     DataControl& basData() { return m_basData; }
+    /// The holdings read again when the file was written since they were last read, by this
+    /// connection or another; false without a file.
+    bool followWrites();
     /// Every price point ordered by holding and day, read when first asked for.
     DataControl& plott() { return m_plott; }
     /// Every holding's price points in memory, the curves' source: kept true for the file in use.
@@ -40,8 +43,9 @@ public:
     QString path() const { return m_db.isOpen() ? m_db.path() : QString(); }
     bool isOpen() const { return m_db.isOpen(); }
 
-    /// A check that must agree before the file in use is replaced or closed, such as a panel
-    /// writing what the user has typed and not yet stored. A guard that says no keeps the file.
+    /// A check that must agree before the file in use is replaced or closed, or written out,
+    /// such as a panel writing what the user has typed and not yet stored. A guard that says no
+    /// keeps the file (and nothing is written out).
     using LeaveGuard = std::function<bool()>;
     void addLeaveGuard(const LeaveGuard& guard);
     /// Asks every guard; false as soon as one says no.
@@ -93,6 +97,13 @@ public:
     /// point of that day. Announces pointsChanged.
     bool storeDayPoint(int kontoId, const QString& fundNr, int day, int change, QSqlError* error = nullptr);
 
+    /// Writes a holding's latest figures for a price of a day, shown as priceText: SenasteDatum,
+    /// SenasteKurs, Procent and KursVärde (the shares held now at that price, "-" without a fund
+    /// number; kept when the shares cannot be read). Part of a change under way; false (and error
+    /// set) when the file refused.
+    bool writeLatestFigures(int kontoId, const QString& fondNr, const QString& sharesText, int day,
+                            float price, const QString& priceText, qint64 change, QSqlError* error = nullptr);
+
     /// A price of one day sent to the file, one the price rules (model/pricerules.h) have taken:
     /// the price as taken (two decimals) and the whole per cent since the start price.
     struct DayPrice {
@@ -126,9 +137,16 @@ public:
 
     /// The file in use can be read but not written (a read-only file or folder).
     bool isReadOnly() const { return m_db.isReadOnly(); }
-    /// The message for a write that failed through a data control: "<number>  i <name>", or, on a
-    /// file that can only be read, that the change cannot be stored in it.
+    /// The message for a write that failed through a data control: its cause when the program
+    /// knows it (writeFailureCause), else "<number>  i <name>".
     QString writeErrorText(const QSqlError& error, const QString& controlName) const;
+    /// Why a write to the file in use failed, as a user reads it, when the cause is one of the
+    /// file and not of the data: the file is gone, can only be read, is held by another program,
+    /// or the disk is full. Empty for any other error.
+    QString writeFailureCause(const QSqlError& error) const;
+    /// The cause as a paragraph of its own to end a message with ("\r\n\r\n" and the cause), or
+    /// nothing when it is not known.
+    QString causeParagraph(const QSqlError& error) const;
     /// Why the file in use cannot take a write, when it was renamed, moved, deleted or replaced
     /// while open; empty while it is where it was opened.
     QString goneText() const { return m_db.isOpen() ? m_db.goneText() : QString(); }
@@ -171,10 +189,14 @@ public:
 
     /// Every holding's row in list order (by KontoId); empty and error set on a database error.
     QVector<HoldingRecord> holdingRows(QSqlError* error = nullptr) const;
+    /// The same with only the columns given (by position) read, the others null.
+    QVector<HoldingRecord> holdingRows(const QVector<int>& columns, QSqlError* error = nullptr) const;
     /// The holding's row; nothing when there is none or the file refused.
     std::optional<HoldingRecord> holdingRow(int kontoId, QSqlError* error = nullptr) const;
     /// The holding's stored points by day, as the file holds them.
     QVector<DayChange> storedPoints(int kontoId, QSqlError* error = nullptr) const;
+    /// The holding's stored point of the latest day; nothing without points or on an error.
+    std::optional<DayChange> newestPoint(int kontoId, QSqlError* error = nullptr) const;
     /// The holding's stored points from day first to day last, in day order (those of one day in
     /// the order they were stored); empty and error set on a database error.
     QVector<DayChange> pointsBetween(int kontoId, int first, int last, QSqlError* error = nullptr) const;
@@ -262,6 +284,8 @@ private:
 
     FundDb m_db;
     DataControl m_basData{"dtaBasData"};
+    // The file's version and this connection's count of changed rows when the holdings were read.
+    qint64 m_dataVersion = -1, m_ownChanges = -1;
     DataControl m_plott{"dtaPlott"};
     PointStore m_points;
     QVector<int> m_curveIds{0};

@@ -53,6 +53,29 @@ QVector<FundDocument::HoldingRecord> FundDocument::holdingRows(QSqlError* error)
     return rows;
 }
 
+QVector<FundDocument::HoldingRecord> FundDocument::holdingRows(const QVector<int>& columns,
+                                                               QSqlError* error) const {
+    QVector<HoldingRecord> rows;
+    const QStringList all = FundColumns::fondData();
+    QStringList names;
+    for (int c : columns)
+        names << all.value(c);
+    QSqlQuery q(m_db.db());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT ") + FundColumns::quotedList(names) +
+                QStringLiteral(" FROM FONDDATA ORDER BY KontoId"))) {
+        if (error) *error = q.lastError();
+        return rows;
+    }
+    while (q.next()) {
+        HoldingRecord row(int(all.size()));
+        for (int i = 0; i < columns.size(); ++i)
+            row[columns[i]] = q.value(i);
+        rows.append(row);
+    }
+    return rows;
+}
+
 std::optional<FundDocument::HoldingRecord> FundDocument::holdingRow(int kontoId, QSqlError* error) const {
     QSqlQuery q(m_db.db());
     q.setForwardOnly(true);
@@ -65,6 +88,21 @@ std::optional<FundDocument::HoldingRecord> FundDocument::holdingRow(int kontoId,
     }
     if (!q.next()) return std::nullopt;
     return recordOf(q);
+}
+
+std::optional<FundDocument::DayChange> FundDocument::newestPoint(int kontoId, QSqlError* error) const {
+    QSqlQuery q(m_db.db());
+    q.setForwardOnly(true);
+    // The last of the points in the order storedPoints reads them.
+    q.prepare(QStringLiteral(
+        "SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ? ORDER BY XCord DESC, rowid DESC LIMIT 1"));
+    q.addBindValue(kontoId);
+    if (!q.exec()) {
+        if (error) *error = q.lastError();
+        return std::nullopt;
+    }
+    if (!q.next()) return std::nullopt;
+    return DayChange{q.value(0).toInt(), q.value(1).toInt()};
 }
 
 QVector<FundDocument::DayChange> FundDocument::storedPoints(int kontoId, QSqlError* error) const {

@@ -3,6 +3,8 @@
 #include "model/holdingtext.h"
 #include "platform/conversions.h"
 
+#include <cmath>
+
 namespace HoldingRules {
 
 QString fundName(const QString& typed) {
@@ -33,6 +35,17 @@ std::optional<QVariant> numberCell(const QString& typed, bool whole) {
     if (!Conv::toNumber(typed, &value)) return std::nullopt;
     if (whole) return QVariant(Conv::roundHalfEven(value));
     return QVariant(value);
+}
+
+bool isTakenAmount(const QVariant& number) {
+    if (number.isNull()) return true;
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    return ok && std::isfinite(value) && value > 0 && float(value) > 0;
+}
+
+QString amountRefusal(const QString& what) {
+    return what + QStringLiteral(" måste vara större än 0\r\nSkall skrivas typ\r\n123,45");
 }
 
 QString decimalText(const QVariant& stored) {

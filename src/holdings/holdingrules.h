@@ -22,6 +22,11 @@ std::optional<QDate> bookingDate(const QVariant& stored);
 /// A typed number of a numeric cell: empty stays empty (null), a number becomes a
 /// double, anything else is nothing. Whole numbers are rounded half to even when asked.
 std::optional<QVariant> numberCell(const QString& typed, bool whole);
+/// A share count or start price the register takes: a number above 0, also in single precision,
+/// since a holding of no shares or at no price has no value and no change. Empty is left to the row.
+bool isTakenAmount(const QVariant& number);
+/// The message for a share count or start price that is not above 0.
+QString amountRefusal(const QString& what);
 /// A stored decimal number as a text with a decimal comma and up to 15 significant digits.
 QString decimalText(const QVariant& stored);
 

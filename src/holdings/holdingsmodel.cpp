@@ -151,6 +151,15 @@ Qt::ItemFlags HoldingsModel::flags(const QModelIndex& index) const {
 }
 
 QVariant HoldingsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    // A row's header, for a screen reader: which row it is, and what marking it is for.
+    if (orientation == Qt::Vertical && role == Qt::AccessibleTextRole)
+        return section == blankRow() ? QStringLiteral("Ny rad")
+                                     : QStringLiteral("Rad %1: %2")
+                                           .arg(section + 1)
+                                           .arg(data(index(section, Col::Fond)).toString());
+    if (orientation == Qt::Vertical && role == Qt::AccessibleDescriptionRole)
+        return section == blankRow() ? QStringLiteral("Här skriver du ett nytt innehav")
+                                     : QStringLiteral("Markerar raden; Delete tar bort innehavet");
     if (role != Qt::DisplayRole) return QSqlTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Vertical) return section == blankRow() ? QStringLiteral("*") : QString();
     static const char16_t* const captions[] = {u"          Fond", u"Fond Nr",     u"Datum",  u"Fondandelar",

@@ -6,6 +6,7 @@
 #include "model/holdingtext.h"
 #include "model/holdingvalue.h"
 #include "model/plottskala.h"
+#include "model/pricerules.h"
 #include "platform/conversions.h"
 
 #include <QVector>
@@ -66,12 +67,6 @@ bool afterSave(FundDocument& doc, int kontoId, bool isNew, int todayX, Saved* sa
         columns.append(
             {Col::PlottSkala, PlottSkala::token(kontoId) + u'/' +
                                   (range ? PlottSkala::rangeText(range->top, range->bottom) : DefaultRange)});
-        // Until a price is typed the latest price is the start price.
-        if (isNew || latest.isEmpty() || latest == QLatin1String("0")) {
-            out.latestSet = true;
-            columns.append({Col::SenasteDatum, todayX});
-            columns.append({Col::SenasteKurs, QStringLiteral("Senaste : ") + out.priceText});
-        }
     } else if (!PlottSkala::range(scale, savedPos == 0)) {
         // A row without a range gets the default; a fitted range stays.
         columns.append(
@@ -84,6 +79,17 @@ bool afterSave(FundDocument& doc, int kontoId, bool isNew, int todayX, Saved* sa
     }
     if (!columns.isEmpty() && !doc.setHoldingColumns(kontoId, columns, &failure))
         return refuse(change, failure, error);
+
+    // Until a price is typed the latest price is the start price, and the latest value the start
+    // value, so that a new holding neither loses nor gains in the totals; so too for the only
+    // holding without a typed price.
+    if (isNew || (out.onlyHolding && !PriceRules::latestPrice(latest))) {
+        out.latestSet = out.onlyHolding;
+        if (!doc.writeLatestFigures(kontoId, fondNr.toString(),
+                                    HoldingText::numberText(row[Col::Fondandelar]), todayX, price.toFloat(),
+                                    out.priceText, 0, &failure))
+            return refuse(change, failure, error);
+    }
 
     // The first price point of a holding that has none: its booking day, no change.
     if (booked) {

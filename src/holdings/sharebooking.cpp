@@ -52,9 +52,9 @@ std::optional<Values> read(const QString& date, const QString& shares, const QSt
     if (!Conv::toSingle(shares, &s) || !Conv::toNumber(Conv::formatFixed(double(s), 4), &rounded))
         return refuse(Shares);
     v.shares = rounded;
-    if (!Conv::toSingle(price, &p) || !Conv::toNumber(Conv::shortestSingle(p), &rounded))
-        return refuse(Price);
-    v.price = rounded;
+    // The price is the single-precision number typed, rounded once.
+    if (!Conv::toSingle(price, &p)) return refuse(Price);
+    v.price = double(p);
     if (!Conv::toWhole(share, &v.share)) return refuse(Share);
     return v;
 }

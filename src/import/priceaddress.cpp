@@ -19,20 +19,17 @@ QUrl checkedUrl(const QString& text) {
     return url;
 }
 
-std::optional<PriceHistory::Holding> holding(const FundDocument& doc, const QVariant& kontoId,
-                                             QString* fund) {
-    const QVector<FundDocument::HoldingRecord> rows = doc.holdingRows();
-    const auto row =
-        std::find_if(rows.cbegin(), rows.cend(), [&kontoId](const FundDocument::HoldingRecord& r) {
-            return r[Col::KontoId].toLongLong() == kontoId.toLongLong();
-        });
-    if (kontoId.isNull() || row == rows.cend()) return std::nullopt;
+std::optional<PriceHistory::Holding> holding(const FundDocument& doc, const QVariant& kontoId) {
+    bool whole = false;
+    const int id = kontoId.toInt(&whole);
+    if (kontoId.isNull() || !whole) return std::nullopt;
+    const std::optional<FundDocument::HoldingRecord> row = doc.holdingRow(id);
+    if (!row) return std::nullopt;
     const FundDocument::HoldingRecord& r = *row;
     PriceHistory::Holding h;
     h.kontoId = r[Col::KontoId];
-    if (fund) *fund = r[Col::Fond].toString();
-    for (const FundDocument::DayChange& p : doc.storedPoints(r[Col::KontoId].toInt()))
-        h.stored.append(PriceHistory::StoredPoint{p.day, p.change});
+    if (const auto newest = doc.newestPoint(id))
+        h.stored.append(PriceHistory::StoredPoint{newest->day, newest->change});
     const QString startData = r[Col::StartData].toString();
     if (startData == QLatin1String("x")) {
         h.startPriceText = HoldingText::numberText(r[Col::KursKr]);
@@ -46,9 +43,16 @@ std::optional<PriceHistory::Holding> holding(const FundDocument& doc, const QVar
     return h;
 }
 
-int newestDay(const FundDocument& doc, const QVariant& kontoId) {
-    const QVector<FundDocument::DayChange> points = doc.storedPoints(kontoId.toInt());
-    return points.isEmpty() ? 0 : points.last().day;
+QString fundName(const FundDocument& doc, const QVariant& kontoId) {
+    bool whole = false;
+    const int id = kontoId.toInt(&whole);
+    const std::optional<FundDocument::HoldingRecord> row =
+        kontoId.isNull() || !whole ? std::nullopt : doc.holdingRow(id);
+    return row ? (*row)[Col::Fond].toString() : QString();
+}
+
+int newestDay(const PriceHistory::Holding& holding) {
+    return holding.stored.isEmpty() ? 0 : holding.stored.last().day;
 }
 
 } // namespace PriceAddress

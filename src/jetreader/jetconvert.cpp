@@ -444,6 +444,22 @@ QList<QPair<QByteArray, QByteArray>> plottIndexes(sqlite3* db) {
     return out;
 }
 
+// Every price point belongs to a holding of the file: one whose id names none was read from a
+// damaged row (an id with a flipped bit), and would leave its holding a point short.
+bool everyPointHasItsHolding(sqlite3* db, Problem* why) {
+    sqlite3_stmt* q = nullptr;
+    qint64 strays = -1;
+    if (sqlite3_prepare_v2(
+            db, "SELECT count(*) FROM PLOTTDATA WHERE KontoId NOT IN (SELECT KontoId FROM FONDDATA)", -1, &q,
+            nullptr) == SQLITE_OK &&
+        sqlite3_step(q) == SQLITE_ROW)
+        strays = sqlite3_column_int64(q, 0);
+    sqlite3_finalize(q);
+    if (strays < 0) return fail(why, Outcome::Failed, QString::fromUtf8(sqlite3_errmsg(db)));
+    if (strays > 0) return damaged(why, QStringLiteral("%1 price points of no holding").arg(strays));
+    return true;
+}
+
 // Writes the new fund file: the template with every row of the Jet file, in one transaction.
 bool writeConverted(JetFund& jet, const QString& target, Problem* why) {
     QString error;
@@ -473,6 +489,7 @@ bool writeConverted(JetFund& jet, const QString& target, Problem* why) {
     }
     for (const auto& index : indexes)
         ok = ok && run(db, index.second, why);
+    ok = ok && everyPointHasItsHolding(db, why);
     ok = ok && run(db, "COMMIT", why);
     sqlite3_close(db);
     return ok;

@@ -23,6 +23,11 @@ bool DataControl::refresh() {
     return true;
 }
 
+void DataControl::refreshRow(const QVariant& key) {
+    // A recordset to be read again anyway reads the row with the rest.
+    if (!m_stale) m_rs.forgetRow(key);
+}
+
 Recordset& DataControl::fresh() const {
     if (m_stale) {
         m_stale = false;

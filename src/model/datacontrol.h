@@ -24,6 +24,8 @@ public:
     /// for, so a refresh nobody reads afterwards costs nothing: take a reference to the
     /// recordset after refreshing, not before.
     bool refresh();
+    /// Only the row with the key read again when next asked for: one row changed, none came or went.
+    void refreshRow(const QVariant& key);
     /// Drops the recordset: the control then holds none.
     void clear();
 

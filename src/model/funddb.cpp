@@ -12,6 +12,7 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 
 #include <sqlite3.h>
@@ -41,10 +42,10 @@ QString busyOption() {
 }
 
 // The day's copy holds the file while it is written: a write waits for it however long it
-// takes; another program is waited for LockWaitMs.
+// takes; another program is waited for BusyWaitMs, then the step fails as busy.
 int waitWhileBusy(void*, int count) {
     if (DailyBackup::waitForRunning()) return 1;
-    if (count * 10 >= FundDb::LockWaitMs) return 0;
+    if (count * 10 >= FundDb::BusyWaitMs) return 0;
     sqlite3_sleep(10);
     return 1;
 }
@@ -93,10 +94,8 @@ std::optional<FileStamp>& lastSound() {
 
 // What an SQLite error says about the file.
 FundDb::Refusal refusalOf(const QSqlError& error) {
+    if (FundDb::isBusy(error)) return FundDb::Refusal::Locked;
     switch (error.nativeErrorCode().toInt() & 0xff) {
-    case 5: // SQLITE_BUSY
-    case 6: // SQLITE_LOCKED
-        return FundDb::Refusal::Locked;
     case 11: // SQLITE_CORRUPT
     case 26: // SQLITE_NOTADB
         return FundDb::Refusal::Damaged;
@@ -217,6 +216,15 @@ bool makeOwnView(QSqlDatabase& db, QSqlError* error) {
     return true;
 }
 
+// SQLite's primary result code of an error, or its text when the error carries no number.
+bool saysSqlite(const QSqlError& error, std::initializer_list<int> codes, const char* text) {
+    if (!error.isValid()) return false;
+    bool numbered = false;
+    const int code = error.nativeErrorCode().toInt(&numbered) & 0xff;
+    if (numbered) return std::find(codes.begin(), codes.end(), code) != codes.end();
+    return error.databaseText().contains(QLatin1String(text));
+}
+
 } // namespace
 
 FundDb::FundDb() = default;
@@ -259,6 +267,23 @@ FundDb::Refusal FundDb::check(const QString& path) {
     else
         lastSound().reset();
     return refusal;
+}
+
+bool FundDb::isBusy(const QSqlError& error) {
+    return saysSqlite(error, {SQLITE_BUSY, SQLITE_LOCKED}, "is locked");
+}
+
+bool FundDb::isReadOnlyRefusal(const QSqlError& error) {
+    return saysSqlite(error, {SQLITE_READONLY}, "readonly database");
+}
+
+bool FundDb::isFull(const QSqlError& error) {
+    return saysSqlite(error, {SQLITE_FULL}, "database or disk is full");
+}
+
+QString FundDb::busyText() {
+    return QStringLiteral("Fondfilen används just nu av ett annat program (till exempel en "
+                          "säkerhetskopiering eller synkronisering).");
 }
 
 QString FundDb::refusalText(Refusal refusal) {

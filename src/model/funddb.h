@@ -27,8 +27,11 @@ public:
         Oversized,    // a value far larger than any the program stores
         InUse,        // another program window has the file open
     };
-    /// How long a file locked by another program is waited for.
+    /// How long a file locked by another program is waited for when it is opened.
     static constexpr int LockWaitMs = 5000;
+    /// How long a read or write of the open file waits for another program that holds it: short,
+    /// since the window does not answer meanwhile.
+    static constexpr int BusyWaitMs = 1000;
     /// The longest text or blob a fund file may hold in one value.
     static constexpr int LongestValue = 4096;
 
@@ -65,6 +68,15 @@ public:
     /// with a hot journal by a crash, which SQLite rolls back first.
     static bool isFundFile(const QString& path, QString* why = nullptr);
     static Refusal check(const QString& path);
+    /// True when an error says that another program held the file (SQLite's busy or locked):
+    /// the file is in use, not damaged, and the same step may succeed a moment later.
+    static bool isBusy(const QSqlError& error);
+    /// True when an error says that SQLite may not write the file (opened or held read-only).
+    static bool isReadOnlyRefusal(const QSqlError& error);
+    /// True when an error says that the disk (or the file's allowed size) is full.
+    static bool isFull(const QSqlError& error);
+    /// That the open file is in use by another program, as a user reads it.
+    static QString busyText();
     /// The reason of a refusal as a user reads it.
     static QString refusalText(Refusal refusal);
 

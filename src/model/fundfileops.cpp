@@ -11,9 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <cerrno>
 #include <cstdio>
@@ -330,6 +332,35 @@ bool saveAs(const QSqlDatabase& source, const QString& targetPath, QString* erro
     return ok;
 }
 
+namespace {
+
+// The trash record's path of the file as the trash specification writes it: percent-encoded,
+// "/" kept, so that a file manager can put the file back. A record whose path is written so
+// already is left as it is.
+void encodeTrashRecordPath(const QString& infoPath, const QString& original) {
+    QFile info(infoPath);
+    if (!info.open(QIODevice::ReadOnly)) return;
+    QStringList lines = QString::fromUtf8(info.readAll()).split(u'\n');
+    info.close();
+    const QString key = QStringLiteral("Path=");
+    bool changed = false;
+    for (QString& line : lines) {
+        if (!line.startsWith(key)) continue;
+        const QString written = line.mid(key.size());
+        // Written as the plain path (or, in a trash of another disk, its end).
+        if (written.isEmpty() || !QFileInfo(original).absoluteFilePath().endsWith(written)) return;
+        const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(written, "/"));
+        changed = encoded != written;
+        line = key + encoded;
+        break;
+    }
+    if (!changed) return;
+    QSaveFile out(infoPath);
+    if (out.open(QIODevice::WriteOnly) && out.write(lines.join(u'\n').toUtf8()) >= 0) out.commit();
+}
+
+} // namespace
+
 Trashed moveToTrash(const QString& path, QString* error) {
     if (!QFileInfo(path).isFile()) {
         fail(error, QStringLiteral("not a file: %1").arg(path));
@@ -345,8 +376,11 @@ Trashed moveToTrash(const QString& path, QString* error) {
     const QString root = QFileInfo(files).absolutePath();
     const QString info = root + QStringLiteral("/info/") + moved.fileName() + QStringLiteral(".trashinfo");
     if (QFileInfo(files).fileName() == QStringLiteral("files") && QFileInfo::exists(info) &&
-        isDesktopTrash(root))
+        isDesktopTrash(root)) {
+        // The file is in the trash whatever becomes of its record.
+        encodeTrashRecordPath(info, path);
         return Trashed::Yes;
+    }
     // Moved somewhere that no desktop looks: back where it was.
     if (std::rename(QFile::encodeName(moved.absoluteFilePath()).constData(),
                     QFile::encodeName(path).constData()) != 0) {

@@ -171,6 +171,17 @@ bool Recordset::requery() {
     return true;
 }
 
+void Recordset::forgetRow(const QVariant& key) {
+    // A row read again is found by its key: the keys of rows read at once are taken from the rows.
+    if (m_keys.size() != m_rows.size()) {
+        m_keys.resize(m_rows.size());
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (!m_rows.at(i).isEmpty()) m_keys[i] = m_rows.at(i).at(0);
+    }
+    for (QVariantList& row : m_rows)
+        if (!row.isEmpty() && sameValue(row.at(0), key)) row.clear();
+}
+
 void Recordset::ensureKeys() const {
     if (m_keysRead) return;
     m_keysRead = true;

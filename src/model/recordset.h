@@ -24,6 +24,8 @@ public:
 
     /// Re-reads the rows; the current row becomes the first.
     bool requery();
+    /// The row with the key is read again when next asked for; the others and the current row stay.
+    void forgetRow(const QVariant& key);
     bool isOpen() const { return m_open; }
     void close();
 

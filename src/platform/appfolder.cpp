@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -33,11 +34,21 @@ void writeWhole(const QString& target, const std::function<bool(QIODevice&)>& wr
     ::close(folder);
 }
 
-// A resource as a plain file, readable and writable by the user (resources are read-only).
-void copyResource(const QString& resource, const QString& target) {
-    QFile in(resource);
-    if (!in.open(QIODevice::ReadOnly)) return;
-    writeWhole(target, [&in](QIODevice& out) { return out.write(in.readAll()) == in.size(); });
+// The copy of the help that earlier versions wrote into the folder, which nothing read (the help
+// window shows the program's own): removed while it is that copy, a regular file of this user's
+// by that name, no link, that holds the program's help.
+void removeOldHelp(const QString& folder) {
+    const QString old = folder + QStringLiteral("Kurvix.html");
+    struct stat st {};
+    if (::lstat(QFile::encodeName(old).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::getuid())
+        return;
+    QFile file(old);
+    if (!file.open(QIODevice::ReadOnly) ||
+        !file.read(4096).contains(QStringLiteral("<title>Vesk Fonder – Hjälp</title>").toUtf8()))
+        return;
+    file.close();
+    QFile::remove(old);
 }
 
 } // namespace
@@ -56,8 +67,7 @@ void install() {
     if (!QFileInfo::exists(folder + QStringLiteral("Grid.dib")))
         writeWhole(folder + QStringLiteral("Grid.dib"),
                    [](QIODevice& out) { return GridPicture::image().save(&out, "BMP"); });
-    if (!QFileInfo::exists(folder + QStringLiteral("Kurvix.html")))
-        copyResource(QStringLiteral(":/help/kurvix.html"), folder + QStringLiteral("Kurvix.html"));
+    removeOldHelp(folder);
 }
 
 } // namespace AppFolder

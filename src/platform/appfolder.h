@@ -7,8 +7,9 @@
 namespace AppFolder {
 
 QString path();
-/// Creates the folder and writes the artwork and the help that ship with the program when
-/// they are missing (the fund files that ship with it: FundFile::installMissing).
+/// Creates the folder and writes the artwork that ships with the program when it is missing (the
+/// fund files that ship with it: FundFile::installMissing); the copy of the help that earlier
+/// versions left there goes.
 void install();
 
 } // namespace AppFolder

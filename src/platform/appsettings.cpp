@@ -16,13 +16,29 @@ QVariant value(const QString& key) {
     return settings.contains(key) ? settings.value(key) : QVariant();
 }
 
-void setValue(const QString& key, const QString& value) {
+namespace {
+
+void store(const QString& key, const QVariant& value) {
     QSettings settings(filePath(), QSettings::IniFormat);
     settings.beginGroup(QLatin1String(Group));
     settings.setValue(key, value);
     settings.endGroup();
     // Written at once, so a crash or a second instance sees the choice.
     settings.sync();
+}
+
+} // namespace
+
+void setValue(const QString& key, const QString& value) {
+    store(key, value);
+}
+
+QStringList list(const QString& key) {
+    return value(key).toStringList();
+}
+
+void setList(const QString& key, const QStringList& values) {
+    store(key, values);
 }
 
 } // namespace AppSettings

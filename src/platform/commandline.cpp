@@ -49,23 +49,38 @@ void addQtOptions(QCommandLineParser& parser, bool listed) {
     }
 }
 
-} // namespace
-
-Result parse(const QStringList& arguments) {
-    QCommandLineParser parser;
+// The program's options and its one file, in Swedish; Qt's own listed by --help-all only.
+void setUp(QCommandLineParser& parser, const QStringList& arguments) {
     parser.setApplicationDescription(
         QStringLiteral("Vesk Fonder: dagskurser och kurvor för fonderna i ditt premiepensionskonto."));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
+    parser.addHelpOption();
+    parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("FIL"),
                                  QStringLiteral("Fondfil som öppnas nu (startfilen ändras inte)."),
                                  QStringLiteral("[FIL]"));
     // Qt's options are written with one dash (-style fusion), as Qt reads them.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     addQtOptions(parser, arguments.contains(QStringLiteral("--help-all")));
+}
+
+} // namespace
+
+bool isWindowRun(const QStringList& arguments) {
+    QCommandLineParser parser;
+    setUp(parser, arguments);
+    return parser.parse(arguments) && !parser.isSet(QStringLiteral("help")) &&
+           !parser.isSet(QStringLiteral("help-all")) && !parser.isSet(QStringLiteral("version")) &&
+           parser.positionalArguments().size() <= 1;
+}
+
+Result parse(const QStringList& arguments) {
+    QCommandLineParser parser;
+    setUp(parser, arguments);
+    const QString help = QStringLiteral("help");
+    const QString version = QStringLiteral("version");
     Result result;
     if (!parser.parse(arguments)) {
-        print(stderr, parser.errorText() + QLatin1Char('\n'));
+        print(stderr, parser.errorText() + QStringLiteral("\nkurvix --help visar vad som kan anges.\n"));
         return Result{true, 1, {}};
     }
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
@@ -79,7 +94,7 @@ Result parse(const QStringList& arguments) {
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
-        print(stderr, QStringLiteral("Ange högst en fondfil.\n"));
+        print(stderr, QStringLiteral("Ange högst en fondfil.\nkurvix --help visar vad som kan anges.\n"));
         return Result{true, 1, {}};
     }
     if (!files.isEmpty()) result.fundFile = QFileInfo(files.first()).absoluteFilePath();

@@ -15,6 +15,9 @@ struct Result {
 /// Reads the arguments (the program's name first) in Swedish; prints help, the version
 /// or what is wrong with them.
 Result parse(const QStringList& arguments);
+/// Whether the arguments start the window: right, and asking for no text (help, version) instead.
+/// Read before the application is made, so that what is only printed never needs a display.
+bool isWindowRun(const QStringList& arguments);
 
 /// The fund file given for this run; taking it leaves none, so it is used once.
 void setFundFile(const QString& path);

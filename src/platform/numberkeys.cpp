@@ -39,7 +39,7 @@ int typed(const Rule& rule, int keyAscii) {
 
 std::optional<QString> pasted(const Rule& rule, const QString& text) {
     if (rule.everyCharacter) return text;
-    const QString whole = rule.alsoTaken.contains(u' ') ? text : text.trimmed();
+    const QString whole = text.trimmed();
     QString kept;
     kept.reserve(whole.size());
     for (const QChar c : whole) {

@@ -30,7 +30,7 @@ inline const Rule AnyText{QString(), false, true};
 /// the clipboard keys pass on to the box.
 int typed(const Rule& rule, int keyAscii);
 /// A pasted or dropped text as the box takes it: the text with the blanks and line ends
-/// around it left out (where the box takes no blank), full stops turned as typed ones are.
+/// around it left out, full stops turned as typed ones are.
 /// Nothing when a character of it is one the box's keys would not make: such a text is
 /// refused whole, so that "0 OR 1=1" never becomes 01.
 std::optional<QString> pasted(const Rule& rule, const QString& text);

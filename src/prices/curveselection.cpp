@@ -8,6 +8,7 @@
 #include "model/fundfile.h"
 #include "model/fundlistline.h"
 #include "model/holdingtext.h"
+#include "model/plottskala.h"
 #include "platform/dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/imagebutton.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QSqlError>
 
 namespace {
@@ -39,9 +41,14 @@ CurveSelection::CurveSelection(const WindowParts& p, DiagramScale& diagramScale)
 }
 
 void CurveSelection::showSelectionUnderWay() {
+    // Each id once, in the order chosen.
     QString text;
+    QSet<int> shown;
     for (int id : qAsConst(st.selectionUnderWay))
-        text = FundListLine::withId(text, id);
+        if (!shown.contains(id)) {
+            shown.insert(id);
+            text += PlottSkala::token(id);
+        }
     c.lblGrafNr->setText(text);
 }
 
@@ -154,7 +161,7 @@ void CurveSelection::listClosed(bool restoreCurves) {
 void CurveSelection::imgScreen_Click() {
     listClosed(false);
     routines.HidePanels();
-    if (!doc.basData().refresh()) return;
+    if (!doc.followWrites()) return;
     Recordset& rs = doc.basData().recordset();
     if (rs.isEmpty()) return;
 
@@ -175,6 +182,8 @@ void CurveSelection::imgScreen_Click() {
 
 void CurveSelection::mnuAll_Click() {
     if (st.holdingsMode) return;
+    // Drawn once, at the end, on the scale that holds every curve.
+    const DiagramScale::HeldRedraws held(diagramScale);
     // Every holding after those of a selection under way, in the order of the list (by id).
     QVector<int> selection = st.listMode == ListMode::SelectingCurves ? st.selectionUnderWay : QVector<int>();
     Recordset& rs = doc.basData().recordset();
@@ -200,8 +209,7 @@ void CurveSelection::mnuAll_Click() {
     c.panListFonder->hide();
     st.oneHoldingShown = false;
     // One step out, and more until every curve and its number is inside the diagram.
-    diagramScale.mnuMinus_Click();
-    diagramScale.widenToFit();
+    diagramScale.zoomOutToFit();
     c.imgColor->show();
     c.imgGrafNr->show();
 }

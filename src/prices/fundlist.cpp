@@ -5,6 +5,7 @@
 #include "document/funddocument.h"
 #include "document/windowstate.h"
 #include "listcolours.h"
+#include "model/funddb.h"
 #include "model/fundfile.h"
 #include "model/fundlistline.h"
 #include "model/holdingtext.h"
@@ -152,11 +153,17 @@ void FundList::lstFonder_Click() {
         c.lblGrafNr->show();
         c.lblPlottInfo->hide();
     }
-    if (const std::optional<QString> damage = showHolding(index, line)) damagedFile(*damage);
+    if (const std::optional<QString> damage = showHolding(index, line)) {
+        // A file another program holds for the moment is in use, not damaged.
+        if (FundDb::isBusy(doc.basData().recordset().lastError()))
+            fileBusy();
+        else
+            damagedFile(*damage);
+    }
 }
 
 std::optional<QString> FundList::showHolding(int index, const QString& line) {
-    if (!doc.basData().refresh()) return QStringLiteral("Ingen databas");
+    if (!doc.followWrites()) return QStringLiteral("Ingen databas");
     Recordset& rs = doc.basData().recordset();
     if (!rs.isOpen()) return rs.lastError().text();
     rs.moveFirst();
@@ -188,6 +195,20 @@ void FundList::damagedFile(const QString& error) {
     // A damaged fund file ends the program.
     routines.closeWindow();
     QCoreApplication::exit(1);
+}
+
+void FundList::fileBusy() {
+    {
+        const QSignalBlocker blocker(c.lstFonder);
+        int chosenRow = -1;
+        for (int row = 0; row < c.lstFonder->count(); ++row)
+            if (FundListLine::idOf(c.lstFonder->item(row)->text()) == doc.chosen().id) chosenRow = row;
+        c.lstFonder->setCurrentRow(chosenRow);
+    }
+    MsgBox(FundDb::busyText() +
+               QStringLiteral("\r\n\r\nInnehavet kan inte visas förrän det andra programmet släpper filen. "
+                              "Försök igen om en stund."),
+           Dialogs::OkExclamation);
 }
 
 void FundList::lstFonder_KeyDown(int& key) {

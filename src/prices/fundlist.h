@@ -31,6 +31,8 @@ private:
     std::optional<QString> showHolding(int index, const QString& line);
     /// The damaged-file ending: message, log line, and the program closes.
     void damagedFile(const QString& error);
+    /// Another program holds the fund file: the list goes back to the holding still chosen.
+    void fileBusy();
     CurveSelection& curveSelection;
     bool m_rowChangedByPress = false;
 };

@@ -4,11 +4,13 @@
 #include "document/windowstate.h"
 #include "holdings/sharebooking.h"
 #include "model/errornumbers.h"
+#include "model/funddb.h"
 #include "model/fundfile.h"
 #include "model/pricerules.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/focuscolours.h"
 #include "platform/ui/focusfilter.h"
 #include "platform/ui/fundinfo.h"
@@ -20,7 +22,6 @@
 #include "platform/ui/statusbar.h"
 #include "platform/ui/windowparts.h"
 #include "platform/ui/windowroutines.h"
-#include "prices/fundlist.h"
 #include "tools/formatlongdate.h"
 #include "tools/writelog.h"
 
@@ -31,16 +32,18 @@
 
 #include <optional>
 
-PriceEntry::PriceEntry(const WindowParts& p, FundList& fundList) : WindowPart(p), fundList(fundList) {
+PriceEntry::PriceEntry(const WindowParts& p) : WindowPart(p) {
     NumberFilter::install(c.txtValue, NumberKeys::Price,
                           [this](int& keyAscii) { txtValue_KeyPress(keyAscii); });
     // Nor does a pasted price come in without a chosen holding.
     QObject::connect(c.txtValue, &QLineEdit::textEdited, c.window, [this] {
         if (!doc.chosen().isChosen()) c.txtValue->clear();
+        describeBox();
     });
     // A price typed for one holding is never booked for the next one chosen.
     QObject::connect(&doc, &FundDocument::chosenChanged, c.window, [this] {
         if (!doc.chosen().isChosen()) c.txtValue->clear();
+        describeBox();
     });
     FocusFilter::install(
         c.txtValue, [this] { txtValue_GotFocus(); }, [this] { txtValue_LostFocus(); });
@@ -63,6 +66,11 @@ void PriceEntry::enterPressed() {
     // Nothing typed, nothing to do.
     if (c.txtValue->text().isEmpty()) return;
     const Chosen holding = doc.chosen();
+    // A holding stored without a start price above 0 has no change to count a price from.
+    if (!(holding.startPrice() > 0))
+        return refuse(
+            QStringLiteral("Innehavets startkurs (Kurs Kr) är 0 eller lägre, så ingen förändring kan "
+                           "räknas ut. Rätta Kurs Kr under Vesk Data."));
 
     // A price that is not a positive number is refused.
     float price = 0;
@@ -102,14 +110,21 @@ void PriceEntry::enterPressed() {
             rowFailed(error);
         else
             saveFailed(error);
-        // Nothing of the price was kept: the holding is shown again as the fund file has it.
-        c.txtValue->clear();
-        fundList.lstFonder_Click();
+        // Nothing of the price was kept, and the holding shows what the file holds. A price that
+        // only met another program's hold on the file stays in the box, for Enter once more.
+        if (!FundDb::isBusy(error)) c.txtValue->clear();
         return;
     }
     // The latest figures; the diagram follows the new point by itself.
     UpdateLatestPrice();
+    // The box, which keeps the focus, says what was stored, for a screen reader.
+    describeBox(QStringLiteral("Sparad: ") + c.txtValue->text() + QStringLiteral(", ") +
+                PriceRules::changeText(st.ChangePct));
     c.txtValue->clear();
+}
+
+void PriceEntry::describeBox(const QString& stored) {
+    Accessibility::setDescription(c.txtValue, stored.isEmpty() ? c.txtValue->toolTip().trimmed() : stored);
 }
 
 bool PriceEntry::confirmed(const PriceRules::Judgement& verdict) {
@@ -126,8 +141,9 @@ bool PriceEntry::confirmed(const PriceRules::Judgement& verdict) {
     return true;
 }
 
-void PriceEntry::refuse() {
-    MsgBox(QStringLiteral("Felaktig inmatning"));
+void PriceEntry::refuse(const QString& why) {
+    MsgBox(QStringLiteral("Felaktig inmatning") +
+           (why.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + why));
     c.txtValue->clear();
 }
 
@@ -143,15 +159,12 @@ void PriceEntry::UpdateLatestPrice() {
 }
 
 void PriceEntry::rowFailed(const QSqlError& error) {
-    // A file renamed, moved or deleted while open is named as the cause.
-    const QString gone = doc.goneText();
-    MsgBox(QStringLiteral("Fondens senaste kurs kunde inte sparas i fondfilen") +
-           (gone.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + gone));
+    MsgBox(QStringLiteral("Fondens senaste kurs kunde inte sparas i fondfilen") + doc.causeParagraph(error));
     WriteLog(st.AppFolder, QStringLiteral("Fel i SenasteKurs  ") + Conv::signBlank(ErrorNumber::of(error)));
 }
 
 void PriceEntry::saveFailed(const QSqlError& error) {
-    MsgBox(QStringLiteral("Fel i SQLPlott"));
+    MsgBox(QStringLiteral("Fel i SQLPlott") + doc.causeParagraph(error));
     WriteLog(st.AppFolder,
              QStringLiteral("Fel i SQLPlott  ") + Conv::signBlank(error.nativeErrorCode().toInt()));
 }

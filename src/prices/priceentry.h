@@ -3,13 +3,12 @@
 #include "model/pricerules.h"
 #include "platform/ui/windowparts.h"
 
-class FundList;
 class QSqlError;
 
 /// Typing the day's price of the chosen holding.
 class PriceEntry : private WindowPart {
 public:
-    PriceEntry(const WindowParts& p, FundList& fundList);
+    explicit PriceEntry(const WindowParts& p);
     void txtValue_KeyPress(int& keyAscii);
     void txtValue_GotFocus();
     void txtValue_LostFocus();
@@ -22,12 +21,13 @@ public:
 
 private:
     void enterPressed();
+    /// The price box's description: what was just stored, or (empty) what the box is for.
+    void describeBox(const QString& stored = QString());
 
-    /// "Felaktig inmatning", and the box is emptied.
-    void refuse();
+    /// "Felaktig inmatning" (and why, when given), and the box is emptied.
+    void refuse(const QString& why = QString());
     /// "Fel i SQLPlott" and its log line.
     void saveFailed(const QSqlError& error);
     /// The row's message and its log line.
     void rowFailed(const QSqlError& error);
-    FundList& fundList;
 };

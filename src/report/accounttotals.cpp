@@ -6,6 +6,9 @@
 #include "model/pricerules.h"
 #include "platform/conversions.h"
 
+#include <cmath>
+#include <limits>
+
 namespace AccountTotals {
 
 namespace {
@@ -24,6 +27,27 @@ double numberOf(const QVariant& value) {
 
 } // namespace
 
+namespace {
+
+// The columns of a stored holding that the totals read.
+Row rowOf(const FundDocument::HoldingRecord& r) {
+    return {r[Col::FondNr].toString(),
+            r[Col::KursKr],
+            r[Col::VardeKr],
+            r[Col::KursVarde],
+            r[Col::SenasteKurs].toString(),
+            r[Col::BokfortDatum],
+            r[Col::StartData].toString()};
+}
+
+// A holder's name as the holder list shows it: every kind of blank around it removed (a
+// non-breaking space too).
+QString holderOf(const FundDocument::HoldingRecord& r) {
+    return r[Col::Namn].toString().trimmed();
+}
+
+} // namespace
+
 bool read(const FundDocument& doc, const QString& name, QVector<Row>* rows, QSqlError* error) {
     rows->clear();
     QSqlError failure;
@@ -32,14 +56,25 @@ bool read(const FundDocument& doc, const QString& name, QVector<Row>* rows, QSql
         if (error) *error = failure;
         return false;
     }
-    // Names are compared here, with every kind of blank around them removed (a non-breaking
-    // space too), as the holder list shows them.
     const QString wanted = name.trimmed();
     for (const FundDocument::HoldingRecord& r : stored)
-        if (r[Col::Namn].toString().trimmed() == wanted)
-            rows->append({r[Col::FondNr].toString(), r[Col::KursKr], r[Col::VardeKr], r[Col::KursVarde],
-                          r[Col::SenasteKurs].toString(), r[Col::BokfortDatum],
-                          r[Col::StartData].toString()});
+        if (holderOf(r) == wanted) rows->append(rowOf(r));
+    return true;
+}
+
+bool readByHolder(const FundDocument& doc, QHash<QString, QVector<Row>>* byHolder, QSqlError* error) {
+    byHolder->clear();
+    QSqlError failure;
+    const QVector<FundDocument::HoldingRecord> stored =
+        doc.holdingRows({Col::Namn, Col::FondNr, Col::KursKr, Col::VardeKr, Col::KursVarde, Col::SenasteKurs,
+                         Col::BokfortDatum, Col::StartData},
+                        &failure);
+    if (failure.isValid()) {
+        if (error) *error = failure;
+        return false;
+    }
+    for (const FundDocument::HoldingRecord& r : stored)
+        (*byHolder)[holderOf(r)].append(rowOf(r));
     return true;
 }
 
@@ -69,38 +104,45 @@ void deposit(Sums& sums, const Row& row, double value) {
         sums.startDaysKnown = false;
 }
 
-// A per cent with one decimal; a rounded zero has no sign.
+// A per cent with one decimal and " %"; a rounded zero has no sign.
 QString percentText(double percent) {
-    const QString text = Conv::formatFixed(percent, 1);
-    return text == QLatin1String("-0,0") ? QStringLiteral("0,0") : text;
+    const QString text = amountText(percent, 1);
+    if (text == NoFigure) return text;
+    return (text == QLatin1String("-0,0") ? QStringLiteral("0,0") : text) + QStringLiteral(" %");
 }
 
 // The gain in per cent of the start value, "–" without one.
 QString gainPercentText(const Sums& sums) {
-    if (!(sums.start > 0)) return NoFigure;
-    return percentText((sums.latest - sums.start) * 100 / sums.start) + QStringLiteral(" %");
+    if (!(sums.start > 0) || !isShownAmount(sums.start) || !isShownAmount(sums.latest)) return NoFigure;
+    return percentText(gain(sums) * 100 / sums.start);
+}
+
+// A figure and its unit; NoFigure stands alone.
+QString withUnit(const QString& figure, const QString& unit) {
+    return figure == NoFigure ? figure : figure + unit;
+}
+
+// A row's value as it counts in a sum: one the totals cannot show makes the sum none either.
+double counted(double value) {
+    return isShownAmount(value) ? value : std::numeric_limits<double>::quiet_NaN();
 }
 
 } // namespace
 
-Sums panelSums(const QVector<Row>& rows) {
+Sums holderSums(const QVector<Row>& rows) {
     if (!rows.isEmpty() && rows.first().fondNr == QLatin1String(FundFile::NoFundNumber)) {
-        Sums account{numberOf(rows.first().kursKr),
-                     PriceRules::latestPrice(rows.first().senasteKurs).value_or(0),
+        Sums account{counted(numberOf(rows.first().kursKr)),
+                     counted(PriceRules::latestPrice(rows.first().senasteKurs).value_or(0)),
                      {},
                      true};
         deposit(account, rows.first(), account.start);
         return account;
     }
-    return printedSums(rows);
-}
-
-Sums printedSums(const QVector<Row>& rows) {
     Sums sums;
     for (const Row& row : rows) {
-        const double start = leadingNumberOf(row.vardeKr);
+        const double start = counted(leadingNumberOf(row.vardeKr));
         sums.start += start;
-        sums.latest += leadingNumberOf(row.kursVarde);
+        sums.latest += counted(leadingNumberOf(row.kursVarde));
         deposit(sums, row, start);
     }
     return sums;
@@ -117,6 +159,22 @@ Sums together(const QVector<Sums>& holders) {
     return all;
 }
 
+bool totalsOf(const FundDocument& doc, const QStringList& names, Sums* sums, QSqlError* error) {
+    // The holdings are read once, each holder's rows together, however many holders are named.
+    QHash<QString, QVector<Row>> byHolder;
+    const bool ok = names.isEmpty() || readByHolder(doc, &byHolder, error);
+    QVector<Sums> each;
+    if (ok)
+        for (const QString& name : names)
+            each << holderSums(byHolder.value(name.trimmed()));
+    *sums = together(each);
+    return ok;
+}
+
+double gain(const Sums& sums) {
+    return sums.latest - sums.start;
+}
+
 std::optional<qint64> startDay(const Row& row) {
     // Saved start data begins with the first start day.
     const bool saved = !row.startData.isEmpty() && row.startData != QLatin1String("x");
@@ -128,13 +186,13 @@ std::optional<qint64> startDay(const Row& row) {
 }
 
 QString gainText(const Sums& sums) {
-    return Conv::formatFixed(sums.latest - sums.start, 2) + QStringLiteral(" kr  ") + gainPercentText(sums);
+    return amountText(gain(sums), 2, QStringLiteral(" kr")) + QStringLiteral("  ") + gainPercentText(sums);
 }
 
 QString yearlyText(const Sums& sums, qint64 todayX) {
-    if (!sums.startDaysKnown) return NoFigure;
+    if (!sums.startDaysKnown || !isShownAmount(sums.start) || !isShownAmount(sums.latest)) return NoFigure;
     const std::optional<double> rate = YearlyReturn::moneyWeighted(sums.deposits, sums.latest, todayX);
-    return rate ? percentText(*rate * 100) + QStringLiteral(" %") : NoFigure;
+    return rate ? percentText(*rate * 100) : NoFigure;
 }
 
 QString panelText(const QString& name, const Sums& sums, qint64 todayX) {
@@ -143,11 +201,11 @@ QString panelText(const QString& name, const Sums& sums, qint64 todayX) {
                        QString(),
                        QStringLiteral("Startvärde"),
                        QString(),
-                       Conv::formatFixed(sums.start, 2) + QStringLiteral("  kr"),
+                       amountText(sums.start, 2, QStringLiteral("  kr")),
                        QString(),
                        QStringLiteral("Senaste Totalvärde"),
                        QString(),
-                       Conv::formatFixed(sums.latest, 2) + QStringLiteral("   kr"),
+                       amountText(sums.latest, 2, QStringLiteral("   kr")),
                        QString(),
                        QStringLiteral("Förändring : ") + gainText(sums),
                        QStringLiteral("Avkastning per år : ") + yearlyText(sums, todayX)}
@@ -157,17 +215,28 @@ QString panelText(const QString& name, const Sums& sums, qint64 todayX) {
 QStringList printedParts(const QString& name, const Sums& sums, qint64 todayX) {
     return {name,
             QStringLiteral("Startvärde"),
-            plainAmount(sums.start) + QStringLiteral(" kr"),
+            withUnit(plainAmount(sums.start), QStringLiteral(" kr")),
             QStringLiteral("Senaste Totalvärde"),
-            plainAmount(sums.latest) + QStringLiteral(" kr"),
+            withUnit(plainAmount(sums.latest), QStringLiteral(" kr")),
             QStringLiteral("Förändring"),
-            plainAmount(sums.latest - sums.start) + QStringLiteral(" kr  ") + gainPercentText(sums),
+            withUnit(plainAmount(gain(sums)), QStringLiteral(" kr")) + QStringLiteral("  ") +
+                gainPercentText(sums),
             QStringLiteral("Avkastning per år"),
             yearlyText(sums, todayX)};
 }
 
+bool isShownAmount(double value) {
+    return std::isfinite(value) && std::fabs(value) <= LargestAmount;
+}
+
+QString amountText(double value, int decimals, const QString& unit) {
+    if (!isShownAmount(value)) return NoFigure;
+    return Conv::formatFixed(value, decimals) + unit;
+}
+
 QString plainAmount(double value) {
-    QString text = Conv::formatFixed(value, 2);
+    QString text = amountText(value, 2);
+    if (text == NoFigure) return text;
     if (text.contains(u',')) {
         while (text.endsWith(u'0'))
             text.chop(1);

@@ -2,6 +2,7 @@
 
 #include "report/yearlyreturn.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
@@ -36,22 +37,38 @@ struct Sums {
 
 /// The mark of a figure that cannot be given, such as a yearly return under a year.
 inline const QString NoFigure = QStringLiteral("–");
+/// The largest sum in kronor a total shows: a greater one (or none at all: infinite, not a
+/// number) comes from a damaged stored value, and its figures are NoFigure.
+inline constexpr double LargestAmount = 1e12;
+/// True for a sum the totals can show: a number within LargestAmount either way.
+bool isShownAmount(double value);
+/// A sum with `decimals` decimals and a decimal comma, followed by unit; NoFigure alone for a sum
+/// the totals cannot show. Every amount of the totals, on the screen and on paper, is written by it.
+QString amountText(double value, int decimals, const QString& unit = QString());
 
 /// The stored holdings of the holder, in the order of the holdings: every row of FONDDATA
 /// whose Namn, with blanks of every kind around it removed as the holder list shows it, equals name.
 bool read(const FundDocument& doc, const QString& name, QVector<Row>* rows, QSqlError* error = nullptr);
+/// Every holder's stored holdings from one read of FONDDATA: each name, with blanks around it
+/// removed, to its rows in the order of the holdings, as read gives them for that name.
+bool readByHolder(const FundDocument& doc, QHash<QString, QVector<Row>>* byHolder,
+                  QSqlError* error = nullptr);
 
 /// Every account holder once, in the order of their first holding, blanks around the names
 /// removed; names that differ in case are two holders.
 QStringList holders(const FundDocument& doc, QSqlError* error = nullptr);
-/// The totals panel's sums: a first row with the fund number "999 999" stands for the
-/// whole account (its start price and latest price); otherwise the leading numbers of
-/// every row's start value and current value, added in double precision.
-Sums panelSums(const QVector<Row>& rows);
-/// The printed sums: every row's start value and current value.
-Sums printedSums(const QVector<Row>& rows);
+/// A holder's sums: a first row with the fund number "999 999" stands for the whole account
+/// (its start price and latest price); otherwise the leading numbers of every row's start value
+/// and current value, added in double precision.
+Sums holderSums(const QVector<Row>& rows);
 /// The sums of several holders together.
 Sums together(const QVector<Sums>& holders);
+/// The totals of the holders named, each by holderSums, together: one name for a holder's own
+/// totals, every holder for "Alla". The totals panel, the report and every other road take them
+/// from here. False, with the sums so far, when a holder's rows cannot be read.
+bool totalsOf(const FundDocument& doc, const QStringList& names, Sums* sums, QSqlError* error = nullptr);
+/// The gain: the latest total value less the start value.
+double gain(const Sums& sums);
 /// The day a holding's money went in: the first start day its start data saved at an annual
 /// statement, else its booking date; nothing when it cannot be read.
 std::optional<qint64> startDay(const Row& row);
@@ -73,7 +90,8 @@ QString panelText(const QString& name, const Sums& sums, qint64 todayX);
 QStringList printedParts(const QString& name, const Sums& sums, qint64 todayX);
 
 /// A sum in plain digits with a decimal comma, to the öre and without trailing zeros:
-/// 3500 gives "3500", 61250.5 gives "61250,5", never an exponent.
+/// 3500 gives "3500", 61250.5 gives "61250,5", never an exponent; NoFigure for a sum the totals
+/// cannot show.
 QString plainAmount(double value);
 /// The number a stored value holds: a number as it is, a text by its leading number.
 double leadingNumberOf(const QVariant& value);

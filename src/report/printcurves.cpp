@@ -39,38 +39,19 @@ int PrintCurves(ReportPage& page, FundDocument& doc, const CurveSettings& settin
         const PointSeries& points = *held;
         if (points.isEmpty()) continue; // a holding without points draws nothing; the rest follow
 
-        // The corners before the window, which all stand on its left edge: their lowest and
-        // highest level make the one trace they draw there.
-        const int first = points.firstCorner(settings.leftEdgeX, mode);
-        int low = points.levelAt(0), high = low;
-        for (int k = mode; k <= first; k += mode) {
-            low = qMin(low, points.levelAt(k));
-            high = qMax(high, points.levelAt(k));
-        }
-        bool traced = first > 0;
-        const CurveWalk walk = walkOver(points, settings.leftEdgeX, mode, LastDayOnPaper);
-        QPoint from = walk.start();
-        auto corner = walk.corners().cbegin();
-        // Corners on the edge's own day stand on it too.
-        for (; corner != walk.corners().cend() && corner->x() <= 0; ++corner) {
-            low = qMin(low, corner->y());
-            high = qMax(high, corner->y());
-            traced = true;
-            from = *corner;
-        }
         // Levels beyond the scale stay inside the grid picture, as on screen, clear of the header
-        // and the holdings below.
+        // and the holdings below; the segment that enters the window is cut at its left edge.
         const ReportPage::Clip inPlot(page, PlotLeft, PlotTop, PlotWidth, PlotHeight);
-        if (traced) page.line(PlotLeft, paperY(low), PlotLeft, paperY(high));
 
-        // The rest as one line: it enters the window from the edge at the height of the last
-        // corner before it, and ends before the first corner that reaches the right limit.
+        // One line from the last corner before the window, ending before the first corner that
+        // reaches the right limit.
+        const CurveWalk walk = walkOver(points, settings.leftEdgeX, mode, LastDayOnPaper);
         QVector<QPointF> line;
-        line.append(QPointF(qMax(PlotLeft, paperX(from)), paperY(from.y())));
-        for (; corner != walk.corners().cend(); ++corner) {
-            const double x = paperX(*corner);
+        line.append(QPointF(paperX(walk.start()), paperY(walk.start().y())));
+        for (const QPoint& corner : walk.corners()) {
+            const double x = paperX(corner);
             if (x >= RightLimit) break;
-            line.append(QPointF(x, paperY(corner->y())));
+            line.append(QPointF(x, paperY(corner.y())));
         }
         page.polyline(line);
     }

@@ -19,10 +19,9 @@ struct CurveSettings {
 };
 
 /// Draws the chosen curves in black into the plot rectangle of the page (15 by 7 cm at
-/// (3, 5)), through the same points as the screen. A curve that began before the window
-/// runs along the left edge as one line, from the lowest to the highest level it had there; a
-/// holding with a single price draws no line, a holding without points nothing, and the next
-/// curves follow.
+/// (3, 5)), through the same points as the screen. A curve that began before the window is cut
+/// at its left edge, as on screen; a holding with a single price draws no line, a holding
+/// without points nothing, and the next curves follow.
 /// Returns 0, or the error number of a failed read (what was drawn stays); NoObject
 /// when no fund file is open.
 int PrintCurves(ReportPage& page, FundDocument& doc, const CurveSettings& settings);

@@ -14,6 +14,11 @@
 
 namespace {
 
+constexpr double TotalsPointSize = 11;
+// The gain and the yearly return under a holder's totals, smaller, so that the example's
+// report stays one page.
+constexpr double FigureLinePointSize = 9;
+
 void printHeader(ReportPage& page, const ReportContent& c) {
     if (!c.logo.isNull()) page.picture(c.logo, 2, 0.5, 3, 2);
     page.setFont(QStringLiteral("Arial"), 16, true);
@@ -74,9 +79,10 @@ void printHolding(ReportPage& page, const Recordset& h) {
     }
     // A holding's two lines stand on one page.
     page.keepTogether(2);
-    page.printAt(11, h.value(Col::Namn).toString());
+    // A long name is cut to its column, as the register cuts a long fund name.
+    page.printCut(11, 40, h.value(Col::Namn).toString());
     page.printAt(40, h.value(Col::KontoId).toString() + u'.');
-    page.printAt(45, h.value(Col::Fond).toString());
+    page.printCut(45, 71, h.value(Col::Fond).toString());
     page.printAt(71, QStringLiteral("StartKurs : ") + startPrice);
     page.printAt(92, h.value(Col::SenasteKurs).toString());
     page.endLine();
@@ -87,31 +93,39 @@ void printHolding(ReportPage& page, const Recordset& h) {
     page.endLine();
 }
 
-// A holder's block: start value, latest total value, gain and yearly return, on one page.
+// A holder's block on one page: the start value and the latest total value in their columns,
+// and under them, smaller, the gain and the yearly return on one line.
 void printTotalsBlock(ReportPage& page, const QStringList& parts) {
-    page.keepTogether(4);
-    page.printAt(10, parts[0]);
-    for (int line = 0; line < 4; ++line) {
+    page.keepTogether(3);
+    page.printCut(10, 39, parts[0]);
+    for (int line = 0; line < 2; ++line) {
         page.printAt(39, parts[1 + 2 * line]);
         page.printAt(66, parts[2 + 2 * line]);
         page.endLine();
     }
+    const double left = page.columnX(39);
+    const double gap = page.columnX(4);
+    page.setFontSize(FigureLinePointSize);
+    page.printAtX(left, parts[5] + u' ' + parts[6]);
+    page.printAtX(page.currentX() + gap, parts[7] + u' ' + parts[8]);
+    page.setFontSize(TotalsPointSize);
+    page.endLine();
     page.endLine();
 }
 
 int printHolderTotals(ReportPage& page, const ReportContent& c, const FundDocument& doc) {
-    QVector<AccountTotals::Sums> every;
     for (const QString& name : c.holders) {
-        QVector<AccountTotals::Row> rows;
+        AccountTotals::Sums sums;
         QSqlError error;
-        if (!AccountTotals::read(doc, name, &rows, &error)) return ErrorNumber::of(error);
-        every << AccountTotals::printedSums(rows);
-        printTotalsBlock(page, AccountTotals::printedParts(name, every.last(), c.todayX));
+        if (!AccountTotals::totalsOf(doc, {name}, &sums, &error)) return ErrorNumber::of(error);
+        printTotalsBlock(page, AccountTotals::printedParts(name, sums, c.todayX));
     }
     // After the holders, the household as a whole.
-    if (!every.isEmpty())
-        printTotalsBlock(page, AccountTotals::printedParts(QStringLiteral("Alla"),
-                                                           AccountTotals::together(every), c.todayX));
+    if (c.holders.isEmpty()) return 0;
+    AccountTotals::Sums all;
+    QSqlError error;
+    if (!AccountTotals::totalsOf(doc, c.holders, &all, &error)) return ErrorNumber::of(error);
+    printTotalsBlock(page, AccountTotals::printedParts(QStringLiteral("Alla"), all, c.todayX));
     return 0;
 }
 
@@ -144,7 +158,7 @@ int layOut(ReportPage& page, const ReportContent& content, Recordset& holdings, 
         printHolding(page, holdings);
     }
 
-    page.setFontSize(11);
+    page.setFontSize(TotalsPointSize);
     page.printAt(10, QStringLiteral("Total Summa för konto :"));
     page.endLine();
     page.endLine();

@@ -68,11 +68,22 @@ void ReportPage::print(const QString& text) {
 }
 
 void ReportPage::printAt(int column, const QString& text) {
-    const double x = (column - 1) * columnWidth();
+    printAtX(columnX(column), text);
+}
+
+void ReportPage::printAtX(double x, const QString& text) {
     // A small tolerance, so that text ending exactly at the column does not break the line.
     if (x < m_x - 1e-6) endLine();
     m_x = x;
     drawText(text);
+}
+
+void ReportPage::printCut(int column, int before, const QString& text) {
+    const double room = columnX(before) - columnX(column) - textWidth(QStringLiteral(" "));
+    QString shown = text;
+    for (qsizetype keep = text.size() - 1; keep > 0 && textWidth(shown) > room; --keep)
+        shown = text.left(keep) + QStringLiteral("..");
+    printAt(column, shown);
 }
 
 void ReportPage::endLine() {
@@ -103,12 +114,15 @@ void ReportPage::drawText(const QString& text) {
 void ReportPage::clip(double x, double y, double width, double height) {
     // A line on the rectangle's edge is drawn whole.
     const double pen = PenWidthCm / 2;
+    // Saved and restored rather than switched off: a preview's next page would keep the clip.
+    m_painter.save();
     m_painter.setClipRect(
         QRectF(devX(x - pen), devY(y - pen), devX(width + 2 * pen), devY(height + 2 * pen)));
 }
 
 void ReportPage::endClip() {
-    m_painter.setClipping(false);
+    m_painter.restore();
+    applyFont();
 }
 
 void ReportPage::line(double x1, double y1, double x2, double y2) {

@@ -50,6 +50,13 @@ public:
     /// Prints text from character column `column` (1 = the left edge), staying on the
     /// line; a column left of the current position continues on the next line.
     void printAt(int column, const QString& text);
+    /// Prints text from x centimetres, as printAt does from a column.
+    void printAtX(double x, const QString& text);
+    /// Prints text from column `column` as printAt does, cut and ended with ".." where it would
+    /// reach column `before` (a blank kept between).
+    void printCut(int column, int before, const QString& text);
+    /// Where character column `column` of the current font begins, in centimetres.
+    double columnX(int column) const { return (column - 1) * columnWidth(); }
     /// Back to the left edge, one line lower.
     void endLine();
     /// Starts a further page now unless the next `lines` lines fit on this one, so that

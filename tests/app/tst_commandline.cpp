@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +34,8 @@ private slots:
     void noFundFileIsRefused_data();
     void noFundFileIsRefused();
     void qtDialogsSpeakSwedish();
+    void wrongArgumentsAreSaidWithoutADisplay_data();
+    void wrongArgumentsAreSaidWithoutADisplay();
 };
 
 void TestCommandLine::initTestCase() {
@@ -59,6 +62,11 @@ void TestCommandLine::parse_data() {
         << QStringList{"kurvix", "-style", "fusion", "--help"} << true << 0 << QString();
     QTest::newRow("two files") << QStringList{"kurvix", "a.mdb", "b.mdb"} << true << 1 << QString();
     QTest::newRow("unknown option") << QStringList{"kurvix", "--okänd"} << true << 1 << QString();
+    QTest::newRow("three files") << QStringList{"kurvix", "a", "b", "c"} << true << 1 << QString();
+    QTest::newRow("a Qt option and a file") << QStringList{"kurvix", "-platform", "offscreen", "Fonder.mdb"}
+                                            << false << 0 << here + "/Fonder.mdb";
+    QTest::newRow("a Qt option without its value")
+        << QStringList{"kurvix", "-platform"} << true << 1 << QString();
 }
 
 void TestCommandLine::parse() {
@@ -66,10 +74,37 @@ void TestCommandLine::parse() {
     QFETCH(bool, exits);
     QFETCH(int, exitCode);
     QFETCH(QString, fundFile);
+    // Read before the application is made: only a run of the window goes on to it.
+    QCOMPARE(CommandLine::isWindowRun(arguments), !exits);
     const CommandLine::Result result = CommandLine::parse(arguments);
     QCOMPARE(result.exit, exits);
     QCOMPARE(result.exitCode, exitCode);
     QCOMPARE(result.fundFile, fundFile);
+}
+
+void TestCommandLine::wrongArgumentsAreSaidWithoutADisplay_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << "Okänd flagga 'bogus'.";
+    QTest::newRow("three files") << QStringList{"a", "b", "c"} << "Ange högst en fondfil.";
+}
+
+void TestCommandLine::wrongArgumentsAreSaidWithoutADisplay() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, said);
+    // The program itself, with no display to reach: it says what is wrong and ends, no abort.
+    QProcess program; // killed and reaped by its destructor whatever the outcome
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(name);
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VESK_PROGRAM), arguments);
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(error.startsWith(said), qPrintable(error));
+    QVERIFY(error.contains("kurvix --help"));
 }
 
 void TestCommandLine::fundFileOpensForThisRun() {

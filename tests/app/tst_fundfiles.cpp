@@ -18,11 +18,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -116,6 +118,8 @@ private slots:
     void aFileHeldElsewhereIsNotOpened_data();
     void aFileHeldElsewhereIsNotOpened();
     void deleteAsksBeforeGoingPastTheTrash_data();
+    void trashRecordNamesTheFileEncoded_data();
+    void trashRecordNamesTheFileEncoded();
     void deleteAsksBeforeGoingPastTheTrash();
     void failedCopyOfTheDayIsTold();
     void longNamesCanBeSavedAs_data();
@@ -401,6 +405,41 @@ void TestFundFiles::deleteAsksTwice() {
         const QString trashed = QDir(f.appFolder()).absoluteFilePath("../Trash/files/Bort.mdb");
         QCOMPARE(bytes(trashed), before);
     }
+    f.expectNoOpenDialogs();
+}
+
+void TestFundFiles::trashRecordNamesTheFileEncoded_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("encoded");
+    QTest::newRow("per cent and blank") << "100% vinst.mdb"
+                                        << "/100%25%20vinst.mdb";
+    QTest::newRow("å ä ö") << "Min fil å ä ö.mdb"
+                           << "/Min%20fil%20%C3%A5%20%C3%A4%20%C3%B6.mdb";
+}
+
+void TestFundFiles::trashRecordNamesTheFileEncoded() {
+    QFETCH(QString, name);
+    QFETCH(QString, encoded);
+    WindowFixture f;
+    FrmVesk& w = PriceFixture::start(f, PriceFixture::holdings());
+    const QString path = f.makeFundFile(name);
+    QSqlDatabase::database("check-" + name).close();
+    f.dialogs.setNextFileName(path);
+    f.dialogs.expectMsgBox("Du håller på att ta bort en Fondfil !", Dialogs::Yes);
+    f.dialogs.expectMsgBox("kommer att raderas !", Dialogs::Yes);
+    ui(w).mnuRadera->trigger();
+    QVERIFY(!QFileInfo::exists(path));
+
+    // The trash record names the file percent-encoded, "/" kept, as a file manager reads it back.
+    QFile info(QDir(f.appFolder()).absoluteFilePath("../Trash/info/" + name + ".trashinfo"));
+    QVERIFY(info.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(info.readAll()).split('\n');
+    QCOMPARE(lines.value(0), QString("[Trash Info]"));
+    const QString pathLine = lines.filter(QRegularExpression("^Path=")).value(0);
+    QVERIFY2(pathLine.endsWith(encoded), qPrintable(pathLine));
+    QCOMPARE(pathLine, "Path=" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/"));
+    QCOMPARE(QUrl::fromPercentEncoding(pathLine.mid(5).toUtf8()), QFileInfo(path).absoluteFilePath());
+    QCOMPARE(lines.filter(QRegularExpression("^DeletionDate=\\d{4}-\\d\\d-\\d\\dT")).size(), 1);
     f.expectNoOpenDialogs();
 }
 

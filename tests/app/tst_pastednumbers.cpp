@@ -23,6 +23,7 @@ private slots:
     void accountBoxes();
     void gridCells();
     void newSharesBoxes();
+    void pasteIntoABoxThatHoldsText();
 
 private:
     // Ctrl+V of a text into a box with the focus, whose text is all marked.
@@ -154,6 +155,53 @@ void TestPastedNumbers::newSharesBoxes() {
     QCOMPARE(date->text(), QString());
     paste(date, "2006-02-01");
     QCOMPARE(date->text(), QString("2006-02-01"));
+}
+
+void TestPastedNumbers::pasteIntoABoxThatHoldsText() {
+    // The pasted text is judged alone, by the box's rule, blanks and a line end around it left out.
+    QLineEdit* price = ui(*w).txtValue;
+    ui(*w).lstFonder->setCurrentRow(1); // holding 3, at 100
+    const auto pasteAfter = [](QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->end(false);
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    };
+    QTest::keyClicks(price, "7");
+    pasteAfter(price, "  5");
+    QCOMPARE(price->text(), QString("75"));
+    pasteAfter(price, "5\n");
+    QCOMPARE(price->text(), QString("755"));
+    // Typed on, the cursor stands after what was pasted.
+    QTest::keyClick(price, '1');
+    QCOMPARE(price->text(), QString("7551"));
+    // What the keys could not type is refused whole, the box's own text kept.
+    pasteAfter(price, " 5 5 ");
+    QCOMPARE(price->text(), QString("7551"));
+    price->setText("7");
+    pasteAfter(price, "\t1.5\r\n");
+    QCOMPARE(price->text(), QString("71,5"));
+    price->clear();
+
+    // An emptied grid cell of Kurs Kr takes a price copied with blanks and a line end.
+    QTest::mouseClick(ui(*w).cmdVeskData, Qt::LeftButton);
+    goTo(*w, 0, 4);
+    type(*w, "1");
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QCOMPARE(editor->text(), QString());
+    QGuiApplication::clipboard()->setText("  113.25\n");
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor->text(), QString("113,25"));
+    press(*w, Qt::Key_Down);
+    QCOMPARE(field(1, "KursKr").toDouble(), 113.25);
+    // A blank typed into a fund number stays, as the cell takes it.
+    goTo(*w, 1, 1);
+    type(*w, "111 222");
+    QCOMPARE(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), QString("111 222"));
+    press(*w, Qt::Key_Down);
+    QCOMPARE(field(3, "FondNr").toString(), QString("111 222"));
 }
 
 QTEST_MAIN(TestPastedNumbers)

@@ -1,5 +1,6 @@
 // Start-up, the welcome phase, the activation and shutdown of the main window.
 #include "app/frmvesk.h"
+#include "app/screenfit.h"
 #include "app/startup.h"
 #include "diagram/ui/diagramview.h"
 #include "platform/appsettings.h"
@@ -68,7 +69,10 @@ private slots:
     void monthWindowFollowsToday();
     void screenRatio_data();
     void screenRatio();
+    void frameFitsTheWorkArea_data();
+    void frameFitsTheWorkArea();
     void welcomePhase();
+    void ctrlQInTheWelcomeEndsTheProgram();
     void titleNamesTheFile();
     void fileWithoutHoldings();
     void oneHolding();
@@ -128,8 +132,8 @@ void TestStartUp::startXSetsViewMode() {
     f.setStartSettings(path, startX);
     FrmVesk& w = f.start();
     QCOMPARE(w.state().ViewMode, mode);
-    QCOMPARE(ui(w).mnuVeckor->text(), caption);
-    QCOMPARE(ui(w).mnuMonth->text(), mode == 1 ? QString("Visa Månad för Månad") : caption);
+    QCOMPARE(ui(w).mnuVeckor->text().remove('&'), caption);
+    QCOMPARE(ui(w).mnuMonth->text().remove('&'), mode == 1 ? QString("Visa Månad för Månad") : caption);
 }
 
 void TestStartUp::monthWindowFollowsToday_data() {
@@ -210,11 +214,45 @@ void TestStartUp::screenRatio() {
     WindowFixture f;
     f.screen = screen;
     FrmVesk& w = f.start(false);
-    QVERIFY2(qAbs(w.width() - width) <= 2, qPrintable(QString::number(w.width())));
-    QVERIFY2(qAbs(w.height() - height) <= 2, qPrintable(QString::number(w.height())));
-    QVERIFY(w.width() <= screen.width() && w.height() <= screen.height());
+    // The window with the frame round it lies on the screen, at its top left: a window that with its
+    // frame is larger than the screen is made that much smaller, its shape kept.
+    const QRect frame = w.frameGeometry();
+    QCOMPARE(frame.topLeft(), QPoint(0, 0));
+    QVERIFY2(QRect(QPoint(0, 0), screen).contains(frame),
+             qPrintable(QString("%1 x %2").arg(frame.width()).arg(frame.height())));
+    const double k = std::min({1.0, double(screen.width() - (frame.width() - w.width())) / width,
+                               double(screen.height() - (frame.height() - w.height())) / height});
+    QVERIFY2(qAbs(w.width() - width * k) <= 2, qPrintable(QString::number(w.width())));
+    QVERIFY2(qAbs(w.height() - height * k) <= 2, qPrintable(QString::number(w.height())));
     QVERIFY(qAbs(ui(w).txtValue->font().pointSizeF() - 8.25 * fontFactor) < 0.05);
     if (screen.width() <= 800) QCOMPARE(ui(w).lstFonder->font().pointSizeF(), 9.0);
+}
+
+void TestStartUp::frameFitsTheWorkArea_data() {
+    QTest::addColumn<QRect>("workArea");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QSize>("inner");
+    QTest::addColumn<QRect>("place");
+    // 1920 x 1080 with a title bar of 20 pixels: the window is as high as the work area less the bar.
+    QTest::newRow("title bar") << QRect(0, 0, 1920, 1080) << QMargins(1, 20, 1, 1) << QSize(1510, 1080)
+                               << QRect(1, 20, 1480, 1059);
+    // A panel of 48 pixels on the left: the frame starts right of it.
+    QTest::newRow("panel left") << QRect(48, 0, 1872, 1080) << QMargins(1, 20, 1, 1) << QSize(1000, 700)
+                                << QRect(49, 20, 1000, 700);
+    QTest::newRow("too wide") << QRect(0, 0, 800, 600) << QMargins(2, 2, 2, 2) << QSize(800, 572)
+                              << QRect(2, 2, 796, 569);
+    QTest::newRow("no frame") << QRect(0, 0, 800, 600) << QMargins() << QSize(800, 572)
+                              << QRect(0, 0, 800, 572);
+}
+
+void TestStartUp::frameFitsTheWorkArea() {
+    QFETCH(QRect, workArea);
+    QFETCH(QMargins, frame);
+    QFETCH(QSize, inner);
+    QFETCH(QRect, place);
+    const QRect got = ScreenFit::innerPlace(workArea, frame, inner);
+    QCOMPARE(got, place);
+    QVERIFY(workArea.contains(got.marginsAdded(frame)));
 }
 
 void TestStartUp::welcomePhase() {
@@ -239,6 +277,21 @@ void TestStartUp::welcomePhase() {
     QVERIFY(!ui(w).panBasData->isVisible());
     QVERIFY(ui(w).mnuArkiv->isEnabled());
     QVERIFY(ui(w).mnuShow->isEnabled());
+}
+
+void TestStartUp::ctrlQInTheWelcomeEndsTheProgram() {
+    WindowFixture f;
+    StartUp::setWelcomeDuration(60000); // the welcome still shows when the key comes
+    FrmVesk& w = f.start(false);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(ui(w).panFirstShow->isVisible());
+    QVERIFY(!ui(w).mnuArkiv->isEnabled());
+    // Pressed where the keyboard is, as a user does while the welcome shows.
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : &w, Qt::Key_Q, Qt::ControlModifier);
+    QTRY_VERIFY(!w.isVisible());
+    QVERIFY(!w.document().isOpen());
 }
 
 void TestStartUp::titleNamesTheFile() {

@@ -191,58 +191,58 @@ void TestWindow::menuItems_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("shortcut");
     QTest::newRow("mnuNew") << "mnuNew"
-                            << "Ny Fondfil"
+                            << "&Ny Fondfil"
                             << "Ctrl+N";
     QTest::newRow("mnuOpen") << "mnuOpen"
-                             << "Öppna"
+                             << "&Öppna"
                              << "Ctrl+O";
     QTest::newRow("mnuSaveAs") << "mnuSaveAs"
-                               << "Spara som.."
+                               << "&Spara som.."
                                << "Ctrl+S";
     QTest::newRow("mnuRadera") << "mnuRadera"
-                               << "Radera Fondfil"
+                               << "&Radera Fondfil"
                                << "Ctrl+R";
     QTest::newRow("mnuPrint") << "mnuPrint"
-                              << "Skriv Ut"
+                              << "Skriv U&t"
                               << "Ctrl+P";
     QTest::newRow("mnuStartFile") << "mnuStartFile"
-                                  << "Starta Med..."
+                                  << "Starta &Med..."
                                   << "";
     QTest::newRow("mnuAvbryt") << "mnuAvbryt"
-                               << "Avbryt"
+                               << "&Avbryt"
                                << "Ctrl+Q";
     QTest::newRow("mnuAll") << "mnuAll"
-                            << "Visa Alla"
+                            << "Visa &Alla"
                             << "Ctrl+A";
     QTest::newRow("mnuTotal") << "mnuTotal"
-                              << "Visa total för..."
+                              << "Visa &total för..."
                               << "Ctrl+T";
     QTest::newRow("mnuVeckor") << "mnuVeckor"
-                               << "Visa Vecka för Vecka"
+                               << "Visa &Vecka för Vecka"
                                << "Ctrl+W";
     QTest::newRow("mnuMonth") << "mnuMonth"
-                              << "Visa Månad för Månad"
+                              << "Visa &Månad för Månad"
                               << "Ctrl+M";
     QTest::newRow("mnuNotePad") << "mnuNotePad"
-                                << "Minnes Anteckningar"
+                                << "Minnes A&nteckningar"
                                 << "Ctrl+I";
     QTest::newRow("mnuFLogg") << "mnuFLogg"
-                              << "FonderLogg"
+                              << "Fonder&Logg"
                               << "Ctrl+L";
     QTest::newRow("mnuPlus") << "mnuPlus"
-                             << "Zoom in..   +   Procent Skala"
+                             << "Zoom &in..   +   Procent Skala"
                              << "";
     QTest::newRow("mnuMinus") << "mnuMinus"
-                              << "Zoom ut..   --   Procent Skala"
+                              << "Zoom &ut..   --   Procent Skala"
                               << "";
     QTest::newRow("mnuPEdit") << "mnuPEdit"
-                              << "Plott Editera"
+                              << "Plott &Editera"
                               << "Ctrl+E";
     QTest::newRow("mnuHelp") << "mnuHelp"
-                             << "Innehåll"
+                             << "&Innehåll"
                              << "Ctrl+H";
     QTest::newRow("mnuAbout") << "mnuAbout"
-                              << "Om"
+                              << "&Om"
                               << "";
 }
 
@@ -255,7 +255,7 @@ void TestWindow::menuItems() {
     QVERIFY(action);
     QCOMPARE(action->text(), caption);
     QCOMPARE(action->shortcut().toString(), shortcut);
-    QCOMPARE(ui(w).mnuHjelp->title(), QString("Hjälp            "));
+    QCOMPARE(ui(w).mnuHjelp->title(), QString("&Hjälp            "));
 }
 
 void TestWindow::menuShortcutComesBeforeTheBox() {

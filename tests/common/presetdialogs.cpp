@@ -1,5 +1,6 @@
 #include "presetdialogs.h"
 
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTest>
 
@@ -136,6 +137,22 @@ void PresetDialogs::printPreview(QPrinter* printer, const std::function<void(QPr
         noteUnexpected(QStringLiteral("printPreview"));
         return;
     }
-    printToPdf(printer, m_previews.dequeue());
-    paint(printer);
+    const QString pdfFile = m_previews.dequeue();
+    if (!pdfFile.isEmpty()) {
+        printToPdf(printer, pdfFile);
+        paint(printer);
+        return;
+    }
+    // The preview widget of the preview dialog, one page at a time filling the view.
+    previewPages.clear();
+    QPrintPreviewWidget preview(printer);
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, &preview, paint);
+    preview.resize(600, 850);
+    preview.setViewMode(QPrintPreviewWidget::SinglePageView);
+    preview.setZoomMode(QPrintPreviewWidget::FitInView);
+    preview.updatePreview();
+    for (int page = 1; page <= preview.pageCount(); ++page) {
+        preview.setCurrentPage(page);
+        previewPages << preview.grab().toImage();
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 
+#include <QImage>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
@@ -39,7 +40,8 @@ public:
     /// The next printer dialog is accepted (true) or cancelled; accepted with a file name,
     /// the printer prints to that PDF file.
     void setNextPrintSetup(bool accept, const QString& pdfFile = QString());
-    /// The next print preview draws its pages into that PDF file.
+    /// The next print preview draws its pages into that PDF file; with no file, it shows them
+    /// as the preview dialog does and keeps a picture of each page in previewPages.
     void setNextPreview(const QString& pdfFile);
 
     /// While strict (the default), an unexpected box or an unused answer fails the test.
@@ -59,6 +61,7 @@ public:
     QVector<FileDialogOptions> fileDialogs; // every open and save dialog, in order
     QStringList colorTitles;                // the title of every colour dialog
     QStringList unexpected;                 // boxes and dialogs that came with no answer queued
+    QVector<QImage> previewPages;           // the pages of the last preview shown on screen
 
     int msgBox(const QString& text, int code = OkOnly, const QString& title = QString()) override;
     QString openFileName(const FileDialogOptions& options) override;

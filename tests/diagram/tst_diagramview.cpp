@@ -1,6 +1,8 @@
 #include "diagram/ui/diagramview.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -10,6 +12,29 @@ const int Blue = 0xFF0000;
 
 bool isInk(QRgb c) {
     return c != qRgb(255, 255, 255);
+}
+
+// The picture drawn at two scales: two curves and a label.
+const QImage& drawPicture(DiagramView& view) {
+    view.resize(365, 300);
+    view.setScale(0, 30, 365, -20);
+    view.setForeColor(Red);
+    view.setCurrentPos(0, 0);
+    view.polylineTo({QPointF(60, 7), QPointF(120, -3), QPointF(250, 21), QPointF(365, 12)});
+    view.setForeColor(Blue);
+    view.setCurrentPos(0, -15);
+    view.lineTo(365, 28);
+    view.setCurrentPos(300, 14);
+    view.printText(QStringLiteral(" 1"));
+    return view.image();
+}
+
+// Whether the picture has the colour within `reach` pixels of (x, y).
+bool hasNear(const QImage& image, int x, int y, QRgb colour, int reach) {
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
+            if (image.valid(x + dx, y + dy) && image.pixel(x + dx, y + dy) == colour) return true;
+    return false;
 }
 } // namespace
 
@@ -29,6 +54,8 @@ private slots:
     void degenerateScaleIsIgnored();
     void crosshairIsOnTheScreenOnly();
     void linesOutsideTheWindowLeaveThePictureAsPlainDrawingDoes();
+    void keptImageIsAtTheScreensRatio();
+    void sharpOnAScreenScaledTwice();
 
 private:
     DiagramView* m_view = nullptr;
@@ -229,5 +256,68 @@ void TestDiagramView::linesOutsideTheWindowLeaveThePictureAsPlainDrawingDoes() {
     QCOMPARE(m_view->image(), plain);
 }
 
-QTEST_MAIN(TestDiagramView)
+void TestDiagramView::keptImageIsAtTheScreensRatio() {
+    const qreal ratio = m_view->devicePixelRatioF();
+    const QImage& image = drawPicture(*m_view);
+    QCOMPARE(image.devicePixelRatio(), ratio);
+    QCOMPARE(image.size(), m_view->size() * ratio);
+}
+
+void TestDiagramView::sharpOnAScreenScaledTwice() {
+    if (m_view->devicePixelRatioF() != 1.0) QSKIP("compares with a screen of ratio 1");
+    const QImage one = drawPicture(*m_view).convertToFormat(QImage::Format_RGB32);
+    // The same picture drawn by the program on a screen scaled twice.
+    QTemporaryDir dir;
+    const QString out = dir.filePath("two.png");
+    QProcess child; // killed and reaped by its destructor whatever the outcome
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_SCALE_FACTOR", "2");
+    env.insert("VESK_PICTURE_OUT", out);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitCode(), 0);
+    const QImage two = QImage(out).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(two.size(), one.size() * 2);
+
+    // Every line and letter lies where it lies at ratio 1, the rounding of a line and the hinting of
+    // a letter aside: each inked pixel there has its colour near its block of four here, and the
+    // other way round.
+    int misplaced = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x)
+            if (isInk(one.pixel(x, y)) && !hasNear(two, 2 * x, 2 * y, one.pixel(x, y), 2)) ++misplaced;
+    int inked = 0, uniform = 0;
+    for (int y = 0; y + 1 < two.height(); y += 2)
+        for (int x = 0; x + 1 < two.width(); x += 2) {
+            const QRgb c = two.pixel(x, y);
+            const bool same =
+                c == two.pixel(x + 1, y) && c == two.pixel(x, y + 1) && c == two.pixel(x + 1, y + 1);
+            bool ink = false;
+            for (const QPoint p : {QPoint(x, y), QPoint(x + 1, y), QPoint(x, y + 1), QPoint(x + 1, y + 1)})
+                if (isInk(two.pixel(p))) {
+                    ink = true;
+                    if (!hasNear(one, p.x() / 2, p.y() / 2, two.pixel(p), 2)) ++misplaced;
+                }
+            if (!ink) continue;
+            ++inked;
+            if (same) ++uniform;
+        }
+    QVERIFY(inked > 500);
+    QVERIFY2(misplaced * 100 < inked, qPrintable(QString("%1 pixels misplaced").arg(misplaced)));
+    // Sharp: thin lines fill a block of four only in part; a picture at ratio 1 blown up fills every one.
+    QVERIFY2(uniform * 4 < inked, qPrintable(QString("%1 of %2 blocks uniform").arg(uniform).arg(inked)));
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // As the child of sharpOnAScreenScaledTwice: draws the picture at this process's scale and writes it.
+    if (const QString out = qEnvironmentVariable("VESK_PICTURE_OUT"); !out.isEmpty()) {
+        DiagramView view;
+        return drawPicture(view).save(out) ? 0 : 1;
+    }
+    TestDiagramView test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_diagramview.moc"

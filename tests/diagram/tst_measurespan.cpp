@@ -29,6 +29,10 @@ void TestMeasureSpan::change_data() {
         << QPointF(100, 5) << QPointF(100.2, 8) << "2,9 %  (– per år)";
     QTest::newRow("no change") << QPointF(0, 12) << QPointF(365, 12) << "0,0 %  (0,0 % per år)";
     QTest::newRow("from -100 % nothing can change") << QPointF(0, -100) << QPointF(50, 3) << "–  (– per år)";
+    QTest::newRow("nor to -100 %") << QPointF(0, 3) << QPointF(50, -100) << "–  (– per år)";
+    QTest::newRow("nor to below it") << QPointF(275, -116) << QPointF(214, 238) << "–  (– per år)";
+    QTest::newRow("just above it is a change")
+        << QPointF(0, 0) << QPointF(50, -99) << "-99,0 %  (-100,0 % per år)";
 }
 
 void TestMeasureSpan::change() {

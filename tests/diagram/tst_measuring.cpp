@@ -47,6 +47,7 @@ private slots:
     void pressAndReleaseWithoutMoving();
     void releaseLeavesAThinRedPenAtThePoint();
     void shiftMeasuresFromTheDayPressed();
+    void shiftToALevelOfNoPriceGivesNoChange();
 
 private:
     // A mouse event on the diagram at a point of its own scale.
@@ -310,6 +311,27 @@ void TestMeasuring::shiftMeasuresFromTheDayPressed() {
     mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPointF(214, 25), Qt::ShiftModifier);
     QCOMPARE(yText(), QString("125,00 kr"));
     release(Qt::RightButton, QPointF(214, 25));
+}
+
+void TestMeasuring::shiftToALevelOfNoPriceGivesNoChange() {
+    // Holding 1 on a scale of 255 over -170, which reaches below -100 %.
+    f->expectNoOpenDialogs();
+    f.reset();
+    f = std::make_unique<WindowFixture>(Today);
+    w = &start(*f, holdings(" 1. 3./255/-170"));
+    pic = ui(*w).picDiagram;
+    clickLine(ui(*w).lstFonder, rowOf(*w, 1));
+    QCOMPARE(pic->scaleBottom(), -170.0);
+    // From -116 % on 1 December back to 238 % on 1 October, and on to -100 % itself.
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPointF(275, -116), Qt::ShiftModifier);
+    move(Qt::LeftButton, QPointF(214, 238));
+    QCOMPARE(xText(), QString("1  oktober 2005 – 1  december 2005"));
+    QCOMPARE(yText(), QString("–  (– per år)"));
+    release(Qt::LeftButton, QPointF(214, 238));
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPointF(214, 26), Qt::ShiftModifier);
+    move(Qt::LeftButton, QPointF(275, -100));
+    QCOMPARE(yText(), QString("–  (– per år)"));
+    release(Qt::LeftButton, QPointF(275, -100));
 }
 
 QTEST_MAIN(TestMeasuring)

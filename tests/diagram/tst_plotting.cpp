@@ -186,16 +186,16 @@ void TestPlotting::viewModesThinTheCurvesAndSwitchCaptions() {
 
     ui(w).mnuVeckor->trigger();
     QCOMPARE(w.state().ViewMode, 7);
-    QCOMPARE(ui(w).mnuVeckor->text(), QString("Visa Dag för Dag"));
-    QCOMPARE(ui(w).mnuMonth->text(), QString("Visa Dag för Dag"));
+    QCOMPARE(ui(w).mnuVeckor->text().remove('&'), QString("Visa Dag för Dag"));
+    QCOMPARE(ui(w).mnuMonth->text().remove('&'), QString("Visa Dag för Dag"));
     // Five points, none a seventh: one line from the first to the last.
     QCOMPARE(linesOf(pic, Red), QVector<QLineF>{QLineF(-30, 0, 420, 25)});
     QCOMPARE(textsOf(pic), QStringList{" 1 @420,27"});
 
     ui(w).mnuMonth->trigger();
     QCOMPARE(w.state().ViewMode, 1);
-    QCOMPARE(ui(w).mnuVeckor->text(), QString("Visa Vecka för Vecka"));
-    QCOMPARE(ui(w).mnuMonth->text(), QString("Visa Månad för Månad"));
+    QCOMPARE(ui(w).mnuVeckor->text().remove('&'), QString("Visa Vecka för Vecka"));
+    QCOMPARE(ui(w).mnuMonth->text().remove('&'), QString("Visa Månad för Månad"));
     QCOMPARE(linesOf(pic, Red).size(), 3);
 
     ui(w).mnuMonth->trigger();

@@ -22,6 +22,7 @@ private slots:
     void theFirstHoldingOfANewFileAfterAnother();
     void theEleventhRow();
     void editingAnOlderRowKeepsEveryRange();
+    void newHoldingIsWorthItsStartValueUntilItsFirstPrice();
     void aRowWithoutDateIsNeverStored();
     void newHoldingsTakeTheFreeColours();
     void deleteRow_data();
@@ -169,6 +170,37 @@ void TestGridBookkeeping::editingAnOlderRowKeepsEveryRange() {
     QCOMPARE(field(7, "SenasteDatum").toInt(), 38700);
     QCOMPARE(f->sqlValue(path, "SELECT count(*) FROM PLOTTDATA").toInt(), 6);
     QCOMPARE(grid(*w)->currentIndex().row(), 2);
+}
+
+void TestGridBookkeeping::newHoldingIsWorthItsStartValueUntilItsFirstPrice() {
+    w = &open(*f, threeHoldings(), &path);
+    // 100 shares at 102,50 kr for a new holder, stored by leaving the row from the account boxes.
+    typeRow(*w, {"Ny fond", "111222", "2006-02-01", "100", "102.5"});
+    press(*w, Qt::Key_Return);
+    auto* namn = control<QLineEdit>(*w, "txtNamn");
+    namn->setFocus();
+    type(*w, "Dora");
+    for (int box = 0; box < 3; ++box)
+        press(*w, Qt::Key_Return);
+    QCOMPARE(field(8, "Namn").toString(), QString("Dora"));
+
+    // Its latest price is its start price, and its value today its start value.
+    QCOMPARE(field(8, "SenasteKurs").toString(), QString("Senaste : 102,5"));
+    QCOMPARE(field(8, "SenasteDatum").toInt(), TodayX);
+    QCOMPARE(field(8, "KursVärde").toString(), QString("10250"));
+    QCOMPARE(field(8, "Procent").toString(), QString("0 %"));
+    QCOMPARE(field(8, "VärdeKr").toDouble(), 10250.0);
+    // So Dora's totals show no loss.
+    ui(*w).cmdVeskData->click();
+    ui(*w).mnuTotal->trigger();
+    auto* holders = w->findChild<QListWidget*>("lstTotal");
+    const QList<QListWidgetItem*> dora = holders->findItems("Dora", Qt::MatchExactly);
+    QCOMPARE(dora.size(), 1);
+    QTest::mouseClick(holders->viewport(), Qt::LeftButton, {},
+                      holders->visualItemRect(dora.first()).center());
+    const QString totals = w->findChild<QLabel*>("lblTotal")->text();
+    QVERIFY2(totals.contains("10250,00   kr") && totals.contains("Förändring : 0,00 kr  0,0 %"),
+             qPrintable(totals));
 }
 
 void TestGridBookkeeping::aRowWithoutDateIsNeverStored() {

@@ -70,8 +70,12 @@ private slots:
     void everyDateFormTheHelpNamesIsTaken();
     void lockedValueColumn();
     void numberCellsTakeNumbersOnly();
+    void noSharesOrStartPriceAtOrBelowZero_data();
+    void noSharesOrStartPriceAtOrBelowZero();
     void aShareCountTypedWithACommaIsANumber();
     void zerosTypedOnANewRowAreStored();
+    void typedRowGoesIntoWhatIsWrittenOut_data();
+    void typedRowGoesIntoWhatIsWrittenOut();
     void aMessageFromTheGridLeavesTheKeysInTheGrid();
     void aMessageOnLeavingTheRegisterSendsNoDigitsToThePrice();
     void theRegisterOpensWithTheKeysInTheGrid();
@@ -313,6 +317,54 @@ void TestHoldingsGrid::numberCellsTakeNumbersOnly() {
     QCOMPARE(field(1, "KursKr").toDouble(), 85.3);
 }
 
+void TestHoldingsGrid::noSharesOrStartPriceAtOrBelowZero_data() {
+    QTest::addColumn<int>("colIndex");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    const QString shares = "Fondandelar måste vara större än 0";
+    const QString price = "Kurs Kr måste vara större än 0";
+    QTest::newRow("negative start price") << 4 << "-100" << price;
+    QTest::newRow("start price 0") << 4 << "0" << price;
+    QTest::newRow("start price 0,00") << 4 << "0,00" << price;
+    QTest::newRow("start price below what the file keeps")
+        << 4 << "0,0000000000000000000000000000000000000000000001" << price;
+    QTest::newRow("negative shares") << 3 << "-10" << shares;
+    QTest::newRow("no shares") << 3 << "0" << shares;
+}
+
+void TestHoldingsGrid::noSharesOrStartPriceAtOrBelowZero() {
+    QFETCH(int, colIndex);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    // On a stored holding: the cell is refused and the file keeps the holding as it was.
+    const QString before = everything(*f, path);
+    goTo(*w, 1, colIndex);
+    type(*w, typed);
+    f->dialogs.expectMsgBox(message, Dialogs::Ok);
+    press(*w, Qt::Key_Down);
+    f->expectNoOpenDialogs();
+    QCOMPARE(everything(*f, path), before);
+    // On a new row: the row is stored only with the amount typed again above 0.
+    goTo(*w, model(*w)->blankRow(), 0);
+    type(*w, "Ny");
+    press(*w, Qt::Key_Return);
+    press(*w, Qt::Key_Right);
+    for (const QString cell : {"111222", "2006-02-01"}) {
+        type(*w, cell);
+        press(*w, Qt::Key_Return);
+    }
+    goTo(*w, model(*w)->blankRow() - 1, colIndex);
+    type(*w, typed);
+    f->dialogs.expectMsgBox(message, Dialogs::Ok);
+    press(*w, Qt::Key_Return);
+    f->expectNoOpenDialogs();
+    goTo(*w, model(*w)->blankRow() - 1, colIndex);
+    type(*w, "5");
+    press(*w, Qt::Key_Up);
+    const QString column = colIndex == 3 ? "Fondandelar" : "KursKr";
+    QCOMPARE(f->sqlValue(path, "SELECT \"" + column + "\" FROM FONDDATA WHERE Fond = 'Ny'").toDouble(), 5.0);
+}
+
 void TestHoldingsGrid::aShareCountTypedWithACommaIsANumber() {
     // The value follows the shares as typed, before the row is stored, and the file gets the number.
     goTo(*w, 0, 3);
@@ -334,15 +386,16 @@ void TestHoldingsGrid::aShareCountTypedWithACommaIsANumber() {
 }
 
 void TestHoldingsGrid::zerosTypedOnANewRowAreStored() {
-    typeRow(*w, {"Noll", "111222", "2006-02-01", "0", "0", "", "0"});
+    // (Shares and a start price must be above 0.)
+    typeRow(*w, {"Noll", "111222", "2006-02-01", "2", "3", "", "0"});
     press(*w, Qt::Key_Down);
     QCOMPARE(f->sqlValue(path,
                          "SELECT quote(Fondandelar) || ' ' || quote(KursKr) || ' ' || quote(\"Andel%\") "
                          "FROM FONDDATA WHERE KontoId = 8")
                  .toString(),
-             QString("0.0 0.0 0"));
+             QString("2.0 3.0 0"));
     HoldingsModel* m = model(*w);
-    QCOMPARE(m->data(m->index(3, Col::Fondandelar)).toString(), QString("0,0000"));
+    QCOMPARE(m->data(m->index(3, Col::Fondandelar)).toString(), QString("2,0000"));
     QCOMPARE(m->data(m->index(3, Col::AndelPct)).toString(), QString("0"));
     // On a stored row whose cell is empty, too.
     f->runSql(path, {"UPDATE FONDDATA SET \"Andel%\" = NULL WHERE KontoId = 3"});
@@ -472,6 +525,39 @@ void TestHoldingsGrid::typedRowStoredWhenThePanelIsLeftOrTheWindowCloses() {
     type(*w, "Sist");
     w->close();
     QCOMPARE(field(7, "Fond").toString(), QString("Sist"));
+}
+
+void TestHoldingsGrid::typedRowGoesIntoWhatIsWrittenOut_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("said"); // the message after writing, empty for none
+    QTest::newRow("Spara som..") << "mnuSaveAs"
+                                 << "Kopia.mdb" << QString();
+    QTest::newRow("Exportera register...") << "mnuExportRegister"
+                                           << "register.csv"
+                                           << "Registret med 4 innehav har sparats";
+}
+
+void TestHoldingsGrid::typedRowGoesIntoWhatIsWrittenOut() {
+    QFETCH(QString, command);
+    QFETCH(QString, file);
+    QFETCH(QString, said);
+    // A new row being typed, the cursor still on it.
+    typeRow(*w, {"Skriven", "111 222", "2006-01-02", "10", "20"});
+    const QString out = f->appFolder() + file;
+    f->dialogs.setNextFileName(out);
+    if (!said.isEmpty()) f->dialogs.expectMsgBox(said, Dialogs::Ok);
+    control<QAction>(*w, command)->trigger();
+    f->expectNoOpenDialogs();
+    // The row is stored in the file in use, and what was written out holds it.
+    QCOMPARE(f->sqlValue(path, "SELECT count(*) FROM FONDDATA WHERE Fond = 'Skriven'").toInt(), 1);
+    if (file.endsWith(".mdb")) {
+        QCOMPARE(f->sqlValue(out, "SELECT KursKr FROM FONDDATA WHERE Fond = 'Skriven'").toDouble(), 20.0);
+    } else {
+        QFile csv(out);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(csv.readAll()).contains(";Skriven;111 222;2006-01-02;"));
+    }
 }
 
 void TestHoldingsGrid::infoBoxAndTexts() {

@@ -115,6 +115,15 @@ void TestNewShares::firstAndSecondStatement() {
     QCOMPARE(field(3, "Fondandelar").toDouble(), 130.0);
     QCOMPARE(field(3, "KursKr").toDouble(), 95.25);
     QCOMPARE(field(3, "Andel%").toInt(), 8);
+
+    // A price of more digits than a single holds is rounded once, as the single rounds it.
+    openEntryRow(1);
+    typeStatement("2009-01-31", "140", "12.3456789", "9");
+    QTest::mouseClick(book(), Qt::LeftButton);
+    QCOMPARE(field(3, "KursKr").toDouble(), double(12.3456789f));
+    QCOMPARE(
+        f->sqlValue(path, "SELECT KursKr = ? FROM FONDDATA WHERE KontoId = 3", {double(12.3456789f)}).toInt(),
+        1);
 }
 
 void TestNewShares::theLatestTotalCountsTheNewShares() {

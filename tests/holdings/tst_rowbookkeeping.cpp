@@ -123,6 +123,8 @@ void TestRowBookkeeping::afterSave_data() {
     QTest::addColumn<double>("stored");  // the stored VärdeKr
 
     const QString untouched = "38700 ";
+    // Until a price is typed, a new holding's latest price is its start price.
+    const QString startPrice = "38758 Senaste : 12,5";
     QTest::newRow("the only holding, new") << QVector<Row>{{1, QVariant()}} << 1 << true << " 1./15/-10"
                                            << "38758 Senaste : 12,5"
                                            << "1 38749" << 125.0;
@@ -142,9 +144,7 @@ void TestRowBookkeeping::afterSave_data() {
         << QVector<Row>{{1, " 1. 3./45/-30", "", "x", "2006-02-01", 2},
                         {3, "30/-20", "", "x", "2006-02-01", 2},
                         {8, QVariant()}}
-        << 8 << true << "15/-10"
-        << "38758 "
-        << "1 38749" << 125.0;
+        << 8 << true << "15/-10" << startPrice << "1 38749" << 125.0;
     QTest::newRow("a first row without a range keeps the selection")
         << QVector<Row>{{1, " 1. 3./", "", "x", "2006-02-01", 2}, {3, "30/-20", "", "x", "2006-02-01", 2}}
         << 1 << false << " 1. 3./15/-10" << untouched << "2 38749" << 125.0;
@@ -153,8 +153,7 @@ void TestRowBookkeeping::afterSave_data() {
         << 3 << false << "30/-20" << untouched << "3 38749" << 125.0;
     QTest::newRow("no booking date, no point")
         << QVector<Row>{{1, " 1./45/-30"}, {8, QVariant(), "", "x", ""}} << 8 << true << "15/-10"
-        << "38758 "
-        << "0 -" << 125.0;
+        << startPrice << "0 -" << 125.0;
     QTest::newRow("a booked holding keeps its start value")
         << QVector<Row>{{1, " 1./45/-30"}, {3, "30/-20", "", "2005-03-01¶10¶100¶999¶5¶", "2006-02-01", 1}}
         << 3 << false << "30/-20" << untouched << "1 38749" << 999.0;

@@ -1,6 +1,7 @@
 // "Hämta kurser" and "Kursadress...": each holding's new days fetched from its own web address,
 // served here by a small HTTP server on the loopback interface.
 #include "../prices/pricefixture.h"
+#include "accessiblecontrols.h"
 #include "nextdialog.h"
 
 #include "import/priceaddress.h"
@@ -8,6 +9,7 @@
 #include "model/fundfileops.h"
 #include "prices/fundlist.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QLineEdit>
 #include <QProcess>
@@ -133,7 +135,9 @@ private slots:
     void addressIsEnteredOnTheHolding();
     void everyReasonInOneSummary();
     void layoutsAndChecksOfFetchedPrices();
+    void aRefusedStoreNamesItsCause();
     void fetchingCanBeCancelled();
+    void progressShowsTheShareDone();
     void jumpAskedAtTheEnd_data();
     void jumpAskedAtTheEnd();
     void untrustedCertificateIsRefusedWithItsReason();
@@ -278,6 +282,19 @@ void TestPriceFetch::layoutsAndChecksOfFetchedPrices() {
     f->expectNoOpenDialogs();
 }
 
+void TestPriceFetch::aRefusedStoreNamesItsCause() {
+    // The file takes no write (as a read-only file): the summary says so after the holding's line.
+    server->bodies["ny"] = "Datum;Kurs\n2006-02-09;11\n";
+    setAddresses({{1, "ny"}});
+    QVERIFY(QSqlQuery(w->document().db().db()).exec("PRAGMA query_only = 1"));
+    const QStringList summary = fetch();
+    QVERIFY2(summary.contains("Alfa: kurserna kunde inte sparas i fondfilen"),
+             qPrintable(summary.join('\n')));
+    QVERIFY2(summary.contains("Ändringen kunde inte sparas: fondfilen kan bara läsas."),
+             qPrintable(summary.join('\n')));
+    QCOMPARE(points(1), QString("38700:0 38740:5"));
+}
+
 void TestPriceFetch::jumpAskedAtTheEnd_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("line");
@@ -318,9 +335,32 @@ void TestPriceFetch::fetchingCanBeCancelled() {
     QVERIFY(progress);
     QVERIFY(progress->isVisible());
     QCOMPARE(progress->findChild<QProgressBar*>()->text(), QString("0 %"));
+    // A screen reader hears what the bar counts and what its button does.
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(progress->findChild<QProgressBar*>());
+    QCOMPARE(bar->text(QAccessible::Name), QString("Hämtade innehav"));
+    QVERIFY(!bar->text(QAccessible::Description).isEmpty());
+    QCOMPARE(AccessibleControls::unnamed(*progress), QStringList());
     progress->findChild<QPushButton*>()->click();
     QTRY_VERIFY(!f->dialogs.shown.isEmpty());
     QCOMPARE(points(3), QString("38700:0 38740:20"));
+    f->expectNoOpenDialogs();
+}
+
+void TestPriceFetch::progressShowsTheShareDone() {
+    // Six holdings, five of which answer at once and one never.
+    w->findChild<PriceFeed*>("priceFeed")->setTimeout(60000);
+    f->runSql(path, {"INSERT INTO FONDDATA (KontoId, Fond, KursKr, StartData) VALUES (2, 'Zeta', 10, 'x')"});
+    setAddresses({{1, "saknas"}, {2, "saknas"}, {3, "tyst"}, {7, "saknas"}, {12, "saknas"}, {20, "saknas"}});
+    f->dialogs.expectMsgBox(Dialogs::Ok, "Beta: avbruten");
+    w->findChild<QAction*>("mnuFetch")->trigger();
+    auto* progress = w->findChild<QProgressDialog*>("dlgHamtar");
+    QVERIFY(progress);
+    auto* bar = progress->findChild<QProgressBar*>();
+    QCOMPARE(bar->text(), QString("0 %"));
+    // 5 of 6 done.
+    QTRY_COMPARE(bar->text(), QString("83 %"));
+    progress->findChild<QPushButton*>()->click();
+    QTRY_VERIFY(!f->dialogs.shown.isEmpty());
     f->expectNoOpenDialogs();
 }
 

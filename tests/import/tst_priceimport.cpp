@@ -1,6 +1,7 @@
 // "Importera kurser...": a holding's price history read from a CSV file, shown in the preview,
 // stored into the fund file, and undone.
 #include "../prices/pricefixture.h"
+#include "accessiblecontrols.h"
 #include "nextdialog.h"
 
 #include "app/panels.h"
@@ -54,12 +55,14 @@ struct PreviewSeen {
     bool orderShown = false;
     QStringList stored;       // the rows of the stored-rows table
     bool storedWhole = false; // every row of that table in sight, without scrolling
+    QStringList unnamed;      // controls a screen reader finds no name or description for
 };
 
 std::shared_ptr<PreviewSeen> answerPreview(bool import, const std::function<void(QDialog*)>& first = {}) {
     auto seen = std::make_shared<PreviewSeen>();
     onNextDialog([seen, import, first](QDialog* d) {
         if (first) first(d);
+        seen->unnamed = AccessibleControls::unnamed(*d);
         seen->summary = d->findChild<QLabel*>("lblSammanfattning")->text();
         seen->details = d->findChild<QLabel*>("lblUtelamnas")->text();
         seen->orderShown = !d->findChild<QComboBox*>("cboOrdning")->isHidden();
@@ -105,6 +108,7 @@ private slots:
     void failedStoreLeavesNothingHalfDone();
     void undoPutsBackWhatTheImportReplaced();
     void undoRefusedAfterTheHoldingChanged();
+    void undoNamesAFundWithAnAmpersandAsItIs();
 
 private:
     QString writeFile(const QByteArray& bytes, const QString& name = QStringLiteral("kurser.csv")) {
@@ -318,6 +322,7 @@ void TestPriceImport::previewShowsTheFirstAndLastThreeWhole() {
     QCOMPARE(seen->stored.size(), 7);
     QCOMPARE(seen->stored.last(), QString("2006-01-19 119,00 19 %"));
     QVERIFY(seen->storedWhole); // the newest day too
+    QCOMPARE(seen->unnamed, QStringList());
     f->expectNoOpenDialogs();
 }
 
@@ -513,14 +518,14 @@ void TestPriceImport::undoPutsBackWhatTheImportReplaced() {
     runImport(writeFile("Datum;Kurs\n2005-03-01;101\n2006-01-09;112,5\n2006-02-09;145,5\n"));
     QCOMPARE(points(1), QString("38412:1 38700:0 38726:12 38740:5 38757:46"));
     QVERIFY(undoAction()->isEnabled());
-    QCOMPARE(undoAction()->text(), QString("Ångra senaste import (Alfa, 3 dagar)"));
+    QCOMPARE(undoAction()->text(), QString("&Ångra senaste import (Alfa, 3 dagar)"));
     const QList<QAction*> menu = ui(*w).mnuArkiv->actions();
     QCOMPARE(menu.indexOf(undoAction()), menu.indexOf(w->findChild<QAction*>("mnuImport")) + 1);
 
     undoAction()->trigger();
     QCOMPARE(tables(), before);
     QVERIFY(!undoAction()->isEnabled());
-    QCOMPARE(undoAction()->text(), QString("Ångra senaste import"));
+    QCOMPARE(undoAction()->text(), QString("&Ångra senaste import"));
     QCOMPARE(ui(*w).staBar->text(StatusBar::LatestPrice), QString("Senaste :"));
     f->expectNoOpenDialogs();
 }
@@ -544,6 +549,19 @@ void TestPriceImport::undoRefusedAfterTheHoldingChanged() {
     QVERIFY(w->document().open(other));
     emit ui(*w).mnuArkiv->aboutToShow();
     QVERIFY(!undoAction()->isEnabled());
+    f->expectNoOpenDialogs();
+}
+
+void TestPriceImport::undoNamesAFundWithAnAmpersandAsItIs() {
+    f.reset(); // the window of init() goes first: this one starts on a fund named with an '&'
+    f = std::make_unique<WindowFixture>(Today);
+    w = &start(*f, holdings() + QStringList{"UPDATE FONDDATA SET Fond = 'Alfa & Co' WHERE KontoId = 1"},
+               &path);
+    clickLine(ui(*w).lstFonder, 0);
+    answerPreview(true);
+    runImport(writeFile("Datum;Kurs\n2006-01-09;112,5\n"));
+    // "&&" shows one '&' in the menu; a single one would mark the next letter and hide itself.
+    QCOMPARE(undoAction()->text(), QString("&Ångra senaste import (Alfa && Co, 1 dag)"));
     f->expectNoOpenDialogs();
 }
 

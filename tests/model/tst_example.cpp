@@ -27,6 +27,8 @@ private slots:
     void sameDateSameFile();
     void failedWriteLeavesNothing();
     void installWritesOnlyWhatIsMissing();
+    void oldCopyOfTheHelpGoes_data();
+    void oldCopyOfTheHelpGoes();
 
 private:
     FundFixture fx;
@@ -195,27 +197,59 @@ void TestExample::installWritesOnlyWhatIsMissing() {
 
     AppFolder::install();
     FundFile::installMissing(folder, Clock::today());
-    for (const char* name : {"Db0.dat", "Tarka_exempel.mdb", "Grid.dib", "Kurvix.html"})
+    for (const char* name : {"Db0.dat", "Tarka_exempel.mdb", "Grid.dib"})
         QVERIFY2(QFileInfo::exists(folder + name), name);
+    // The help is the program's own: no copy of it in the folder.
+    QVERIFY(!QFileInfo::exists(folder + "Kurvix.html"));
     QVERIFY(FundDb::isFundFile(folder + "Db0.dat"));
     QCOMPARE(fx.value(folder + "Db0.dat", "SELECT count(*) FROM FONDDATA").toInt(), 0);
     QCOMPARE(fx.value(folder + "Tarka_exempel.mdb", "SELECT max(XCord) FROM PLOTTDATA").toInt(), 38757);
     // A .dib is a BMP; readers name the format, as Qt does not guess it from that suffix.
     QCOMPARE(QImage(folder + "Grid.dib", "BMP").size(), QSize(600, 280));
-    QVERIFY(FundFixture::bytes(folder + "Kurvix.html").contains("Vesk Fonder"));
-    QVERIFY(QFileInfo(folder + "Kurvix.html").isWritable());
 
     // The user's own files stay as they are; a deleted one comes back.
     QVERIFY(fx.exec(folder + "Tarka_exempel.mdb", "DELETE FROM FONDDATA WHERE KontoId = 6"));
     QSqlDatabase::database("fixture_" + folder + "Tarka_exempel.mdb").close();
     const QByteArray example = FundFixture::bytes(folder + "Tarka_exempel.mdb");
-    QFile::remove(folder + "Kurvix.html");
     clock.set(QDateTime(QDate(2007, 5, 1), QTime(9, 0)));
     AppFolder::install();
     FundFile::installMissing(folder, Clock::today());
     QCOMPARE(FundFixture::bytes(folder + "Tarka_exempel.mdb"), example);
-    QVERIFY(QFileInfo::exists(folder + "Kurvix.html"));
     Clock::setInstance(nullptr);
+}
+
+void TestExample::oldCopyOfTheHelpGoes_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("the copy an earlier version wrote") << "copy" << true;
+    QTest::newRow("a page of the user's by that name") << "own" << false;
+    QTest::newRow("a link to the help") << "link" << false;
+    QTest::newRow("a folder by that name") << "folder" << false;
+}
+
+void TestExample::oldCopyOfTheHelpGoes() {
+    QFETCH(QString, kind);
+    QFETCH(bool, removed);
+    const QString data = fx.path("help-" + kind);
+    qputenv("XDG_DATA_HOME", data.toUtf8());
+    const QString folder = AppFolder::path();
+    QVERIFY(QDir().mkpath(folder));
+    const QString help = folder + "Kurvix.html";
+    // The help as earlier versions copied it, elsewhere, for the link to point at.
+    const QString elsewhere = data + "/kurvix-copy.html";
+    QVERIFY(QFile::copy(":/help/kurvix.html", elsewhere));
+    if (kind == "copy") QVERIFY(QFile::copy(":/help/kurvix.html", help));
+    if (kind == "link") QVERIFY(QFile::link(elsewhere, help));
+    if (kind == "folder") QVERIFY(QDir().mkpath(help));
+    if (kind == "own") {
+        QFile page(help);
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html><title>Mina fonder</title></html>");
+    }
+    AppFolder::install();
+    QCOMPARE(!QFileInfo(help).exists() && !QFileInfo(help).isSymLink(), removed);
+    // What a link points at is never touched.
+    QVERIFY(QFileInfo::exists(elsewhere));
 }
 
 QTEST_GUILESS_MAIN(TestExample)

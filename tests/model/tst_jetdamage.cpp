@@ -72,8 +72,8 @@ int columnName(const QByteArray& file, int definition, const QString& name) {
     return -1;
 }
 
-// The column number of a column, found by its name: its entry is in the order of the names.
-int columnNumber(const QByteArray& file, int definition, const QString& name) {
+// Where a column's entry stands among the entries of its table definition, found by its name.
+int columnIndex(const QByteArray& file, int definition, const QString& name) {
     const int base = definition * Page;
     const int columns = int(le(file, base + 45, 2));
     int at = columnEntry(file, definition, columns);
@@ -81,10 +81,16 @@ int columnNumber(const QByteArray& file, int definition, const QString& name) {
         const int length = int(le(file, at, 2));
         if (QString::fromUtf16(reinterpret_cast<const char16_t*>(file.constData() + at + 2), length / 2) ==
             name)
-            return int(le(file, columnEntry(file, definition, i) + 5, 2));
+            return i;
         at += 2 + length;
     }
     return -1;
+}
+
+// The column number of a column, found by its name.
+int columnNumber(const QByteArray& file, int definition, const QString& name) {
+    const int i = columnIndex(file, definition, name);
+    return i < 0 ? -1 : int(le(file, columnEntry(file, definition, i) + 5, 2));
 }
 
 struct Tables {
@@ -190,6 +196,14 @@ void TestJetDamage::damagedFundFileIsRefused_data() {
     QTest::newRow("a price point without its holding's id") << changed([&](QByteArray* b) {
         (*b)[t.plottData * Page + Page - 1] = char(small.at(t.plottData * Page + Page - 1) & ~(1 << kontoId));
     });
+    // The first price point's holding id with a bit flipped (3 becomes 32771): a point of no holding.
+    const int idEntry = columnIndex(small, t.plottDef, "KontoId");
+    QVERIFY(idEntry >= 0);
+    const int firstRow = t.plottData * Page + int(le(small, t.plottData * Page + 14, 2) & 0x1fff);
+    const int idAt = firstRow + 2 + int(le(small, columnEntry(small, t.plottDef, idEntry) + 21, 2));
+    QVERIFY(le(small, idAt, 4) > 0 && le(small, idAt, 4) < 100);
+    QTest::newRow("a price point whose id names no holding")
+        << changed([&](QByteArray* b) { (*b)[idAt + 1] = char(small.at(idAt + 1) ^ 0x80); });
     // Values that no fund file can hold: one id twice, an id of another type.
     QTest::newRow("ids read off their place")
         << changed([&](QByteArray* b) { (*b)[columnEntry(small, t.fondDef, 0) + 21] += 1; });

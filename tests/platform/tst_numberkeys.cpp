@@ -54,7 +54,7 @@ void TestNumberKeys::pastedText_data() {
     QTest::newRow("price, a statement") << NumberKeys::Price << "12,5'); DELETE FROM FONDDATA; --" << refused;
     QTest::newRow("price, full stop and a line end") << NumberKeys::Price << " 12.50\n" << QVariant("12,50");
     QTest::newRow("price, sign") << NumberKeys::Price << "-3" << refused;
-    QTest::newRow("cell, fund number") << NumberKeys::Cell << " 123 456" << QVariant(" 123 456");
+    QTest::newRow("cell, fund number") << NumberKeys::Cell << " 123 456\r\n" << QVariant("123 456");
     QTest::newRow("cell, date and time") << NumberKeys::Cell << "2005-03-01T" << refused;
     QTest::newRow("shares") << NumberKeys::Shares << "1.5" << QVariant("1,5");
     QTest::newRow("account") << NumberKeys::Account << "12-3.4" << QVariant("12-3.4");

@@ -242,7 +242,11 @@ void TestCurveSelection::showAllThenRestore() {
     clickLine(ui(*w).lstFonder, rowOf(*w, 1)); // holding 1 alone on 45/-30
     QCOMPARE(shownScaleTop(*w), 45);
 
+    // Every curve is drawn once, on the scale that holds them all.
+    QSignalSpy drawn(ui(*w).picDiagram, &DiagramView::redrawn);
     ui(*w).mnuAll->trigger();
+    settleDiagram();
+    QCOMPARE(drawn.count(), 1);
     QCOMPARE(w->document().curveIds(), (QVector<int>{0, 1, 3, 7, 12, 20}));
     QCOMPARE(drawnColours(), (QVector<int>{255, 16711680, 65280, 8388736, 8421504}));
     QCOMPARE(shownScaleTop(*w), 60);

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTimer>
 #include <memory>
 
@@ -25,6 +26,7 @@ private slots:
 
     void choosingShowsTheHolding_data();
     void choosingShowsTheHolding();
+    void choosingAgainShowsWhatWasWrittenSince();
     void arrowKeysInTheList();
     void enterInTheListGoesToThePriceBox();
     void theListShownAtStartOrAfterOpenTakesTheKeys();
@@ -125,6 +127,35 @@ void TestFundList::choosingShowsTheHolding() {
     QVERIFY(!ui(*w).picDiagram->segments().isEmpty());
     for (const DiagramView::Segment& segment : ui(*w).picDiagram->segments())
         QCOMPARE(segment.rgb, rgb);
+}
+
+void TestFundList::choosingAgainShowsWhatWasWrittenSince() {
+    const int kontoId = 7;
+    ui(*w).lstFonder->setCurrentRow(rowOf(*w, kontoId));
+    settleDiagram();
+    QCOMPARE(ui(*w).staBar->text(4), QString("Senaste : 55,00"));
+
+    // Another program writes the holding's latest price; choosing the line again shows it.
+    {
+        QSqlQuery q(f->sql(path));
+        QVERIFY(q.exec("UPDATE FONDDATA SET SenasteKurs = 'Senaste : 60,00' WHERE KontoId = 7"));
+    }
+    ui(*w).lstFonder->setCurrentRow(rowOf(*w, 3));
+    ui(*w).lstFonder->setCurrentRow(rowOf(*w, kontoId));
+    settleDiagram();
+    QCOMPARE(ui(*w).staBar->text(4), QString("Senaste : 60,00"));
+
+    // So is a price this program stores, and the other holdings stay as the file holds them.
+    ui(*w).txtValue->setText("66");
+    QTest::keyClick(ui(*w).txtValue, Qt::Key_Return);
+    settleDiagram();
+    ui(*w).lstFonder->setCurrentRow(rowOf(*w, 3));
+    settleDiagram();
+    QCOMPARE(ui(*w).staBar->text(2), field(3, "Fond").toString());
+    ui(*w).lstFonder->setCurrentRow(rowOf(*w, kontoId));
+    settleDiagram();
+    QCOMPARE(ui(*w).staBar->text(4), QString("Senaste : 66,00"));
+    QCOMPARE(field(kontoId, "SenasteKurs").toString(), QString("Senaste : 66,00"));
 }
 
 void TestFundList::arrowKeysInTheList() {

@@ -93,42 +93,33 @@ void TestAccountTotals::unreadableFileIsAnError() {
 
 void TestAccountTotals::sums_data() {
     QTest::addColumn<QVector<Row>>("rows");
-    QTest::addColumn<double>("panelStart");
-    QTest::addColumn<double>("panelLatest");
-    QTest::addColumn<double>("printedStart");
-    QTest::addColumn<double>("printedLatest");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("latest");
     const Row a{"123 456", 10, 1000, QString("1100"), "Senaste : 11,00"};
     const Row b{"222 333", 25, QString("2500 kr"), 2400.5, "Senaste : 24,00"};
-    QTest::newRow("none") << QVector<Row>{} << 0.0 << 0.0 << 0.0 << 0.0;
-    QTest::newRow("numbers and texts with a leading number")
-        << QVector<Row>{a, b} << 3500.0 << 3500.5 << 3500.0 << 3500.5;
+    QTest::newRow("none") << QVector<Row>{} << 0.0 << 0.0;
+    QTest::newRow("numbers and texts with a leading number") << QVector<Row>{a, b} << 3500.0 << 3500.5;
     QTest::newRow("'-' and empty add nothing")
-        << QVector<Row>{a, Row{"1", 1, QString("-"), QString(), ""}} << 1000.0 << 1100.0 << 1000.0 << 1100.0;
+        << QVector<Row>{a, Row{"1", 1, QString("-"), QString(), ""}} << 1000.0 << 1100.0;
     const Row account{"999 999", 50000, 1, QString("-"), "Senaste : 61250,5"};
     QTest::newRow("a first row 999 999 is the whole account")
-        << QVector<Row>{account, a} << 50000.0 << 61250.5 << 1001.0 << 1100.0;
+        << QVector<Row>{account, a} << 50000.0 << 61250.5;
     QTest::newRow("999 999 without ':' has no latest price")
-        << QVector<Row>{Row{"999 999", 50000, 0, QVariant(), "61250,5"}} << 50000.0 << 0.0 << 0.0 << 0.0;
-    QTest::newRow("999 999 further down is an ordinary row")
-        << QVector<Row>{a, account} << 1001.0 << 1100.0 << 1001.0 << 1100.0;
+        << QVector<Row>{Row{"999 999", 50000, 0, QVariant(), "61250,5"}} << 50000.0 << 0.0;
+    QTest::newRow("999 999 further down is an ordinary row") << QVector<Row>{a, account} << 1001.0 << 1100.0;
     QTest::newRow("öre above 100 000 kr in double precision")
         << QVector<Row>{Row{"1", 0, 1234567.89, QString("1000000.35"), ""},
                         Row{"2", 0, 1.01, QString("200000.2 kr"), ""}}
-        << 1234568.90 << 1200000.55 << 1234568.90 << 1200000.55;
+        << 1234568.90 << 1200000.55;
 }
 
 void TestAccountTotals::sums() {
     QFETCH(QVector<Row>, rows);
-    QFETCH(double, panelStart);
-    QFETCH(double, panelLatest);
-    QFETCH(double, printedStart);
-    QFETCH(double, printedLatest);
-    const Sums panel = AccountTotals::panelSums(rows);
-    const Sums printed = AccountTotals::printedSums(rows);
-    QCOMPARE(panel.start, panelStart);
-    QCOMPARE(panel.latest, panelLatest);
-    QCOMPARE(printed.start, printedStart);
-    QCOMPARE(printed.latest, printedLatest);
+    QFETCH(double, start);
+    QFETCH(double, latest);
+    const Sums sums = AccountTotals::holderSums(rows);
+    QCOMPARE(sums.start, start);
+    QCOMPARE(sums.latest, latest);
 }
 
 void TestAccountTotals::plainAmount_data() {
@@ -207,7 +198,7 @@ void TestAccountTotals::yearlyReturnWorkedByHand() {
     QFETCH(QVector<Row>, rows);
     QFETCH(double, rate);
     QFETCH(QString, text);
-    const Sums sums = AccountTotals::panelSums(rows);
+    const Sums sums = AccountTotals::holderSums(rows);
     const std::optional<double> found = YearlyReturn::moneyWeighted(sums.deposits, sums.latest, TodayX);
     QVERIFY(found);
     QVERIFY2(qAbs(*found - rate) < 1e-6, qPrintable(QString::number(*found, 'f', 8)));
@@ -216,7 +207,7 @@ void TestAccountTotals::yearlyReturnWorkedByHand() {
 
 void TestAccountTotals::yearlyReturnUndefined() {
     auto text = [](const QVector<Row>& rows) {
-        return AccountTotals::yearlyText(AccountTotals::panelSums(rows), TodayX);
+        return AccountTotals::yearlyText(AccountTotals::holderSums(rows), TodayX);
     };
     const Row year{"123 456", 10, 1000, QString("1100"), "", "2005-02-10", "x"};
     QCOMPARE(text({year}), QString("10,0 %"));

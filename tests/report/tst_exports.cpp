@@ -63,7 +63,7 @@ void TestExports::menuHoldsTheCommands() {
     FrmVesk& w = f.start();
     QStringList captions;
     for (const QAction* a : w.findChild<QMenu*>("mnuArkiv")->actions())
-        captions << a->text();
+        captions << a->text().remove('&');
     for (const char* caption : {"Exportera kurser...", "Exportera register...", "Spara diagram som bild..."})
         QVERIFY2(captions.contains(QLatin1String(caption)), caption);
 }

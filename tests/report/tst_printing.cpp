@@ -98,6 +98,8 @@ private slots:
     void curveErrorIsReportedAndThePageGoesOn();
     void longRegisterGoesOnToASecondPage();
     void holdingsLinesStandOnOnePage();
+    void longNamesAreCutToTheirColumns();
+    void totalsGoOnInTheirColumnsAndThePreviewShowsEveryPage();
     void curvesOnThePage_data();
     void curvesOnThePage();
     void curveIdsAtTheirEnds();
@@ -160,17 +162,14 @@ void TestPrinting::reportPrintedToPdf() {
     QCOMPARE(lines.mid(first + 7), (QStringList{
                                        "Anna Startvärde 3500 kr",
                                        "Senaste Totalvärde 3500 kr",
-                                       "Förändring 0 kr 0,0 %",
-                                       "Avkastning per år 0,0 %",
+                                       "Förändring 0 kr 0,0 % Avkastning per år 0,0 %",
                                        "Bo Startvärde 1002,5 kr",
                                        "Senaste Totalvärde 1050 kr",
-                                       "Förändring 47,5 kr 4,7 %",
-                                       "Avkastning per år –",
+                                       "Förändring 47,5 kr 4,7 % Avkastning per år –",
                                        // 1000 and 1002,5 kr 346 days ago, 2500 kr 762 days ago: 0,67 % a year
                                        "Alla Startvärde 4502,5 kr",
                                        "Senaste Totalvärde 4550 kr",
-                                       "Förändring 47,5 kr 1,1 %",
-                                       "Avkastning per år 0,7 %",
+                                       "Förändring 47,5 kr 1,1 % Avkastning per år 0,7 %",
                                    }));
 
     // Afterwards the panel is closed, the diagram has the focus and the chosen holding stays current.
@@ -196,20 +195,17 @@ void TestPrinting::holderTotalsInPlainDigitsForNamesWithBlanks() {
     holdings[2].kursVarde = "12345678";
     open(sqlOf(holdings));
     const QStringList lines = printed();
-    QCOMPARE(lines.mid(lines.size() - 12), (QStringList{
-                                               "Anna Startvärde 3500 kr",
-                                               "Senaste Totalvärde 3500 kr",
-                                               "Förändring 0 kr 0,0 %",
-                                               "Avkastning per år 0,0 %",
-                                               "Bo Startvärde 1234567,5 kr",
-                                               "Senaste Totalvärde 12345678 kr",
-                                               "Förändring 11111110,5 kr 900,0 %",
-                                               "Avkastning per år –",
-                                               "Alla Startvärde 1238067,5 kr",
-                                               "Senaste Totalvärde 12349178 kr",
-                                               "Förändring 11111110,5 kr 897,5 %",
-                                               "Avkastning per år 1000,0 %",
-                                           }));
+    QCOMPARE(lines.mid(lines.size() - 9), (QStringList{
+                                              "Anna Startvärde 3500 kr",
+                                              "Senaste Totalvärde 3500 kr",
+                                              "Förändring 0 kr 0,0 % Avkastning per år 0,0 %",
+                                              "Bo Startvärde 1234567,5 kr",
+                                              "Senaste Totalvärde 12345678 kr",
+                                              "Förändring 11111110,5 kr 900,0 % Avkastning per år –",
+                                              "Alla Startvärde 1238067,5 kr",
+                                              "Senaste Totalvärde 12349178 kr",
+                                              "Förändring 11111110,5 kr 897,5 % Avkastning per år 1000,0 %",
+                                          }));
 }
 
 void TestPrinting::cancelledDialogPrintsNothing() {
@@ -224,7 +220,7 @@ void TestPrinting::cancelledDialogPrintsNothing() {
 void TestPrinting::previewShowsThePageThatIsPrinted() {
     open(sqlOf(annaAndBo()));
     QVERIFY(ui(*w).mnuPreview->isEnabled());
-    QCOMPARE(ui(*w).mnuPreview->text(), QString("Förhandsgranska..."));
+    QCOMPARE(ui(*w).mnuPreview->text(), QString("&Förhandsgranska..."));
     f->dialogs.setNextPreview(pdf("förhand.pdf"));
     ui(*w).mnuPreview->trigger();
     QVERIFY(!ui(*w).panTotal->isVisible());
@@ -325,6 +321,106 @@ void TestPrinting::holdingsLinesStandOnOnePage() {
     QCOMPARE(holdingsSeen, 30);
 }
 
+void TestPrinting::longNamesAreCutToTheirColumns() {
+    open(sqlOf(annaAndBo(),
+               {"UPDATE FONDDATA SET Fond = 'Handelsbanken Sverige Index Criteria' WHERE KontoId = 1",
+                "UPDATE FONDDATA SET Fond = 'Handelsbanken Sverige I..' WHERE KontoId = 2",
+                "UPDATE FONDDATA SET Fond = 'WWWWWWWWWWWWWWWWWWWWWWWWW', Namn = 'Bo Bertilsson-Wennerström "
+                "Wadström' WHERE KontoId = 3"}));
+    const QStringList lines = printed();
+    // Each holding's first line keeps its columns: the name cut with "..", then its start price.
+    static const QRegularExpression first(
+        R"(^(Anna|Bo \S+) (1|2|3)\. (Handelsbanken Sverige \S*\.\.|W+\.\.) StartKurs : [\d,]+ Senaste : )");
+    int found = 0;
+    for (const QString& line : lines)
+        if (line.contains(" StartKurs : ")) {
+            QVERIFY2(first.match(line).hasMatch(), qPrintable(line));
+            ++found;
+        }
+    QCOMPARE(found, 3);
+    // So is a long holder's name before the totals.
+    static const QRegularExpression totals(R"(^Bo Bertilsson-\S*\.\. Startvärde 1002,5 kr$)");
+    QVERIFY2(lines.indexOf(totals) > 0, qPrintable(lines.join('\n')));
+}
+
+// Where each word of a page begins, in points from the page's left edge.
+QMultiMap<QString, double> wordsAt(const QString& pdf, int page) {
+    QProcess p;
+    p.start("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+    if (!p.waitForFinished(30000)) return {};
+    static const QRegularExpression word(R"re(<word xMin="([\d.]+)"[^>]*>([^<]*)</word>)re");
+    QMultiMap<QString, double> at;
+    for (auto m = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); m.hasNext();) {
+        const auto hit = m.next();
+        at.insert(hit.captured(2), hit.captured(1).toDouble());
+    }
+    return at;
+}
+
+// The longest run of true in a row of flags: (first, last).
+QPair<int, int> longestRun(const QVector<bool>& flags) {
+    QPair<int, int> best{0, -1};
+    for (int k = 0, start = 0; k <= flags.size(); ++k) {
+        if (k < flags.size() && flags[k]) continue;
+        if (k - 1 - start > best.second - best.first) best = {start, k - 1};
+        start = k + 1;
+    }
+    return best;
+}
+
+// Dark dots in the left seventh of the page a preview's picture shows, where the names are
+// printed, left of the diagram.
+int inkLeftOnPage(const QImage& view) {
+    // The page is the largest white area: the longest runs of rows and of columns mostly white.
+    QVector<int> whiteInRow(view.height()), whiteInColumn(view.width());
+    for (int y = 0; y < view.height(); ++y)
+        for (int x = 0; x < view.width(); ++x)
+            if (qGray(view.pixel(x, y)) > 250) ++whiteInRow[y], ++whiteInColumn[x];
+    QVector<bool> rows, columns;
+    for (int n : whiteInRow)
+        rows << (n > view.width() / 3);
+    for (int n : whiteInColumn)
+        columns << (n > view.height() / 3);
+    const auto [top, bottom] = longestRun(rows);
+    const auto [left, right] = longestRun(columns);
+    int ink = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= left + (right - left) / 7; ++x)
+            if (qGray(view.pixel(x, y)) < 128) ++ink;
+    return ink;
+}
+
+void TestPrinting::totalsGoOnInTheirColumnsAndThePreviewShowsEveryPage() {
+    // Six holders of a holding each, the first with its curve: their totals and "Alla" do not fit
+    // under the holdings.
+    QVector<Holding> holdings;
+    for (int id = 1; id <= 6; ++id) {
+        Holding h;
+        h.id = id;
+        h.namn = QString("Ägare %1").arg(id);
+        holdings << h;
+    }
+    holdings[0].plottSkala = " 1./30/-20";
+    open(sqlOf(holdings, {points(1, {{0, 0}, {92, 10}})}));
+    const QString file = pdf("sex.pdf");
+    f->dialogs.setNextPrintSetup(true, file);
+    ui(*w).mnuPrint->trigger();
+    const QMultiMap<QString, double> first = wordsAt(file, 1), second = wordsAt(file, 2);
+    QVERIFY(first.contains("Startvärde") && second.contains("Startvärde"));
+    QVERIFY(second.contains("Alla"));
+    // The second page's blocks stand in the first page's columns.
+    QCOMPARE(second.values("Startvärde").first(), first.values("Startvärde").first());
+    QCOMPARE(second.values("Alla").first(), first.values("Ägare").first());
+    QCOMPARE(second.values("Avkastning").first(), first.values("Avkastning").first());
+
+    // The preview shows both pages, each with the names printed on it.
+    f->dialogs.setNextPreview(QString());
+    ui(*w).mnuPreview->trigger();
+    QCOMPARE(f->dialogs.previewPages.size(), 2);
+    for (const QImage& page : f->dialogs.previewPages)
+        QVERIFY(inkLeftOnPage(page) > 50);
+}
+
 void TestPrinting::curvesOnThePage_data() {
     QTest::addColumn<QString>("selection");
     QTest::addColumn<QStringList>("points");
@@ -336,9 +432,10 @@ void TestPrinting::curvesOnThePage_data() {
     QTest::newRow("1 March to 1 June runs from x 3 to 6.772")
         << " 1." << QStringList{points(1, {{0, 0}, {92, 10}})} << false
         << Points{{3.377, 9.06}, {4.886, 8.5}, {6.395, 7.94}} << Points{{7.3, 7.6}, {7.6, 7.63}, {2.8, 9.25}};
-    QTest::newRow("a curve that began before the window rises along the left edge")
+    // From 10 % 30 days before the window to 20 % 30 days into it: 15 % at the edge, nothing before.
+    QTest::newRow("a curve that began before the window is cut at its left edge")
         << " 1." << QStringList{points(1, {{-60, 0}, {-30, 10}, {30, 20}})} << false
-        << Points{{3, 9.0}, {3, 8.5}, {3, 8.0}, {3.615, 7.1}} << Points{{3.5, 8.5}, {4.5, 6.4}};
+        << Points{{3.05, 7.07}, {3.615, 6.75}} << Points{{3, 9.0}, {3, 8.3}, {2.9, 7.15}, {3.5, 8.5}};
     const QStringList zigzag{points(
         1, {{0, 0}, {10, 20}, {20, 0}, {30, 20}, {40, 0}, {50, 20}, {60, 0}, {70, 20}, {80, 0}, {90, 20}})};
     QTest::newRow("the week view uses every 7th point and the last")
@@ -351,12 +448,13 @@ void TestPrinting::curvesOnThePage_data() {
     QTest::newRow("a holding without points does not hide the next curves")
         << " 3. 1." << QStringList{points(1, {{0, 0}, {92, 10}})} << false << Points{{4.886, 8.5}}
         << Points{{7.1, 7.8}};
-    // Before the window the curve went up to 20 % and down to -10 %: one trace between the two.
-    QTest::newRow("the stretch before the window is one trace from its lowest to its highest level")
+    // Before the window the curve went up to 20 % and down to -10 %: none of it is on paper.
+    QTest::newRow("the stretch before the window leaves no trace at the edge")
         << " 1." << QStringList{points(1, {{-90, 20}, {-60, -10}, {-30, 10}, {30, 0}})} << false
-        << Points{{3, 6.5}, {3, 10.5}, {3.615, 8.5}} << Points{{3, 6.2}, {3, 10.8}, {3.5, 6.5}};
-    // In the week view only the 1st and 8th point before the window are corners: 20 % and 0 %.
-    QTest::newRow("the week view's trace runs between its corners only")
+        << Points{{3.2, 8.61}, {3.615, 8.85}} << Points{{3, 6.5}, {3, 7.5}, {3, 10.5}};
+    // In the week view only the 1st and 8th point before the window are corners: the line enters
+    // from the 8th (0 %), not from the 9th (10 %) as the day view would.
+    QTest::newRow("the week view enters the window from its last corner before it")
         << " 1."
         << QStringList{points(1, {{-90, 20},
                                   {-89, -10},
@@ -368,7 +466,7 @@ void TestPrinting::curvesOnThePage_data() {
                                   {-83, 0},
                                   {-82, 10},
                                   {30, 5}})}
-        << true << Points{{3, 6.5}, {3, 9.0}, {3.615, 8.85}} << Points{{3, 6.1}, {3, 10.0}, {3, 10.6}};
+        << true << Points{{3.2, 8.66}, {3.615, 8.59}} << Points{{3.2, 8.34}, {3, 6.5}, {3, 10.6}};
 }
 
 void TestPrinting::curvesOnThePage() {

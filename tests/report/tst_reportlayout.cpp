@@ -113,7 +113,7 @@ private slots:
     }
 
     void curveRunsThroughItsPoints();
-    void curveBeforeTheWindowRunsAlongTheLeftEdge();
+    void curveBeforeTheWindowIsCutAtTheLeftEdge();
     void holdingWithoutPointsIsSkipped();
     void nothingToDrawOn();
     void pageTexts();
@@ -134,16 +134,17 @@ void TestReportLayout::curveRunsThroughItsPoints() {
     QVERIFY(!inkNear(image, 12, 9.2 - 10 * 0.28)); // and no further than the last point
 }
 
-void TestReportLayout::curveBeforeTheWindowRunsAlongTheLeftEdge() {
+void TestReportLayout::curveBeforeTheWindowIsCutAtTheLeftEdge() {
     const QString file = fx->makeTemplate("v.mdb", {points(1, {{900, -5}, {950, 10}, {1050, 10}})});
     int error = -1;
     const QImage image = drawCurves(file, {1000, 15, -10, 1, {0, 1}}, &error);
     QCOMPARE(error, 0);
-    // From -5 % up to 10 % on the left edge, then on at 10 %.
-    QVERIFY(inkNear(image, 3, 9.2 + 5 * 0.28));
-    QVERIFY(inkNear(image, 3, 9.2 - 5 * 0.28));
+    // The segment from 10 % to 10 % enters at 10 %; the -5 % before the window is not on paper.
+    QVERIFY(inkNear(image, 3.05, 9.2 - 10 * 0.28));
     QVERIFY(inkNear(image, 3 + 25 * 0.041, 9.2 - 10 * 0.28));
-    QVERIFY(!inkNear(image, 2.5, 9.2));
+    QVERIFY(!inkNear(image, 3, 9.2 + 5 * 0.28));
+    QVERIFY(!inkNear(image, 3, 9.2));
+    QVERIFY(!inkNear(image, 2.5, 9.2 - 10 * 0.28));
 }
 
 void TestReportLayout::holdingWithoutPointsIsSkipped() {
@@ -202,16 +203,13 @@ void TestReportLayout::pageTexts() {
                                    "Total Summa för konto :",
                                    "Anna Startvärde 100 kr",
                                    "Senaste Totalvärde 110 kr",
-                                   "Förändring 10 kr 10,0 %",
-                                   "Avkastning per år –",
+                                   "Förändring 10 kr 10,0 % Avkastning per år –",
                                    "Bo Startvärde 200,5 kr",
                                    "Senaste Totalvärde 210 kr",
-                                   "Förändring 9,5 kr 4,7 %",
-                                   "Avkastning per år –",
+                                   "Förändring 9,5 kr 4,7 % Avkastning per år –",
                                    "Alla Startvärde 300,5 kr",
                                    "Senaste Totalvärde 320 kr",
-                                   "Förändring 19,5 kr 6,5 %",
-                                   "Avkastning per år –",
+                                   "Förändring 19,5 kr 6,5 % Avkastning per år –",
                                }));
     QCOMPARE(doc.basData()->absolutePosition(), 1); // the chosen holding stays current
 }

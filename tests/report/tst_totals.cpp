@@ -42,6 +42,8 @@ private slots:
     void totalsOfTheHolderClicked();
     void everyHolderTogetherWithTheirYearlyReturns();
     void clickOnTheTotalsOrEscCloses();
+    void chosenTotalsFollowANewPrice_data();
+    void chosenTotalsFollowANewPrice();
 
 private:
     FrmVesk& open(const QVector<Holding>& holdings);
@@ -244,3 +246,29 @@ void TestTotals::clickOnTheTotalsOrEscCloses() {
 
 QTEST_MAIN(TestTotals)
 #include "tst_totals.moc"
+
+void TestTotals::chosenTotalsFollowANewPrice_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a holder") << 0 << totalsText("Anna", "100,00", "120,00", "20,00 kr  20,0 %");
+    QTest::newRow("every holder") << 2 << totalsText("Alla", "200,00", "220,00", "20,00 kr  10,0 %");
+}
+
+void TestTotals::chosenTotalsFollowANewPrice() {
+    // A price stored while the totals are open (as "Hämta kurser" stores them) shows at once in
+    // the totals chosen, without choosing them again.
+    QFETCH(int, row);
+    QFETCH(QString, shown);
+    Holding anna, bo;
+    anna.kursVarde = "100";
+    bo.id = 2;
+    bo.namn = "Bo";
+    bo.kursVarde = "100";
+    open({anna, bo});
+    ui(*w).mnuTotal->trigger();
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                      list()->visualItemRect(list()->item(row)).center());
+    QCOMPARE(w->document().storePrice(1, 38710, 120, 20), FundDocument::PriceStored::Stored);
+    QCOMPARE(list()->currentRow(), row);
+    QCOMPARE(text()->text(), shown);
+}

@@ -121,6 +121,13 @@ void TestCalculator::translator_data() {
     QTest::newRow("day number") << "38718" << QStringList{"2006-01-01"};
     QTest::newRow("empty box") << "" << QStringList{""};
     QTest::newRow("neither date nor number") << "nyår" << QStringList{"nyår"};
+    // Dates run from 0100-01-01 to 9999-12-31; a day number beyond them stays as it is.
+    QTest::newRow("the first day") << "-657434" << QStringList{"0100-01-01"};
+    QTest::newRow("the last day") << "2958465" << QStringList{"9999-12-31"};
+    QTest::newRow("after the last day") << "2958466" << QStringList{"2958466"};
+    QTest::newRow("far after it") << "99999999" << QStringList{"99999999"};
+    QTest::newRow("before the first day") << "-657435" << QStringList{"-657435"};
+    QTest::newRow("far before it") << "-700000" << QStringList{"-700000"};
 }
 
 void TestCalculator::translator() {

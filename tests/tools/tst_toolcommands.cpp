@@ -90,12 +90,14 @@ void TestToolCommands::helpCoversEveryMenuItemAndKey() {
     QVERIFY(text.startsWith("Vesk Fonder – Hjälp"));
     QStringList missing;
     for (const QMenu* menu : {ui(*w).mnuArkiv, ui(*w).mnuShow, ui(*w).mnuHjelp}) {
-        if (!text.contains(menu->title().trimmed())) missing << menu->title();
+        if (!text.contains(menu->title().remove('&').trimmed())) missing << menu->title();
         for (const QAction* action : menu->actions()) {
-            if (action->isSeparator()) continue;
-            if (!text.contains(action->text().simplified())) missing << action->text();
+            // The list of files opened last names files, not commands.
+            if (action->isSeparator() || action->objectName().startsWith("mnuRecent")) continue;
+            const QString caption = action->text().remove('&').simplified();
+            if (!text.contains(caption)) missing << action->text();
             const QString keys = action->shortcut().toString();
-            if (!keys.isEmpty() && !text.contains(action->text().simplified() + " " + keys)) missing << keys;
+            if (!keys.isEmpty() && !text.contains(caption + " " + keys)) missing << keys;
         }
     }
     for (const char* key : {"F8", "F9", "F11", "F12", "Esc", "Enter", "Pil vänster", "ProcentRäknare",

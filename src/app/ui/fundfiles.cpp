@@ -2,6 +2,7 @@
 
 #include "document/funddocument.h"
 #include "document/windowstate.h"
+#include "filedrop.h"
 #include "model/dailybackup.h"
 #include "model/fundfile.h"
 #include "model/fundfileops.h"
@@ -10,6 +11,7 @@
 #include "platform/appsettings.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/recentfiles.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/imagebutton.h"
 #include "platform/ui/panel.h"
@@ -49,6 +51,51 @@ FundFiles::FundFiles(const WindowParts& p) : WindowPart(p) {
     QObject::connect(mnuStartFile, &QAction::triggered, c.window, [this] { mnuStartFile_Click(); });
     QObject::connect(mnuSaveAs, &QAction::triggered, c.window, [this] { mnuSaveAs_Click(); });
     QObject::connect(mnuRadera, &QAction::triggered, c.window, [this] { mnuRadera_Click(); });
+    // The fund files opened last, each a command of its own that opens it again.
+    for (int i = 0; i < RecentFiles::Count; ++i) {
+        QAction* recent = Controls::action(c.window, QStringLiteral("mnuRecent%1").arg(i + 1), QString());
+        QObject::connect(recent, &QAction::triggered, c.window,
+                         [this, recent] { openRecent(recent->data().toString()); });
+        mnuRecent << recent;
+    }
+    showRecentFiles();
+    // A fund file dropped on the window opens as with "Öppna".
+    new FileDrop(c.window, [this](const QString& path) { openFile(path); });
+}
+
+void FundFiles::openFile(const QString& path) {
+    if (!prepareToOpen(path) || !switchTo(path)) return;
+    showOpenedFile();
+    RecentFiles::add(path);
+    showRecentFiles();
+}
+
+void FundFiles::openRecent(const QString& path) {
+    // A file moved or deleted since is refused and leaves the list.
+    if (!QFileInfo(path).isFile()) {
+        MsgBox(QStringLiteral("Filen ") + path + CrLf +
+                   QStringLiteral("finns inte längre och tas bort ur listan."),
+               Dialogs::OkExclamation);
+        RecentFiles::remove(path);
+        showRecentFiles();
+        return;
+    }
+    openFile(path);
+}
+
+void FundFiles::showRecentFiles() {
+    const QStringList paths = RecentFiles::list();
+    for (int i = 0; i < mnuRecent.size(); ++i) {
+        QAction* recent = mnuRecent[i];
+        const QString path = paths.value(i);
+        recent->setVisible(!path.isEmpty());
+        recent->setData(path);
+        // The name as it stands: an ampersand in it is no letter's mark.
+        recent->setText(QStringLiteral("&%1 ").arg(i + 1) +
+                        QFileInfo(path).fileName().replace(QLatin1Char('&'), QStringLiteral("&&")));
+        recent->setToolTip(path);
+        recent->setWhatsThis(QStringLiteral("Öppnar fondfilen ") + path);
+    }
 }
 
 FileDialogOptions FundFiles::options(const QString& title) const {
@@ -121,8 +168,7 @@ void FundFiles::mnuOpen_Click() {
         AppSettings::setValue(AppSettings::StartXKey, QString::number(st.ViewMode));
         return;
     }
-    if (!prepareToOpen(path) || !switchTo(path)) return;
-    showOpenedFile();
+    openFile(path);
 }
 
 bool FundFiles::prepareToOpen(const QString& path) {
@@ -261,6 +307,8 @@ void FundFiles::showOpenedFile() {
 }
 
 void FundFiles::mnuSaveAs_Click() {
+    // The copy holds what is typed and not yet stored, as the file in use will.
+    if (!doc.mayLeave()) return;
     FileDialogOptions o = options(QStringLiteral("    Spara som..."));
     o.confirmOverwrite = true;
     const QString path = askFileName(true, o);

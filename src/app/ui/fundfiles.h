@@ -5,6 +5,7 @@
 #include "model/dailybackup.h"
 
 #include <QString>
+#include <QVector>
 #include <memory>
 
 class JetConversion;
@@ -23,6 +24,9 @@ public:
     void mnuStartFile_Click();
     void mnuSaveAs_Click();
     void mnuRadera_Click();
+    /// Opens the fund file at path as "Öppna" does once it is chosen, and puts it first in the list
+    /// of files opened last.
+    void openFile(const QString& path);
 
     /// Makes the file at path ready to be opened: converts an old Access fund file
     /// (after asking) and writes the day's copy. False when it is not to be opened.
@@ -45,12 +49,16 @@ private:
     void waitForReading(JetConversion& conversion);
     bool switchTo(const QString& path);
     void showOpenedFile();
+    void openRecent(const QString& path);
+    /// The "Arkiv" menu's list of the files opened last, as the settings hold it.
+    void showRecentFiles();
 
     QAction* mnuNew = nullptr;
     QAction* mnuOpen = nullptr;
     QAction* mnuSaveAs = nullptr;
     QAction* mnuRadera = nullptr;
     QAction* mnuStartFile = nullptr;
+    QVector<QAction*> mnuRecent;
     /// Starts the day's copy of the file about to be opened, once the copy under way is done.
     void startBackup(const QString& path);
     void backupFailed(const QString& path, const QString& error);

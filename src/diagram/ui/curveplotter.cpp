@@ -89,14 +89,8 @@ void CurvePlotter::PlotCurves() {
         }
         pic.setForeColor(*colour);
 
-        // The diagram keeps the line it is given: each curve gets one of its own.
-        const QVector<QPoint>& corners = walk.corners();
-        QVector<QPointF> line(corners.size() + 1);
-        QPointF* to = line.data();
-        *to++ = QPointF(walk.start());
-        for (const QPoint& c : corners)
-            *to++ = QPointF(c);
-        pic.polyline(line);
+        // The diagram keeps the walk's line as it is, shared.
+        pic.walkedLine(walk.line());
         const QPoint label = walk.labelAt();
         pic.setCurrentPos(label.x(), label.y());
         pic.printText(QLatin1Char(' ') + QString::number(id) + QLatin1Char(' '));

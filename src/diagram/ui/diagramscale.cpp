@@ -97,15 +97,19 @@ QStringList DiagramScale::monthNames() const {
 void DiagramScale::SetPlotScale(int bottom, int top) {
     // A redraw asked for earlier in this turn is this one.
     m_redrawAsked = false;
+    showScale(bottom, top);
+    c.picDiagram->cls();
+    plotter.PlotCurves();
+    describeDiagram();
+    emit c.picDiagram->redrawn();
+}
+
+void DiagramScale::showScale(int bottom, int top) {
     c.picDiagram->setScale(0, top, TimeAxis::WindowDays, bottom);
     // A scale that cannot be stepped through keeps its old labels.
     const QVector<int> labels = ScaleRules::verticalLabels(bottom, top);
     for (int k = 1; k <= labels.size() && k < lblVertical.size(); ++k)
         lblVertical[k]->setText(Conv::wholeText(labels[k - 1]));
-    c.picDiagram->cls();
-    plotter.PlotCurves();
-    describeDiagram();
-    emit c.picDiagram->redrawn();
 }
 
 void DiagramScale::redrawSoon() {
@@ -114,9 +118,16 @@ void DiagramScale::redrawSoon() {
     QMetaObject::invokeMethod(
         c.window,
         [this] {
-            if (m_redrawAsked) redraw();
+            if (m_redrawAsked && m_held == 0) redraw();
         },
         Qt::QueuedConnection);
+}
+
+DiagramScale::HeldRedraws::~HeldRedraws() {
+    if (--m_scale.m_held > 0 || !m_scale.m_redrawAsked) return;
+    // The redraw asked for while held, and not done by the handler, comes in this turn still.
+    m_scale.m_redrawAsked = false;
+    m_scale.redrawSoon();
 }
 
 void DiagramScale::redraw() {
@@ -229,11 +240,32 @@ bool DiagramScale::zoomOut() {
     return true;
 }
 
-void DiagramScale::widenToFit() {
-    auto fits = [this] {
-        const auto levels = c.picDiagram->drawnLevels();
-        return !levels || (levels->first >= st.ScaleBottom && levels->second <= st.ScaleTop);
+void DiagramScale::zoomOutToFit() {
+    const auto first = ScaleRules::zoomOut({st.ScaleTop, st.ScaleBottom});
+    if (!first) return;
+    // A redraw asked for earlier in this turn is this one.
+    m_redrawAsked = false;
+    // The curves are walked once, on the first scale out; what they reach does not depend on
+    // the scale, but for the height of their numbers.
+    showScale(first->bottom, first->top);
+    c.picDiagram->cls();
+    c.picDiagram->holdPainting();
+    plotter.PlotCurves();
+    auto fits = [this](const PlotRange& scale) {
+        const auto levels = c.picDiagram->drawnLevels(scale.bottom, scale.top);
+        return !levels || (levels->first >= scale.bottom && levels->second <= scale.top);
     };
-    while (!fits() && zoomOut()) {
+    // The scale steps out until everything fits, or as far as it goes.
+    PlotRange scale = *first;
+    while (!fits(scale)) {
+        const auto next = ScaleRules::zoomOut(scale);
+        if (!next) break;
+        scale = *next;
     }
+    st.ScaleTop = scale.top;
+    st.ScaleBottom = scale.bottom;
+    if (scale != *first) showScale(scale.bottom, scale.top);
+    c.picDiagram->paintHeld();
+    describeDiagram();
+    emit c.picDiagram->redrawn();
 }

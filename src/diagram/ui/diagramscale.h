@@ -29,6 +29,18 @@ public:
     void redrawSoon();
     /// Draws the diagram now at the window state's scale (a redraw asked for is then done).
     void redraw();
+    /// While one lives, a redraw asked for waits, even through events processed meanwhile: the
+    /// handler that holds it draws at its end, and one still asked for then follows in the turn.
+    class HeldRedraws {
+    public:
+        explicit HeldRedraws(DiagramScale& scale) : m_scale(scale) { ++m_scale.m_held; }
+        ~HeldRedraws();
+        HeldRedraws(const HeldRedraws&) = delete;
+        HeldRedraws& operator=(const HeldRedraws&) = delete;
+
+    private:
+        DiagramScale& m_scale;
+    };
     /// The plot range that fits a holding's stored points; nothing (and why) when they cannot be read.
     std::optional<PlotRange> FitPlotRange(int kontoId, QSqlError* error = nullptr);
     /// Moves the time window one month later and relabels; no redraw.
@@ -45,13 +57,16 @@ public:
     void mnuMinus_Click();
     /// One zoom step out and a redraw; false at the zoom-out limit.
     bool zoomOut();
-    /// Zooms out step by step until everything drawn fits between the scale's bottom and top.
-    void widenToFit();
+    /// One zoom step out, and more until every curve and its number fits between the scale's
+    /// bottom and top; drawn once, on the scale that fits. Nothing at the zoom-out limit.
+    void zoomOutToFit();
     /// The view menu's texts for the view mode in use.
     void showViewMode();
 
 private:
     void buildPanel();
+    /// The diagram's scale and its level labels; nothing is drawn.
+    void showScale(int bottom, int top);
     /// The chosen holding shown alone is drawn on its own scale.
     void followChosen();
     /// The holding's curve is one of those drawn.
@@ -72,4 +87,5 @@ private:
     ImageButton* Image4 = nullptr;
     ImageButton* Image5 = nullptr;
     bool m_redrawAsked = false;
+    int m_held = 0; // HeldRedraws alive
 };

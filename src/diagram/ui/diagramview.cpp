@@ -60,7 +60,11 @@ DiagramView::DiagramView(QWidget* parent) : QWidget(parent) {
 void DiagramView::newImage(const QSize& size) {
     // The shared painter does not outlive the image it paints on.
     m_painter.reset();
-    m_image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    // At the screen's device-pixel ratio, so that a scaled screen shows every pixel of it sharp;
+    // what is drawn into it stays in the widget's own coordinates.
+    const qreal ratio = devicePixelRatioF();
+    m_image = QImage(size.expandedTo(QSize(1, 1)) * ratio, QImage::Format_RGB32);
+    m_image.setDevicePixelRatio(ratio);
     m_image.fill(Qt::white);
     // Text in the image has the size it has on the screen.
     const int dpm = qRound(logicalDpiX() / 0.0254);
@@ -86,6 +90,28 @@ void DiagramView::endDrawing() {
     update();
 }
 
+void DiagramView::holdPainting() {
+    m_held = true;
+}
+
+void DiagramView::paintHeld() {
+    if (!m_held) return;
+    m_held = false;
+    // The same strokes and texts in the same order as drawing them at once would paint.
+    const bool drawing = m_painter != nullptr;
+    beginDrawing();
+    int stroke = 0;
+    for (int t = 0; t <= m_texts.size(); ++t) {
+        const int until = t < m_texts.size() ? m_textAfter[t] : int(m_strokes.size());
+        for (; stroke < until; ++stroke) {
+            drawStroke(*m_painter, m_strokes[stroke]);
+            m_textMode = false;
+        }
+        if (t < m_texts.size()) drawText(m_texts[t]);
+    }
+    if (!drawing) endDrawing();
+}
+
 QPainter& DiagramView::painterFor(std::unique_ptr<QPainter>& own) {
     if (m_painter) return *m_painter;
     own = std::make_unique<QPainter>(&m_image);
@@ -99,11 +125,17 @@ void DiagramView::setScale(double left, double top, double right, double bottom)
     m_top = top;
     m_right = right;
     m_bottom = bottom;
+    m_reachMade = false;
+}
+
+bool DiagramView::imageFits() const {
+    return m_image.devicePixelRatio() == devicePixelRatioF() &&
+           m_image.size() == size().expandedTo(QSize(1, 1)) * devicePixelRatioF();
 }
 
 void DiagramView::syncImageSize() {
     // A hidden widget gets its resize event only when shown; drawing must not wait for it.
-    if (m_image.size() == size().expandedTo(QSize(1, 1))) return;
+    if (imageFits()) return;
     const bool drawing = m_painter != nullptr;
     newImage(size());
     replay();
@@ -114,8 +146,8 @@ const QVector<DiagramView::Segment>& DiagramView::segments() const {
     if (!m_segmentsMade) {
         m_segments.clear();
         for (const Stroke& stroke : m_strokes)
-            for (int i = 1; i < stroke.points.size(); ++i)
-                m_segments.append(Segment{QLineF(stroke.points[i - 1], stroke.points[i]), stroke.rgb});
+            for (int i = 1; i < stroke.size(); ++i)
+                m_segments.append(Segment{QLineF(stroke.at(i - 1), stroke.at(i)), stroke.rgb});
         m_segmentsMade = true;
     }
     return m_segments;
@@ -143,12 +175,14 @@ QPointF DiagramView::toUser(const QPointF& pixel) const {
 }
 
 void DiagramView::cls() {
-    if (m_image.size() != size().expandedTo(QSize(1, 1))) newImage(size());
+    if (!imageFits()) newImage(size());
     m_image.fill(Qt::white);
     m_strokes.clear();
     m_segments.clear();
     m_segmentsMade = true;
     m_texts.clear();
+    m_textAfter.clear();
+    m_reachMade = false;
     m_current = QPointF(0, 0);
     update();
 }
@@ -174,12 +208,30 @@ void DiagramView::polyline(const QVector<QPointF>& line) {
     if (line.isEmpty()) return;
     syncImageSize();
     // Kept as given (shared, not copied): the record of what the picture shows.
-    m_strokes.append(Stroke{line, m_foreColor, m_width, m_style});
+    m_strokes.append(Stroke{line, {}, m_foreColor, m_width, m_style});
     if (line.size() > 1) m_segmentsMade = false;
-    std::unique_ptr<QPainter> own;
-    drawStroke(painterFor(own), m_strokes.last());
-    m_textMode = false;
+    m_reachMade = false;
+    if (!m_held) {
+        std::unique_ptr<QPainter> own;
+        drawStroke(painterFor(own), m_strokes.last());
+        m_textMode = false;
+    }
     m_current = line.last();
+    if (!m_painter) update();
+}
+
+void DiagramView::walkedLine(const QVector<QPoint>& line) {
+    if (line.isEmpty()) return;
+    syncImageSize();
+    m_strokes.append(Stroke{{}, line, m_foreColor, m_width, m_style});
+    if (line.size() > 1) m_segmentsMade = false;
+    m_reachMade = false;
+    if (!m_held) {
+        std::unique_ptr<QPainter> own;
+        drawStroke(painterFor(own), m_strokes.last());
+        m_textMode = false;
+    }
+    m_current = QPointF(line.last());
     if (!m_painter) update();
 }
 
@@ -187,6 +239,11 @@ void DiagramView::drawStroke(QPainter& painter, const Stroke& stroke) const {
     const QTransform t = userToPixel();
     painter.setTransform(t);
     painter.setPen(penOf(stroke.rgb, stroke.width, stroke.style));
+    // A walked line lies inside but for its ends: drawn whole.
+    if (!stroke.walked.isEmpty()) {
+        painter.drawPolyline(stroke.walked.constData(), int(stroke.walked.size()));
+        return;
+    }
     // Lines wholly left or right of the picture draw nothing; only the runs in between are drawn.
     const double margin = 2 + stroke.width;
     const double sx = t.m11(), dx = t.dx(), right = width() + margin;
@@ -213,37 +270,56 @@ void DiagramView::drawStroke(QPainter& painter, const Stroke& stroke) const {
 void DiagramView::printText(const QString& text) {
     syncImageSize();
     m_texts.append(Text{m_current, text, m_foreColor});
-    drawText(m_texts.last());
+    m_textAfter.append(m_strokes.size());
+    m_reachMade = false;
+    if (!m_held) drawText(m_texts.last());
     if (!m_painter) update();
 }
 
 std::optional<std::pair<double, double>> DiagramView::drawnLevels() const {
-    std::optional<std::pair<double, double>> levels;
-    auto reach = [&](double y) {
+    return drawnLevels(m_bottom, m_top);
+}
+
+std::optional<std::pair<double, double>> DiagramView::drawnLevels(double bottom, double top) const {
+    const Reach& r = reach();
+    std::optional<std::pair<double, double>> levels = r.lines;
+    if (r.texts) {
+        // A text reaches down from its upper edge by its height, in the units of the scale.
+        const double unitsPerPixel = height() > 0 ? std::abs(top - bottom) / height() : 0;
+        const double textHeight = QFontMetricsF(font()).height() * unitsPerPixel;
+        const std::pair<double, double> texts{r.texts->first - textHeight, r.texts->second};
+        levels = levels ? std::make_pair(std::min(levels->first, texts.first),
+                                         std::max(levels->second, texts.second))
+                        : texts;
+    }
+    return levels;
+}
+
+const DiagramView::Reach& DiagramView::reach() const {
+    if (m_reachMade) return m_reach;
+    auto widen = [](std::optional<std::pair<double, double>>& levels, double y) {
         if (!levels) levels = std::make_pair(y, y);
         levels->first = std::min(levels->first, y);
         levels->second = std::max(levels->second, y);
     };
+    m_reach = Reach();
     const double left = std::min(m_left, m_right), right = std::max(m_left, m_right);
-    for (const Segment& s : segments()) {
-        QLineF line = s.line;
-        if (line.x1() > line.x2()) line = QLineF(line.p2(), line.p1());
-        if (line.x2() < left || line.x1() > right) continue;
-        // The part of the line between the edges.
-        auto levelAt = [&](double x) {
-            return line.dx() == 0 ? line.y1() : line.y1() + (x - line.x1()) * line.dy() / line.dx();
-        };
-        reach(levelAt(std::max(line.x1(), left)));
-        reach(levelAt(std::min(line.x2(), right)));
-    }
-    const double unitsPerPixel = height() > 0 ? std::abs(m_top - m_bottom) / height() : 0;
-    const double textHeight = QFontMetricsF(font()).height() * unitsPerPixel;
-    for (const Text& t : m_texts) {
-        if (t.at.x() < left || t.at.x() > right) continue;
-        reach(t.at.y());
-        reach(t.at.y() - textHeight);
-    }
-    return levels;
+    for (const Stroke& stroke : m_strokes)
+        for (int i = 1; i < stroke.size(); ++i) {
+            QLineF line(stroke.at(i - 1), stroke.at(i));
+            if (line.x1() > line.x2()) line = QLineF(line.p2(), line.p1());
+            if (line.x2() < left || line.x1() > right) continue;
+            // The part of the line between the edges.
+            auto levelAt = [&](double x) {
+                return line.dx() == 0 ? line.y1() : line.y1() + (x - line.x1()) * line.dy() / line.dx();
+            };
+            widen(m_reach.lines, levelAt(std::max(line.x1(), left)));
+            widen(m_reach.lines, levelAt(std::min(line.x2(), right)));
+        }
+    for (const Text& t : m_texts)
+        if (t.at.x() >= left && t.at.x() <= right) widen(m_reach.texts, t.at.y());
+    m_reachMade = true;
+    return m_reach;
 }
 
 void DiagramView::drawText(const Text& text) {
@@ -292,7 +368,9 @@ void DiagramView::hideCrosshair() {
 void DiagramView::paintEvent(QPaintEvent* event) {
     syncImageSize();
     QPainter painter(this);
-    painter.drawImage(event->rect().topLeft(), m_image, event->rect());
+    const qreal ratio = m_image.devicePixelRatio();
+    const QRectF area(event->rect());
+    painter.drawImage(area, m_image, QRectF(area.topLeft() * ratio, area.size() * ratio));
     drawGrid(painter);
     if (m_crosshairShown) {
         const QPointF p = toPixel(m_crosshair);

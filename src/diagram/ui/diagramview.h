@@ -53,11 +53,18 @@ public:
     /// The same from the first of points: it becomes the current position, then the line runs through the
     /// rest.
     void polyline(const QVector<QPointF>& points);
+    /// A curve's line as a walk gives it: whole points, all inside the picture's width but for one
+    /// on each side, so that every segment is drawn; the last becomes the current position.
+    void walkedLine(const QVector<QPoint>& points);
     /// Writes text with its upper left corner at the current position.
     void printText(const QString& text);
     /// Lines and texts drawn until endDrawing share one painter: many curves drawn in a row.
     void beginDrawing();
     void endDrawing();
+    /// What is drawn from here on is recorded (segments, texts, the levels reached) but not yet
+    /// painted; paintHeld paints it then, in the order drawn, at the scale set by that time.
+    void holdPainting();
+    void paintHeld();
 
     /// A dotted dark green crosshair through a user position, on the screen only: the
     /// kept image never gets it, so nothing of it outlives hideCrosshair.
@@ -78,6 +85,9 @@ public:
     /// The lowest and highest level that what was drawn reaches between the left and
     /// right edge, texts with their height included; nothing when nothing is drawn there.
     std::optional<std::pair<double, double>> drawnLevels() const;
+    /// The same as the picture would reach on the scale from bottom to top, where its texts
+    /// have the height of that scale.
+    std::optional<std::pair<double, double>> drawnLevels(double bottom, double top) const;
 
 signals:
     void clicked();
@@ -98,12 +108,16 @@ protected:
 private:
     void drawGrid(class QPainter& painter) const;
     void newImage(const QSize& size);
+    bool imageFits() const;
     void syncImageSize();
     QTransform userToPixel() const;
     QPen pen() const;
     /// One broken line as drawn: its points in user coordinates and its colour.
     struct Stroke {
         QVector<QPointF> points;
+        QVector<QPoint> walked; // a walked line, instead of points
+        int size() const { return int(walked.isEmpty() ? points.size() : walked.size()); }
+        QPointF at(int i) const { return walked.isEmpty() ? points[i] : QPointF(walked[i]); }
         int rgb;
         int width;
         Qt::PenStyle style;
@@ -126,6 +140,15 @@ private:
     mutable QVector<Segment> m_segments; // made from m_strokes when asked for
     mutable bool m_segmentsMade = true;
     QVector<Text> m_texts;
+    QVector<int> m_textAfter; // for each text, how many strokes were drawn before it
+    bool m_held = false;      // drawing is recorded, not painted
+    /// The levels what is drawn reaches between the edges: its lines, and its texts' upper edges.
+    struct Reach {
+        std::optional<std::pair<double, double>> lines, texts;
+    };
+    const Reach& reach() const;
+    mutable Reach m_reach;
+    mutable bool m_reachMade = false;
     bool m_pressed = false;
     bool m_shiftAtPress = false;
     bool m_crosshairShown = false;

@@ -6,6 +6,7 @@
 #include "holdingsgrid.h"
 #include "model/fundfile.h"
 #include "newshares.h"
+#include "platform/dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/focuscolours.h"
 #include "platform/ui/focusfilter.h"
@@ -157,15 +158,27 @@ void Holdings::enterMode(bool) {
     DBGrid->setFocus();
 }
 
+bool Holdings::mayLeaveMode() {
+    grid->saveTypedRow();
+    return !grid->hasTypedRow();
+}
+
 void Holdings::leaveMode() {
     grid->saveTypedRow();
     newShares->close();
     grid->release();
 }
 
-void Holdings::closeRegister() {
+bool Holdings::closeRegister() {
     grid->saveTypedRow();
+    // A row the file could not take for the moment is lost only when the user says so.
+    if (grid->hasTypedRow() &&
+        MsgBox(QStringLiteral("Raden du skrev kunde inte sparas: fondfilen används just nu av ett annat "
+                              "program.\r\n\r\nAvsluta ändå? Raden sparas då inte."),
+               Dialogs::YesNoQuestionNoDefault) != Dialogs::Yes)
+        return false;
     grid->release();
+    return true;
 }
 
 void Holdings::setNewSharesEnabled(bool enabled) {

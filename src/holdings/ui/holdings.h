@@ -27,8 +27,12 @@ public:
     /// The window goes back to the diagram: what is typed is stored, the new-shares row gives way to its
     /// button.
     void leaveMode();
+    /// What is typed is stored before the window goes back to the diagram; false when a row stays
+    /// typed because the file could not take it for the moment (another program holds it).
+    bool mayLeaveMode();
     /// The window closes: what is typed in the grid is stored, and the register lets go of the fund file.
-    void closeRegister();
+    /// False when a row the file could not take for the moment is kept, and the window stays.
+    bool closeRegister();
     void setNewSharesEnabled(bool enabled);
     void hideInfo();
     void Image3_Click();

@@ -5,6 +5,7 @@
 #include "gridbookkeeping.h"
 #include "holdings/holdingrules.h"
 #include "holdings/holdingsmodel.h"
+#include "model/funddb.h"
 #include "model/fundfile.h"
 #include "platform/dialogs.h"
 #include "platform/numberkeys.h"
@@ -36,6 +37,8 @@ int columnOf(int colIndex) {
 }
 constexpr int LockedCol = Col::VardeKr - Col::Fond;
 constexpr int LastCol = Col::AndelPct - Col::Fond;
+constexpr int SharesCol = Col::Fondandelar - Col::Fond;
+constexpr int PriceCol = Col::KursKr - Col::Fond;
 
 } // namespace
 
@@ -270,6 +273,12 @@ bool HoldingsGrid::saveTypedRow() {
     return true;
 }
 
+bool HoldingsGrid::hasTypedRow() const {
+    if (!m_model) return false;
+    const int row = DBGrid->currentIndex().row();
+    return row >= 0 && m_model->isRowChanged(row);
+}
+
 bool HoldingsGrid::isBound() const {
     return m_model != nullptr;
 }
@@ -299,6 +308,16 @@ bool HoldingsGrid::saveRow(int row) {
     m_reloading = false;
     if (!saved) {
         const QSqlError error = m_model->lastError();
+        // A row that only met another program's hold on the file stays as typed, the cursor on it,
+        // to be stored when it is left again.
+        if (FundDb::isBusy(error)) {
+            m_reloading = true;
+            DBGrid->setCurrentIndex(m_model->index(row, column));
+            m_mapper->setCurrentIndex(row);
+            m_reloading = false;
+            message(doc.writeErrorText(error, doc.basData().name()));
+            return false;
+        }
         m_reloading = true;
         m_model->discardRow(row);
         m_reloading = false;
@@ -395,8 +414,18 @@ std::optional<QVariant> HoldingsGrid::DBGrid_BeforeColUpdate(int colIndex, const
         break;
     }
     // A number column takes numbers only, so that no row is stored with text in them.
-    if (const std::optional<QVariant> number = HoldingRules::numberCell(text, colIndex == LastCol))
+    if (const std::optional<QVariant> number = HoldingRules::numberCell(text, colIndex == LastCol)) {
+        // A holding has shares, and a start price to count its change from.
+        if (colIndex == SharesCol && !HoldingRules::isTakenAmount(*number)) {
+            message(HoldingRules::amountRefusal(QStringLiteral("Fondandelar")));
+            return std::nullopt;
+        }
+        if (colIndex == PriceCol && !HoldingRules::isTakenAmount(*number)) {
+            message(HoldingRules::amountRefusal(QStringLiteral("Kurs Kr")));
+            return std::nullopt;
+        }
         return number;
+    }
     message(QStringLiteral("Felaktigt tal\r\nSkall skrivas typ\r\n123,45"));
     return std::nullopt;
 }

@@ -40,6 +40,8 @@ public:
     /// left.
     /// False when the row was refused or could not be written (after its message).
     bool saveTypedRow();
+    /// A row is typed and not yet written: one the file could not take for the moment stays so.
+    bool hasTypedRow() const;
     /// The grid shows the register of the file in use (holdings mode).
     bool isBound() const;
     /// Hands what is typed in the bound boxes to the current row.

@@ -97,6 +97,28 @@ ImportPreview::ImportPreview(const Input& input, const PriceHistory::Plan& first
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
+    // For a screen reader: what each part of the preview shows or does.
+    const struct {
+        QWidget* widget;
+        const char* name;
+        const char* description;
+    } parts[] = {
+        {tblFil, "Filens första rader", "Filens första rader i sina kolumner, som de läses"},
+        {cboDatum, "Datum läses ur", "Kolumnen som datumen läses ur"},
+        {cboKurs, "Kurs läses ur", "Kolumnen som kurserna läses ur"},
+        {cboOrdning, "Datumordning", "Om dagen eller månaden står först i filens datum"},
+        {tblSparas, "Så sparas kurserna",
+         "De första och sista dagarna som de sparas: datum, kurs och förändring"},
+        {chkKontroll, "Spara även kurserna som ska kontrolleras",
+         "Sparar också de kurser som stiger mer än 200 procent"},
+        {cmdImportera, "Importera", "Sparar kurserna i fondfilen"},
+        {cmdAvbryt, "Avbryt", "Stänger rutan utan att spara något"},
+    };
+    for (const auto& part : parts) {
+        part.widget->setAccessibleName(QString::fromUtf8(part.name));
+        part.widget->setAccessibleDescription(QString::fromUtf8(part.description));
+    }
+
     fillColumns();
     show(m_plan);
     connect(cboDatum, &QComboBox::currentIndexChanged, this, [this] { replan(); });

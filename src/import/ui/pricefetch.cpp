@@ -80,8 +80,7 @@ void PriceFetch::mnuAddress_Click() {
     const ChosenHolding chosen =
         ChosenHolding::ask(WindowParts{doc, st, c, routines}, QStringLiteral("dess kursadress skrivas in"));
     if (!chosen.isValid()) return;
-    QString fund;
-    PriceAddress::holding(doc, chosen.kontoId, &fund);
+    const QString fund = PriceAddress::fundName(doc, chosen.kontoId);
 
     QDialog dialog(c.window);
     dialog.setObjectName(QStringLiteral("dlgKursadress"));
@@ -115,7 +114,8 @@ void PriceFetch::mnuAddress_Click() {
     }
     QSqlError error;
     if (!doc.setPriceAddress(chosen.kontoId.toInt(), address, &error)) {
-        MsgBox(QStringLiteral("Kursadressen kunde inte sparas i fondfilen."), Dialogs::OkExclamation);
+        MsgBox(QStringLiteral("Kursadressen kunde inte sparas i fondfilen.") + doc.causeParagraph(error),
+               Dialogs::OkExclamation);
         WriteLog(st.AppFolder,
                  QStringLiteral("Fel i Kursadress  ") + Conv::signBlank(error.nativeErrorCode().toInt()));
     }
@@ -133,12 +133,12 @@ void PriceFetch::mnuFetch_Click() {
     m_funds.clear();
     m_summary.clear();
     m_waiting.clear();
+    m_storeError = QSqlError();
     m_done = 0;
     m_cancelled = false;
     QMap<int, QUrl> urls;
     for (auto it = addresses.begin(); it != addresses.end(); ++it) {
-        QString fund;
-        PriceAddress::holding(doc, it.key(), &fund);
+        const QString fund = PriceAddress::fundName(doc, it.key());
         m_funds.insert(it.key(), fund);
         const QUrl url = PriceAddress::checkedUrl(it.value());
         // An address the file brings that is no web address is never asked.
@@ -153,8 +153,15 @@ void PriceFetch::mnuFetch_Click() {
     m_progress->setObjectName(QStringLiteral("dlgHamtar"));
     // Swedish writes a blank before the per cent sign.
     auto* bar = new QProgressBar(m_progress);
+    bar->setObjectName(QStringLiteral("prgHamtar"));
+    bar->setAccessibleName(QStringLiteral("Hämtade innehav"));
+    bar->setAccessibleDescription(QStringLiteral("Hur stor del av innehavens kursadresser som har svarat"));
     bar->setFormat(QStringLiteral("%p %"));
     m_progress->setBar(bar);
+    // The new bar counts the holdings, as the dialog does: it shows the share done.
+    m_progress->setRange(0, int(urls.size()));
+    if (auto* cancel = m_progress->findChild<QPushButton*>())
+        cancel->setAccessibleDescription(QStringLiteral("Avbryter hämtningen"));
     m_progress->setWindowTitle(QStringLiteral("Hämta kurser"));
     m_progress->setWindowModality(Qt::WindowModal);
     m_progress->setMinimumDuration(0);
@@ -193,7 +200,7 @@ QString PriceFetch::store(const PriceFeed::Answer& answer) {
     // Nobody can be asked which order the dates are in, so dates that leave it open are not guessed.
     if (plan.orderOpen) return QStringLiteral("svarets datum visar inte om dagen eller månaden står först");
     const bool anyDays = !plan.days.isEmpty();
-    PriceHistory::keepDaysAfter(plan, *holding, PriceAddress::newestDay(doc, answer.id));
+    PriceHistory::keepDaysAfter(plan, *holding, PriceAddress::newestDay(*holding));
     int refused = 0;
     for (const PriceHistory::Unreadable& u : plan.unreadable)
         if (u.reason == PriceHistory::Reason::TooHigh || u.reason == PriceHistory::Reason::NotPositive)
@@ -223,6 +230,7 @@ QString PriceFetch::storePlan(const PriceHistory::Holding& holding, const PriceH
             FundDocument::PriceStored::Stored) {
             WriteLog(st.AppFolder, QStringLiteral("Fel i Hämta kurser  ") +
                                        Conv::signBlank(error.nativeErrorCode().toInt()));
+            if (!m_storeError.isValid()) m_storeError = error;
             return QStringLiteral("kurserna kunde inte sparas i fondfilen");
         }
         line =
@@ -269,5 +277,8 @@ void PriceFetch::onFinished() {
     // Each holding's stored days were announced as they were stored; the chosen one is shown again.
     if (doc.chosen().isChosen())
         ChosenHolding::showAgain(WindowParts{doc, st, c, routines}, fundList, QVariant(doc.chosen().id));
-    MsgBox(QStringLiteral("Hämta kurser:\r\n") + m_summary.join(QStringLiteral("\r\n")), Dialogs::OkOnly);
+    // Why the file refused prices, once, after the holdings' lines.
+    MsgBox(QStringLiteral("Hämta kurser:\r\n") + m_summary.join(QStringLiteral("\r\n")) +
+               (m_storeError.isValid() ? doc.causeParagraph(m_storeError) : QString()),
+           Dialogs::OkOnly);
 }

@@ -6,6 +6,7 @@
 #include "import/pricehistory.h"
 
 #include <QPointer>
+#include <QSqlError>
 #include <QStringList>
 
 class FundList;
@@ -44,6 +45,7 @@ private:
         int refused = 0;
     };
     QVector<Waiting> m_waiting;
+    QSqlError m_storeError; // the first store the file refused, whose cause the summary names
 
     FundList& fundList;
     QAction* mnuFetch = nullptr;

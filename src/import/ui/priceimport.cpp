@@ -100,7 +100,8 @@ void PriceImport::importFile(const QString& path) {
     PriceUndo undo;
     if (doc.storePrices(chosen.id, PriceHistory::run(plan), &undo, &error) !=
         FundDocument::PriceStored::Stored) {
-        MsgBox(QStringLiteral("Kurserna kunde inte sparas.\r\nInga kurser har lästs in."),
+        MsgBox(QStringLiteral("Kurserna kunde inte sparas.\r\nInga kurser har lästs in.") +
+                   doc.causeParagraph(error),
                Dialogs::OkExclamation);
         WriteLog(st.AppFolder, QStringLiteral("Fel i Importera kurser  ") +
                                    Conv::signBlank(error.nativeErrorCode().toInt()));
@@ -115,8 +116,10 @@ void PriceImport::setUndo(PriceUndo undo, const QString& fund) {
     m_undoFile = doc.path();
     const bool any = !m_undo.isEmpty();
     mnuUndoImport->setEnabled(any);
+    // The fund's name is shown as it is: an '&' in it marks no letter of the menu.
     mnuUndoImport->setText(any ? QStringLiteral("%1 (%2, %3)")
-                                     .arg(QString::fromUtf8(UndoCaption), fund,
+                                     .arg(QString::fromUtf8(UndoCaption),
+                                          QString(fund).replace(QLatin1Char('&'), QStringLiteral("&&")),
                                           ImportTexts::count(m_undo.days.size(), "dag", "dagar"))
                                : QString::fromUtf8(UndoCaption));
 }

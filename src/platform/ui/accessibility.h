@@ -17,5 +17,9 @@ void installImageButtons();
 inline const char* const ReadoutProperty = "accessibleReadout";
 /// Sets the readout and tells a screen reader that the value changed.
 void setReadout(QWidget* diagram, const QString& readout);
+/// Gives the widget a new description and tells a screen reader of it.
+void setDescription(QWidget* widget, const QString& description);
+/// Tells a screen reader that the widget's description changed (a picture button's shown text).
+void descriptionChanged(QWidget* widget);
 
 } // namespace Accessibility

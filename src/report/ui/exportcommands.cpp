@@ -14,11 +14,16 @@ ExportCommands::ExportCommands(const WindowParts& p) : doc(p.doc), st(p.st), c(p
     mnuExportPrices = Controls::action(c.window, "mnuExportPrices", "Exportera kurser...");
     mnuExportRegister = Controls::action(c.window, "mnuExportRegister", "Exportera register...");
     mnuSaveDiagram = Controls::action(c.window, "mnuSaveDiagram", "Spara diagram som bild...");
-    QObject::connect(mnuExportPrices, &QAction::triggered, c.window, [this] { exportPrices(); });
-    QObject::connect(mnuExportRegister, &QAction::triggered, c.window,
-                     [this] { Exports::exportRegister(doc, doc.path()); });
-    QObject::connect(mnuSaveDiagram, &QAction::triggered, c.window,
-                     [this] { Exports::saveDiagram(c.panDiagram->grab().toImage(), doc.path()); });
+    // What is typed and not yet stored goes into the file before its data is written out.
+    QObject::connect(mnuExportPrices, &QAction::triggered, c.window, [this] {
+        if (doc.mayLeave()) exportPrices();
+    });
+    QObject::connect(mnuExportRegister, &QAction::triggered, c.window, [this] {
+        if (doc.mayLeave()) Exports::exportRegister(doc, doc.path());
+    });
+    QObject::connect(mnuSaveDiagram, &QAction::triggered, c.window, [this] {
+        if (doc.mayLeave()) Exports::saveDiagram(c.panDiagram->grab().toImage(), doc.path());
+    });
 }
 
 void ExportCommands::exportPrices() {

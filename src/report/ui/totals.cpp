@@ -5,6 +5,7 @@
 #include "model/fundfile.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/imagebutton.h"
 #include "platform/ui/panel.h"
@@ -31,14 +32,25 @@ Totals::Totals(const WindowParts& p) : WindowPart(p) {
     QObject::connect(lstTotal, &QListWidget::itemClicked, lstTotal, [this] { lstTotal_Click(); });
     QObject::connect(lstTotal, &QListWidget::itemActivated, lstTotal, [this] { lstTotal_Click(); });
     QObject::connect(lblTotal, &ImageButton::clicked, lblTotal, [this] { lblTotal_Click(); });
-    // An open panel follows the file in use and its holders.
-    const auto follow = [this] {
+    // An open panel follows the file in use and its holders: another file shows none chosen, a
+    // change of the holdings shows the holder chosen (or all of them) with the totals as they are now.
+    const auto follow = [this](bool keepChosen) {
         if (!c.panTotal->isVisible()) return;
+        const int row = lstTotal->currentRow();
+        const bool everyHolder = row >= 0 && row == m_holders.size();
+        const QString name = row >= 0 && row < m_holders.size() ? m_holders[row] : QString();
         lblTotal->setText(QString());
         fillHolders();
+        const int again = everyHolder ? int(m_holders.size()) : int(m_holders.indexOf(name));
+        if (!keepChosen || row < 0 || again < 0 || (everyHolder && m_holders.isEmpty())) return;
+        {
+            const QSignalBlocker quiet(lstTotal);
+            lstTotal->setCurrentRow(again);
+        }
+        lstTotal_Click();
     };
-    QObject::connect(&doc, &FundDocument::fileOpened, c.window, follow);
-    QObject::connect(&doc, &FundDocument::holdingsChanged, c.window, follow);
+    QObject::connect(&doc, &FundDocument::fileOpened, c.window, [follow] { follow(false); });
+    QObject::connect(&doc, &FundDocument::holdingsChanged, c.window, [follow] { follow(true); });
 }
 
 void Totals::buildPanel() {
@@ -80,16 +92,14 @@ void Totals::lstTotal_Click() {
     const bool everyHolder = row == m_holders.size();
     const QString name = everyHolder ? QStringLiteral("Alla") : m_holders[row];
     const qint64 todayX = Conv::dayNumber(Clock::today());
-    // "Alla" adds up every holder's totals, each as the holder's own line shows them.
-    QVector<AccountTotals::Sums> sums;
-    for (const QString& holder : everyHolder ? m_holders : QStringList{name}) {
-        QVector<AccountTotals::Row> rows;
-        // A name whose rows cannot be read shows both totals as 0,00.
-        AccountTotals::read(doc, holder, &rows);
-        sums << AccountTotals::panelSums(rows);
-    }
-    lblTotal->setText(AccountTotals::panelText(name, AccountTotals::together(sums), todayX));
+    // "Alla" adds up every holder's totals, each as the holder's own line shows them; a name
+    // whose rows cannot be read shows both totals as 0,00.
+    AccountTotals::Sums sums;
+    AccountTotals::totalsOf(doc, everyHolder ? m_holders : QStringList{name}, &sums);
+    lblTotal->setText(AccountTotals::panelText(name, sums, todayX));
     lblTotal->show();
+    // A screen reader hears the figures with each holder chosen.
+    Accessibility::descriptionChanged(lblTotal);
 }
 
 void Totals::lblTotal_Click() {

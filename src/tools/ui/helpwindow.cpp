@@ -4,11 +4,18 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+HelpWindow::HelpWindow(QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
     setObjectName("frmHelp");
     setWindowTitle("Kurvix  Hjälp");
+    setModal(false);
+    setAccessibleName(QStringLiteral("Hjälp"));
+    setAccessibleDescription(QStringLiteral("Vesk Fonders hjälp; Esc stänger fönstret"));
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName("txtHelp");
+    m_browser->setAccessibleName(QStringLiteral("Hjälptext"));
+    m_browser->setAccessibleDescription(
+        QStringLiteral("Hjälpen om programmet: första gången, kurser, menyerna och tangenterna"));
     // Only the help's own pages: nothing from the text is opened outside the program.
     m_browser->setOpenLinks(true);
     m_browser->setOpenExternalLinks(false);

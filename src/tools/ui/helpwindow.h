@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 class QTextBrowser;
 
 /// The program's help: the Swedish help text that ships in the program's resources, in a
-/// window of its own beside the main window.
-class HelpWindow : public QWidget {
+/// window of its own beside the main window, which Esc closes.
+class HelpWindow : public QDialog {
     Q_OBJECT
 public:
     explicit HelpWindow(QWidget* parent = nullptr);

@@ -18,6 +18,8 @@ ToolCommands::ToolCommands(const WindowParts& p) : WindowPart(p) {
     mnuNotePad = Controls::action(c.window, "mnuNotePad", "Minnes Anteckningar", QKeySequence("Ctrl+I"));
     mnuFLogg = Controls::action(c.window, "mnuFLogg", "FonderLogg", QKeySequence("Ctrl+L"));
     mnuHelp = Controls::action(c.window, "mnuHelp", "Innehåll", QKeySequence("Ctrl+H"));
+    // F1 opens the help too, as on every desktop.
+    mnuHelp->setShortcuts({QKeySequence("Ctrl+H"), QKeySequence(Qt::Key_F1)});
     QObject::connect(mnuNotePad, &QAction::triggered, c.window, [this] { mnuNotePad_Click(); });
     QObject::connect(mnuFLogg, &QAction::triggered, c.window, [this] { mnuFLogg_Click(); });
     QObject::connect(mnuHelp, &QAction::triggered, c.window, [this] { mnuHelp_Click(); });

@@ -1,0 +1,592 @@
+// The saver's actions beside their limits, each measured in the same run, at 10, 99 and 500
+// holdings of 20 years, every holding with a holder of its own:
+// - "Visa Alla" (Ctrl+A) from one curve shown, to the repainted diagram, beside one drawing of the
+//   final picture from memory;
+// - the totals of "Alla", beside one read of FONDDATA and the same sums;
+// - choosing the first and the last line of the fund list (Home, End), beside the one-curve picture;
+// - a typed price to the repainted diagram, beside the commit of that one point on plain sqlite3 and
+//   one redraw of its curve from memory;
+// - a pointer move of a Shift+drag, beside the readout's texts over the kept image;
+// - opening a file (its check and its connection), beside an index seek on plain sqlite3.
+// Where the program draws, its picture is compared with the limit's pixel for pixel.
+// Run with QT_QPA_PLATFORM=offscreen; bench_actions <holdings> runs one file alone.
+
+#include "app/frmvesk.h"
+#include "benchhome.h"
+#include "diagram/measurereadout.h"
+#include "diagram/ui/diagramview.h"
+#include "document/funddocument.h"
+#include "limitdrawing.h"
+#include "model/funddb.h"
+#include "model/pricerules.h"
+#include "model/recordset.h"
+#include "platform/appsettings.h"
+#include "platform/clock.h"
+#include "platform/conversions.h"
+#include "report/accounttotals.h"
+#include "windowcontrols.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTextStream>
+#include <QWidget>
+#include <functional>
+#include <sqlite3.h>
+
+using namespace LimitDrawing;
+
+namespace {
+
+const int Runs = 7;
+const int Days = 7300;
+
+// The limit's picture on the screen: the image, the grid's lines as the diagram draws them and,
+// while measuring, the crosshair; two labels for a readout.
+class LimitView : public QWidget {
+public:
+    LimitView(const QImage& image, const QWidget& diagram, const QLabel& x, const QLabel& y)
+        : m_image(image), xLabel(new QLabel(this)), yLabel(new QLabel(this)) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        resize(diagram.size());
+        xLabel->setGeometry(x.geometry().translated(-diagram.x(), -diagram.y()).intersected(rect()));
+        yLabel->setGeometry(y.geometry().translated(-diagram.x(), -diagram.y()).intersected(rect()));
+        xLabel->setFont(x.font());
+        yLabel->setFont(y.font());
+        xLabel->setAutoFillBackground(true);
+        yLabel->setAutoFillBackground(true);
+        show();
+    }
+    std::optional<QPointF> crosshair; // in pixels
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawImage(0, 0, m_image);
+        const double w = width(), h = height();
+        painter.setPen(QPen(Qt::black, 0, Qt::SolidLine));
+        painter.drawLine(QLineF(0, 0.6 * h, w, 0.6 * h));
+        for (int m : {1, 2, 4, 5, 7, 8, 10, 11})
+            painter.drawLine(QLineF(w * m / 12, h, w * m / 12, h * 0.97));
+        for (double f : {0.1, 0.3, 0.5, 0.7, 0.9})
+            painter.drawLine(QLineF(0, h * f, w * 0.008, h * f));
+        painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
+        for (double f : {0.2, 0.4, 0.8})
+            painter.drawLine(QLineF(0, h * f, w, h * f));
+        for (double f : {0.25, 0.5, 0.75})
+            painter.drawLine(QLineF(w * f, 0, w * f, h));
+        if (crosshair) {
+            painter.drawLine(QLineF(crosshair->x(), 0, crosshair->x(), h));
+            painter.drawLine(QLineF(0, crosshair->y(), w, crosshair->y()));
+        }
+    }
+
+private:
+    const QImage& m_image;
+
+public:
+    QLabel* const xLabel;
+    QLabel* const yLabel;
+};
+
+struct Ratio {
+    QString action;
+    double ratio;
+};
+
+class Actions {
+public:
+    Actions(QTextStream& out, FrmVesk& w, const QString& path)
+        : out(out), w(w), c(w), path(path), image(c.picDiagram->image().size(), QImage::Format_RGB32),
+          view(image, *c.picDiagram, *c.lblXCord, *c.lblYCord) {
+        image.setDotsPerMeterX(c.picDiagram->image().dotsPerMeterX());
+        image.setDotsPerMeterY(c.picDiagram->image().dotsPerMeterY());
+        ids = w.document().curveIds().mid(1);
+        QVector<int> colors;
+        Recordset& rs = w.document().basData().recordset();
+        for (int id : std::as_const(ids)) {
+            rs.findFirst(QStringLiteral("KontoId"), id);
+            colors.append(rs.value(11).toInt());
+        }
+        curves = readCurves(path, ids, colors);
+    }
+
+    // Times the program's step and the limit's in turn, the order swapped every run, after an
+    // untimed preparation; prints the medians and their ratio.
+    double measure(const QString& action, const std::function<void(int)>& program,
+                   const std::function<void(int)>& limit, const std::function<void(int)>& before = {}) {
+        QVector<double> p, f;
+        QElapsedTimer timer;
+        for (int run = 0; run <= Runs; ++run) {
+            auto timed = [&](const std::function<void(int)>& step) {
+                timer.start();
+                step(run);
+                return timer.nsecsElapsed() / 1e6;
+            };
+            double tp = 0, tf = 0;
+            if (before) before(run);
+            if (run % 2 == 0) {
+                tp = timed(program);
+                settle();
+                tf = timed(limit);
+            } else {
+                tf = timed(limit);
+                if (before) before(run);
+                tp = timed(program);
+                settle();
+            }
+            if (run > 0) { // the first run warms the caches
+                p.append(tp);
+                f.append(tf);
+            }
+        }
+        const double ratio = median(p) / median(f);
+        out << QString::asprintf("%s: program %.2f ms; limit %.2f ms; ratio %.2f", qPrintable(action),
+                                 median(p), median(f), ratio)
+            << Qt::endl;
+        ratios.append({action, ratio});
+        return ratio;
+    }
+
+    /// The window on the curves that the program's last step left.
+    struct Shown {
+        int leftEdgeX, mode, top, bottom;
+    } shown{};
+    void settle() {
+        shown = {w.state().LeftEdgeX, std::max(1, w.state().ViewMode), w.state().ScaleTop,
+                 w.state().ScaleBottom};
+    }
+    /// The limit's picture of the curves given, in the window the program's step left.
+    void drawLimit(const std::vector<Curve>& curves) {
+        limitRedraw(curves, shown.leftEdgeX, shown.mode, shown.top, shown.bottom, image);
+    }
+    void comparePictures(const QString& what) {
+        out << "  " << what << ": " << sameness(differing(c.picDiagram->image(), image)) << Qt::endl;
+    }
+    const Curve& curveOf(int id) const {
+        return *std::find_if(curves.begin(), curves.end(), [id](const Curve& k) { return k.id == id; });
+    }
+
+    /// The program's step to the diagram on the screen: the drawing it asked for in this turn of the
+    /// event loop, then the paint.
+    void drawn() {
+        QCoreApplication::processEvents();
+        c.picDiagram->repaint();
+    }
+
+    void visaAlla() {
+        measure(
+            QStringLiteral("\"Visa Alla\" from one curve"),
+            [&](int) {
+                c.mnuAll->trigger();
+                drawn();
+            },
+            [&](int) {
+                drawLimit(curves);
+                view.repaint();
+            },
+            [&](int run) {
+                // One holding chosen, its curve alone shown.
+                c.lstFonder->setCurrentRow(run % 2 == 0 ? 0 : c.lstFonder->count() - 1);
+                QCoreApplication::processEvents();
+            });
+        comparePictures(QStringLiteral("every curve"));
+    }
+
+    void totals() {
+        c.mnuTotal->trigger();
+        auto* list = w.findChild<QListWidget*>(QStringLiteral("lstTotal"));
+        auto* label = w.findChild<QWidget*>(QStringLiteral("lblTotal"));
+        QLabel limitLabel;
+        limitLabel.resize(label->size());
+        limitLabel.show();
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("totals"));
+        db.setDatabaseName(path);
+        db.open();
+        const qint64 todayX = Conv::dayNumber(Clock::today());
+        measure(
+            QStringLiteral("totals \"Alla\", %1 holders").arg(list->count() - 1),
+            [&](int) {
+                list->setCurrentRow(list->count() - 1);
+                label->repaint();
+            },
+            [&](int) {
+                // One read of the holdings, grouped by holder, and the same sums.
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                q.exec(QStringLiteral("SELECT Namn, FondNr, KursKr, \"VärdeKr\", \"KursVärde\", SenasteKurs, "
+                                      "\"BokförtDatum\", StartData FROM FONDDATA ORDER BY KontoId"));
+                QHash<QString, QVector<AccountTotals::Row>> byHolder;
+                QStringList order;
+                while (q.next()) {
+                    const QString name = q.value(0).toString().trimmed();
+                    auto it = byHolder.find(name);
+                    if (it == byHolder.end()) {
+                        it = byHolder.insert(name, {});
+                        order << name;
+                    }
+                    it->append({q.value(1).toString(), q.value(2), q.value(3), q.value(4),
+                                q.value(5).toString(), q.value(6), q.value(7).toString()});
+                }
+                QVector<AccountTotals::Sums> sums;
+                for (const QString& name : std::as_const(order))
+                    sums << AccountTotals::holderSums(byHolder.value(name));
+                limitLabel.setText(
+                    AccountTotals::panelText(QStringLiteral("Alla"), AccountTotals::together(sums), todayX));
+                limitLabel.repaint();
+            },
+            [&](int) {
+                const QSignalBlocker quiet(list);
+                list->setCurrentRow(-1);
+            });
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("totals"));
+        c.panTotal->hide();
+    }
+
+    void chooseLine() {
+        c.cmdFondList->click();
+        const int last = c.lstFonder->count() - 1;
+        measure(
+            QStringLiteral("choosing a line of the fund list, Home and End"),
+            [&](int run) {
+                QTest::keyClick(c.lstFonder, run % 2 == 0 ? Qt::Key_End : Qt::Key_Home);
+                drawn();
+            },
+            [&](int run) {
+                drawLimit({curveOf(ids[run % 2 == 0 ? last : 0])});
+                view.repaint();
+            });
+        comparePictures(QStringLiteral("the chosen holding's curve"));
+    }
+
+    void typedPrice() {
+        // The holding in the middle chosen, its curve alone shown.
+        const int chosen = ids[ids.size() / 2];
+        c.lstFonder->setCurrentRow(ids.size() / 2);
+        QCoreApplication::processEvents();
+        const QString floorPath = path + QStringLiteral(".floor.mdb");
+        QFile::remove(floorPath);
+        QFile::copy(path, floorPath);
+        sqlite3* floorDb = nullptr;
+        sqlite3_open(QFile::encodeName(floorPath).constData(), &floorDb);
+        sqlite3_stmt *remove = nullptr, *insert = nullptr;
+        sqlite3_prepare_v2(floorDb, "DELETE FROM PLOTTDATA WHERE KontoId = ? AND XCord = ?", -1, &remove,
+                           nullptr);
+        sqlite3_prepare_v2(
+            floorDb, "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES ('123 456', ?, ?, ?)", -1,
+            &insert, nullptr);
+        Curve curve = curveOf(chosen);
+        const int todayX = Conv::dayNumber(Clock::today());
+        auto priceOf = [](int run) { return QStringLiteral("10,5%1").arg(run % 10); };
+        measure(
+            QStringLiteral("a typed price to the repainted diagram"),
+            [&](int run) {
+                c.txtValue->setText(priceOf(run));
+                QTest::keyClick(c.txtValue, Qt::Key_Return);
+                drawn();
+            },
+            [&](int run) {
+                const int level = int(*PriceRules::changeSince(10.0f, 10.5f + (run % 10) / 100.0f));
+                sqlite3_exec(floorDb, "BEGIN", nullptr, nullptr, nullptr);
+                for (sqlite3_stmt* s : {remove, insert}) {
+                    sqlite3_bind_int(s, s == remove ? 1 : 3, chosen);
+                    sqlite3_bind_int(s, s == remove ? 2 : 1, todayX);
+                    if (s == insert) sqlite3_bind_int(s, 2, level);
+                    sqlite3_step(s);
+                    sqlite3_reset(s);
+                }
+                sqlite3_exec(floorDb, "COMMIT", nullptr, nullptr, nullptr);
+                if (curve.days.back() != todayX) {
+                    curve.days.push_back(todayX);
+                    curve.levels.push_back(level);
+                }
+                curve.levels.back() = level;
+                drawLimit({curve});
+                view.repaint();
+            });
+        comparePictures(QStringLiteral("the holding's curve with its new price"));
+        sqlite3_finalize(remove);
+        sqlite3_finalize(insert);
+        sqlite3_close(floorDb);
+        QFile::remove(floorPath);
+        // The day's point is the floor's too from here on.
+        curves[std::find_if(curves.begin(), curves.end(), [&](const Curve& k) { return k.id == chosen; }) -
+               curves.begin()] = curve;
+    }
+
+    void shiftDrag() {
+        DiagramView* pic = c.picDiagram;
+        const QPoint from(pic->width() / 4, pic->height() / 2);
+        QTest::mousePress(pic, Qt::LeftButton, Qt::ShiftModifier, from);
+        // The kept image as the program keeps it, under the readout.
+        image = pic->image().convertToFormat(QImage::Format_RGB32);
+        auto toUser = [&](QPointF p) {
+            return QPointF(p.x() * WindowDays / pic->width(),
+                           w.state().ScaleTop -
+                               p.y() * (w.state().ScaleTop - w.state().ScaleBottom) / pic->height());
+        };
+        const QPointF fromUser = toUser(from);
+        auto at = [&](int run) { return QPoint(pic->width() / 2 + (run % 2) * 40, pic->height() / 3 + run); };
+        measure(
+            QStringLiteral("Shift+drag, one pointer move"),
+            [&](int run) {
+                QMouseEvent move(QEvent::MouseMove, at(run), pic->mapToGlobal(at(run)), Qt::NoButton,
+                                 Qt::LeftButton, Qt::ShiftModifier);
+                QCoreApplication::sendEvent(pic, &move);
+                pic->repaint();
+                c.lblXCord->repaint();
+                c.lblYCord->repaint();
+            },
+            [&](int run) {
+                const QPointF u = toUser(at(run));
+                view.xLabel->setText(MeasureReadout::spanText(w.state().LeftEdgeX, fromUser.x(), u.x()));
+                view.yLabel->setText(MeasureReadout::changeText(fromUser.x(), fromUser.y(), u.x(), u.y()));
+                view.crosshair = at(run);
+                view.repaint();
+            });
+        out << "  readout: program \"" << c.lblXCord->text() << "\" \"" << c.lblYCord->text()
+            << "\"; limit \"" << view.xLabel->text() << "\" \"" << view.yLabel->text() << "\"" << Qt::endl;
+        QTest::mouseRelease(pic, Qt::LeftButton, Qt::ShiftModifier, at(Runs));
+        view.crosshair.reset();
+    }
+
+    void openFile() {
+        const QString copy = path + QStringLiteral(".open.mdb");
+        QFile::remove(copy);
+        QFile::copy(path, copy);
+        const QByteArray name = QFile::encodeName(copy);
+        measure(
+            QStringLiteral("opening a file: its check and its connection"),
+            [&](int) {
+                if (FundDb::check(copy) != FundDb::Refusal::None) out << "the copy was refused" << Qt::endl;
+                FundDb db;
+                db.open(copy);
+            },
+            [&](int) {
+                sqlite3* db = nullptr;
+                sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+                sqlite3_stmt* q = nullptr;
+                sqlite3_prepare_v2(db, "SELECT KontoId FROM PLOTTDATA ORDER BY KontoId LIMIT 1", -1, &q,
+                                   nullptr);
+                sqlite3_step(q);
+                sqlite3_finalize(q);
+                sqlite3_close(db);
+            });
+        QFile::remove(copy);
+    }
+
+    QTextStream& out;
+    FrmVesk& w;
+    const WindowControls c;
+    const QString path;
+    QVector<int> ids;
+    std::vector<Curve> curves;
+    QImage image;
+    LimitView view;
+    QVector<Ratio> ratios;
+};
+
+// Answers each path with its body, over HTTP on the loopback interface.
+class PriceServer : public QObject {
+public:
+    PriceServer() {
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
+        });
+        server.listen(QHostAddress::LocalHost);
+    }
+    QString url(int id) const {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(server.serverPort()).arg(id);
+    }
+    QHash<QString, QByteArray> bodies;
+
+private:
+    void answer(QTcpSocket* s) {
+        const QByteArray request = s->readAll();
+        if (!request.startsWith("GET /")) return;
+        const QByteArray body =
+            bodies.value(QString::fromLatin1(request.mid(5, request.indexOf(' ', 5) - 5)));
+        s->write("HTTP/1.1 200 OK\r\nContent-Type: text/csv\r\nContent-Length: " +
+                 QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        s->disconnectFromHost();
+    }
+    QTcpServer server;
+};
+
+// "Hämta kurser" for every holding, each answer with 30 new days, from the menu to its summary,
+// beside a minimal parse of the same answers and their days stored with one prepared INSERT and the
+// holding's latest figures with one UPDATE, a transaction per holding, on plain sqlite3.
+Ratio fetch(QTextStream& out, int holdings) {
+    const int NewDays = 30, FetchRuns = 5;
+    BenchHome home;
+    // The stored points end early enough for every run's new days to lie before today.
+    const QDate today = Clock::today();
+    QString error;
+    if (!BigFile::make(home.path, today.addDays(-NewDays * FetchRuns), holdings, Days, &error)) {
+        out << "fund file: " << error << Qt::endl;
+        return {};
+    }
+    AppSettings::setValue(AppSettings::StartPathKey, home.path);
+    AppSettings::setValue(AppSettings::StartXKey, QStringLiteral("1"));
+    const QString floorPath = home.path + QStringLiteral(".floor.mdb");
+    QFile::copy(home.path, floorPath);
+    const auto window = home.startWindow();
+    FrmVesk& w = *window;
+    PriceServer server;
+    for (int id = 1; id <= holdings; ++id)
+        w.document().setPriceAddress(id, server.url(id));
+    auto* mnuFetch = w.findChild<QAction*>(QStringLiteral("mnuFetch"));
+
+    sqlite3* floorDb = nullptr;
+    sqlite3_open(QFile::encodeName(floorPath).constData(), &floorDb);
+    sqlite3_stmt *insert = nullptr, *latest = nullptr;
+    sqlite3_prepare_v2(floorDb,
+                       "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES ('123 456', ?, ?, ?)",
+                       -1, &insert, nullptr);
+    sqlite3_prepare_v2(floorDb, "UPDATE FONDDATA SET SenasteDatum = ?, SenasteKurs = ? WHERE KontoId = ?", -1,
+                       &latest, nullptr);
+
+    QVector<double> program, floor;
+    QElapsedTimer timer;
+    const int firstNew = Conv::dayNumber(today) - NewDays * FetchRuns;
+    for (int run = 0; run < FetchRuns; ++run) {
+        // Each run's answers: the next 30 days, a little above the start price of 10.
+        for (int id = 1; id <= holdings; ++id) {
+            QByteArray body = "Datum;Kurs\n";
+            for (int d = 0; d < NewDays; ++d)
+                body += Conv::dateOfDayNumber(firstNew + run * NewDays + d).toString(Qt::ISODate).toLatin1() +
+                        ';' + Conv::formatFixed(10.0 + ((id + d) % 5) / 10.0, 2).toLatin1() + '\n';
+            server.bodies.insert(QString::number(id), body);
+        }
+        timer.start();
+        mnuFetch->trigger();
+        while (!mnuFetch->isEnabled() && timer.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents();
+        const double p = timer.nsecsElapsed() / 1e6;
+
+        timer.start();
+        int stored = 0;
+        for (int id = 1; id <= holdings; ++id) {
+            const QList<QByteArray> lines = server.bodies.value(QString::number(id)).split('\n');
+            sqlite3_exec(floorDb, "BEGIN", nullptr, nullptr, nullptr);
+            int lastDay = 0;
+            QByteArray lastPrice;
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const QList<QByteArray> fields = lines[i].split(';');
+                if (fields.size() < 2) continue;
+                lastDay = Conv::dayNumber(QDate::fromString(QString::fromLatin1(fields[0]), Qt::ISODate));
+                lastPrice = fields[1];
+                const float price = QByteArray(fields[1]).replace(',', '.').toFloat();
+                sqlite3_bind_int(insert, 1, lastDay);
+                sqlite3_bind_int(insert, 2, int(*PriceRules::changeSince(10.0f, price)));
+                sqlite3_bind_int(insert, 3, id);
+                if (sqlite3_step(insert) == SQLITE_DONE) ++stored;
+                sqlite3_reset(insert);
+            }
+            sqlite3_bind_int(latest, 1, lastDay);
+            sqlite3_bind_text(latest, 2, lastPrice.constData(), int(lastPrice.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(latest, 3, id);
+            sqlite3_step(latest);
+            sqlite3_reset(latest);
+            sqlite3_exec(floorDb, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        const double f = timer.nsecsElapsed() / 1e6;
+        if (stored != holdings * NewDays) out << "the limit stored " << stored << " days" << Qt::endl;
+        if (run > 0) {
+            program.append(p);
+            floor.append(f);
+        }
+    }
+    sqlite3_finalize(insert);
+    sqlite3_finalize(latest);
+    sqlite3_close(floorDb);
+    const qint64 points = rowCount(home.path, QStringLiteral("PLOTTDATA"));
+    out << "==== \"Hämta kurser\", " << holdings << " holdings of " << Days / 365 << " years, " << NewDays
+        << " new days each: " << (points - qint64(holdings) * Days) / holdings << " new days stored each"
+        << Qt::endl;
+    const Ratio r{QStringLiteral("\"Hämta kurser\""), median(program) / median(floor)};
+    out << QString::asprintf("%s: program %.2f ms; limit %.2f ms; ratio %.2f", qPrintable(r.action),
+                             median(program), median(floor), r.ratio)
+        << Qt::endl;
+    w.close();
+    return r;
+}
+
+// Every holding its own holder, so that the totals of "Alla" add up as many holders as holdings.
+bool holderPerHolding(const QString& path) {
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holders"));
+        db.setDatabaseName(path);
+        ok =
+            db.open() && QSqlQuery(db).exec(QStringLiteral("UPDATE FONDDATA SET Namn = 'Ägare ' || KontoId"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holders"));
+    return ok;
+}
+
+QVector<Ratio> oneFile(QTextStream& out, int holdings) {
+    BenchHome home;
+    if (!home.makeFile(out, holdings, Days) || !holderPerHolding(home.path)) return {};
+    out << "==== " << holdings << " holdings of " << Days / 365 << " years, each of its own holder"
+        << Qt::endl;
+    const auto window = home.startWindow();
+    Actions a(out, *window, home.path);
+    if (a.ids.size() != holdings) {
+        out << "the window chose " << a.ids.size() << " curves, not " << holdings << Qt::endl;
+        return {};
+    }
+    a.visaAlla();
+    a.totals();
+    a.chooseLine();
+    a.typedPrice();
+    a.shiftDrag();
+    a.openFile();
+    window->close();
+    return a.ratios;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    QVector<int> sizes = {10, 99, 500};
+    if (argc == 2) sizes = {QByteArray(argv[1]).toInt()};
+    QVector<QVector<Ratio>> all;
+    for (int holdings : std::as_const(sizes)) {
+        all << oneFile(out, holdings);
+        if (all.last().isEmpty()) return 1;
+    }
+    const Ratio fetched = argc == 2 ? Ratio{} : fetch(out, 99);
+    out << "== the ratios to the limit (goal: within 1.2)" << Qt::endl;
+    QString head = QStringLiteral("| action |"), rule = QStringLiteral("|---|");
+    for (int holdings : std::as_const(sizes)) {
+        head += QStringLiteral(" %1 holdings |").arg(holdings);
+        rule += QStringLiteral("---|");
+    }
+    out << head << Qt::endl << rule << Qt::endl;
+    for (int i = 0; i < all.first().size(); ++i) {
+        QString row = QStringLiteral("| ") + all.first()[i].action.section(QLatin1Char(','), 0, 0) + " |";
+        for (const QVector<Ratio>& r : std::as_const(all))
+            row += QString::asprintf(" %.2f |", r.value(i).ratio);
+        out << row << Qt::endl;
+    }
+    if (!fetched.action.isEmpty())
+        out << QString::asprintf("| %s, 99 holdings | %.2f |", qPrintable(fetched.action), fetched.ratio)
+            << Qt::endl;
+    return 0;
+}

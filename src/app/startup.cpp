@@ -200,6 +200,8 @@ void StartUp::Timer1_Timer() {
     c.panDiagram->show();
     c.panListFonder->show();
     c.panListFonder->raise();
+    // The list shown takes the keys: an arrow moves to the next holding, Enter to its price.
+    c.lstFonder->setFocus();
 }
 
 void StartUp::Form_Activate() {
@@ -231,7 +233,13 @@ void StartUp::writeDateLabels() {
 
 void StartUp::fillFundData() {
     Recordset& rs = doc.basData().recordset();
-    if (!rs.isOpen() || rs.isEmpty()) return;
+    if (!rs.isOpen() || rs.isEmpty()) {
+        // A file without holdings: no curve, drawn on the scale a new holding starts with.
+        st.AllScaleTop = st.ScaleTop = PlotRange::floor().top;
+        st.AllScaleBottom = st.ScaleBottom = PlotRange::floor().bottom;
+        doc.setCurveIds({});
+        return;
+    }
 
     // The number of rows.
     rs.moveLast();

@@ -55,8 +55,8 @@ void TestPastedNumbers::cleanup() {
 void TestPastedNumbers::priceBoxAndCalculator() {
     QLineEdit* price = ui(*w).txtValue;
     // Without a chosen holding nothing comes in, as no key does.
-    QTest::keyClick(ui(*w).picDiagram, Qt::Key_F11);
-    QTest::keyClick(ui(*w).picDiagram, Qt::Key_F11);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
     QCOMPARE(ui(*w).staBar->text(2), QString("Fond"));
     paste(price, "12");
     QCOMPARE(price->text(), QString());

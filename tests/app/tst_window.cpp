@@ -301,7 +301,7 @@ void TestWindow::escInDiagramModeClosesFloatingPanels() {
     auto* lblTotal = w.findChild<QLabel*>("lblTotal");
     lblTotal->setText("Anna");
     QVERIFY(ui(w).panListFonder->isVisible());
-    QTest::keyClick(&w, Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!ui(w).panListFonder->isVisible());
     QVERIFY(!ui(w).panTotal->isVisible());
     QVERIFY(!ui(w).panPlottData->isVisible());
@@ -314,7 +314,7 @@ void TestWindow::escInDiagramModeClosesFloatingPanels() {
 void TestWindow::f11OpensAndClosesTheList() {
     WindowFixture f;
     FrmVesk& w = f.start();
-    QTest::keyClick(&w, Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!ui(w).panListFonder->isVisible());
     QTest::keyClick(ui(w).picDiagram, Qt::Key_F11);
     QVERIFY(ui(w).panListFonder->isVisible());
@@ -534,8 +534,9 @@ void TestWindow::startDataShownWhole() {
                  qPrintable(where + frame->title()));
     }
     // A short caption is shown in the frame's own size again.
-    QTest::keyClick(ui(w).picDiagram, Qt::Key_F11); // the list closes
-    QTest::keyClick(ui(w).picDiagram, Qt::Key_F11); // and opens again, the fund information cleared
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11); // the list closes
+    QTest::keyClick(QApplication::focusWidget(),
+                    Qt::Key_F11); // and opens again, the fund information cleared
     QCOMPARE(frame->title(), QString("StartData "));
     QCOMPARE(frame->font().pointSizeF(), ui(w).panControl->font().pointSizeF());
 }

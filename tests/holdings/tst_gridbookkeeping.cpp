@@ -19,6 +19,7 @@ private slots:
     void init();
     void cleanup();
     void theOnlyRow();
+    void theFirstHoldingOfANewFileAfterAnother();
     void theEleventhRow();
     void editingAnOlderRowKeepsEveryRange();
     void newHoldingIsWorthItsStartValueUntilItsFirstPrice();
@@ -93,6 +94,44 @@ void TestGridBookkeeping::theOnlyRow() {
     QCOMPARE(field(1, "SenasteKurs").toString(), QString("Senaste : 120,00"));
     QCOMPARE(field(1, "SenasteDatum").toInt(), 38750);
     QCOMPARE(f->sqlValue(path, "SELECT count(*) FROM PLOTTDATA").toInt(), 1);
+}
+
+void TestGridBookkeeping::theFirstHoldingOfANewFileAfterAnother() {
+    // A file whose curves need a wide scale is in use, one of its holdings chosen.
+    w = &open(*f, threeHoldings(), &path);
+    press(*w, Qt::Key_Escape);
+    press(*w, Qt::Key_F11);
+    clickLine(ui(*w).lstFonder, 2);
+    QCOMPARE(ui(*w).picDiagram->scaleTop(), 60.0);
+    QVERIFY(w->windowTitle().contains(QStringLiteral("Senaste uppdatering")));
+
+    // "Ny Fondfil", answered Ja, opens the new empty file on the holdings panel: nothing of
+    // the old file is left in the window's title or on the diagram's scale.
+    const QString made = f->appFolder() + QStringLiteral("Ny.mdb");
+    f->dialogs.setNextFileName(made);
+    f->dialogs.expectMsgBox(Dialogs::Yes);
+    f->dialogs.setNextFileName(made);
+    ui(*w).mnuNew->trigger();
+    settleDiagram();
+    QVERIFY(ui(*w).panBasData->isVisible());
+    QCOMPARE(w->windowTitle(), QStringLiteral("  Kurvix  "));
+    QCOMPARE(ui(*w).picDiagram->scaleTop(), 15.0);
+    QCOMPARE(ui(*w).picDiagram->scaleBottom(), -10.0);
+
+    // The first holding typed, the diagram and F8 show it on its own scale 15/-10.
+    typeRow(*w, {"Solo", "123456", "2006-01-02", "10", "100"});
+    press(*w, Qt::Key_Down);
+    QCOMPARE(f->sqlValue(made, "SELECT PlottSkala FROM FONDDATA").toString(), QString(" 1./15/-10"));
+    press(*w, Qt::Key_Escape);
+    QVERIFY(!ui(*w).panBasData->isVisible());
+    press(*w, Qt::Key_F8);
+    settleDiagram();
+    QCOMPARE(ui(*w).picDiagram->scaleTop(), 15.0);
+    QCOMPARE(ui(*w).picDiagram->scaleBottom(), -10.0);
+    QStringList ids;
+    for (const DiagramView::Text& t : ui(*w).picDiagram->texts())
+        ids << t.text.trimmed();
+    QCOMPARE(ids, QStringList{"1"});
 }
 
 void TestGridBookkeeping::theEleventhRow() {

@@ -29,6 +29,7 @@ private slots:
     void choosingAgainShowsWhatWasWrittenSince();
     void arrowKeysInTheList();
     void enterInTheListGoesToThePriceBox();
+    void theListShownAtStartOrAfterOpenTakesTheKeys();
     void listButtonOpensAndCloses();
     void damagedFileEndsTheProgram_data();
     void damagedFileEndsTheProgram();
@@ -192,6 +193,26 @@ void TestFundList::enterInTheListGoesToThePriceBox() {
     QVERIFY(ui(*w).cmdFondList->isEnabled());
     QVERIFY(shownListMode(*w) != ListMode::ChoosingColour);
     QCOMPARE(ui(*w).staBar->text(2), QString("Gamma"));
+}
+
+void TestFundList::theListShownAtStartOrAfterOpenTakesTheKeys() {
+    // The list shows with its first line chosen: the arrows move on from it and Enter goes
+    // to the price box, with no click in the list first.
+    const auto arrowAndEnter = [this] {
+        QVERIFY(ui(*w).panListFonder->isVisible());
+        QCOMPARE(ui(*w).lstFonder->currentRow(), 0);
+        QTest::keyClick(keyTarget(*w), Qt::Key_Down);
+        QCOMPARE(ui(*w).lstFonder->currentRow(), 1);
+        QCOMPARE(ui(*w).staBar->text(2), ui(*w).lstFonder->item(1)->text().mid(4));
+        QTest::keyClick(keyTarget(*w), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ui(*w).txtValue));
+    };
+    arrowAndEnter();
+    const QString other = f->makeFundFile(QStringLiteral("Andra.mdb"), holdings());
+    f->dialogs.setNextFileName(other);
+    ui(*w).mnuOpen->trigger();
+    QCOMPARE(w->document().db().path(), other);
+    arrowAndEnter();
 }
 
 void TestFundList::listButtonOpensAndCloses() {

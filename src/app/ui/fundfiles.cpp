@@ -282,13 +282,13 @@ bool FundFiles::refuse(const QString& path, const QString& why) {
 }
 
 void FundFiles::showOpenedFile() {
-    const QString fileName = QFileInfo(st.StartPath).fileName();
     if (doc.basData()->isEmpty()) {
         // A new file: the holdings panel, so that the first holding can be typed (the diagram,
-        // with no curve to draw, follows the file by itself).
+        // with no curve to draw, follows the file by itself). Its title, time window and scale
+        // are the new file's, as for any file opened: nothing of the old file is left.
         c.lstFonder->clear();
         routines.ClearFundInfo();
-        c.lblRubrik->setText("Du arbetar med " + fileName.left(std::max<int>(0, fileName.size() - 4)));
+        routines.reloadFundData();
         // The holdings panel follows the file by itself when it is open already.
         if (!st.holdingsMode) routines.cmdVeskData_Click();
         return;
@@ -302,6 +302,8 @@ void FundFiles::showOpenedFile() {
     QCoreApplication::processEvents();
     c.panListFonder->show();
     c.panListFonder->raise();
+    // The list shown takes the keys: an arrow moves to the next holding, Enter to its price.
+    c.lstFonder->setFocus();
 }
 
 void FundFiles::mnuSaveAs_Click() {

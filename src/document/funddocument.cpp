@@ -137,8 +137,15 @@ FundDocument::PriceStored FundDocument::storePrices(qint64 kontoId, const QVecto
     record.days.reserve(run.size());
     for (const DayPrice& d : run)
         record.days.append(PricePoints::Point{fondNr, d.day, d.change});
+    // The exact prices kept for the days the run replaces go with their points: the undo keeps them.
+    QMap<int, double> keptBefore;
+    if (undo && !HouseholdTables::prices(m_db.db(), int(kontoId), &keptBefore, error))
+        return PriceStored::RowRefused;
     if (!PricePoints::replace(m_db.db(), kontoId, record.days, undo ? &record.replaced : nullptr, error))
         return PriceStored::PointRefused;
+    for (const PricePoints::Point& p : std::as_const(record.replaced))
+        if (const auto kept = keptBefore.constFind(p.day); kept != keptBefore.constEnd())
+            record.replacedPrices.insert(p.day, *kept);
     // And each price as it was given, to the öre, beside its point.
     QVector<int> days;
     QVector<double> prices;
@@ -200,6 +207,10 @@ FundDocument::Undone FundDocument::undoPrices(const PriceUndo& undo, QSqlError* 
     }
     // The run's points go, the ones it replaced come back in the rows they had, and the figures.
     if (!PricePoints::putBack(m_db.db(), undo.kontoId, onDays, undo.replaced, error)) return Undone::Failed;
+    // With the exact prices that were kept for them.
+    if (!storeExactPrices(undo.kontoId.toInt(), undo.replacedPrices.keys().toVector(),
+                          undo.replacedPrices.values().toVector(), error))
+        return Undone::Failed;
     if (!PricePoints::writeFigures(m_db.db(), undo.kontoId, undo.before, error)) return Undone::Failed;
     announce(true, undo.kontoId.toInt(), undo.kontoId.toInt());
     if (!write.commit(error)) return Undone::Failed;

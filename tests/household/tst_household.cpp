@@ -51,6 +51,7 @@ private slots:
     void theHouseholdsCurvesAndBack();
     void theYearTableOnTheScreenAndInItsExport();
     void anImportKeepsItsPricesToTheOre();
+    void undoingAnImportGivesBackTheTypedPrice();
     void aCopyKeepsTheTables();
 
 private:
@@ -332,6 +333,47 @@ void TestHousehold::anImportKeepsItsPricesToTheOre() {
     const QByteArray bytes = csv.readAll();
     for (const char* line : {"2006-02-01;52,37;5", "2006-02-02;53,11;6", "2006-02-03;52,89;6"})
         QVERIFY2(bytes.contains(line), line);
+}
+
+void TestHousehold::undoingAnImportGivesBackTheTypedPrice() {
+    f = std::make_unique<WindowFixture>(Today);
+    QString path;
+    FrmVesk& w = PriceFixture::start(*f, PriceFixture::holdings(), &path);
+    // Today's price of Gamma typed, kept as typed.
+    PriceFixture::chooseForEntry(w, 7);
+    PriceFixture::enterPrice(w, "52,37");
+    QCOMPARE(one(*f, path, "SELECT Kurs FROM KURSER WHERE KontoId = 7 AND XCord = ?", {TodayX}).toDouble(),
+             52.37);
+    // An import replaces that day, and is undone.
+    const QString in = f->appFolder() + "in.csv";
+    {
+        QFile csv(in);
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("Datum;Kurs\n2006-02-09;51,83\n2006-02-10;53,11\n");
+    }
+    ui(w).lstFonder->setCurrentRow(PriceFixture::rowOf(w, 7));
+    onNextDialog([](QDialog* d) { d->findChild<QPushButton*>("cmdImportera")->click(); });
+    f->dialogs.setNextFileName(in);
+    w.findChild<QAction*>("mnuImport")->trigger();
+    QTRY_COMPARE(
+        one(*f, path, "SELECT Kurs FROM KURSER WHERE KontoId = 7 AND XCord = ?", {TodayX}).toDouble(), 53.11);
+    auto* undo = w.findChild<QAction*>("mnuUndoImport");
+    QVERIFY(undo->isEnabled());
+    undo->trigger();
+    QVERIFY(!undo->isEnabled());
+    // The typed price is kept again, and only it.
+    QCOMPARE(one(*f, path, "SELECT group_concat(XCord || ':' || Kurs, ' ') FROM KURSER WHERE KontoId = 7")
+                 .toString(),
+             QString::number(TodayX) + ":52.37");
+    const QString out = f->appFolder() + "ut.csv";
+    f->dialogs.setNextFileName(out);
+    f->dialogs.expectMsgBox("kurser har sparats", Dialogs::Ok);
+    w.findChild<QAction*>("mnuExportPrices")->trigger();
+    QFile csv(out);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QByteArray bytes = csv.readAll();
+    QVERIFY2(bytes.contains("\r\n2006-02-10;52,37;5\r\n"), bytes.constData());
+    QVERIFY2(!bytes.contains("2006-02-09"), bytes.constData());
 }
 
 void TestHousehold::aCopyKeepsTheTables() {

@@ -50,6 +50,7 @@ private slots:
     void aTypedPriceIsKeptToTheOre();
     void theHouseholdsCurvesAndBack();
     void theYearTableOnTheScreenAndInItsExport();
+    void theYearsAddUpAsShown();
     void anImportKeepsItsPricesToTheOre();
     void undoingAnImportGivesBackTheTypedPrice();
     void aCopyKeepsTheTables();
@@ -301,6 +302,31 @@ void TestHousehold::theYearTableOnTheScreenAndInItsExport() {
             captions << action->text().remove('&');
     for (const char* caption : {"Hushållets utveckling", "År för år...", "Exportera år för år..."})
         QVERIFY2(captions.contains(QString::fromUtf8(caption)), caption);
+}
+
+void TestHousehold::theYearsAddUpAsShown() {
+    f = std::make_unique<WindowFixture>(Today);
+    // 10,0046 shares at 100 from 1 March 2005, 110 on 15 December, 120 on 1 February 2006: values
+    // of 1100,506 and 1200,552 kr, which the table shows to the öre.
+    Holding a;
+    a.shares = 10.0046;
+    a.plottSkala = " 1./30/-20";
+    FrmVesk& w = ReportFixture::start(
+        *f, {a.sql(), ReportFixture::points(1, {{0, 0}, {38701 - L, 10}, {38749 - L, 20}})});
+    w.findChild<QAction*>("mnuYears")->trigger();
+    auto* table = w.findChild<QTableWidget*>("tblYears");
+    QVERIFY(table && table->isVisible());
+    // Each year's change is the shown value less last year's and the money put in, as a saver
+    // checks it by hand.
+    QStringList rows;
+    for (int r = 0; r < 2; ++r) {
+        QStringList cells;
+        for (int c = 1; c < table->columnCount(); ++c)
+            cells << table->item(r, c)->text();
+        rows << cells.join('|');
+    }
+    QCOMPARE(rows, (QStringList{"2005|1100,51|1000,46|100,05|10,0", "2006|1200,55|0,00|100,04|9,1"}));
+    w.findChild<QDialog*>("frmYears")->close();
 }
 
 void TestHousehold::anImportKeepsItsPricesToTheOre() {

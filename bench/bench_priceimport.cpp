@@ -1,7 +1,7 @@
 // The price import of 5,000, 20,000 and 40,000 daily prices into one holding of a fund file in
 // which every one of those days already holds a point: reading, checking and storing with its
-// undo record, beside a floor of a minimal parse and one prepared INSERT in one transaction on
-// plain sqlite3.
+// undo record, beside a floor of a minimal parse and one prepared INSERT of each point and one of
+// its price as given, in one transaction on plain sqlite3.
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include "benchhome.h"
@@ -38,8 +38,9 @@ bool writeHistory(const QString& path, int lines) {
     return true;
 }
 
-// The floor: split the lines, read date and price, and insert each point with one prepared
-// statement in one transaction, on plain sqlite3 (QtSql's own cost per line is not the limit).
+// The floor: split the lines, read date and price, and insert each point and its price as given
+// with one prepared statement each in one transaction, on plain sqlite3 (QtSql's own cost per
+// line is not the limit).
 int floorImport(sqlite3* db, const QString& csv) {
     QFile file(csv);
     if (!file.open(QIODevice::ReadOnly)) return -1;
@@ -49,6 +50,9 @@ int floorImport(sqlite3* db, const QString& csv) {
     sqlite3_prepare_v2(db,
                        "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES ('123 456', ?, ?, ?)",
                        -1, &insert, nullptr);
+    sqlite3_stmt* exact = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO KURSER (KontoId, XCord, Kurs) VALUES (?, ?, ?)", -1,
+                       &exact, nullptr);
     int stored = 0;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QList<QByteArray> fields = lines[i].split(';');
@@ -58,10 +62,15 @@ int floorImport(sqlite3* db, const QString& csv) {
         sqlite3_bind_int(insert, 1, Conv::dayNumber(date));
         sqlite3_bind_int(insert, 2, int(*PriceRules::changeSince(10.0f, price)));
         sqlite3_bind_int(insert, 3, ChosenId);
-        if (sqlite3_step(insert) == SQLITE_DONE) ++stored;
+        sqlite3_bind_int(exact, 1, ChosenId);
+        sqlite3_bind_int(exact, 2, Conv::dayNumber(date));
+        sqlite3_bind_double(exact, 3, price);
+        if (sqlite3_step(insert) == SQLITE_DONE && sqlite3_step(exact) == SQLITE_DONE) ++stored;
         sqlite3_reset(insert);
+        sqlite3_reset(exact);
     }
     sqlite3_finalize(insert);
+    sqlite3_finalize(exact);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     return stored;
 }
@@ -90,6 +99,11 @@ int main(int argc, char** argv) {
     sqlite3* floorDb = nullptr;
     if (!doc.open(home.path) || sqlite3_open(QFile::encodeName(floorPath).constData(), &floorDb) != SQLITE_OK)
         return 1;
+    // The prices as given are kept beside the points, in the program's table of them.
+    sqlite3_exec(floorDb,
+                 "CREATE TABLE KURSER (KontoId INTEGER NOT NULL, XCord INTEGER NOT NULL, Kurs REAL NOT NULL, "
+                 "PRIMARY KEY (KontoId, XCord)) WITHOUT ROWID",
+                 nullptr, nullptr, nullptr);
 
     PriceHistory::Holding holding;
     holding.kontoId = ChosenId;
@@ -133,7 +147,8 @@ int main(int argc, char** argv) {
         }
         out << "== " << lines << " lines (with the header)" << Qt::endl;
         printRatio(out, "read, check and store with its undo",
-                   "minimal parse + one prepared INSERT on plain sqlite3", program, floor);
+                   "minimal parse + one prepared INSERT of a point and one of its price on plain sqlite3",
+                   program, floor);
     }
     sqlite3_close(floorDb);
     return 0;

@@ -3,6 +3,7 @@
 #include "fundfile.h"
 #include "holdingtext.h"
 #include "platform/conversions.h"
+#include "sqlitehandle.h"
 
 #include <QDate>
 
@@ -40,7 +41,7 @@ QStringList amountStatements() {
 QStringList priceStatements() {
     return {
         QStringLiteral("CREATE TABLE IF NOT EXISTS KURSER (KontoId INTEGER NOT NULL, XCord INTEGER NOT NULL, "
-                       "Kurs REAL NOT NULL, PRIMARY KEY (KontoId, XCord))"),
+                       "Kurs REAL NOT NULL, PRIMARY KEY (KontoId, XCord)) WITHOUT ROWID"),
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS KURSER_holding_gone AFTER DELETE ON FONDDATA "
                        "BEGIN DELETE FROM KURSER WHERE KontoId = old.KontoId; END"),
         // A point deleted, or changed by hand, no longer has the price it was stored with.
@@ -101,16 +102,25 @@ bool storePrices(const QSqlDatabase& db, int kontoId, const QVector<int>& days, 
                  QSqlError* error) {
     if (days.isEmpty()) return true;
     if (!runAll(db, priceStatements(), error)) return false;
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("INSERT OR REPLACE INTO KURSER (KontoId, XCord, Kurs) VALUES (?, ?, ?)")))
-        return failed(q, error);
-    for (int i = 0; i < days.size() && i < prices.size(); ++i) {
-        q.bindValue(0, kontoId);
-        q.bindValue(1, days[i]);
-        q.bindValue(2, prices[i]);
-        if (!q.exec()) return failed(q, error);
+    // One statement of SQLite's own for the whole run: a file of many days costs no QVariant a value.
+    sqlite3* h = sqliteHandleOf(db);
+    sqlite3_stmt* insert = nullptr;
+    if (!h || sqlite3_prepare_v2(h, "INSERT OR REPLACE INTO KURSER (KontoId, XCord, Kurs) VALUES (?, ?, ?)",
+                                 -1, &insert, nullptr) != SQLITE_OK) {
+        if (error) *error = sqliteError(h);
+        return false;
     }
-    return true;
+    bool ok = true;
+    for (int i = 0; ok && i < days.size() && i < prices.size(); ++i) {
+        sqlite3_bind_int(insert, 1, kontoId);
+        sqlite3_bind_int(insert, 2, days[i]);
+        sqlite3_bind_double(insert, 3, prices[i]);
+        ok = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    }
+    if (!ok && error) *error = sqliteError(h);
+    sqlite3_finalize(insert);
+    return ok;
 }
 
 bool prices(const QSqlDatabase& db, int kontoId, QMap<int, double>* out, QSqlError* error) {

@@ -139,7 +139,8 @@ FundDocument::PriceStored FundDocument::storePrices(qint64 kontoId, const QVecto
         record.days.append(PricePoints::Point{fondNr, d.day, d.change});
     // The exact prices kept for the days the run replaces go with their points: the undo keeps them.
     QMap<int, double> keptBefore;
-    if (undo && !HouseholdTables::prices(m_db.db(), int(kontoId), &keptBefore, error))
+    if (undo && !HouseholdTables::pricesBetween(m_db.db(), int(kontoId), run.first().day, run.last().day,
+                                                &keptBefore, error))
         return PriceStored::RowRefused;
     if (!PricePoints::replace(m_db.db(), kontoId, record.days, undo ? &record.replaced : nullptr, error))
         return PriceStored::PointRefused;

@@ -9,6 +9,7 @@
 
 #include <QSqlQuery>
 #include <QVariant>
+#include <limits>
 
 namespace HouseholdTables {
 
@@ -124,12 +125,20 @@ bool storePrices(const QSqlDatabase& db, int kontoId, const QVector<int>& days, 
 }
 
 bool prices(const QSqlDatabase& db, int kontoId, QMap<int, double>* out, QSqlError* error) {
+    return pricesBetween(db, kontoId, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), out,
+                         error);
+}
+
+bool pricesBetween(const QSqlDatabase& db, int kontoId, int first, int last, QMap<int, double>* out,
+                   QSqlError* error) {
     out->clear();
     if (!hasTable(db, QStringLiteral("KURSER"))) return true;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT XCord, Kurs FROM KURSER WHERE KontoId = ?"));
+    q.prepare(QStringLiteral("SELECT XCord, Kurs FROM KURSER WHERE KontoId = ? AND XCord BETWEEN ? AND ?"));
     q.addBindValue(kontoId);
+    q.addBindValue(first);
+    q.addBindValue(last);
     if (!q.exec()) return failed(q, error);
     while (q.next())
         out->insert(q.value(0).toInt(), q.value(1).toDouble());

@@ -48,6 +48,9 @@ bool storePrices(const QSqlDatabase& db, int kontoId, const QVector<int>& days, 
                  QSqlError* error = nullptr);
 /// The kept prices of a holding, by day; none without the table.
 bool prices(const QSqlDatabase& db, int kontoId, QMap<int, double>* out, QSqlError* error = nullptr);
+/// The kept prices of a holding from one day to another, both included.
+bool pricesBetween(const QSqlDatabase& db, int kontoId, int first, int last, QMap<int, double>* out,
+                   QSqlError* error = nullptr);
 /// The kept prices of every holding.
 bool allPrices(const QSqlDatabase& db, QHash<int, QMap<int, double>>* out, QSqlError* error = nullptr);
 

@@ -2,7 +2,6 @@
 
 #include "model/pricepoints.h"
 
-#include <QMap>
 #include <QVariant>
 #include <QVariantList>
 #include <QVector>
@@ -14,7 +13,8 @@ struct PriceUndo {
     QVariant kontoId;
     QVector<PricePoints::Point> days;     // what the run stored, in day order
     QVector<PricePoints::Point> replaced; // the stored points it replaced, with their rows
-    QMap<int, double> replacedPrices;     // the exact prices kept for those points, by day
+    QVector<int> replacedPriceDays;       // the days of those points that had an exact price kept,
+    QVector<double> replacedPrices;       // and those prices, paired by position
     QVariantList before, after;           // PlottSkala, SenasteDatum, SenasteKurs, Procent, KursVärde
 
     bool isEmpty() const { return !kontoId.isValid(); }

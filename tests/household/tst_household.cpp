@@ -199,9 +199,13 @@ void TestHousehold::theHouseholdsCurvesAndBack() {
     QTest::keyClick(&w, Qt::Key_U, Qt::ControlModifier);
     QTRY_VERIFY(household->isChecked());
     QCOMPARE(texts(w), (QStringList{" AB ", " Alla "}));
-    // Both curves end where the holding's does, at 12 %: 2 above it.
-    for (const DiagramView::Text& t : pic->texts())
-        QCOMPARE(t.at.y(), 14.0);
+    // Both curves end where the holding's does, at 12 %: the first label 2 above it, the other
+    // about a line of text below it, so that neither covers the other.
+    const QVector<DiagramView::Text> labels = pic->texts();
+    QCOMPARE(labels[0].at.y(), 14.0);
+    QCOMPARE(labels[1].at.x(), labels[0].at.x());
+    const double apart = pic->toPixel(labels[1].at).y() - pic->toPixel(labels[0].at).y();
+    QVERIFY2(apart >= 0.9 * pic->fontMetrics().height(), qPrintable(QString::number(apart)));
     QVERIFY(!pic->segments().isEmpty());
 
     // On paper as on the screen: each curve ends in its initials, the household's in "Alla".
@@ -209,8 +213,8 @@ void TestHousehold::theHouseholdsCurvesAndBack() {
     f->dialogs.setNextPrintSetup(true, pdf);
     ui(w).mnuPrint->trigger();
     const QStringList printed = ReportFixture::pdfLines(pdf);
-    // The two labels stand at one height, above the 10 % line.
-    QCOMPARE(printed.mid(printed.indexOf("15") + 1, 3), (QStringList{"Alla", "AB", "10"}));
+    // The two labels stand one above the other, above the 10 % line.
+    QCOMPARE(printed.mid(printed.indexOf("15") + 1, 3), (QStringList{"AB", "Alla", "10"}));
 
     // A new price reaches the household's curve at once.
     PriceFixture::chooseForEntry(w, 1);

@@ -68,6 +68,11 @@ bool HouseholdKeeper::readAll(QVector<HouseholdSeries::Holding>* holdings, const
                 h.levels.append(points->levelAt(i));
             }
         }
+        // Where no price as given is kept (a file from before they were), the latest day's price is
+        // the one the row keeps, as the totals count it.
+        if (f.latestDay > 0 && f.latestPrice > 0 && !h.exact.contains(f.latestDay) &&
+            std::binary_search(h.pointDays.cbegin(), h.pointDays.cend(), f.latestDay))
+            h.exact.insert(f.latestDay, f.latestPrice);
         for (const HouseholdTables::Amount& a : amounts)
             if (a.kontoId == f.kontoId) {
                 if (a.amount != 0) h.putIn[a.day] += a.amount;

@@ -3,6 +3,7 @@
 #include "fundfile.h"
 #include "holdingtext.h"
 #include "platform/conversions.h"
+#include "pricerules.h"
 #include "sqlitehandle.h"
 
 #include <QDate>
@@ -198,8 +199,8 @@ bool holdingFacts(const QSqlDatabase& db, QVector<HoldingFacts>* out, QSqlError*
     out->clear();
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT KontoId, Namn, \"BokförtDatum\", Fondandelar, KursKr, StartData FROM "
-                               "FONDDATA ORDER BY KontoId")))
+    if (!q.exec(QStringLiteral("SELECT KontoId, Namn, \"BokförtDatum\", Fondandelar, KursKr, StartData, "
+                               "SenasteDatum, SenasteKurs FROM FONDDATA ORDER BY KontoId")))
         return failed(q, error);
     while (q.next()) {
         HoldingFacts h;
@@ -208,6 +209,10 @@ bool holdingFacts(const QSqlDatabase& db, QVector<HoldingFacts>* out, QSqlError*
         const int booked = dayOf(HoldingText::dateText(q.value(2)));
         const double shares = numberOf(q.value(3));
         const QString startData = q.value(5).toString();
+        if (const std::optional<double> latest = PriceRules::latestPrice(q.value(7).toString()); latest) {
+            h.latestDay = int(numberOf(q.value(6)));
+            h.latestPrice = *latest;
+        }
         if (startData.isEmpty() || startData == QLatin1String("x")) {
             // The row's own figures are still the start.
             h.startDay = booked;

@@ -64,6 +64,8 @@ struct HoldingFacts {
     double startShares = 0; // the shares held from the first start day
     int statementDay = 0;   // the day of the latest annual statement; 0 before the first
     double sharesNow = 0;   // the shares held from that day on
+    int latestDay = 0;      // the day of the latest price as the row keeps it; 0 when there is none
+    double latestPrice = 0; // that price, to the öre
 };
 /// Every holding's facts in the order of the holdings.
 bool holdingFacts(const QSqlDatabase& db, QVector<HoldingFacts>* out, QSqlError* error = nullptr);

@@ -25,6 +25,7 @@ private slots:
     void aMissingFileIsRefusedAndLeavesTheList();
     void aDroppedFileOpensAsWithOpen();
     void aDropWaitsForTheTypedRowAsOpenDoes();
+    void aFileDroppedOnAControlOpensToo();
     void onlyOneLocalFileIsTaken_data();
     void onlyOneLocalFileIsTaken();
 };
@@ -57,6 +58,23 @@ bool drop(FrmVesk& w, QMimeData& data) {
     if (!enter.isAccepted()) return false;
     QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&w, &dropped);
+    QCoreApplication::processEvents();
+    return dropped.isAccepted();
+}
+
+// Drags the data onto the control, delivered as the system delivers it: to the control when it
+// takes drops, else to the nearest of its parents that does.
+bool dropOn(QWidget* control, QMimeData& data) {
+    QWidget* target = control;
+    while (target && !target->acceptDrops())
+        target = target->parentWidget();
+    if (!target) return false;
+    const QPoint at = control->mapTo(target, control->rect().center());
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &dropped);
     QCoreApplication::processEvents();
     return dropped.isAccepted();
 }
@@ -147,6 +165,32 @@ void TestRecentFiles::aDropWaitsForTheTypedRowAsOpenDoes() {
     QVERIFY(dropFile(w, other));
     QCOMPARE(w.document().path(), path);
     QCOMPARE(everything(f, path), before);
+    f.expectNoOpenDialogs();
+}
+
+void TestRecentFiles::aFileDroppedOnAControlOpensToo() {
+    WindowFixture f(Today);
+    QString path;
+    FrmVesk& w = open(f, threeHoldings(), &path);
+    const QString other = f.makeFundFile("Andra.mdb", {threeHoldings().first().sql()});
+    const QString third = f.makeFundFile("Tredje.mdb", {threeHoldings().first().sql()});
+    // A file manager's drag carries the file's address and its path as text: a box that takes
+    // text must not take the path instead of the file being opened.
+    QMimeData onBox;
+    onBox.setUrls({QUrl::fromLocalFile(other)});
+    onBox.setText(other);
+    QVERIFY(dropOn(ui(w).txtValue, onBox));
+    QCOMPARE(w.document().path(), other);
+    QCOMPARE(ui(w).txtValue->text(), QString());
+    QMimeData onDiagram;
+    onDiagram.setUrls({QUrl::fromLocalFile(third)});
+    QVERIFY(dropOn(ui(w).panDiagram, onDiagram));
+    QCOMPARE(w.document().path(), third);
+    // Text dropped on a box is the box's, as before.
+    QMimeData text;
+    text.setText("12,5");
+    dropOn(ui(w).txtValue, text);
+    QCOMPARE(w.document().path(), third);
     f.expectNoOpenDialogs();
 }
 

@@ -51,6 +51,7 @@ private slots:
     void theHouseholdsCurvesAndBack();
     void theYearTableOnTheScreenAndInItsExport();
     void theYearsAddUpAsShown();
+    void anOlderFilesLatestPriceIsTheRows();
     void anImportKeepsItsPricesToTheOre();
     void undoingAnImportGivesBackTheTypedPrice();
     void aCopyKeepsTheTables();
@@ -330,6 +331,29 @@ void TestHousehold::theYearsAddUpAsShown() {
         rows << cells.join('|');
     }
     QCOMPARE(rows, (QStringList{"2005|1100,51|1000,46|100,05|10,0", "2006|1200,55|0,00|100,04|9,1"}));
+    w.findChild<QDialog*>("frmYears")->close();
+}
+
+void TestHousehold::anOlderFilesLatestPriceIsTheRows() {
+    // A file from before the prices as given were kept: 10 shares at 100, the latest price 113,25 on
+    // 23 January 2006, stored as 13 %. Today's value is the row's, as the totals count it (1132,50),
+    // not 10 x 113 from the per cent.
+    f = std::make_unique<WindowFixture>(Today);
+    Holding a;
+    a.shares = 10;
+    a.plottSkala = " 1./30/-20";
+    a.senasteKurs = "Senaste : 113,25";
+    a.senasteDatum = 38740;
+    a.procent = "13 %";
+    a.kursVarde = "1132,5";
+    QString path;
+    FrmVesk& w =
+        ReportFixture::start(*f, {a.sql(), ReportFixture::points(1, {{0, 0}, {38740 - L, 13}})}, &path);
+    w.findChild<QAction*>("mnuYears")->trigger();
+    auto* table = w.findChild<QTableWidget*>("tblYears");
+    QVERIFY(table && table->rowCount() > 1);
+    QCOMPARE(table->item(1, 1)->text(), QString("2006"));
+    QCOMPARE(table->item(1, 2)->text(), QString("1132,50"));
     w.findChild<QDialog*>("frmYears")->close();
 }
 

@@ -1,5 +1,7 @@
 #include "helpwindow.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -24,5 +26,8 @@ HelpWindow::HelpWindow(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);
-    resize(720, 600);
+    // Its own size, but never more than the screen's work area with room for the frame round it,
+    // so that the title bar and the bottom are on a small or scaled screen too.
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    resize(QSize(720, 600).boundedTo(screen->availableGeometry().size() * 0.9));
 }

@@ -94,3 +94,18 @@ CurveWalk walkOver(const PointSeries& points, int leftEdgeX, int viewMode, int r
     walk.m_done = true;
     return walk;
 }
+
+QPointF labelApart(const QPoint& at, double lineHeight, QVector<QPointF>* written) {
+    QPointF place(at);
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const QPointF& other : std::as_const(*written))
+            if (other.x() == place.x() && place.y() < other.y() + lineHeight &&
+                place.y() > other.y() - lineHeight) {
+                place.setY(other.y() - lineHeight);
+                moved = true;
+            }
+    }
+    written->append(place);
+    return place;
+}

@@ -3,6 +3,7 @@
 #include "diagram/timeaxis.h"
 
 #include <QPoint>
+#include <QPointF>
 #include <QVector>
 
 class PointSeries;
@@ -55,3 +56,8 @@ private:
 /// It steps from corner to corner and never looks at the points between them.
 CurveWalk walkOver(const PointSeries& points, int leftEdgeX, int viewMode,
                    int rightEdge = TimeAxis::WindowDays);
+
+/// Where a curve's label is written: where its walk puts it, moved down one line at a time while
+/// it would cover a label already written on the same day (lineHeight in the scale's units);
+/// `written` keeps the labels written so far in one picture.
+QPointF labelApart(const QPoint& at, double lineHeight, QVector<QPointF>* written);

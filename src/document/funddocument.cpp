@@ -137,8 +137,20 @@ FundDocument::PriceStored FundDocument::storePrices(qint64 kontoId, const QVecto
     record.days.reserve(run.size());
     for (const DayPrice& d : run)
         record.days.append(PricePoints::Point{fondNr, d.day, d.change});
+    // The exact prices kept for the days the run replaces go with their points: the undo keeps them.
+    QVector<int> keptDays;
+    QVector<double> keptPrices;
+    if (undo && !HouseholdTables::pricesBetween(m_db.db(), int(kontoId), run.first().day, run.last().day,
+                                                &keptDays, &keptPrices, error))
+        return PriceStored::RowRefused;
     if (!PricePoints::replace(m_db.db(), kontoId, record.days, undo ? &record.replaced : nullptr, error))
         return PriceStored::PointRefused;
+    for (const PricePoints::Point& p : std::as_const(record.replaced)) {
+        const auto kept = std::lower_bound(keptDays.cbegin(), keptDays.cend(), p.day);
+        if (kept == keptDays.cend() || *kept != p.day) continue;
+        record.replacedPriceDays.append(p.day);
+        record.replacedPrices.append(keptPrices[kept - keptDays.cbegin()]);
+    }
     // And each price as it was given, to the öre, beside its point.
     QVector<int> days;
     QVector<double> prices;
@@ -200,6 +212,9 @@ FundDocument::Undone FundDocument::undoPrices(const PriceUndo& undo, QSqlError* 
     }
     // The run's points go, the ones it replaced come back in the rows they had, and the figures.
     if (!PricePoints::putBack(m_db.db(), undo.kontoId, onDays, undo.replaced, error)) return Undone::Failed;
+    // With the exact prices that were kept for them.
+    if (!storeExactPrices(undo.kontoId.toInt(), undo.replacedPriceDays, undo.replacedPrices, error))
+        return Undone::Failed;
     if (!PricePoints::writeFigures(m_db.db(), undo.kontoId, undo.before, error)) return Undone::Failed;
     announce(true, undo.kontoId.toInt(), undo.kontoId.toInt());
     if (!write.commit(error)) return Undone::Failed;

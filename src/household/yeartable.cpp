@@ -26,6 +26,9 @@ QVector<Year> years(const HouseholdSeries& series, int holder) {
         y.value = h.value[series.indexOf(end)];
         for (int day = begin; day <= end; ++day)
             y.putIn += h.putIn[series.indexOf(day)];
+        // The amounts to the öre as they are shown, so that the change adds up as a saver checks it.
+        y.value = Conv::roundHalfEven(y.value, 2);
+        y.putIn = Conv::roundHalfEven(y.putIn, 2);
         y.change = y.value - lastValue - y.putIn;
         const double growth = 1 + h.change[series.indexOf(end)];
         y.percent = lastGrowth > 0 ? growth / lastGrowth - 1 : NAN;

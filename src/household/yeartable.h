@@ -14,8 +14,8 @@ namespace YearTable {
 /// One calendar year of one holder.
 struct Year {
     int year = 0;
-    double value = 0;   // on the year's last day, or today for this year
-    double putIn = 0;   // put in during the year, start values included
+    double value = 0;   // on the year's last day, or today for this year, to the öre
+    double putIn = 0;   // put in during the year, start values included, to the öre
     double change = 0;  // value - last year's value - money put in
     double percent = 0; // the year's time-weighted change, 0.05 for 5 %
 };

@@ -10,6 +10,7 @@
 
 #include <QSqlQuery>
 #include <QVariant>
+#include <limits>
 
 namespace HouseholdTables {
 
@@ -125,16 +126,44 @@ bool storePrices(const QSqlDatabase& db, int kontoId, const QVector<int>& days, 
 }
 
 bool prices(const QSqlDatabase& db, int kontoId, QMap<int, double>* out, QSqlError* error) {
+    QVector<int> days;
+    QVector<double> prices;
     out->clear();
-    if (!hasTable(db, QStringLiteral("KURSER"))) return true;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT XCord, Kurs FROM KURSER WHERE KontoId = ?"));
-    q.addBindValue(kontoId);
-    if (!q.exec()) return failed(q, error);
-    while (q.next())
-        out->insert(q.value(0).toInt(), q.value(1).toDouble());
+    if (!pricesBetween(db, kontoId, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), &days,
+                       &prices, error))
+        return false;
+    for (qsizetype i = 0; i < days.size(); ++i)
+        out->insert(out->cend(), days[i], prices[i]);
     return true;
+}
+
+bool pricesBetween(const QSqlDatabase& db, int kontoId, int first, int last, QVector<int>* days,
+                   QVector<double>* prices, QSqlError* error) {
+    days->clear();
+    prices->clear();
+    if (!hasTable(db, QStringLiteral("KURSER"))) return true;
+    // SQLite's own statement: an import's undo reads the prices of every day of its run.
+    sqlite3* h = sqliteHandleOf(db);
+    sqlite3_stmt* select = nullptr;
+    if (!h || sqlite3_prepare_v2(h,
+                                 "SELECT XCord, Kurs FROM KURSER WHERE KontoId = ? AND XCord BETWEEN ? AND ? "
+                                 "ORDER BY XCord",
+                                 -1, &select, nullptr) != SQLITE_OK) {
+        if (error) *error = sqliteError(h);
+        return false;
+    }
+    sqlite3_bind_int(select, 1, kontoId);
+    sqlite3_bind_int(select, 2, first);
+    sqlite3_bind_int(select, 3, last);
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(select)) == SQLITE_ROW) {
+        days->append(sqlite3_column_int(select, 0));
+        prices->append(sqlite3_column_double(select, 1));
+    }
+    const bool ok = step == SQLITE_DONE;
+    if (!ok && error) *error = sqliteError(h);
+    sqlite3_finalize(select);
+    return ok;
 }
 
 bool allPrices(const QSqlDatabase& db, QHash<int, QMap<int, double>>* out, QSqlError* error) {

@@ -48,6 +48,10 @@ bool storePrices(const QSqlDatabase& db, int kontoId, const QVector<int>& days, 
                  QSqlError* error = nullptr);
 /// The kept prices of a holding, by day; none without the table.
 bool prices(const QSqlDatabase& db, int kontoId, QMap<int, double>* out, QSqlError* error = nullptr);
+/// The kept prices of a holding from one day to another, both included, in day order; days and
+/// prices pair by position.
+bool pricesBetween(const QSqlDatabase& db, int kontoId, int first, int last, QVector<int>* days,
+                   QVector<double>* prices, QSqlError* error = nullptr);
 /// The kept prices of every holding.
 bool allPrices(const QSqlDatabase& db, QHash<int, QMap<int, double>>* out, QSqlError* error = nullptr);
 

@@ -198,11 +198,13 @@ void FundList::damagedFile(const QString& error) {
 }
 
 void FundList::fileBusy() {
-    {
+    // The list goes back to the holding still chosen; with none chosen it stays on the line tried,
+    // so that the line shown as taken is the one Enter takes once the file is free.
+    int chosenRow = -1;
+    for (int row = 0; row < c.lstFonder->count(); ++row)
+        if (FundListLine::idOf(c.lstFonder->item(row)->text()) == doc.chosen().id) chosenRow = row;
+    if (chosenRow >= 0) {
         const QSignalBlocker blocker(c.lstFonder);
-        int chosenRow = -1;
-        for (int row = 0; row < c.lstFonder->count(); ++row)
-            if (FundListLine::idOf(c.lstFonder->item(row)->text()) == doc.chosen().id) chosenRow = row;
         c.lstFonder->setCurrentRow(chosenRow);
     }
     MsgBox(FundDb::busyText() +

@@ -87,14 +87,18 @@ int PrintCurveIds(ReportPage& page, FundDocument& doc, const CurveSettings& sett
     const int mode = settings.viewMode < 1 ? 1 : settings.viewMode;
 
     page.setFontSize(IdPointSize);
+    const double lineHeight = page.lineHeight() / h;
+    QVector<QPointF> labels;
     for (const Printed& curve : curves) {
         const PointSeries* points = curve.points;
         if (points->isEmpty()) continue;
         // The label stands where the screen puts it; off the grid it is not written, as on the screen.
-        const QPoint at = walkOver(*points, settings.leftEdgeX, mode).labelAt();
-        if (at.x() < 0 || at.x() > TimeAxis::WindowDays || at.y() > settings.scaleTop ||
-            at.y() < settings.scaleBottom)
+        const QPoint end = walkOver(*points, settings.leftEdgeX, mode).labelAt();
+        if (end.x() < 0 || end.x() > TimeAxis::WindowDays || end.y() > settings.scaleTop ||
+            end.y() < settings.scaleBottom)
             continue;
+        // The household's labels stand apart, as on the screen.
+        const QPointF at = settings.own ? labelApart(end, lineHeight, &labels) : QPointF(end);
         page.moveTo(PlotLeft + at.x() * CmPerDay, ZeroLine - at.y() * h);
         page.print(QLatin1Char(' ') + curve.label + QLatin1Char(' '));
     }

@@ -68,6 +68,7 @@ private slots:
     void aPriceMeetingAHeldFileIsKeptAndGoesInLater();
     void aListClickOnAHeldFileLeavesTheProgramRunning();
     void aGridRowMeetingAHeldFileStaysTyped();
+    void theListByKeysOnAHeldFileStaysOnTheChosenHolding();
 
 private:
     std::unique_ptr<WindowFixture> f;
@@ -178,6 +179,36 @@ void TestBusyFile::aGridRowMeetingAHeldFileStaysTyped() {
     f->expectNoOpenDialogs();
     QTRY_COMPARE(f->sqlValue(path, "SELECT count(*) FROM FONDDATA WHERE Fond = 'Zeta'").toInt(), 1);
     QCOMPARE(f->sqlValue(path, "SELECT KursKr FROM FONDDATA WHERE Fond = 'Zeta'").toDouble(), 20.0);
+}
+
+void TestBusyFile::theListByKeysOnAHeldFileStaysOnTheChosenHolding() {
+    w = &start(*f, holdings(), &path);
+    chooseForEntry(*w, 7);
+    // The list opened anew chooses nothing until a line is taken.
+    if (ui(*w).panListFonder->isVisible()) QTest::mouseClick(ui(*w).cmdFondList, Qt::LeftButton);
+    QTest::mouseClick(ui(*w).cmdFondList, Qt::LeftButton);
+    QListWidget* list = ui(*w).lstFonder;
+    QVERIFY(list->hasFocus());
+    QCOMPARE(ui(*w).staBar->text(StatusBar::FundName), QString("Fond"));
+    const int next = list->currentRow() + 1;
+    {
+        ForeignLock other(path);
+        QVERIFY(other.isHeld());
+        f->dialogs.expectMsgBox(Busy, Dialogs::Ok);
+        QTest::keyClick(list, Qt::Key_Down);
+        f->expectNoOpenDialogs();
+        QVERIFY(other.release());
+    }
+    // The line shown as taken is the one Enter takes, and the price goes to it.
+    QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(next)});
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    const QString fund = ui(*w).staBar->text(StatusBar::FundName);
+    QVERIFY2(list->item(next)->text().endsWith(fund), qPrintable(fund));
+    const int kontoId = list->item(next)->text().left(2).trimmed().toInt();
+    enterPrice(*w, "61");
+    f->expectNoOpenDialogs();
+    QCOMPARE(field(*f, path, kontoId, "SenasteKurs").toString(), QString("Senaste : 61,00"));
 }
 
 QTEST_MAIN(TestBusyFile)

@@ -50,8 +50,10 @@ private slots:
     void aTypedPriceIsKeptToTheOre();
     void theHouseholdsCurvesAndBack();
     void theYearTableOnTheScreenAndInItsExport();
+    void theYearsAddUpAsShown();
     void anOlderFilesLatestPriceIsTheRows();
     void anImportKeepsItsPricesToTheOre();
+    void undoingAnImportGivesBackTheTypedPrice();
     void aCopyKeepsTheTables();
 
 private:
@@ -198,9 +200,13 @@ void TestHousehold::theHouseholdsCurvesAndBack() {
     QTest::keyClick(&w, Qt::Key_U, Qt::ControlModifier);
     QTRY_VERIFY(household->isChecked());
     QCOMPARE(texts(w), (QStringList{" AB ", " Alla "}));
-    // Both curves end where the holding's does, at 12 %: 2 above it.
-    for (const DiagramView::Text& t : pic->texts())
-        QCOMPARE(t.at.y(), 14.0);
+    // Both curves end where the holding's does, at 12 %: the first label 2 above it, the other
+    // about a line of text below it, so that neither covers the other.
+    const QVector<DiagramView::Text> labels = pic->texts();
+    QCOMPARE(labels[0].at.y(), 14.0);
+    QCOMPARE(labels[1].at.x(), labels[0].at.x());
+    const double apart = pic->toPixel(labels[1].at).y() - pic->toPixel(labels[0].at).y();
+    QVERIFY2(apart >= 0.9 * pic->fontMetrics().height(), qPrintable(QString::number(apart)));
     QVERIFY(!pic->segments().isEmpty());
 
     // On paper as on the screen: each curve ends in its initials, the household's in "Alla".
@@ -208,8 +214,8 @@ void TestHousehold::theHouseholdsCurvesAndBack() {
     f->dialogs.setNextPrintSetup(true, pdf);
     ui(w).mnuPrint->trigger();
     const QStringList printed = ReportFixture::pdfLines(pdf);
-    // The two labels stand at one height, above the 10 % line.
-    QCOMPARE(printed.mid(printed.indexOf("15") + 1, 3), (QStringList{"Alla", "AB", "10"}));
+    // The two labels stand one above the other, above the 10 % line.
+    QCOMPARE(printed.mid(printed.indexOf("15") + 1, 3), (QStringList{"AB", "Alla", "10"}));
 
     // A new price reaches the household's curve at once.
     PriceFixture::chooseForEntry(w, 1);
@@ -303,6 +309,31 @@ void TestHousehold::theYearTableOnTheScreenAndInItsExport() {
         QVERIFY2(captions.contains(QString::fromUtf8(caption)), caption);
 }
 
+void TestHousehold::theYearsAddUpAsShown() {
+    f = std::make_unique<WindowFixture>(Today);
+    // 10,0046 shares at 100 from 1 March 2005, 110 on 15 December, 120 on 1 February 2006: values
+    // of 1100,506 and 1200,552 kr, which the table shows to the öre.
+    Holding a;
+    a.shares = 10.0046;
+    a.plottSkala = " 1./30/-20";
+    FrmVesk& w = ReportFixture::start(
+        *f, {a.sql(), ReportFixture::points(1, {{0, 0}, {38701 - L, 10}, {38749 - L, 20}})});
+    w.findChild<QAction*>("mnuYears")->trigger();
+    auto* table = w.findChild<QTableWidget*>("tblYears");
+    QVERIFY(table && table->isVisible());
+    // Each year's change is the shown value less last year's and the money put in, as a saver
+    // checks it by hand.
+    QStringList rows;
+    for (int r = 0; r < 2; ++r) {
+        QStringList cells;
+        for (int c = 1; c < table->columnCount(); ++c)
+            cells << table->item(r, c)->text();
+        rows << cells.join('|');
+    }
+    QCOMPARE(rows, (QStringList{"2005|1100,51|1000,46|100,05|10,0", "2006|1200,55|0,00|100,04|9,1"}));
+    w.findChild<QDialog*>("frmYears")->close();
+}
+
 void TestHousehold::anOlderFilesLatestPriceIsTheRows() {
     // A file from before the prices as given were kept: 10 shares at 100, the latest price 113,25 on
     // 23 January 2006, stored as 13 %. Today's value is the row's, as the totals count it (1132,50),
@@ -356,6 +387,47 @@ void TestHousehold::anImportKeepsItsPricesToTheOre() {
     const QByteArray bytes = csv.readAll();
     for (const char* line : {"2006-02-01;52,37;5", "2006-02-02;53,11;6", "2006-02-03;52,89;6"})
         QVERIFY2(bytes.contains(line), line);
+}
+
+void TestHousehold::undoingAnImportGivesBackTheTypedPrice() {
+    f = std::make_unique<WindowFixture>(Today);
+    QString path;
+    FrmVesk& w = PriceFixture::start(*f, PriceFixture::holdings(), &path);
+    // Today's price of Gamma typed, kept as typed.
+    PriceFixture::chooseForEntry(w, 7);
+    PriceFixture::enterPrice(w, "52,37");
+    QCOMPARE(one(*f, path, "SELECT Kurs FROM KURSER WHERE KontoId = 7 AND XCord = ?", {TodayX}).toDouble(),
+             52.37);
+    // An import replaces that day, and is undone.
+    const QString in = f->appFolder() + "in.csv";
+    {
+        QFile csv(in);
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("Datum;Kurs\n2006-02-09;51,83\n2006-02-10;53,11\n");
+    }
+    ui(w).lstFonder->setCurrentRow(PriceFixture::rowOf(w, 7));
+    onNextDialog([](QDialog* d) { d->findChild<QPushButton*>("cmdImportera")->click(); });
+    f->dialogs.setNextFileName(in);
+    w.findChild<QAction*>("mnuImport")->trigger();
+    QTRY_COMPARE(
+        one(*f, path, "SELECT Kurs FROM KURSER WHERE KontoId = 7 AND XCord = ?", {TodayX}).toDouble(), 53.11);
+    auto* undo = w.findChild<QAction*>("mnuUndoImport");
+    QVERIFY(undo->isEnabled());
+    undo->trigger();
+    QVERIFY(!undo->isEnabled());
+    // The typed price is kept again, and only it.
+    QCOMPARE(one(*f, path, "SELECT group_concat(XCord || ':' || Kurs, ' ') FROM KURSER WHERE KontoId = 7")
+                 .toString(),
+             QString::number(TodayX) + ":52.37");
+    const QString out = f->appFolder() + "ut.csv";
+    f->dialogs.setNextFileName(out);
+    f->dialogs.expectMsgBox("kurser har sparats", Dialogs::Ok);
+    w.findChild<QAction*>("mnuExportPrices")->trigger();
+    QFile csv(out);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QByteArray bytes = csv.readAll();
+    QVERIFY2(bytes.contains("\r\n2006-02-10;52,37;5\r\n"), bytes.constData());
+    QVERIFY2(!bytes.contains("2006-02-09"), bytes.constData());
 }
 
 void TestHousehold::aCopyKeepsTheTables() {

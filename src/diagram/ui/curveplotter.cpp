@@ -14,11 +14,19 @@
 #include "platform/ui/windowroutines.h"
 #include "tools/writelog.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QLabel>
 #include <QTimer>
 
 namespace {
+
+// A label's line in the scale's units: the diagram's text height over its pixels per per cent.
+double labelLineHeight(const DiagramView& pic) {
+    const double perUnit = pic.toPixel(QPointF(0, 0)).y() - pic.toPixel(QPointF(0, 1)).y();
+    return perUnit > 0 ? QFontMetricsF(pic.font()).height() / perUnit : 0;
+}
+
 // How long one step of reading points ahead holds the window up.
 constexpr int PrefetchStepMs = 8;
 // Reading ahead waits so long after a drawing, so that the window's own work goes first.
@@ -118,6 +126,9 @@ void CurvePlotter::PlotCurves() {
 void CurvePlotter::plotOwn(const QVector<PlotCurve>& curves) {
     DiagramView& pic = *c.picDiagram;
     pic.beginDrawing();
+    const double lineHeight = labelLineHeight(pic);
+    QVector<QPointF> labels;
+    // The household's curves often end together (one holder's and "Alla"): their labels stand apart.
     for (const PlotCurve& curve : curves) {
         if (curve.points.isEmpty()) continue;
         const CurveWalk walk = walkOver(curve.points, st.LeftEdgeX, st.ViewMode);
@@ -128,7 +139,7 @@ void CurvePlotter::plotOwn(const QVector<PlotCurve>& curves) {
         for (const QPoint& corner : walk.corners())
             line.append(QPointF(corner));
         pic.polyline(line);
-        const QPoint label = walk.labelAt();
+        const QPointF label = labelApart(walk.labelAt(), lineHeight, &labels);
         pic.setCurrentPos(label.x(), label.y());
         pic.printText(QLatin1Char(' ') + curve.label + QLatin1Char(' '));
     }

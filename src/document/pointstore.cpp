@@ -531,6 +531,13 @@ bool PointStore::ensureTracking() {
     watch.stores.append(this);
     m_watching = true;
     watchFile(h);
+    // What is read from now on is the file as this version holds it: only another connection's
+    // write after this makes it stale.
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        m_dataVersion = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
     return true;
 }
 

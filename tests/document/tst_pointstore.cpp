@@ -88,6 +88,7 @@ private slots:
     void firstCorner();
     void heldCompactlyOrWide();
     void storeFollowsWritesAndRollbacks();
+    void pointsReadBeforeTheFirstSyncStay();
     void ownWritesEndAsTheFileHoldsThem_data();
     void ownWritesEndAsTheFileHoldsThem();
     void storeFollowsAnotherConnection_data();
@@ -188,6 +189,30 @@ void TestPointStore::storeFollowsWritesAndRollbacks() {
     QVERIFY(store.sync());
     QCOMPARE(levels(1), QString("38700:0 38740:5"));
     QCOMPARE(levels(3), QString("38700:0 38720:3 38740:20"));
+}
+
+void TestPointStore::pointsReadBeforeTheFirstSyncStay() {
+    // Every point read at the end of the welcome stays in memory through the first drawing; only
+    // another connection's write makes them stale.
+    path = f->makeFundFile(QStringLiteral("Punkter.mdb"), holdings());
+    QSqlDatabase db = f->sql(path);
+    PointStore store;
+    store.setDatabase(db);
+    QVERIFY(store.loadRest());
+    QVERIFY(store.isLoaded(1) && !store.hasPending());
+    QVERIFY(store.sync());
+    QVERIFY(store.isLoaded(1));
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+        other.setDatabaseName(path);
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec("UPDATE PLOTTDATA SET YCord = 4 WHERE KontoId = 1"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("other");
+    QVERIFY(store.sync());
+    QVERIFY(!store.isLoaded(1));
+    QCOMPARE(store.points(1)->levelAt(0), 4);
 }
 
 void TestPointStore::ownWritesEndAsTheFileHoldsThem_data() {

@@ -380,7 +380,7 @@ bool saveAs(const QSqlDatabase& source, const QString& targetPath, QString* erro
 
 namespace {
 
-// The trash record's path of the file as the trash specification writes it: percent-encoded,
+// The trash record's path of the file as the desktop's trash writes it: percent-encoded,
 // "/" kept, so that a file manager can put the file back. A record whose path is written so
 // already is left as it is.
 void encodeTrashRecordPath(const QString& infoPath, const QString& original) {

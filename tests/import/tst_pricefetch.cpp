@@ -205,6 +205,8 @@ void TestPriceFetch::addressIsEnteredOnTheHolding() {
     type("https://fonder.example/gamma.csv?id=7&x='1'", "cmdSpara");
     QCOMPARE(announced.count(), 1);
     QCOMPARE(announced.first().first().toInt(), 7);
+    // "Hämta kurser" names how many holdings it will ask.
+    QCOMPARE(w->findChild<QAction*>("mnuFetch")->text(), QString("&Hämta kurser (1 innehav)"));
     // The dialog shows the stored address; cancelled, it stores nothing.
     QString shown;
     onNextDialog([&shown](QDialog* d) {

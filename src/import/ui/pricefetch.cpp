@@ -64,11 +64,21 @@ PriceFetch::PriceFetch(const WindowParts& p, FundList& fundList) : WindowPart(p)
     mnuAddress = Controls::action(c.window, "mnuAddress", "Kursadress...");
     QObject::connect(mnuFetch, &QAction::triggered, c.window, [this] { mnuFetch_Click(); });
     QObject::connect(mnuAddress, &QAction::triggered, c.window, [this] { mnuAddress_Click(); });
+    // The command names how many holdings it will ask, as the addresses stand in the file in use.
+    QObject::connect(&doc, &FundDocument::fileOpened, c.window, [this] { showAddressCount(); });
+    QObject::connect(&doc, &FundDocument::priceAddressChanged, c.window, [this] { showAddressCount(); });
     QObject::connect(m_feed, &PriceFeed::answered, c.window,
                      [this](const PriceFeed::Answer& a) { onAnswer(a); });
     // The progress dialog lets events run while it counts, so the end is taken after it.
     QObject::connect(m_feed, &PriceFeed::finished, c.window,
                      [this] { QTimer::singleShot(0, c.window, [this] { onFinished(); }); });
+}
+
+void PriceFetch::showAddressCount() {
+    const qsizetype n = doc.isOpen() ? doc.priceAddresses().size() : 0;
+    mnuFetch->setText(
+        n > 0 ? QStringLiteral("Hämta kurser (%1)").arg(ImportTexts::count(int(n), "innehav", "innehav"))
+              : QStringLiteral("Hämta kurser"));
 }
 
 PriceFetch::~PriceFetch() {

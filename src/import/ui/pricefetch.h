@@ -26,6 +26,8 @@ public:
     void mnuAddress_Click();
 
 private:
+    /// Names in the command how many holdings have a price address.
+    void showAddressCount();
     void onAnswer(const PriceFeed::Answer& answer);
     void onFinished();
     /// The summary line of one holding's answer, after its new days are stored; empty while

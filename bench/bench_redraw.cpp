@@ -37,21 +37,6 @@ using namespace LimitDrawing;
 namespace {
 
 const int Runs = 9;
-// The grid over the diagram, as the program's diagram draws it on the screen.
-void drawGrid(QPainter& painter, double w, double h) {
-    painter.setPen(QPen(Qt::black, 0, Qt::SolidLine));
-    painter.drawLine(QLineF(0, 0.6 * h, w, 0.6 * h));
-    for (int m : {1, 2, 4, 5, 7, 8, 10, 11})
-        painter.drawLine(QLineF(w * m / 12, h, w * m / 12, h * 0.97));
-    for (double f : {0.1, 0.3, 0.5, 0.7, 0.9})
-        painter.drawLine(QLineF(0, h * f, w * 0.008, h * f));
-    painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
-    for (double f : {0.2, 0.4, 0.8})
-        painter.drawLine(QLineF(0, h * f, w, h * f));
-    for (double f : {0.25, 0.5, 0.75})
-        painter.drawLine(QLineF(w * f, 0, w * f, h));
-}
-
 // The limit's picture on the screen as the program's diagram shows its own: the image and the
 // grid over it. A key released redraws the picture (onKey) and asks for a paint.
 class LimitDiagram : public QWidget {

@@ -19,6 +19,21 @@ namespace LimitDrawing {
 
 constexpr int WindowDays = 365;
 
+// The grid over the diagram, as the program's diagram draws it on the screen.
+inline void drawGrid(QPainter& painter, double w, double h) {
+    painter.setPen(QPen(Qt::black, 0, Qt::SolidLine));
+    painter.drawLine(QLineF(0, 0.6 * h, w, 0.6 * h));
+    for (int m : {1, 2, 4, 5, 7, 8, 10, 11})
+        painter.drawLine(QLineF(w * m / 12, h, w * m / 12, h * 0.97));
+    for (double f : {0.1, 0.3, 0.5, 0.7, 0.9})
+        painter.drawLine(QLineF(0, h * f, w * 0.008, h * f));
+    painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
+    for (double f : {0.2, 0.4, 0.8})
+        painter.drawLine(QLineF(0, h * f, w, h * f));
+    for (double f : {0.25, 0.5, 0.75})
+        painter.drawLine(QLineF(w * f, 0, w * f, h));
+}
+
 inline QColor colorOf(int rgb) {
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }

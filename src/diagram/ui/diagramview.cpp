@@ -206,32 +206,27 @@ void DiagramView::polylineTo(const QVector<QPointF>& points) {
 
 void DiagramView::polyline(const QVector<QPointF>& line) {
     if (line.isEmpty()) return;
-    syncImageSize();
     // Kept as given (shared, not copied): the record of what the picture shows.
-    m_strokes.append(Stroke{line, {}, m_foreColor, m_width, m_style});
-    if (line.size() > 1) m_segmentsMade = false;
-    m_reachMade = false;
-    if (!m_held) {
-        std::unique_ptr<QPainter> own;
-        drawStroke(painterFor(own), m_strokes.last());
-        m_textMode = false;
-    }
-    m_current = line.last();
-    if (!m_painter) update();
+    addStroke(Stroke{line, {}, m_foreColor, m_width, m_style});
 }
 
 void DiagramView::walkedLine(const QVector<QPoint>& line) {
     if (line.isEmpty()) return;
+    addStroke(Stroke{{}, line, m_foreColor, m_width, m_style});
+}
+
+void DiagramView::addStroke(Stroke stroke) {
     syncImageSize();
-    m_strokes.append(Stroke{{}, line, m_foreColor, m_width, m_style});
-    if (line.size() > 1) m_segmentsMade = false;
+    m_strokes.append(std::move(stroke));
+    const Stroke& added = m_strokes.last();
+    if (added.size() > 1) m_segmentsMade = false;
     m_reachMade = false;
     if (!m_held) {
         std::unique_ptr<QPainter> own;
-        drawStroke(painterFor(own), m_strokes.last());
+        drawStroke(painterFor(own), added);
         m_textMode = false;
     }
-    m_current = QPointF(line.last());
+    m_current = added.at(added.size() - 1);
     if (!m_painter) update();
 }
 

@@ -122,6 +122,9 @@ private:
         int width;
         Qt::PenStyle style;
     };
+    /// Records a stroke and draws it, unless drawing is held; the current position moves to its
+    /// last point.
+    void addStroke(Stroke stroke);
     void drawStroke(QPainter& painter, const Stroke& stroke) const;
     void drawText(const Text& text);
     void replay();

@@ -6,6 +6,7 @@
 #include "model/datacontrol.h"
 #include "model/funddb.h"
 #include "model/householdtables.h"
+#include "model/keptstatements.h"
 
 #include <QMap>
 #include <QObject>
@@ -158,6 +159,8 @@ public:
 
     /// Every holding's id and fund name, in id order (empty while no file is open).
     QVector<QPair<int, QString>> holdingNames() const;
+    /// One holding's fund name; nothing when it has no row (or the file refused).
+    std::optional<QString> holdingName(int kontoId) const;
 
     /// Stores a curve selection in front of the first holding's scale (its PlottSkala), which
     /// keeps its scale (`scale` when it has none), and makes it the curves drawn whether or not
@@ -303,6 +306,8 @@ private:
     QVector<int> m_pendingPoints;
 
     FundDb m_db;
+    // The statements of the price road on the file's connection, let go of before it closes.
+    mutable KeptStatements m_kept;
     DataControl m_basData{"dtaBasData"};
     // The file's version and this connection's count of changed rows when the holdings were read.
     qint64 m_dataVersion = -1, m_ownChanges = -1;

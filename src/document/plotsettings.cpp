@@ -3,7 +3,9 @@
 #include "funddocument.h"
 
 #include "model/fundlistline.h"
+#include "model/keptstatements.h"
 #include "model/plottskala.h"
+#include "model/sqlitehandle.h"
 #include "platform/conversions.h"
 
 #include <QSqlQuery>
@@ -48,6 +50,14 @@ QVector<QPair<int, QString>> FundDocument::holdingNames() const {
         while (q.next())
             names.append({q.value(0).toInt(), q.value(1).toString()});
     return names;
+}
+
+std::optional<QString> FundDocument::holdingName(int kontoId) const {
+    StatementUse q(&m_kept, sqliteHandleOf(m_db.db()), "SELECT Fond FROM FR_FONDDATA WHERE KontoId = ?");
+    if (!q.ok()) return std::nullopt;
+    sqlite3_bind_int(q.get(), 1, kontoId);
+    if (sqlite3_step(q.get()) != SQLITE_ROW) return std::nullopt;
+    return sqliteValue(q.get(), 0).toString();
 }
 
 bool FundDocument::storeSelection(const QVector<int>& ids, const PlotRange& scale, QSqlError* error) {

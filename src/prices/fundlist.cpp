@@ -33,6 +33,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace {
 
@@ -76,7 +77,8 @@ FundList::FundList(const WindowParts& p, CurveSelection& curveSelection)
     });
     // The list shows the holdings of the file in use, whatever changed them.
     QObject::connect(&doc, &FundDocument::fileOpened, c.window, [this] { fill(); });
-    QObject::connect(&doc, &FundDocument::holdingsChanged, c.window, [this] { fill(); });
+    QObject::connect(&doc, &FundDocument::holdingsChanged, c.window,
+                     [this](const QVector<int>& kontoIds) { follow(kontoIds); });
     new ListKeyDownFilter(c.lstFonder, *this);
     KeyPressFilter::install(c.lstFonder, [this](int& keyAscii) { lstFonder_KeyPress(keyAscii); });
 }
@@ -100,6 +102,30 @@ void FundList::fill() {
         c.lstFonder->setCurrentRow(chosenRow);
         c.lstFonder->scrollToItem(c.lstFonder->item(chosenRow));
     }
+}
+
+void FundList::follow(const QVector<int>& kontoIds) {
+    if (!kontoIds.isEmpty() &&
+        std::all_of(kontoIds.cbegin(), kontoIds.cend(), [this](int id) { return lineIsCurrent(id); }))
+        return;
+    fill();
+}
+
+bool FundList::lineIsCurrent(int kontoId) const {
+    const std::optional<QString> name = doc.holdingName(kontoId);
+    if (!name) return false;
+    // The lines are in id order.
+    int low = 0, high = c.lstFonder->count();
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        const std::optional<int> id = FundListLine::idOf(c.lstFonder->item(mid)->text());
+        if (!id) return false;
+        if (*id < kontoId)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low < c.lstFonder->count() && c.lstFonder->item(low)->text() == FundListLine::text(kontoId, *name);
 }
 
 bool FundList::chooseHolding(qint64 kontoId) {

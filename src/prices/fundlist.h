@@ -27,6 +27,11 @@ public:
     void chooseLine(int index);
 
 private:
+    /// Follows a change of the holdings' rows: a change of named holdings whose lines stay as they
+    /// are leaves the list as it is.
+    void follow(const QVector<int>& kontoIds);
+    /// The holding's line shows its name as its row now holds it.
+    bool lineIsCurrent(int kontoId) const;
     /// Shows the holding of a line; on a damaged row, the text for the log.
     std::optional<QString> showHolding(int index, const QString& line);
     /// The damaged-file ending: message, log line, and the program closes.

@@ -172,9 +172,10 @@ FundDocument::PriceStored FundDocument::storePrices(qint64 kontoId, const QVecto
     announce(false, int(kontoId));
     if (undo && !PricePoints::readFigures(m_db.db(), kontoId, &record.after, error))
         return PriceStored::RowRefused;
+    // Of the holdings only this one's row changed, if any: read again when next asked for, or now
+    // with the chosen holding's.
+    if (rowWritten) m_basData.refreshRow(kontoId);
     if (!write.commit(error)) return PriceStored::NotCommitted;
-    // Of the holdings only this one's row changed.
-    m_basData.refreshRow(kontoId);
     if (undo) *undo = std::move(record);
     return PriceStored::Stored;
 }
@@ -239,7 +240,13 @@ void FundDocument::rereadChosen() {
     if (rc == SQLITE_DONE) return clearChosen();
     if (rc != SQLITE_ROW) return;
     const int firstRowColumn = sqlite3_column_count(q.get()) - 1;
-    const auto holding = Chosen::ofRow([&q](int column) { return sqliteValue(q.get(), column); },
+    QVariantList row;
+    row.reserve(firstRowColumn);
+    for (int column = 0; column < firstRowColumn; ++column)
+        row.append(sqliteValue(q.get(), column));
+    // The holdings hold the row as it is now, without reading it again.
+    m_basData.setRow(m_chosen.id, row);
+    const auto holding = Chosen::ofRow([&row](int column) { return row.value(column); },
                                        sqlite3_column_int(q.get(), firstRowColumn) != 0, nullptr);
     // Whoever shows the chosen holding follows a change of its row.
     if (holding && *holding != m_chosen) choose(*holding);

@@ -15,13 +15,20 @@ constexpr double SmallestShare = 0.5;
 constexpr double Step = 0.25;
 const char* const FittedSize = "fitTextPointSize";
 const char* const OwnSize = "fitTextOwnPointSize";
+const char* const FittedFor = "fitTextFittedFor";
 
-// The largest font, down from the control's own size, in which fits() holds.
-void fit(QWidget* widget, const std::function<bool(const QFont&)>& fits) {
+// The largest font, down from the control's own size, in which fits() holds. `what` says all that
+// the fit depends on besides the font: the same text in the same room keeps the font it was given.
+void fit(QWidget* widget, const QString& what, const std::function<bool(const QFont&)>& fits) {
     // A font changed since the last fit (the window scaled to the screen) is the control's own.
     const double current = widget->font().pointSizeF();
-    if (widget->property(FittedSize).toDouble() != current) widget->setProperty(OwnSize, current);
+    const bool fitted = widget->property(FittedSize).toDouble() == current;
+    if (!fitted) widget->setProperty(OwnSize, current);
     const double ownSize = widget->property(OwnSize).toDouble();
+    const QFont& now = widget->font();
+    const QString fittedFor = QString::number(ownSize) + QLatin1Char('|') + now.family() + QLatin1Char('|') +
+                              QString::number(int(now.weight())) + (now.italic() ? "i|" : "|") + what;
+    if (fitted && widget->property(FittedFor).toString() == fittedFor) return;
     QFont font = widget->font();
     double size = ownSize;
     font.setPointSizeF(size);
@@ -31,6 +38,7 @@ void fit(QWidget* widget, const std::function<bool(const QFont&)>& fits) {
     }
     if (size != current) widget->setFont(font);
     widget->setProperty(FittedSize, widget->font().pointSizeF());
+    widget->setProperty(FittedFor, fittedFor);
 }
 
 } // namespace
@@ -39,12 +47,19 @@ namespace FitText {
 
 void label(QLabel* label) {
     const int room = label->contentsRect().width() - 2 * label->margin();
-    fit(label,
+    fit(label, QString::number(room) + QLatin1Char('|') + label->text(),
         [&](const QFont& font) { return QFontMetrics(font).horizontalAdvance(label->text()) <= room; });
 }
 
 void title(QGroupBox* frame) {
-    fit(frame, [&](const QFont& font) {
+    const QRect r = frame->rect();
+    const QString what = QStringLiteral("%1x%2|%3|%4|")
+                             .arg(r.width())
+                             .arg(r.height())
+                             .arg(int(frame->alignment()))
+                             .arg(quintptr(frame->style())) +
+                         frame->title();
+    fit(frame, what, [&](const QFont& font) {
         QStyleOptionGroupBox option;
         option.initFrom(frame);
         option.fontMetrics = QFontMetrics(font);

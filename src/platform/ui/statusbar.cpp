@@ -1,6 +1,9 @@
 #include "statusbar.h"
 
+#include <QEvent>
 #include <QLabel>
+
+#include <algorithm>
 
 StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent), m_panels(7, nullptr), m_tags(7) {
     setSizeGripEnabled(false);
@@ -33,4 +36,24 @@ void StatusBar::setTag(int panel, const QString& tag) {
 
 QLabel* StatusBar::panel(int panel) const {
     return m_panels.value(panel);
+}
+
+bool StatusBar::event(QEvent* e) {
+    if (e->type() == QEvent::LayoutRequest) {
+        // The panels are laid out before this. A new text that moved no panel and kept the bar's
+        // height needs no more than its own panel repainted, which the panel does itself; anything
+        // else repaints the bar as a status bar does.
+        QVector<QRect> places;
+        int strut = fontMetrics().height();
+        for (QLabel* label : std::as_const(m_panels))
+            if (label) {
+                places << label->geometry();
+                strut = std::max(strut, std::min(label->minimumSizeHint().height(), label->maximumHeight()));
+            }
+        const bool moved = places != m_places || strut != m_strut;
+        m_places = places;
+        m_strut = strut;
+        if (!moved) return QWidget::event(e);
+    }
+    return QStatusBar::event(e);
 }

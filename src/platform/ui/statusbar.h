@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QStatusBar>
 #include <QString>
 #include <QVector>
@@ -20,7 +21,13 @@ public:
     void setTag(int panel, const QString& tag);
     QLabel* panel(int panel) const;
 
+protected:
+    bool event(QEvent* e) override;
+
 private:
+    // The panels' places and the bar's height as the last layout left them.
+    QVector<QRect> m_places;
+    int m_strut = -1;
     QVector<QLabel*> m_panels; // index 0 unused
     QVector<QString> m_tags;
 };

@@ -172,9 +172,9 @@ FundDocument::PriceStored FundDocument::storePrices(qint64 kontoId, const QVecto
     announce(false, int(kontoId));
     if (undo && !PricePoints::readFigures(m_db.db(), kontoId, &record.after, error))
         return PriceStored::RowRefused;
-    // Of the holdings only this one's row changed, if any: read again when next asked for, or now
-    // with the chosen holding's.
-    if (rowWritten) m_basData.refreshRow(kontoId);
+    // Of the holdings only this one's row changed, if any: the chosen holding's is read with it
+    // when the change is announced, another one's when it is next asked for.
+    if (rowWritten && kontoId != m_chosen.id) m_basData.refreshRow(kontoId);
     if (!write.commit(error)) return PriceStored::NotCommitted;
     if (undo) *undo = std::move(record);
     return PriceStored::Stored;
@@ -234,11 +234,11 @@ void FundDocument::rereadChosen() {
     StatementUse q(
         &m_kept, h,
         "SELECT *, KontoId = (SELECT min(KontoId) FROM FONDDATA) FROM FR_FONDDATA WHERE KontoId = ?");
-    if (!q.ok()) return;
-    sqlite3_bind_int64(q.get(), 1, m_chosen.id);
-    const int rc = sqlite3_step(q.get());
+    if (q.ok()) sqlite3_bind_int64(q.get(), 1, m_chosen.id);
+    const int rc = q.ok() ? sqlite3_step(q.get()) : SQLITE_ERROR;
     if (rc == SQLITE_DONE) return clearChosen();
-    if (rc != SQLITE_ROW) return;
+    // A row that cannot be read now is read when the holdings are next asked for.
+    if (rc != SQLITE_ROW) return m_basData.refreshRow(m_chosen.id);
     const int firstRowColumn = sqlite3_column_count(q.get()) - 1;
     QVariantList row;
     row.reserve(firstRowColumn);

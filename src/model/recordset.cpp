@@ -184,6 +184,18 @@ void Recordset::forgetRow(const QVariant& key) {
 
 void Recordset::setRow(const QVariant& key, const QVariantList& values) {
     if (values.size() != m_names.size()) return;
+    auto rowOfKey = [&](const QVariant& rowKey) {
+        QVariantList row;
+        row.reserve(values.size() + 1);
+        row.append(rowKey);
+        row.append(values);
+        return row;
+    };
+    // Mostly the current row's, and a key is one row's.
+    if (hasCurrent() && !m_rows.at(m_pos).isEmpty() && sameValue(m_rows.at(m_pos).at(0), key)) {
+        m_rows[m_pos] = rowOfKey(m_rows.at(m_pos).at(0));
+        return;
+    }
     // The keys of rows read at once are taken from the rows, as when a row is forgotten.
     if (m_keys.size() != m_rows.size()) {
         m_keys.resize(m_rows.size());
@@ -193,11 +205,7 @@ void Recordset::setRow(const QVariant& key, const QVariantList& values) {
     for (int i = 0; i < m_rows.size(); ++i) {
         const QVariant& rowKey = m_rows.at(i).isEmpty() ? m_keys.at(i) : m_rows.at(i).at(0);
         if (!rowKey.isValid() || !sameValue(rowKey, key)) continue;
-        QVariantList row;
-        row.reserve(values.size() + 1);
-        row.append(rowKey);
-        row.append(values);
-        m_rows[i] = row;
+        m_rows[i] = rowOfKey(rowKey);
     }
 }
 

@@ -4,10 +4,13 @@
 //   final picture from memory;
 // - the totals of "Alla", beside one read of FONDDATA and the same sums;
 // - choosing the first and the last line of the fund list (Home, End), beside the one-curve picture;
-// - a typed price to the repainted diagram, beside the commit of that one point on plain sqlite3 and
-//   one redraw of its curve from memory;
+// - a typed price to the repainted diagram, beside the commit of that one point, its price as given
+//   and the holding's latest figures on plain sqlite3, one redraw of its curve from memory and the
+//   status bar's texts;
 // - a pointer move of a Shift+drag, beside the readout's texts over the kept image;
-// - opening a file (its check and its connection), beside an index seek on plain sqlite3.
+// - opening a file (its check and its connection), beside an index seek on plain sqlite3;
+// - "Kurs för annan dag" replacing a day's price, beside a read of the day's point, the commit of the
+//   new one and its price as given on plain sqlite3, one redraw of its curve and the dialog's text.
 // Where the program draws, its picture is compared with the limit's pixel for pixel.
 // Run with QT_QPA_PLATFORM=offscreen; bench_actions <holdings> runs one file alone.
 
@@ -354,8 +357,8 @@ public:
         const Chosen holding = w.document().chosen();
         const QString floorPath = path + QStringLiteral(".floor.mdb");
         sqlite3* floorDb = floorCopy(floorPath);
-        // The limit stores what the program must: the point, the price as given and the holding's
-        // latest figures, in one transaction.
+        // The limit stores what the program must, not the point alone: the point, the price as given
+        // and the holding's latest figures, in one transaction.
         auto point = std::make_unique<FloorPoint>(floorDb);
         sqlite3_stmt* latest = nullptr;
         sqlite3_prepare_v2(
@@ -363,7 +366,8 @@ public:
             "UPDATE FONDDATA SET SenasteDatum = ?, SenasteKurs = ?, Procent = ?, \"KursVärde\" = ? "
             "WHERE KontoId = ?",
             -1, &latest, nullptr);
-        // And shows what the window must: the status bar's price, change and value, the box cleared.
+        // And shows what the window must besides the diagram: the status bar's price, change and
+        // value, the box cleared.
         FloorTexts texts({c.staBar->panel(StatusBar::LatestPrice), c.staBar->panel(StatusBar::Change),
                           c.staBar->panel(StatusBar::Value)},
                          *c.txtValue);

@@ -70,7 +70,6 @@ void Panels::ClearFundInfo() {
     for (int k = 0; k < FundInfo::Count; ++k)
         if (k != FundInfo::NyttVesk) c.lblFraData[k]->setText("");
     ListColours::setSwatch(c.shaPlottColor, QColor(192, 192, 192));
-    QCoreApplication::processEvents();
 }
 
 void Panels::cmdVeskData_Click() {

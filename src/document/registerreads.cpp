@@ -3,6 +3,7 @@
 #include "model/fundcolumns.h"
 #include "model/fundfile.h"
 #include "model/fundfileops.h"
+#include "model/sqlitehandle.h"
 
 #include <QSqlQuery>
 
@@ -19,6 +20,25 @@ FundDocument::HoldingRecord recordOf(const QSqlQuery& q) {
     for (int c = 0; c < row.size(); ++c)
         row[c] = q.value(c);
     return row;
+}
+
+// A column of SQLite's row as QtSql reads it: a whole number, a double, a text, bytes, or a
+// null text.
+QVariant valueOf(sqlite3_stmt* row, int column) {
+    switch (sqlite3_column_type(row, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(row, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(row, column));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(row, column)),
+                                   sqlite3_column_bytes(row, column)));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    default:
+        return QVariant(QString(static_cast<const QChar*>(sqlite3_column_text16(row, column)),
+                                sqlite3_column_bytes16(row, column) / int(sizeof(QChar))));
+    }
 }
 
 // One whole-number answer of a query with bound values; nothing on an error.
@@ -60,19 +80,27 @@ QVector<FundDocument::HoldingRecord> FundDocument::holdingRows(const QVector<int
     QStringList names;
     for (int c : columns)
         names << all.value(c);
-    QSqlQuery q(m_db.db());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT ") + FundColumns::quotedList(names) +
-                QStringLiteral(" FROM FONDDATA ORDER BY KontoId"))) {
-        if (error) *error = q.lastError();
+    const QString sql =
+        QStringLiteral("SELECT ") + FundColumns::quotedList(names) + QStringLiteral(" FROM FONDDATA ORDER BY KontoId");
+    // SQLite's own statement: the rows go straight into the record, each value as QtSql gives it.
+    sqlite3* h = sqliteHandleOf(m_db.db());
+    sqlite3_stmt* select = nullptr;
+    if (!h || sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &select, nullptr) != SQLITE_OK) {
+        if (error) *error = sqliteError(h);
         return rows;
     }
-    while (q.next()) {
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(select)) == SQLITE_ROW) {
         HoldingRecord row(int(all.size()));
         for (int i = 0; i < columns.size(); ++i)
-            row[columns[i]] = q.value(i);
+            row[columns[i]] = valueOf(select, i);
         rows.append(row);
     }
+    if (step != SQLITE_DONE) {
+        if (error) *error = sqliteError(h);
+        rows.clear();
+    }
+    sqlite3_finalize(select);
     return rows;
 }
 

@@ -41,6 +41,17 @@ QVariant valueOf(sqlite3_stmt* row, int column) {
     }
 }
 
+// The file's version as SQLite counts the commits of other connections; -1 on an error.
+qint64 dataVersionOf(sqlite3* h) {
+    sqlite3_stmt* q = nullptr;
+    qint64 version = -1;
+    if (sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &q, nullptr) == SQLITE_OK &&
+        sqlite3_step(q) == SQLITE_ROW)
+        version = sqlite3_column_int64(q, 0);
+    sqlite3_finalize(q);
+    return version;
+}
+
 // One whole-number answer of a query with bound values; nothing on an error.
 std::optional<qint64> countOf(const QSqlDatabase& db, const QString& sql, const QVariantList& params,
                               QSqlError* error = nullptr) {
@@ -80,10 +91,19 @@ QVector<FundDocument::HoldingRecord> FundDocument::holdingRows(const QVector<int
     QStringList names;
     for (int c : columns)
         names << all.value(c);
-    const QString sql =
-        QStringLiteral("SELECT ") + FundColumns::quotedList(names) + QStringLiteral(" FROM FONDDATA ORDER BY KontoId");
+    const QString sql = QStringLiteral("SELECT ") + FundColumns::quotedList(names) +
+                        QStringLiteral(" FROM FONDDATA ORDER BY KontoId");
     // SQLite's own statement: the rows go straight into the record, each value as QtSql gives it.
     sqlite3* h = sqliteHandleOf(m_db.db());
+    // The rows read last are the file's still when no connection has written it since: SQLite
+    // counts the commits of the others, and the rows this one changed.
+    HeldRows& held = m_heldRows;
+    const qint64 version = h ? dataVersionOf(h) : -1;
+    const qint64 ownChanges = h ? sqlite3_total_changes64(h) : -1;
+    if (version >= 0 && held.connection == h && held.dataVersion == version &&
+        held.ownChanges == ownChanges && held.columns == columns)
+        return held.rows;
+    held = HeldRows();
     sqlite3_stmt* select = nullptr;
     if (!h || sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &select, nullptr) != SQLITE_OK) {
         if (error) *error = sqliteError(h);
@@ -96,11 +116,13 @@ QVector<FundDocument::HoldingRecord> FundDocument::holdingRows(const QVector<int
             row[columns[i]] = valueOf(select, i);
         rows.append(row);
     }
-    if (step != SQLITE_DONE) {
+    const bool done = step == SQLITE_DONE;
+    if (!done) {
         if (error) *error = sqliteError(h);
         rows.clear();
     }
     sqlite3_finalize(select);
+    if (done && version >= 0) held = HeldRows{h, version, ownChanges, columns, rows};
     return rows;
 }
 

@@ -41,6 +41,7 @@
 #include <QTextStream>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <sqlite3.h>
 
 using namespace LimitDrawing;
@@ -328,15 +329,27 @@ public:
         };
         const QPointF fromUser = toUser(from);
         auto at = [&](int run) { return QPoint(pic->width() / 2 + (run % 2) * 40, pic->height() / 3 + run); };
+        // The diagram's year labels over the kept image, as the diagram shows them: the limit paints
+        // them too.
+        std::vector<std::unique_ptr<QLabel>> years;
+        for (const char* name : {"lbLeftYear", "lblRightYear"}) {
+            const auto* year = pic->findChild<QLabel*>(QLatin1String(name));
+            auto& twin = years.emplace_back(std::make_unique<QLabel>(year->text(), &view));
+            twin->setGeometry(year->geometry());
+            twin->setFont(year->font());
+            twin->setAlignment(year->alignment());
+            twin->setVisible(year->isVisible());
+        }
+        view.xLabel->raise();
+        view.yLabel->raise();
         measure(
             QStringLiteral("Shift+drag, one pointer move"),
             [&](int run) {
                 QMouseEvent move(QEvent::MouseMove, at(run), pic->mapToGlobal(at(run)), Qt::NoButton,
                                  Qt::LeftButton, Qt::ShiftModifier);
                 QCoreApplication::sendEvent(pic, &move);
+                // The readout's labels are the diagram's children: its repaint paints them.
                 pic->repaint();
-                c.lblXCord->repaint();
-                c.lblYCord->repaint();
             },
             [&](int run) {
                 const QPointF u = toUser(at(run));

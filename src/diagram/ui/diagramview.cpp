@@ -317,9 +317,24 @@ const DiagramView::Reach& DiagramView::reach() const {
     };
     for (const Stroke& stroke : m_strokes) {
         if (!stroke.walked.isEmpty()) {
+            // A walked line's points are whole numbers: a line wholly between the edges reaches its
+            // two ends exactly (its start only, when it stands upright), with no division.
             const QPoint* p = stroke.walked.constData();
-            for (int i = 1; i < stroke.walked.size(); ++i)
-                segment(p[i - 1].x(), p[i - 1].y(), p[i].x(), p[i].y());
+            int lowest = std::numeric_limits<int>::max(), highest = std::numeric_limits<int>::min();
+            for (int i = 1; i < stroke.walked.size(); ++i) {
+                const int x1 = p[i - 1].x(), y1 = p[i - 1].y(), x2 = p[i].x(), y2 = p[i].y();
+                if (x1 > x2 || x1 < left || x2 > right) {
+                    segment(x1, y1, x2, y2);
+                    continue;
+                }
+                const int end = x1 == x2 ? y1 : y2;
+                lowest = std::min(lowest, std::min(y1, end));
+                highest = std::max(highest, std::max(y1, end));
+            }
+            if (lowest <= highest) {
+                low = std::min(low, double(lowest));
+                high = std::max(high, double(highest));
+            }
         } else {
             const QPointF* p = stroke.points.constData();
             for (int i = 1; i < stroke.points.size(); ++i)

@@ -209,6 +209,8 @@ public:
         QLabel limitLabel(&limitPanel);
         limitLabel.setGeometry(label->geometry());
         limitPanel.show();
+        // A window not yet on the screen paints nothing.
+        if (!QTest::qWaitForWindowExposed(&limitPanel)) out << "the limit's panel was not shown" << Qt::endl;
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("totals"));
         db.setDatabaseName(path);
         db.open();

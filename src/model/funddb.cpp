@@ -68,6 +68,8 @@ struct FileStamp {
                modified == o.modified && changed == o.changed && header == o.header;
     }
     bool operator!=(const FileStamp& o) const { return !(*this == o); }
+    // A file in write-ahead mode takes its writes in its log first: its own stamp does not show them.
+    bool showsEveryWrite() const { return header.size() >= 20 && header[18] == 1 && header[19] == 1; }
 };
 
 // The file at path as the kernel tells it, and its first bytes; what keeps a path from being
@@ -381,12 +383,18 @@ bool parks() {
     return cleanedUp;
 }
 
-// The connection of the file at path when it was found sound and is unchanged since; else none.
+// True when the file at path is the one last found sound, unchanged since.
+bool unchangedSinceSound(const QString& path) {
+    FileStamp now;
+    return lastSound() && stampOf(path, &now) == FundDb::Refusal::None && now == lastSound()->stamp &&
+           now.showsEveryWrite();
+}
+
+// The connection the file at path was found sound on, when it is unchanged since; the one kept
+// goes in any case.
 std::optional<Checked> takeLastSound(const QString& path) {
     std::optional<Checked> checked;
-    FileStamp now;
-    if (lastSound() && stampOf(path, &now) == FundDb::Refusal::None && now == lastSound()->stamp)
-        checked.swap(lastSound());
+    if (unchangedSinceSound(path)) checked.swap(lastSound());
     forgetLastSound();
     return checked;
 }
@@ -425,9 +433,7 @@ bool FundDb::isFundFile(const QString& path, QString* why) {
 
 FundDb::Refusal FundDb::check(const QString& path) {
     // Unchanged since it was found sound, the file is as sound as it was.
-    if (FileStamp now;
-        parks() && lastSound() && stampOf(path, &now) == Refusal::None && now == lastSound()->stamp)
-        return Refusal::None;
+    if (parks() && unchangedSinceSound(path)) return Refusal::None;
     Checked checked;
     const Refusal refusal = checkFile(path, &checked);
     if (refusal == Refusal::None && parks()) {

@@ -26,6 +26,9 @@ private slots:
     void refusesFilesThatAreNoFundFiles();
     void idsBeyondWhatTheProgramCarriesAreDamage_data();
     void idsBeyondWhatTheProgramCarriesAreDamage();
+    void valuesFarLongerThanTheProgramWritesAreRefused_data();
+    void valuesFarLongerThanTheProgramWritesAreRefused();
+    void aFileChangedAfterItsCheckIsCheckedAgain_data();
     void aFileChangedAfterItsCheckIsCheckedAgain();
     void recognisesAFundFileByItsColumns_data();
     void recognisesAFundFileByItsColumns();
@@ -117,11 +120,52 @@ void TestFundDb::idsBeyondWhatTheProgramCarriesAreDamage() {
     if (!opens) QCOMPARE(db.lastError().text(), QString("Filen är skadad."));
 }
 
+void TestFundDb::valuesFarLongerThanTheProgramWritesAreRefused_data() {
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<bool>("opens");
+    const QString set = "UPDATE FONDDATA SET %1 WHERE KontoId = 1";
+    QTest::newRow("a name of 4096 bytes") << set.arg("Fond = printf('%.*c', 4096, 'x')") << true;
+    QTest::newRow("a name of 4097 bytes") << set.arg("Fond = printf('%.*c', 4097, 'x')") << false;
+    QTest::newRow("4096 bytes in 2048 letters") << set.arg("Fond = printf('%.*c', 2048, 'ö')") << true;
+    QTest::newRow("4098 bytes in 2049 letters") << set.arg("Fond = printf('%.*c', 2049, 'ö')") << false;
+    QTest::newRow("a blob of 4097 bytes in a number's column") << set.arg("KursKr = zeroblob(4097)") << false;
+    QTest::newRow("many values of 1000 bytes, each short enough")
+        << set.arg("Fond = printf('%.*c', 1000, 'x'), Namn = Fond, Kontonummer = Fond, Procent = Fond, "
+                   "PlottSkala = Fond, StartData = Fond")
+        << true;
+}
+
+void TestFundDb::valuesFarLongerThanTheProgramWritesAreRefused() {
+    QFETCH(QString, statement);
+    QFETCH(bool, opens);
+    const QString file = fx.makeTemplate(QString("long_%1.mdb").arg(QTest::currentDataTag()),
+                                         {"INSERT INTO FONDDATA (KontoId, Fond) VALUES (1, 'A')", statement});
+    FundDb db;
+    QCOMPARE(db.open(file), opens);
+    if (!opens) QCOMPARE(db.lastError().text(), FundDb::refusalText(FundDb::Refusal::Oversized));
+}
+
+void TestFundDb::aFileChangedAfterItsCheckIsCheckedAgain_data() {
+    QTest::addColumn<QString>("journal");
+    QTest::newRow("rollback journal") << "DELETE";
+    // The change lies in the log beside the file, and the file itself is as it was.
+    QTest::newRow("write-ahead log") << "WAL";
+}
+
 void TestFundDb::aFileChangedAfterItsCheckIsCheckedAgain() {
     // Opening a file just found sound reads it through once; a file changed in between is read again.
-    const QString file = fx.makeTemplate("changed.mdb", {"INSERT INTO FONDDATA (Fond) VALUES ('A')"});
-    QVERIFY(FundDb::isFundFile(file));
+    QFETCH(QString, journal);
+    const QString file =
+        fx.makeTemplate(QString("changed_%1.mdb").arg(journal), {"INSERT INTO FONDDATA (Fond) VALUES ('A')"});
     QSqlQuery q(fx.sql(file));
+    QVERIFY(q.exec("PRAGMA journal_mode = " + journal) && q.next());
+    QCOMPARE(q.value(0).toString().toUpper(), journal);
+    q.finish();
+    QVERIFY(FundDb::isFundFile(file));
+    QVERIFY(q.exec("CREATE TRIGGER t AFTER INSERT ON PLOTTDATA BEGIN DELETE FROM FONDDATA; END"));
+    QCOMPARE(FundDb::check(file), FundDb::Refusal::ForeignSql);
+    QVERIFY(q.exec("DROP TRIGGER t"));
+    QVERIFY(FundDb::isFundFile(file));
     QVERIFY(q.exec("CREATE TRIGGER t AFTER INSERT ON PLOTTDATA BEGIN DELETE FROM FONDDATA; END"));
     FundDb db;
     QVERIFY(!db.open(file));

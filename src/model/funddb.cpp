@@ -436,6 +436,7 @@ FundDb::Refusal FundDb::check(const QString& path) {
     if (parks() && unchangedSinceSound(path)) return Refusal::None;
     Checked checked;
     const Refusal refusal = checkFile(path, &checked);
+    // The connection the file was found sound on waits for the open that follows.
     if (refusal == Refusal::None && parks()) {
         forgetLastSound();
         lastSound() = std::move(checked);

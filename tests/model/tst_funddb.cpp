@@ -3,6 +3,7 @@
 #include "model/fundcolumns.h"
 #include "model/funddb.h"
 #include "model/fundlock.h"
+#include "model/sqlscript.h"
 
 #include <QDir>
 #include <QSqlQuery>
@@ -26,6 +27,8 @@ private slots:
     void refusesFilesThatAreNoFundFiles();
     void idsBeyondWhatTheProgramCarriesAreDamage_data();
     void idsBeyondWhatTheProgramCarriesAreDamage();
+    void writesThroughTheHoldingsViewAreTheProgramsOwn_data();
+    void writesThroughTheHoldingsViewAreTheProgramsOwn();
     void valuesFarLongerThanTheProgramWritesAreRefused_data();
     void valuesFarLongerThanTheProgramWritesAreRefused();
     void aFileChangedAfterItsCheckIsCheckedAgain_data();
@@ -118,6 +121,37 @@ void TestFundDb::idsBeyondWhatTheProgramCarriesAreDamage() {
     FundDb db;
     QCOMPARE(db.open(file), opens);
     if (!opens) QCOMPARE(db.lastError().text(), QString("Filen är skadad."));
+}
+
+void TestFundDb::writesThroughTheHoldingsViewAreTheProgramsOwn_data() {
+    QTest::addColumn<QStringList>("damage");
+    QTest::newRow("the program's view as the file keeps it") << QStringList{};
+    const QString dropPoints = "BEGIN DELETE FROM PLOTTDATA; UPDATE FONDDATA SET Fond = 'fel'; END";
+    QTest::newRow("one more trigger on the view")
+        << QStringList{"CREATE TRIGGER FR_FONDDATA_EGEN INSTEAD OF UPDATE ON FR_FONDDATA " + dropPoints};
+    QTest::newRow("a trigger of the view written otherwise")
+        << QStringList{"DROP TRIGGER FR_FONDDATA_UPDATE",
+                       "CREATE TRIGGER FR_FONDDATA_UPDATE INSTEAD OF UPDATE ON FR_FONDDATA " + dropPoints};
+    // The view goes with its triggers; the program's triggers come again on a view of the file's.
+    QStringList otherView{"DROP VIEW FR_FONDDATA",
+                          "CREATE VIEW FR_FONDDATA AS SELECT * FROM FONDDATA WHERE KontoId > 1"};
+    for (const QString& sql : SqlScript::schemaStatements())
+        if (sql.startsWith("CREATE TRIGGER")) otherView << sql;
+    QTest::newRow("a view written otherwise, with the program's triggers") << otherView;
+}
+
+void TestFundDb::writesThroughTheHoldingsViewAreTheProgramsOwn() {
+    QFETCH(QStringList, damage);
+    const QString file = fx.makeTemplate(
+        QString("view_%1.mdb").arg(QTest::currentDataTag()),
+        QStringList{"INSERT INTO FONDDATA (KontoId, Fond) VALUES (1, 'A')",
+                    "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES ('1', 38700, 0, 1)"} +
+            damage);
+    FundDb db;
+    QVERIFY(db.open(file));
+    QVERIFY(db.execute("UPDATE FR_FONDDATA SET Fond = 'B' WHERE KontoId = 1"));
+    QCOMPARE(fx.value(file, "SELECT Fond FROM FONDDATA").toString(), QString("B"));
+    QCOMPARE(fx.value(file, "SELECT count(*) FROM PLOTTDATA").toInt(), 1);
 }
 
 void TestFundDb::valuesFarLongerThanTheProgramWritesAreRefused_data() {

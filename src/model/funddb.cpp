@@ -107,6 +107,7 @@ FundDb::Refusal refusalOf(const QSqlError& error) {
     }
 }
 
+// What the last error of a connection says about the file.
 FundDb::Refusal refusalOf(sqlite3* db) {
     return refusalOf(sqliteError(db));
 }
@@ -118,7 +119,7 @@ struct OwnSchema {
     QByteArray view;             // the holdings view
     QList<QByteArray> triggers;  // the view's triggers
     QList<QByteArray> household; // the triggers of the household's tables
-    QByteArray tempView;
+    QByteArray tempView;         // the view and its triggers made for one connection
 };
 
 const OwnSchema& ownSchema() {
@@ -144,6 +145,7 @@ const OwnSchema& ownSchema() {
     return schema;
 }
 
+// A prepared statement, finalized when it goes; empty when it cannot be prepared.
 using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 
 Statement prepare(sqlite3* db, const QByteArray& sql) {

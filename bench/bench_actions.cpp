@@ -370,31 +370,40 @@ public:
                 sqlite3_column_text(q, 0);
             sqlite3_finalize(q);
         };
+        // A fifth of a millisecond is timed ten times a run, so that one slow turn of the machine
+        // weighs less.
+        const int Opens = 10;
         measure(
-            QStringLiteral("opening a file: its check and its connection"),
+            QStringLiteral("opening a file: its check and its connection, ten times"),
             [&](int) {
-                if (FundDb::check(copy) != FundDb::Refusal::None) out << "the copy was refused" << Qt::endl;
-                FundDb db;
-                db.open(copy);
+                for (int i = 0; i < Opens; ++i) {
+                    if (FundDb::check(copy) != FundDb::Refusal::None)
+                        out << "the copy was refused" << Qt::endl;
+                    FundDb db;
+                    db.open(copy);
+                }
             },
             [&](int) {
-                const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-                struct flock byte {};
-                byte.l_type = F_WRLCK;
-                byte.l_whence = SEEK_SET;
-                byte.l_start = 0x40000300;
-                byte.l_len = 1;
-                ::fcntl(fd, F_OFD_SETLK, &byte);
-                sqlite3* db = nullptr;
-                sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-                step(db, "BEGIN");
-                step(db, "SELECT type, name, tbl_name, sql FROM sqlite_master");
-                step(db, "SELECT (SELECT min(KontoId) FROM FONDDATA), (SELECT max(KontoId) FROM FONDDATA), "
+                for (int i = 0; i < Opens; ++i) {
+                    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+                    struct flock byte {};
+                    byte.l_type = F_WRLCK;
+                    byte.l_whence = SEEK_SET;
+                    byte.l_start = 0x40000300;
+                    byte.l_len = 1;
+                    ::fcntl(fd, F_OFD_SETLK, &byte);
+                    sqlite3* db = nullptr;
+                    sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+                    step(db, "BEGIN");
+                    step(db, "SELECT type, name, tbl_name, sql FROM sqlite_master");
+                    step(db,
+                         "SELECT (SELECT min(KontoId) FROM FONDDATA), (SELECT max(KontoId) FROM FONDDATA), "
                          "(SELECT min(KontoId) FROM PLOTTDATA), (SELECT max(KontoId) FROM PLOTTDATA)");
-                step(db, "SELECT max(mx_payload) FROM dbstat('main', 1) WHERE name = 'FONDDATA'");
-                step(db, "COMMIT");
-                sqlite3_close(db);
-                ::close(fd);
+                    step(db, "SELECT max(mx_payload) FROM dbstat('main', 1) WHERE name = 'FONDDATA'");
+                    step(db, "COMMIT");
+                    sqlite3_close(db);
+                    ::close(fd);
+                }
             });
         QFile::remove(copy);
     }

@@ -35,9 +35,11 @@ inline QVariant sqliteValue(sqlite3_stmt* st, int column) {
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, column)),
                           sqlite3_column_bytes(st, column));
-    default:
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
-                                 sqlite3_column_bytes(st, column));
+    default: {
+        // The text first, then its size, as SQLite asks.
+        const auto* text = static_cast<const QChar*>(sqlite3_column_text16(st, column));
+        return QString(text, sqlite3_column_bytes16(st, column) / int(sizeof(QChar)));
+    }
     }
 }
 

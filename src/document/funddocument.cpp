@@ -186,7 +186,7 @@ FundDocument::PriceStored FundDocument::storePrices(qint64 kontoId, const QVecto
 QVector<FundDocument::DayChange> FundDocument::pointsBetween(int kontoId, int first, int last,
                                                              QSqlError* error) const {
     QVector<PricePoints::Point> stored;
-    PricePoints::readRange(m_db.db(), kontoId, first, last, &stored, error);
+    PricePoints::readRange(m_db.db(), kontoId, first, last, &stored, error, &m_kept);
     QVector<DayChange> points;
     points.reserve(stored.size());
     for (const PricePoints::Point& p : std::as_const(stored))
@@ -233,24 +233,26 @@ FundDocument::Undone FundDocument::undoPrices(const PriceUndo& undo, QSqlError* 
 
 void FundDocument::rereadChosen() {
     if (!m_chosen.isChosen()) return;
-    sqlite3* h = sqliteHandleOf(m_db.db());
-    StatementUse q(
-        &m_kept, h,
-        "SELECT *, KontoId = (SELECT min(KontoId) FROM FONDDATA) FROM FR_FONDDATA WHERE KontoId = ?");
-    if (q.ok()) sqlite3_bind_int64(q.get(), 1, m_chosen.id);
-    const int rc = q.ok() ? sqlite3_step(q.get()) : SQLITE_ERROR;
-    if (rc == SQLITE_DONE) return clearChosen();
-    // A row that cannot be read now is read when the holdings are next asked for.
-    if (rc != SQLITE_ROW) return m_basData.refreshRow(m_chosen.id);
-    const int firstRowColumn = sqlite3_column_count(q.get()) - 1;
     QVariantList row;
-    row.reserve(firstRowColumn);
-    for (int column = 0; column < firstRowColumn; ++column)
-        row.append(sqliteValue(q.get(), column));
+    bool firstRow = false;
+    {
+        StatementUse q(
+            &m_kept, sqliteHandleOf(m_db.db()),
+            "SELECT *, KontoId = (SELECT min(KontoId) FROM FONDDATA) FROM FR_FONDDATA WHERE KontoId = ?");
+        if (q.ok()) sqlite3_bind_int64(q.get(), 1, m_chosen.id);
+        const int rc = q.ok() ? sqlite3_step(q.get()) : SQLITE_ERROR;
+        if (rc == SQLITE_DONE) return clearChosen();
+        // A row that cannot be read now is read when the holdings are next asked for.
+        if (rc != SQLITE_ROW) return m_basData.refreshRow(m_chosen.id);
+        const int firstRowColumn = sqlite3_column_count(q.get()) - 1;
+        row.reserve(firstRowColumn);
+        for (int column = 0; column < firstRowColumn; ++column)
+            row.append(sqliteValue(q.get(), column));
+        firstRow = sqlite3_column_int(q.get(), firstRowColumn) != 0;
+    }
     // The holdings hold the row as it is now, without reading it again.
     m_basData.setRow(m_chosen.id, row);
-    const auto holding = Chosen::ofRow([&row](int column) { return row.value(column); },
-                                       sqlite3_column_int(q.get(), firstRowColumn) != 0, nullptr);
+    const auto holding = Chosen::ofRow([&row](int column) { return row.value(column); }, firstRow, nullptr);
     // Whoever shows the chosen holding follows a change of its row.
     if (holding && *holding != m_chosen) choose(*holding);
 }

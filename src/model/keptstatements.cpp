@@ -14,6 +14,8 @@ sqlite3_stmt* KeptStatements::get(sqlite3* h, const char* sql) {
     }
     const QByteArray key = QByteArray::fromRawData(sql, qsizetype(qstrlen(sql)));
     if (const auto it = m_statements.constFind(key); it != m_statements.cend()) {
+        // One still stepping (a use inside a use of it) is left to its first use.
+        if (sqlite3_stmt_busy(*it)) return nullptr;
         sqlite3_clear_bindings(*it);
         return *it;
     }
@@ -33,10 +35,12 @@ void KeptStatements::clear() {
     m_h = nullptr;
 }
 
-StatementUse::StatementUse(KeptStatements* kept, sqlite3* h, const char* sql) : m_kept(kept != nullptr) {
-    if (kept)
-        m_st = kept->get(h, sql);
-    else if (h && sqlite3_prepare_v2(h, sql, -1, &m_st, nullptr) != SQLITE_OK) {
+StatementUse::StatementUse(KeptStatements* kept, sqlite3* h, const char* sql) {
+    // Without a kept one (or with one still in use) the statement is made for this use.
+    if (kept) m_st = kept->get(h, sql);
+    m_kept = m_st != nullptr;
+    if (m_kept) return;
+    if (h && sqlite3_prepare_v2(h, sql, -1, &m_st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(m_st);
         m_st = nullptr;
     }

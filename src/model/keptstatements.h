@@ -17,7 +17,8 @@ public:
     KeptStatements& operator=(const KeptStatements&) = delete;
 
     /// The statement of sql on connection h, its bindings cleared; nullptr when SQLite refused it
-    /// (why is h's error). Another connection than before lets go of every statement kept.
+    /// (why is h's error) or it is still in use. Another connection than before lets go of every
+    /// statement kept.
     sqlite3_stmt* get(sqlite3* h, const char* sql);
     /// Lets go of every statement kept.
     void clear();

@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 
@@ -57,6 +58,15 @@ DiagramView::DiagramView(QWidget* parent) : QWidget(parent) {
     newImage(size());
 }
 
+void DiagramView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        // One font for every label, kept: a painter given it finds its glyphs at once.
+        m_labelFont = font();
+        m_labelFont.setStyleStrategy(QFont::NoAntialias);
+    }
+}
+
 void DiagramView::newImage(const QSize& size) {
     // The shared painter does not outlive the image it paints on.
     m_painter.reset();
@@ -76,9 +86,7 @@ void DiagramView::beginDrawing() {
     if (m_painter) return;
     m_painter = std::make_unique<QPainter>(&m_image);
     // Set once for every text drawn: the font does not touch the lines.
-    QFont plain = font();
-    plain.setStyleStrategy(QFont::NoAntialias);
-    m_painter->setFont(plain);
+    m_painter->setFont(m_labelFont);
     m_painter->setRenderHint(QPainter::TextAntialiasing, false);
     m_textMode = false;
 }
@@ -210,7 +218,7 @@ void DiagramView::polyline(const QVector<QPointF>& line) {
     addStroke(Stroke{line, {}, m_foreColor, m_width, m_style});
 }
 
-void DiagramView::walkedLine(const QVector<QPoint>& line) {
+void DiagramView::walkedLine(const WalkedLine& line) {
     if (line.isEmpty()) return;
     addStroke(Stroke{{}, line, m_foreColor, m_width, m_style});
 }
@@ -234,9 +242,11 @@ void DiagramView::drawStroke(QPainter& painter, const Stroke& stroke) const {
     const QTransform t = userToPixel();
     painter.setTransform(t);
     painter.setPen(penOf(stroke.rgb, stroke.width, stroke.style));
-    // A walked line lies inside but for its ends: drawn whole.
+    // A walked line lies inside but for its ends: drawn whole, its points read from the walk.
     if (!stroke.walked.isEmpty()) {
-        painter.drawPolyline(stroke.walked.constData(), int(stroke.walked.size()));
+        QVarLengthArray<QPointF, 512> line(stroke.walked.size());
+        stroke.walked.writeTo(line.data());
+        painter.drawPolyline(line.constData(), int(line.size()));
         return;
     }
     // Lines wholly left or right of the picture draw nothing; only the runs in between are drawn.
@@ -323,9 +333,7 @@ void DiagramView::drawText(const Text& text) {
     if (own) {
         // Without antialiasing a label drawn again over itself changes no pixel (the shared
         // painter is set so when drawing begins).
-        QFont plain = font();
-        plain.setStyleStrategy(QFont::NoAntialias);
-        painter.setFont(plain);
+        painter.setFont(m_labelFont);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
     }
     if (own || !m_textMode) {

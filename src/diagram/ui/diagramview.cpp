@@ -84,6 +84,7 @@ void DiagramView::newImage(const QSize& size) {
 
 void DiagramView::beginDrawing() {
     if (m_painter) return;
+    syncImageSize();
     m_painter = std::make_unique<QPainter>(&m_image);
     // Set once for every text drawn: the font does not touch the lines.
     m_painter->setFont(m_labelFont);
@@ -224,7 +225,8 @@ void DiagramView::walkedLine(const WalkedLine& line) {
 }
 
 void DiagramView::addStroke(Stroke stroke) {
-    syncImageSize();
+    // While drawing, the image was fitted when the drawing began.
+    if (!m_painter) syncImageSize();
     m_strokes.append(std::move(stroke));
     const Stroke& added = m_strokes.last();
     if (added.size() > 1) m_segmentsMade = false;
@@ -273,7 +275,7 @@ void DiagramView::drawStroke(QPainter& painter, const Stroke& stroke) const {
 }
 
 void DiagramView::printText(const QString& text) {
-    syncImageSize();
+    if (!m_painter) syncImageSize();
     m_texts.append(Text{m_current, text, m_foreColor});
     m_textAfter.append(m_strokes.size());
     m_reachMade = false;

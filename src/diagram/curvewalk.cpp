@@ -61,12 +61,20 @@ QPoint WalkedLine::at(int i) const {
     return pointAt(m_points.size() - 1);
 }
 
-void WalkedLine::writeTo(QPointF* out) const {
+template <typename Point> void WalkedLine::write(Point* out) const {
     if (m_size == 0) return;
-    *out++ = QPointF(pointAt(m_first));
+    *out++ = Point(pointAt(m_first));
     for (int k = 0, i = m_firstCorner; k < m_corners; ++k, i += m_step)
-        *out++ = QPointF(pointAt(i));
-    if (m_withLast) *out = QPointF(pointAt(m_points.size() - 1));
+        *out++ = Point(pointAt(i));
+    if (m_withLast) *out = Point(pointAt(m_points.size() - 1));
+}
+
+void WalkedLine::writeTo(QPointF* out) const {
+    write(out);
+}
+
+void WalkedLine::writeTo(QPoint* out) const {
+    write(out);
 }
 
 QPoint WalkedLine::labelAt() const {

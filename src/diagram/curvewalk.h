@@ -60,6 +60,7 @@ public:
     QPoint at(int i) const;
     /// Writes the line's points, in order, to out (room for size() of them).
     void writeTo(QPointF* out) const;
+    void writeTo(QPoint* out) const;
     /// The upper left corner of the id label, as CurveWalk::labelAt puts it.
     QPoint labelAt() const;
 
@@ -67,6 +68,7 @@ private:
     friend WalkedLine walkLine(const PointSeries&, int, int, int);
     friend CurveWalk walkOver(const PointSeries&, int, int, int);
     QPoint pointAt(int index) const;
+    template <typename Point> void write(Point* out) const;
     PointSeries m_points;
     int m_leftEdgeX = 0;
     int m_first = 0;       // the start, a place among m_points

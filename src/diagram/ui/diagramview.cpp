@@ -331,7 +331,9 @@ const DiagramView::Reach& DiagramView::reach() const {
         if (!stroke.walked.isEmpty()) {
             // A walked line's points are whole numbers: a line wholly between the edges reaches its
             // two ends exactly (its start only, when it stands upright), with no division.
-            const QPoint* p = stroke.walked.constData();
+            QVarLengthArray<QPoint, 512> points(stroke.walked.size());
+            stroke.walked.writeTo(points.data());
+            const QPoint* p = points.constData();
             int lowest = std::numeric_limits<int>::max(), highest = std::numeric_limits<int>::min();
             for (int i = 1; i < stroke.walked.size(); ++i) {
                 const int x1 = p[i - 1].x(), y1 = p[i - 1].y(), x2 = p[i].x(), y2 = p[i].y();

@@ -134,8 +134,7 @@ CurveWalk walkOver(const PointSeries& points, int leftEdgeX, int viewMode, int r
     CurveWalk walk(viewMode, rightEdge, points.offset() + points.firstCorner(leftEdgeX, viewMode));
     if (line.isEmpty()) return walk;
     walk.m_line.resize(line.size());
-    for (int i = 0; i < line.size(); ++i)
-        walk.m_line[i] = line.at(i);
+    line.writeTo(walk.m_line.data());
     walk.m_first = walk.m_line.first();
     // The points read: up to the corner where the walk ended, or all of them.
     const int first = points.firstCorner(leftEdgeX, viewMode);

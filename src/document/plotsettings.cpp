@@ -50,6 +50,16 @@ QVector<QPair<int, QString>> FundDocument::holdingNames() const {
     return names;
 }
 
+std::optional<QString> FundDocument::holdingName(int kontoId) const {
+    if (!isOpen()) return std::nullopt;
+    QSqlQuery q(m_db.db());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT Fond FROM FR_FONDDATA WHERE KontoId = ?"));
+    q.addBindValue(kontoId);
+    if (!q.exec() || !q.next()) return std::nullopt;
+    return q.value(0).toString();
+}
+
 bool FundDocument::storeSelection(const QVector<int>& ids, const PlotRange& scale, QSqlError* error) {
     // The curves are drawn whatever the file says to the store.
     setCurveIds(QVector<int>{0} + ids);

@@ -146,14 +146,19 @@ void PriceFetch::mnuFetch_Click() {
     m_storeError = QSqlError();
     m_done = 0;
     m_cancelled = false;
+    // The holdings' names, read once for all of them.
+    QHash<int, QString> names;
+    for (const auto& [id, fund] : doc.holdingNames())
+        names.insert(id, fund);
     QMap<int, QUrl> urls;
     for (auto it = addresses.begin(); it != addresses.end(); ++it) {
-        const QString fund = PriceAddress::fundName(doc, it.key());
+        const QString fund = names.value(it.key());
         m_funds.insert(it.key(), fund);
         const QUrl url = PriceAddress::checkedUrl(it.value());
         // An address the file brings that is no web address is never asked.
         if (url.isEmpty())
-            m_summary << fund + QStringLiteral(": kursadressen är ingen http- eller https-adress");
+            m_summary.insert(it.key(),
+                             fund + QStringLiteral(": kursadressen är ingen http- eller https-adress"));
         else
             urls.insert(it.key(), url);
     }
@@ -168,6 +173,7 @@ void PriceFetch::mnuFetch_Click() {
     bar->setAccessibleDescription(QStringLiteral("Hur stor del av innehavens kursadresser som har svarat"));
     bar->setFormat(QStringLiteral("%p %"));
     m_progress->setBar(bar);
+    m_bar = bar;
     // The new bar counts the holdings, as the dialog does: it shows the share done.
     m_progress->setRange(0, int(urls.size()));
     if (auto* cancel = m_progress->findChild<QPushButton*>())
@@ -188,11 +194,24 @@ void PriceFetch::mnuFetch_Click() {
 }
 
 void PriceFetch::onAnswer(const PriceFeed::Answer& answer) {
-    const int line = int(m_summary.size());
-    m_summary << m_funds.value(answer.id) + QStringLiteral(": ") + store(answer);
-    if (!m_waiting.isEmpty() && m_waiting.last().line < 0) m_waiting.last().line = line;
+    // Each holding is stored as its answer comes, whatever the order the answers come in.
+    m_summary.insert(answer.id, m_funds.value(answer.id) + QStringLiteral(": ") + store(answer));
     ++m_done;
-    if (m_progress) m_progress->setValue(m_done);
+    showDone();
+}
+
+void PriceFetch::showDone() {
+    // The bar paints itself at once when its value changes, and the dialog's count would also run
+    // every waiting event: the count is set once in the turn, however many answers came in it.
+    if (m_countAsked) return;
+    m_countAsked = true;
+    QMetaObject::invokeMethod(
+        c.window,
+        [this] {
+            m_countAsked = false;
+            if (m_bar) m_bar->setValue(m_done);
+        },
+        Qt::QueuedConnection);
 }
 
 QString PriceFetch::store(const PriceFeed::Answer& answer) {
@@ -223,7 +242,7 @@ QString PriceFetch::store(const PriceFeed::Answer& answer) {
     }
     // Prices that rise too far wait for the user's answer at the end.
     if (plan.askedCount > 0) {
-        m_waiting.append(Waiting{-1, *holding, plan, refused});
+        m_waiting.append(Waiting{*holding, plan, refused});
         return QString();
     }
     return storePlan(*holding, plan, refused, 0);
@@ -271,8 +290,9 @@ void PriceFetch::storeWaiting() {
         const qsizetype read = w.plan.days.size();
         if (!confirmed) PriceHistory::leaveOutAsked(w.plan, w.holding);
         const int leftOut = int(read - w.plan.days.size());
-        m_summary[w.line] = m_funds.value(w.holding.kontoId.toInt()) + QStringLiteral(": ") +
-                            storePlan(w.holding, w.plan, w.refused, leftOut);
+        const int id = w.holding.kontoId.toInt();
+        m_summary[id] =
+            m_funds.value(id) + QStringLiteral(": ") + storePlan(w.holding, w.plan, w.refused, leftOut);
     }
     m_waiting.clear();
 }
@@ -288,7 +308,8 @@ void PriceFetch::onFinished() {
     if (doc.chosen().isChosen())
         ChosenHolding::showAgain(WindowParts{doc, st, c, routines}, fundList, QVariant(doc.chosen().id));
     // Why the file refused prices, once, after the holdings' lines.
-    MsgBox(QStringLiteral("Hämta kurser:\r\n") + m_summary.join(QStringLiteral("\r\n")) +
+    MsgBox(QStringLiteral("Hämta kurser:\r\n") +
+               QStringList(m_summary.values()).join(QStringLiteral("\r\n")) +
                (m_storeError.isValid() ? doc.causeParagraph(m_storeError) : QString()),
            Dialogs::OkOnly);
 }

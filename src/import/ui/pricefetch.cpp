@@ -7,6 +7,7 @@
 #include "import/priceaddress.h"
 #include "import/pricehistory.h"
 #include "importtexts.h"
+#include "model/fundfile.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"
@@ -146,13 +147,14 @@ void PriceFetch::mnuFetch_Click() {
     m_storeError = QSqlError();
     m_done = 0;
     m_cancelled = false;
-    // The holdings' names, read once for all of them.
-    QHash<int, QString> names;
-    for (const auto& [id, fund] : doc.holdingNames())
-        names.insert(id, fund);
+    // The holdings' names and start data, read once for all of them: while the fetch runs only
+    // its own stores write, and they change neither.
+    m_rows.clear();
+    for (const FundDocument::HoldingRecord& row : doc.holdingRows(PriceAddress::fetchedColumns()))
+        if (addresses.contains(row[Col::KontoId].toInt())) m_rows.insert(row[Col::KontoId].toInt(), row);
     QMap<int, QUrl> urls;
     for (auto it = addresses.begin(); it != addresses.end(); ++it) {
-        const QString fund = names.value(it.key());
+        const QString fund = m_rows.value(it.key()).value(Col::Fond).toString();
         m_funds.insert(it.key(), fund);
         const QUrl url = PriceAddress::checkedUrl(it.value());
         // An address the file brings that is no web address is never asked.
@@ -216,20 +218,24 @@ void PriceFetch::showDone() {
 
 QString PriceFetch::store(const PriceFeed::Answer& answer) {
     if (answer.outcome != PriceFeed::Outcome::Answered) return outcomeText(answer);
-    const auto holding = PriceAddress::holding(doc, answer.id);
+    const auto row = m_rows.constFind(answer.id);
+    const auto holding =
+        row == m_rows.cend() ? std::nullopt : PriceAddress::holding(*row, doc.newestPoint(answer.id));
     if (!holding) return QStringLiteral("innehavet saknar startdata");
     const CsvTable::Table table = CsvTable::parse(answer.body);
     if (table.error != CsvTable::Error::None)
         return QStringLiteral("inga kurser i svaret (") + ImportTexts::tableError(table.error) +
                QStringLiteral(")");
-    PriceHistory::Plan plan = PriceHistory::plan(table, *holding, Clock::today());
+    // Only the days after the holding's newest point are read further than their date.
+    PriceHistory::Options newDays;
+    if (!holding->stored.isEmpty()) newDays.afterDay = PriceAddress::newestDay(*holding);
+    PriceHistory::Plan plan = PriceHistory::plan(table, *holding, Clock::today(), newDays);
     if (plan.error != PriceHistory::Error::None)
         return QStringLiteral("inga kurser i svaret (") + ImportTexts::planError(plan.error) +
                QStringLiteral(")");
     // Nobody can be asked which order the dates are in, so dates that leave it open are not guessed.
     if (plan.orderOpen) return QStringLiteral("svarets datum visar inte om dagen eller månaden står först");
-    const bool anyDays = !plan.days.isEmpty();
-    PriceHistory::keepDaysAfter(plan, *holding, PriceAddress::newestDay(*holding));
+    const bool anyDays = !plan.days.isEmpty() || plan.passedOver > 0;
     int refused = 0;
     for (const PriceHistory::Unreadable& u : plan.unreadable)
         if (u.reason == PriceHistory::Reason::TooHigh || u.reason == PriceHistory::Reason::NotPositive)

@@ -2,9 +2,11 @@
 
 #include "platform/ui/windowparts.h"
 
+#include "document/funddocument.h"
 #include "import/pricefeed.h"
 #include "import/pricehistory.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSqlError>
 #include <QStringList>
@@ -59,8 +61,9 @@ private:
     QPointer<QProgressBar> m_bar; // the dialog's bar
     bool m_countAsked = false;    // the bar's count is set later in this turn
 
-    QMap<int, QString> m_funds;   // the names of the holdings being fetched
-    QMap<int, QString> m_summary; // a line for each holding, in the holdings' order
+    QMap<int, QString> m_funds;                     // the names of the holdings being fetched
+    QHash<int, FundDocument::HoldingRecord> m_rows; // their rows, as PriceAddress::fetchedColumns reads them
+    QMap<int, QString> m_summary;                   // a line for each holding, in the holdings' order
     int m_done = 0;
     bool m_cancelled = false;
 };

@@ -426,7 +426,7 @@ private:
 // holding, on plain sqlite3. Before the limit fetched too it was the stores alone, which are still
 // printed beside it.
 Ratio fetch(QTextStream& out, int holdings) {
-    const int NewDays = 30, FetchRuns = 5;
+    const int NewDays = 30, FetchRuns = 9;
     BenchHome home;
     // The stored points end early enough for every run's new days to lie before today.
     const QDate today = Clock::today();
@@ -467,54 +467,69 @@ Ratio fetch(QTextStream& out, int holdings) {
                         ';' + Conv::formatFixed(10.0 + ((id + d) % 5) / 10.0, 2).toLatin1() + '\n';
             server.bodies.insert(QString::number(id), body);
         }
-        timer.start();
-        mnuFetch->trigger();
-        while (!mnuFetch->isEnabled() && timer.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        QCoreApplication::processEvents();
-        const double p = timer.nsecsElapsed() / 1e6;
-
-        // The limit asks the same server for the same answers, as many at once as the program (the
-        // network's own six a host), and stores each as it comes.
-        timer.start();
-        int stored = 0, answered = 0;
+        auto runProgram = [&] {
+            timer.start();
+            mnuFetch->trigger();
+            while (!mnuFetch->isEnabled() && timer.elapsed() < 60000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents();
+            return timer.nsecsElapsed() / 1e6;
+        };
+        int stored = 0;
         qint64 storing = 0;
-        QNetworkAccessManager network;
-        for (int id = 1; id <= holdings; ++id) {
-            QNetworkReply* reply = network.get(QNetworkRequest(QUrl(server.url(id))));
-            QObject::connect(reply, &QNetworkReply::finished, &network, [&, reply, id] {
-                reply->deleteLater();
-                ++answered;
-                QElapsedTimer store;
-                store.start();
-                const QList<QByteArray> lines = reply->readAll().split('\n');
-                sqlite3_exec(floorDb, "BEGIN", nullptr, nullptr, nullptr);
-                int lastDay = 0;
-                QByteArray lastPrice;
-                for (qsizetype i = 1; i < lines.size(); ++i) {
-                    const QList<QByteArray> fields = lines[i].split(';');
-                    if (fields.size() < 2) continue;
-                    lastDay = Conv::dayNumber(QDate::fromString(QString::fromLatin1(fields[0]), Qt::ISODate));
-                    lastPrice = fields[1];
-                    const float price = QByteArray(fields[1]).replace(',', '.').toFloat();
-                    sqlite3_bind_int(insert, 1, lastDay);
-                    sqlite3_bind_int(insert, 2, int(*PriceRules::changeSince(10.0f, price)));
-                    sqlite3_bind_int(insert, 3, id);
-                    if (sqlite3_step(insert) == SQLITE_DONE) ++stored;
-                    sqlite3_reset(insert);
-                }
-                sqlite3_bind_int(latest, 1, lastDay);
-                sqlite3_bind_text(latest, 2, lastPrice.constData(), int(lastPrice.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_int(latest, 3, id);
-                sqlite3_step(latest);
-                sqlite3_reset(latest);
-                sqlite3_exec(floorDb, "COMMIT", nullptr, nullptr, nullptr);
-                storing += store.nsecsElapsed();
-            });
+        auto runLimit = [&] {
+            // The limit asks the same server for the same answers, as many at once as the program (the
+            // network's own six a host), and stores each as it comes.
+            timer.start();
+            int answered = 0;
+            QNetworkAccessManager network;
+            for (int id = 1; id <= holdings; ++id) {
+                QNetworkReply* reply = network.get(QNetworkRequest(QUrl(server.url(id))));
+                QObject::connect(reply, &QNetworkReply::finished, &network, [&, reply, id] {
+                    reply->deleteLater();
+                    ++answered;
+                    QElapsedTimer store;
+                    store.start();
+                    const QList<QByteArray> lines = reply->readAll().split('\n');
+                    sqlite3_exec(floorDb, "BEGIN", nullptr, nullptr, nullptr);
+                    int lastDay = 0;
+                    QByteArray lastPrice;
+                    for (qsizetype i = 1; i < lines.size(); ++i) {
+                        const QList<QByteArray> fields = lines[i].split(';');
+                        if (fields.size() < 2) continue;
+                        lastDay =
+                            Conv::dayNumber(QDate::fromString(QString::fromLatin1(fields[0]), Qt::ISODate));
+                        lastPrice = fields[1];
+                        const float price = QByteArray(fields[1]).replace(',', '.').toFloat();
+                        sqlite3_bind_int(insert, 1, lastDay);
+                        sqlite3_bind_int(insert, 2, int(*PriceRules::changeSince(10.0f, price)));
+                        sqlite3_bind_int(insert, 3, id);
+                        if (sqlite3_step(insert) == SQLITE_DONE) ++stored;
+                        sqlite3_reset(insert);
+                    }
+                    sqlite3_bind_int(latest, 1, lastDay);
+                    sqlite3_bind_text(latest, 2, lastPrice.constData(), int(lastPrice.size()),
+                                      SQLITE_TRANSIENT);
+                    sqlite3_bind_int(latest, 3, id);
+                    sqlite3_step(latest);
+                    sqlite3_reset(latest);
+                    sqlite3_exec(floorDb, "COMMIT", nullptr, nullptr, nullptr);
+                    storing += store.nsecsElapsed();
+                });
+            }
+            while (answered < holdings && timer.elapsed() < 60000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            return timer.nsecsElapsed() / 1e6;
+        };
+        // The order swapped every run, as the other actions do.
+        double p = 0, f = 0;
+        if (run % 2 == 0) {
+            p = runProgram();
+            f = runLimit();
+        } else {
+            f = runLimit();
+            p = runProgram();
         }
-        while (answered < holdings && timer.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        const double f = timer.nsecsElapsed() / 1e6;
         if (stored != holdings * NewDays) out << "the limit stored " << stored << " days" << Qt::endl;
         if (run > 0) {
             program.append(p);

@@ -54,7 +54,8 @@ std::optional<QString> FundDocument::holdingName(int kontoId) const {
     if (!isOpen()) return std::nullopt;
     QSqlQuery q(m_db.db());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT Fond FROM FR_FONDDATA WHERE KontoId = ?"));
+    // The view's rows are the table's: the table spares the view's statement at every read.
+    q.prepare(QStringLiteral("SELECT Fond FROM FONDDATA WHERE KontoId = ?"));
     q.addBindValue(kontoId);
     if (!q.exec() || !q.next()) return std::nullopt;
     return q.value(0).toString();

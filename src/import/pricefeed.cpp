@@ -8,6 +8,7 @@
 #include <QNetworkRequest>
 #include <QSslError>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -67,6 +68,12 @@ QString networkErrorText(QNetworkReply* reply) {
     default:
         return reply->errorString();
     }
+}
+
+// What the reply has come with, up to one byte more than an answer may hold with the body so far: no
+// more is kept than is there, whatever the limit.
+QByteArray readUpToLimit(QNetworkReply* reply, const QByteArray& body) {
+    return reply->read(std::min<qint64>(reply->bytesAvailable(), CsvTable::MaxBytes + 1 - body.size()));
 }
 
 } // namespace
@@ -135,7 +142,7 @@ void PriceFeed::start(const QMap<int, QUrl>& addresses) {
         connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
             auto it = m_running.find(reply);
             if (it == m_running.end()) return;
-            it->body += reply->read(CsvTable::MaxBytes + 1 - it->body.size());
+            it->body += readUpToLimit(reply, it->body);
             if (it->body.size() > CsvTable::MaxBytes) stop(reply, Outcome::TooLarge);
         });
         connect(reply, &QNetworkReply::sslErrors, this, [this, reply](const QList<QSslError>& errors) {
@@ -189,7 +196,7 @@ void PriceFeed::onFinished(QNetworkReply* reply) {
         answer.outcome = Outcome::Unreachable;
         answer.detail = networkErrorText(reply);
     } else {
-        request.body += reply->read(CsvTable::MaxBytes + 1 - request.body.size());
+        request.body += readUpToLimit(reply, request.body);
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         // An answer shorter than it said it would be was cut off on the way.
         if (length.isValid() && request.body.size() < length.toLongLong()) {

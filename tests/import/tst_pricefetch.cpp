@@ -277,10 +277,12 @@ void TestPriceFetch::everyReasonInOneSummary() {
 }
 
 void TestPriceFetch::layoutsAndChecksOfFetchedPrices() {
-    // A US layout, newest first; a rise beyond 1000 % for Beta (start 12,5); an answer cut off.
+    // A US layout, newest first; a rise beyond 1000 % for Beta (start 12,5); an answer cut off; old days.
     server->bodies["us"] = "Date,Close/Last\n02/09/2006,$145.50\n02/01/2006,$120.00\n01/23/2006,$130.00\n";
     server->bodies["hog"] = "sep=;\nDatum;Kurs\n2006-02-09;200\n";
-    server->bodies["gammal"] = "Datum;Kurs\n2006-01-02;52\n";
+    // Delta's answer holds only days it has, one of them a price the check would refuse: not new, it
+    // is not named.
+    server->bodies["gammal"] = "Datum;Kurs\n2006-01-02;0\n2006-01-03;52\n";
     setAddresses({{1, "us"}, {3, "hog"}, {7, "avbruten"}, {12, "gammal"}});
     const QStringList summary = fetch();
     QVERIFY2(summary.contains("Alfa: 2 dagar sparade (2006-02-01 till 2006-02-09)"),

@@ -80,6 +80,12 @@ QByteArray readUpToLimit(QNetworkReply* reply, const QByteArray& body) {
 
 PriceFeed::PriceFeed(QObject* parent) : QObject(parent) {
     m_network.setCookieJar(new NoCookies(&m_network));
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        const auto replies = m_running.keys();
+        for (QNetworkReply* reply : replies)
+            stop(reply, Outcome::TimedOut);
+    });
 }
 
 PriceFeed::~PriceFeed() {
@@ -111,10 +117,6 @@ void PriceFeed::start(const QMap<int, QUrl>& addresses) {
         m_running.insert(
             reply, Request{it.key(), {}, std::nullopt, QString(), {url.adjusted(QUrl::RemoveFragment)}});
 
-        auto* timer = new QTimer(reply);
-        timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, this, [this, reply] { stop(reply, Outcome::TimedOut); });
-        timer->start(m_timeoutMs);
         connect(reply, &QNetworkReply::redirected, this, [this, reply, url](const QUrl& to) {
             // Only to http or https, and never from https down to plain http.
             const bool downgrade = url.scheme().toLower() == QLatin1String("https") &&
@@ -154,6 +156,8 @@ void PriceFeed::start(const QMap<int, QUrl>& addresses) {
         });
         connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
     }
+    // Every request starts now, so one time limit ends those still running.
+    if (!m_running.isEmpty()) m_deadline.start(m_timeoutMs);
     if (m_running.isEmpty()) emit finished();
 }
 
@@ -177,6 +181,7 @@ void PriceFeed::onFinished(QNetworkReply* reply) {
     Request request = *it;
     m_running.erase(it);
     reply->deleteLater();
+    if (m_running.isEmpty()) m_deadline.stop();
 
     Answer answer{request.id, Outcome::Answered, {}, request.detail};
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -422,9 +422,10 @@ private:
 // "Hämta kurser" for every holding, each answer with 30 new days, from the menu to its summary,
 // beside the same answers fetched from the same server with a plain QNetworkAccessManager (the
 // bytes must come over the network for both), each parsed minimally as it comes and its days stored
-// with one prepared INSERT and the holding's latest figures with one UPDATE, a transaction per
-// holding, on plain sqlite3. Before the limit fetched too it was the stores alone, which are still
-// printed beside it.
+// with one prepared INSERT, each day's price as it was given with another into the exact prices'
+// table (rows the file must get from both), and the holding's latest figures with one UPDATE, a
+// transaction per holding, on plain sqlite3. Before, the limit was the stores alone without the
+// exact prices; its stores are still printed beside it.
 Ratio fetch(QTextStream& out, int holdings) {
     const int NewDays = 30, FetchRuns = 9;
     BenchHome home;
@@ -448,10 +449,17 @@ Ratio fetch(QTextStream& out, int holdings) {
 
     sqlite3* floorDb = nullptr;
     sqlite3_open(QFile::encodeName(floorPath).constData(), &floorDb);
-    sqlite3_stmt *insert = nullptr, *latest = nullptr;
+    // Each price is also kept as it was given, in the program's table of exact prices.
+    sqlite3_exec(floorDb,
+                 "CREATE TABLE IF NOT EXISTS KURSER (KontoId INTEGER NOT NULL, XCord INTEGER NOT NULL, "
+                 "Kurs REAL NOT NULL, PRIMARY KEY (KontoId, XCord)) WITHOUT ROWID",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt *insert = nullptr, *latest = nullptr, *exact = nullptr;
     sqlite3_prepare_v2(floorDb,
                        "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES ('123 456', ?, ?, ?)",
                        -1, &insert, nullptr);
+    sqlite3_prepare_v2(floorDb, "INSERT INTO KURSER (KontoId, XCord, Kurs) VALUES (?, ?, ?)", -1, &exact,
+                       nullptr);
     sqlite3_prepare_v2(floorDb, "UPDATE FONDDATA SET SenasteDatum = ?, SenasteKurs = ? WHERE KontoId = ?", -1,
                        &latest, nullptr);
 
@@ -506,6 +514,11 @@ Ratio fetch(QTextStream& out, int holdings) {
                         sqlite3_bind_int(insert, 3, id);
                         if (sqlite3_step(insert) == SQLITE_DONE) ++stored;
                         sqlite3_reset(insert);
+                        sqlite3_bind_int(exact, 1, id);
+                        sqlite3_bind_int(exact, 2, lastDay);
+                        sqlite3_bind_double(exact, 3, QByteArray(fields[1]).replace(',', '.').toDouble());
+                        sqlite3_step(exact);
+                        sqlite3_reset(exact);
                     }
                     sqlite3_bind_int(latest, 1, lastDay);
                     sqlite3_bind_text(latest, 2, lastPrice.constData(), int(lastPrice.size()),
@@ -539,6 +552,7 @@ Ratio fetch(QTextStream& out, int holdings) {
     }
     sqlite3_finalize(insert);
     sqlite3_finalize(latest);
+    sqlite3_finalize(exact);
     sqlite3_close(floorDb);
     const qint64 points = rowCount(home.path, QStringLiteral("PLOTTDATA"));
     out << "==== \"Hämta kurser\", " << holdings << " holdings of " << Days / 365 << " years, " << NewDays

@@ -45,6 +45,7 @@
 #include <QTextStream>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <sqlite3.h>
 
 using namespace LimitDrawing;
@@ -200,9 +201,20 @@ public:
         c.mnuTotal->trigger();
         auto* list = w.findChild<QListWidget*>(QStringLiteral("lstTotal"));
         auto* label = w.findChild<QWidget*>(QStringLiteral("lblTotal"));
-        QLabel limitLabel;
-        limitLabel.resize(label->size());
-        limitLabel.show();
+        // The limit's panel: the same list of names, in which "Alla" is chosen, as the window
+        // shows it, and the label.
+        QWidget limitPanel;
+        limitPanel.resize(c.panTotal->size());
+        QListWidget limitList(&limitPanel);
+        limitList.setGeometry(list->geometry());
+        limitList.setFont(list->font());
+        for (int row = 0; row < list->count(); ++row)
+            limitList.addItem(list->item(row)->text());
+        QLabel limitLabel(&limitPanel);
+        limitLabel.setGeometry(label->geometry());
+        limitPanel.show();
+        // A window not yet on the screen paints nothing.
+        if (!QTest::qWaitForWindowExposed(&limitPanel)) out << "the limit's panel was not shown" << Qt::endl;
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("totals"));
         db.setDatabaseName(path);
         db.open();
@@ -214,6 +226,7 @@ public:
                 label->repaint();
             },
             [&](int) {
+                limitList.setCurrentRow(limitList.count() - 1);
                 // One read of the holdings, grouped by holder, and the same sums.
                 QSqlQuery q(db);
                 q.setForwardOnly(true);
@@ -241,6 +254,7 @@ public:
             [&](int) {
                 const QSignalBlocker quiet(list);
                 list->setCurrentRow(-1);
+                limitList.setCurrentRow(-1);
             });
         db.close();
         db = QSqlDatabase();
@@ -332,23 +346,44 @@ public:
         };
         const QPointF fromUser = toUser(from);
         auto at = [&](int run) { return QPoint(pic->width() / 2 + (run % 2) * 40, pic->height() / 3 + run); };
+        // The diagram's year labels over the kept image, as the diagram shows them: the limit paints
+        // them too.
+        std::vector<std::unique_ptr<QLabel>> years;
+        for (const char* name : {"lbLeftYear", "lblRightYear"}) {
+            const auto* year = pic->findChild<QLabel*>(QLatin1String(name));
+            auto& twin = years.emplace_back(std::make_unique<QLabel>(year->text(), &view));
+            twin->setGeometry(year->geometry());
+            twin->setFont(year->font());
+            twin->setAlignment(year->alignment());
+            twin->setVisible(year->isVisible());
+        }
+        view.xLabel->raise();
+        view.yLabel->raise();
+        const QRect xRoom = view.xLabel->geometry(), yRoom = view.yLabel->geometry();
         measure(
             QStringLiteral("Shift+drag, one pointer move"),
             [&](int run) {
                 QMouseEvent move(QEvent::MouseMove, at(run), pic->mapToGlobal(at(run)), Qt::NoButton,
                                  Qt::LeftButton, Qt::ShiftModifier);
                 QCoreApplication::sendEvent(pic, &move);
+                // The readout's labels are the diagram's children: its repaint paints them.
                 pic->repaint();
-                c.lblXCord->repaint();
-                c.lblYCord->repaint();
             },
             [&](int run) {
                 const QPointF u = toUser(at(run));
                 view.xLabel->setText(MeasureReadout::spanText(w.state().LeftEdgeX, fromUser.x(), u.x()));
                 view.yLabel->setText(MeasureReadout::changeText(fromUser.x(), fromUser.y(), u.x(), u.y()));
+                // Each text whole, as the window shows it: a label as wide as its text needs, the
+                // left one growing to the right, the right one to the left.
+                const int xWidth = std::max(xRoom.width(), view.xLabel->sizeHint().width());
+                view.xLabel->setGeometry(xRoom.x(), xRoom.y(), xWidth, xRoom.height());
+                const int yWidth = std::max(yRoom.width(), view.yLabel->sizeHint().width());
+                view.yLabel->setGeometry(yRoom.right() + 1 - yWidth, yRoom.y(), yWidth, yRoom.height());
                 view.crosshair = at(run);
                 view.repaint();
             });
+        view.xLabel->setGeometry(xRoom);
+        view.yLabel->setGeometry(yRoom);
         out << "  readout: program \"" << c.lblXCord->text() << "\" \"" << c.lblYCord->text()
             << "\"; limit \"" << view.xLabel->text() << "\" \"" << view.yLabel->text() << "\"" << Qt::endl;
         QTest::mouseRelease(pic, Qt::LeftButton, Qt::ShiftModifier, at(Runs));

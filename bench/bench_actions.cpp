@@ -7,7 +7,8 @@
 // - a typed price to the repainted diagram, beside the commit of that one point on plain sqlite3 and
 //   one redraw of its curve from memory;
 // - a pointer move of a Shift+drag, beside the readout's texts over the kept image;
-// - opening a file (its check and its connection), beside an index seek on plain sqlite3.
+// - opening a file (its check and its connection), beside the same lock and judging reads on plain
+//   sqlite3.
 // Where the program draws, its picture is compared with the limit's pixel for pixel.
 // Run with QT_QPA_PLATFORM=offscreen; bench_actions <holdings> runs one file alone, bench_actions fetch
 // "Hämta kurser" alone.
@@ -44,9 +45,11 @@
 #include <QTest>
 #include <QTextStream>
 #include <QWidget>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace LimitDrawing;
 
@@ -395,22 +398,51 @@ public:
         QFile::remove(copy);
         QFile::copy(path, copy);
         const QByteArray name = QFile::encodeName(copy);
+        // The limit does what the program must do to open the file safely, in the plainest way: the
+        // lock on the byte that keeps a second window from writing, and in one read of plain sqlite3
+        // the schema to judge the file by, the least and greatest ids (the least point id is the index
+        // seek the limit made before), and the longest record of the holdings.
+        auto step = [](sqlite3* db, const char* sql) {
+            sqlite3_stmt* q = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &q, nullptr);
+            while (sqlite3_step(q) == SQLITE_ROW)
+                sqlite3_column_text(q, 0);
+            sqlite3_finalize(q);
+        };
+        // A fifth of a millisecond is timed ten times a run, so that one slow turn of the machine
+        // weighs less.
+        const int Opens = 10;
         measure(
-            QStringLiteral("opening a file: its check and its connection"),
+            QStringLiteral("opening a file: its check and its connection, ten times"),
             [&](int) {
-                if (FundDb::check(copy) != FundDb::Refusal::None) out << "the copy was refused" << Qt::endl;
-                FundDb db;
-                db.open(copy);
+                for (int i = 0; i < Opens; ++i) {
+                    if (FundDb::check(copy) != FundDb::Refusal::None)
+                        out << "the copy was refused" << Qt::endl;
+                    FundDb db;
+                    db.open(copy);
+                }
             },
             [&](int) {
-                sqlite3* db = nullptr;
-                sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-                sqlite3_stmt* q = nullptr;
-                sqlite3_prepare_v2(db, "SELECT KontoId FROM PLOTTDATA ORDER BY KontoId LIMIT 1", -1, &q,
-                                   nullptr);
-                sqlite3_step(q);
-                sqlite3_finalize(q);
-                sqlite3_close(db);
+                for (int i = 0; i < Opens; ++i) {
+                    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+                    struct flock byte {};
+                    byte.l_type = F_WRLCK;
+                    byte.l_whence = SEEK_SET;
+                    byte.l_start = 0x40000300;
+                    byte.l_len = 1;
+                    ::fcntl(fd, F_OFD_SETLK, &byte);
+                    sqlite3* db = nullptr;
+                    sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+                    step(db, "BEGIN");
+                    step(db, "SELECT type, name, tbl_name, sql FROM sqlite_master");
+                    step(db,
+                         "SELECT (SELECT min(KontoId) FROM FONDDATA), (SELECT max(KontoId) FROM FONDDATA), "
+                         "(SELECT min(KontoId) FROM PLOTTDATA), (SELECT max(KontoId) FROM PLOTTDATA)");
+                    step(db, "SELECT max(mx_payload) FROM dbstat('main', 1) WHERE name = 'FONDDATA'");
+                    step(db, "COMMIT");
+                    sqlite3_close(db);
+                    ::close(fd);
+                }
             });
         QFile::remove(copy);
     }

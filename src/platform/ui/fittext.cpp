@@ -33,6 +33,24 @@ void fit(QWidget* widget, const std::function<bool(const QFont&)>& fits) {
     widget->setProperty(FittedSize, widget->font().pointSizeF());
 }
 
+QStyleOptionGroupBox groupBoxOption(const QGroupBox* frame, const QFont& font) {
+    QStyleOptionGroupBox option;
+    option.initFrom(frame);
+    option.fontMetrics = QFontMetrics(font);
+    option.text = frame->title();
+    option.textAlignment = frame->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return option;
+}
+
+// The strip across the frame down to the bottom of its caption.
+QRect captionStrip(const QGroupBox* frame) {
+    const QStyleOptionGroupBox option = groupBoxOption(frame, frame->font());
+    const QRect caption =
+        frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+    return QRect(0, 0, frame->width(), caption.bottom() + 1);
+}
+
 } // namespace
 
 namespace FitText {
@@ -45,18 +63,27 @@ void label(QLabel* label) {
 
 void title(QGroupBox* frame) {
     fit(frame, [&](const QFont& font) {
-        QStyleOptionGroupBox option;
-        option.initFrom(frame);
-        option.fontMetrics = QFontMetrics(font);
-        option.text = frame->title();
-        option.textAlignment = frame->alignment();
-        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QStyleOptionGroupBox option = groupBoxOption(frame, font);
         const QRect room =
             frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
         // A blank at the end shows nothing, cut or not.
         return frame->rect().contains(room) &&
                option.fontMetrics.horizontalAdvance(option.text.trimmed()) <= room.width();
     });
+}
+
+void setTitle(QGroupBox* frame, const QString& title) {
+    if (frame->title() != title) {
+        // The group box would repaint itself whole, every figure in it; the caption's strip
+        // before and after is all that changes, while the caption keeps its font.
+        const QRect before = captionStrip(frame);
+        frame->setAttribute(Qt::WA_UpdatesDisabled);
+        frame->setTitle(title);
+        frame->setAttribute(Qt::WA_UpdatesDisabled, false);
+        frame->update(before.united(captionStrip(frame)));
+    }
+    // A font fitted anew repaints the frame whole.
+    FitText::title(frame);
 }
 
 void refit(QWidget* widget) {

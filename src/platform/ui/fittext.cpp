@@ -15,11 +15,17 @@ constexpr double SmallestShare = 0.5;
 constexpr double Step = 0.25;
 const char* const FittedSize = "fitTextPointSize";
 const char* const OwnSize = "fitTextOwnPointSize";
+const char* const FittedFor = "fitTextFittedFor";
 
-// The largest font, down from the control's own size, in which fits() holds.
-void fit(QWidget* widget, const std::function<bool(const QFont&)>& fits) {
+// The largest font, down from the control's own size, in which fits() holds; `what` names the
+// text and its room, and the same text in the same room and font fits as it did.
+void fit(QWidget* widget, const QString& what, const std::function<bool(const QFont&)>& fits) {
     // A font changed since the last fit (the window scaled to the screen) is the control's own.
     const double current = widget->font().pointSizeF();
+    auto fittedFor = [&] { return what + QChar(0) + widget->font().key(); };
+    if (widget->property(FittedSize).toDouble() == current &&
+        widget->property(FittedFor).toString() == fittedFor())
+        return;
     if (widget->property(FittedSize).toDouble() != current) widget->setProperty(OwnSize, current);
     const double ownSize = widget->property(OwnSize).toDouble();
     QFont font = widget->font();
@@ -31,6 +37,7 @@ void fit(QWidget* widget, const std::function<bool(const QFont&)>& fits) {
     }
     if (size != current) widget->setFont(font);
     widget->setProperty(FittedSize, widget->font().pointSizeF());
+    widget->setProperty(FittedFor, fittedFor());
 }
 
 QStyleOptionGroupBox groupBoxOption(const QGroupBox* frame, const QFont& font) {
@@ -57,12 +64,14 @@ namespace FitText {
 
 void label(QLabel* label) {
     const int room = label->contentsRect().width() - 2 * label->margin();
-    fit(label,
+    fit(label, label->text() + QChar(0) + QString::number(room),
         [&](const QFont& font) { return QFontMetrics(font).horizontalAdvance(label->text()) <= room; });
 }
 
 void title(QGroupBox* frame) {
-    fit(frame, [&](const QFont& font) {
+    const QString what = frame->title() + QChar(0) + QString::number(frame->width()) + QChar(0) +
+                         QString::number(frame->height()) + QChar(0) + QString::number(frame->alignment());
+    fit(frame, what, [&](const QFont& font) {
         const QStyleOptionGroupBox option = groupBoxOption(frame, font);
         const QRect room =
             frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);

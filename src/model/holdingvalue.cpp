@@ -2,6 +2,8 @@
 
 #include "platform/conversions.h"
 
+#include <cmath>
+
 namespace HoldingValue {
 
 namespace {
@@ -16,7 +18,7 @@ std::optional<double> numberOf(const QVariant& v) {
     }
     bool ok = false;
     number = v.toDouble(&ok);
-    return ok ? std::optional<double>(number) : std::nullopt;
+    return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
 }
 
 } // namespace
@@ -24,7 +26,9 @@ std::optional<double> numberOf(const QVariant& v) {
 std::optional<double> value(const QVariant& shares, const QVariant& price) {
     const auto s = numberOf(shares), p = numberOf(price);
     if (!s || !p) return std::nullopt;
-    return *s * *p;
+    // Shares and a price whose product no number holds have no value to show.
+    const double product = *s * *p;
+    return std::isfinite(product) ? std::optional<double>(product) : std::nullopt;
 }
 
 QString text(const QVariant& shares, const QVariant& price) {

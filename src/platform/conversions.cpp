@@ -137,6 +137,8 @@ double roundHalfEven(double value, int decimals) {
     if (!std::isfinite(value)) return value;
     const double scale = std::pow(10.0, decimals);
     const double scaled = value * scale;
+    // A value too large for its decimals has none to round.
+    if (!std::isfinite(scaled)) return value;
     const double below = std::floor(scaled);
     const double rest = scaled - below;
     double r = below;

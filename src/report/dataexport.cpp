@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QSaveFile>
 #include <QSqlError>
+#include <cmath>
 
 namespace DataExport {
 
@@ -76,6 +77,8 @@ std::optional<double> startPrice(const QVariant& kursKr, const QString& startDat
 }
 
 QString numberField(double value, int decimals) {
+    // A stored figure no number holds (an overflow kept by another program) is left empty.
+    if (!std::isfinite(value)) return QString();
     return withoutTrailingZeros(Conv::formatFixed(Conv::roundHalfEven(value, decimals), decimals));
 }
 

@@ -52,6 +52,7 @@ private slots:
     void priceFileForSpreadsheets();
     void pricesOfAMissingHolding();
     void registerOfAllHoldings();
+    void registerOfFiguresNoNumberHolds();
     void diagramAsPng();
     void failedWriteLeavesNothing();
 };
@@ -152,6 +153,28 @@ void TestDataExport::registerOfAllHoldings() {
     QCOMPARE(table.records[3].fields[10], QStringLiteral("'-Bo"));
     // A stored figure stays a number, also below zero.
     QCOMPARE(table.records[3].fields.mid(12), (QStringList{"0,88", "-12"}));
+}
+
+// Figures another program stored beyond any number (an overflow) or too large for their decimals
+// come out empty or whole, never as "inf".
+void TestDataExport::registerOfFiguresNoNumberHolds() {
+    FundFixture fx;
+    const QString file = fx.makeTemplate(
+        "Fonder.mdb", {holding(1, "Överfull", "1e999", "Anna Tarka"), holding(2, "Enorm", "1e300", "Bo"),
+                       "UPDATE FONDDATA SET Fondandelar = 1e300 WHERE KontoId = 2"});
+    QString error;
+    const QStringList lines = DataExport::registerLines(*opened(file), &error);
+    QVERIFY2(lines.size() == 3, qPrintable(error));
+    const CsvTable::Table table = CsvTable::parse(DataExport::document(lines));
+    QCOMPARE(table.records.size(), 3);
+    for (const CsvTable::Record& r : table.records)
+        for (const QString& field : r.fields)
+            QVERIFY2(!field.contains(QLatin1String("inf"), Qt::CaseInsensitive), qPrintable(field));
+    // No price: no value; the shares as stored.
+    QCOMPARE(table.records[1].fields.mid(4, 3), (QStringList{"850,5", "", ""}));
+    // A price and shares too large for their decimals stay whole; their product holds no number.
+    QCOMPARE(table.records[2].fields[5], QString(QLatin1Char('1') + QString(300, QLatin1Char('0'))));
+    QCOMPARE(table.records[2].fields[6], QString());
 }
 
 void TestDataExport::diagramAsPng() {

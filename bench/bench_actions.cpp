@@ -3,7 +3,8 @@
 // - "Visa Alla" (Ctrl+A) from one curve shown, to the repainted diagram, beside one drawing of the
 //   final picture from memory;
 // - the totals of "Alla", beside one read of FONDDATA and the same sums;
-// - choosing the first and the last line of the fund list (Home, End), beside the one-curve picture;
+// - choosing the first and the last line of the fund list (Home, End), beside the one-curve picture
+//   with the holding's texts in plain labels and the same key in a plain list;
 // - a typed price to the repainted diagram, beside the commit of that one point on plain sqlite3 and
 //   one redraw of its curve from memory;
 // - a pointer move of a Shift+drag, beside the readout's texts over the kept image;
@@ -326,6 +327,10 @@ public:
             QCoreApplication::processEvents();
             *holding = shownNow();
         }
+        // The window must show the holding's texts and the list's chosen line as well as its curve:
+        // the limit shows them in plain widgets. With the picture alone for a limit the program
+        // stood at 3.8, 6.1 and 5.4 times it at 10, 99 and 500 holdings before its labels and list
+        // did less, and at about 3.2, 4.1 and 4.3 times it after.
         LimitTexts texts(w, shown, *c.fraStartData, *c.shaPlottColor, *c.lstFonder);
         measure(
             QStringLiteral("choosing a line of the fund list, Home and End"),

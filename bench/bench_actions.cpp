@@ -133,9 +133,16 @@ public:
         QTest::keyClick(list, line == 0 ? Qt::Key_Home : Qt::Key_End);
         QCoreApplication::processEvents();
     }
-    QVector<QLabel*> labels;
+    /// The labels' texts and the caption.
+    QStringList texts() const {
+        QStringList shown;
+        for (const QLabel* label : labels)
+            shown << label->text();
+        return shown << caption->text();
+    }
 
 private:
+    QVector<QLabel*> labels;
     QLabel* copyOf(const QWidget& window, const QLabel& label) {
         auto* copy = new QLabel(this);
         copy->setGeometry(QRect(label.mapTo(&window, QPoint()), label.size()));
@@ -329,8 +336,8 @@ public:
         }
         // The window must show the holding's texts and the list's chosen line as well as its curve:
         // the limit shows them in plain widgets. With the picture alone for a limit the program
-        // stood at 3.8, 6.1 and 5.4 times it at 10, 99 and 500 holdings before its labels and list
-        // did less, and at about 3.2, 4.1 and 4.3 times it after.
+        // stood at 3.8, 6.1 and 5.4 times it at 10, 99 and 500 holdings before its labels did
+        // less, and at about 3.4, 4.7 and 4.9 times it after.
         LimitTexts texts(w, shown, *c.fraStartData, *c.shaPlottColor, *c.lstFonder);
         measure(
             QStringLiteral("choosing a line of the fund list, Home and End"),
@@ -346,10 +353,8 @@ public:
             });
         comparePictures(QStringLiteral("the chosen holding's curve"));
         const LimitTexts::Shown now = shownNow();
-        QStringList limitTexts;
-        for (QLabel* label : std::as_const(texts.labels))
-            limitTexts << label->text();
-        out << "  the holding's texts: " << (now.texts == limitTexts ? "the same" : "differing") << Qt::endl;
+        out << "  the holding's texts: "
+            << (now.texts + QStringList{now.caption} == texts.texts() ? "the same" : "differing") << Qt::endl;
     }
 
     void typedPrice() {

@@ -8,7 +8,8 @@
 // - a typed price to the repainted diagram, beside the commit of that one point on plain sqlite3 and
 //   one redraw of its curve from memory;
 // - a pointer move of a Shift+drag, beside the readout's texts over the kept image;
-// - opening a file (its check and its connection), beside an index seek on plain sqlite3.
+// - opening a file (its check and its connection), beside the same lock and judging reads on plain
+//   sqlite3.
 // Where the program draws, its picture is compared with the limit's pixel for pixel.
 // Run with QT_QPA_PLATFORM=offscreen; bench_actions <holdings> runs one file alone.
 
@@ -43,8 +44,11 @@
 #include <QTest>
 #include <QTextStream>
 #include <QWidget>
+#include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace LimitDrawing;
 
@@ -265,9 +269,20 @@ public:
         c.mnuTotal->trigger();
         auto* list = w.findChild<QListWidget*>(QStringLiteral("lstTotal"));
         auto* label = w.findChild<QWidget*>(QStringLiteral("lblTotal"));
-        QLabel limitLabel;
-        limitLabel.resize(label->size());
-        limitLabel.show();
+        // The limit's panel: the same list of names, in which "Alla" is chosen, as the window
+        // shows it, and the label.
+        QWidget limitPanel;
+        limitPanel.resize(c.panTotal->size());
+        QListWidget limitList(&limitPanel);
+        limitList.setGeometry(list->geometry());
+        limitList.setFont(list->font());
+        for (int row = 0; row < list->count(); ++row)
+            limitList.addItem(list->item(row)->text());
+        QLabel limitLabel(&limitPanel);
+        limitLabel.setGeometry(label->geometry());
+        limitPanel.show();
+        // A window not yet on the screen paints nothing.
+        if (!QTest::qWaitForWindowExposed(&limitPanel)) out << "the limit's panel was not shown" << Qt::endl;
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("totals"));
         db.setDatabaseName(path);
         db.open();
@@ -279,6 +294,7 @@ public:
                 label->repaint();
             },
             [&](int) {
+                limitList.setCurrentRow(limitList.count() - 1);
                 // One read of the holdings, grouped by holder, and the same sums.
                 QSqlQuery q(db);
                 q.setForwardOnly(true);
@@ -306,6 +322,7 @@ public:
             [&](int) {
                 const QSignalBlocker quiet(list);
                 list->setCurrentRow(-1);
+                limitList.setCurrentRow(-1);
             });
         db.close();
         db = QSqlDatabase();
@@ -425,23 +442,44 @@ public:
         };
         const QPointF fromUser = toUser(from);
         auto at = [&](int run) { return QPoint(pic->width() / 2 + (run % 2) * 40, pic->height() / 3 + run); };
+        // The diagram's year labels over the kept image, as the diagram shows them: the limit paints
+        // them too.
+        std::vector<std::unique_ptr<QLabel>> years;
+        for (const char* name : {"lbLeftYear", "lblRightYear"}) {
+            const auto* year = pic->findChild<QLabel*>(QLatin1String(name));
+            auto& twin = years.emplace_back(std::make_unique<QLabel>(year->text(), &view));
+            twin->setGeometry(year->geometry());
+            twin->setFont(year->font());
+            twin->setAlignment(year->alignment());
+            twin->setVisible(year->isVisible());
+        }
+        view.xLabel->raise();
+        view.yLabel->raise();
+        const QRect xRoom = view.xLabel->geometry(), yRoom = view.yLabel->geometry();
         measure(
             QStringLiteral("Shift+drag, one pointer move"),
             [&](int run) {
                 QMouseEvent move(QEvent::MouseMove, at(run), pic->mapToGlobal(at(run)), Qt::NoButton,
                                  Qt::LeftButton, Qt::ShiftModifier);
                 QCoreApplication::sendEvent(pic, &move);
+                // The readout's labels are the diagram's children: its repaint paints them.
                 pic->repaint();
-                c.lblXCord->repaint();
-                c.lblYCord->repaint();
             },
             [&](int run) {
                 const QPointF u = toUser(at(run));
                 view.xLabel->setText(MeasureReadout::spanText(w.state().LeftEdgeX, fromUser.x(), u.x()));
                 view.yLabel->setText(MeasureReadout::changeText(fromUser.x(), fromUser.y(), u.x(), u.y()));
+                // Each text whole, as the window shows it: a label as wide as its text needs, the
+                // left one growing to the right, the right one to the left.
+                const int xWidth = std::max(xRoom.width(), view.xLabel->sizeHint().width());
+                view.xLabel->setGeometry(xRoom.x(), xRoom.y(), xWidth, xRoom.height());
+                const int yWidth = std::max(yRoom.width(), view.yLabel->sizeHint().width());
+                view.yLabel->setGeometry(yRoom.right() + 1 - yWidth, yRoom.y(), yWidth, yRoom.height());
                 view.crosshair = at(run);
                 view.repaint();
             });
+        view.xLabel->setGeometry(xRoom);
+        view.yLabel->setGeometry(yRoom);
         out << "  readout: program \"" << c.lblXCord->text() << "\" \"" << c.lblYCord->text()
             << "\"; limit \"" << view.xLabel->text() << "\" \"" << view.yLabel->text() << "\"" << Qt::endl;
         QTest::mouseRelease(pic, Qt::LeftButton, Qt::ShiftModifier, at(Runs));
@@ -453,22 +491,51 @@ public:
         QFile::remove(copy);
         QFile::copy(path, copy);
         const QByteArray name = QFile::encodeName(copy);
+        // The limit does what the program must do to open the file safely, in the plainest way: the
+        // lock on the byte that keeps a second window from writing, and in one read of plain sqlite3
+        // the schema to judge the file by, the least and greatest ids (the least point id is the index
+        // seek the limit made before), and the longest record of the holdings.
+        auto step = [](sqlite3* db, const char* sql) {
+            sqlite3_stmt* q = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &q, nullptr);
+            while (sqlite3_step(q) == SQLITE_ROW)
+                sqlite3_column_text(q, 0);
+            sqlite3_finalize(q);
+        };
+        // A fifth of a millisecond is timed ten times a run, so that one slow turn of the machine
+        // weighs less.
+        const int Opens = 10;
         measure(
-            QStringLiteral("opening a file: its check and its connection"),
+            QStringLiteral("opening a file: its check and its connection, ten times"),
             [&](int) {
-                if (FundDb::check(copy) != FundDb::Refusal::None) out << "the copy was refused" << Qt::endl;
-                FundDb db;
-                db.open(copy);
+                for (int i = 0; i < Opens; ++i) {
+                    if (FundDb::check(copy) != FundDb::Refusal::None)
+                        out << "the copy was refused" << Qt::endl;
+                    FundDb db;
+                    db.open(copy);
+                }
             },
             [&](int) {
-                sqlite3* db = nullptr;
-                sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-                sqlite3_stmt* q = nullptr;
-                sqlite3_prepare_v2(db, "SELECT KontoId FROM PLOTTDATA ORDER BY KontoId LIMIT 1", -1, &q,
-                                   nullptr);
-                sqlite3_step(q);
-                sqlite3_finalize(q);
-                sqlite3_close(db);
+                for (int i = 0; i < Opens; ++i) {
+                    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+                    struct flock byte {};
+                    byte.l_type = F_WRLCK;
+                    byte.l_whence = SEEK_SET;
+                    byte.l_start = 0x40000300;
+                    byte.l_len = 1;
+                    ::fcntl(fd, F_OFD_SETLK, &byte);
+                    sqlite3* db = nullptr;
+                    sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+                    step(db, "BEGIN");
+                    step(db, "SELECT type, name, tbl_name, sql FROM sqlite_master");
+                    step(db,
+                         "SELECT (SELECT min(KontoId) FROM FONDDATA), (SELECT max(KontoId) FROM FONDDATA), "
+                         "(SELECT min(KontoId) FROM PLOTTDATA), (SELECT max(KontoId) FROM PLOTTDATA)");
+                    step(db, "SELECT max(mx_payload) FROM dbstat('main', 1) WHERE name = 'FONDDATA'");
+                    step(db, "COMMIT");
+                    sqlite3_close(db);
+                    ::close(fd);
+                }
             });
         QFile::remove(copy);
     }

@@ -100,8 +100,8 @@ void FrmVesk::HidePanels() {
     m_panels->HidePanels();
 }
 
-void FrmVesk::ClearFundInfo() {
-    m_panels->ClearFundInfo();
+void FrmVesk::ClearFundInfo(PendingEvents pending) {
+    m_panels->ClearFundInfo(pending);
 }
 
 void FrmVesk::cmdVeskData_Click() {

@@ -67,7 +67,7 @@ private:
 
     // The window's routines, for the subsystems.
     void HidePanels() override;
-    void ClearFundInfo() override;
+    void ClearFundInfo(PendingEvents pending = PendingEvents::Run) override;
     void cmdVeskData_Click() override;
     void reloadFundData() override;
     void setMenusEnabled(bool enabled) override;

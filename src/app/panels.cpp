@@ -46,7 +46,7 @@ void Panels::HidePanels() {
     if (c.panDiagram->isVisible()) c.picDiagram->setFocus();
 }
 
-void Panels::ClearFundInfo() {
+void Panels::ClearFundInfo(WindowRoutines::PendingEvents pending) {
     c.staBar->setText(StatusBar::FundName, "Fond");
     c.staBar->setText(StatusBar::StartPrice, "Startkurs : ");
     c.staBar->setText(StatusBar::LatestPrice, "Senaste : ");
@@ -69,7 +69,7 @@ void Panels::ClearFundInfo() {
     for (int k = 0; k < FundInfo::Count; ++k)
         if (k != FundInfo::NyttVesk) c.lblFraData[k]->setText("");
     ListColours::setSwatch(c.shaPlottColor, QColor(192, 192, 192));
-    QCoreApplication::processEvents();
+    if (pending == WindowRoutines::PendingEvents::Run) QCoreApplication::processEvents();
 }
 
 void Panels::cmdVeskData_Click() {

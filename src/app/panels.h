@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/windowparts.h"
+#include "platform/ui/windowroutines.h"
 
 #include <memory>
 
@@ -17,7 +18,7 @@ public:
     Panels(const WindowParts& p, CurveSelection& curveSelection, Holdings& holdings, Totals& totals);
     ~Panels();
     void HidePanels();
-    void ClearFundInfo();
+    void ClearFundInfo(WindowRoutines::PendingEvents pending = WindowRoutines::PendingEvents::Run);
     void cmdVeskData_Click();
     void mnuAbout_Click();
     /// The About window once it has been opened, else nothing.

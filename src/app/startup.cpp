@@ -134,6 +134,10 @@ void StartUp::Form_Load(const QSize& screenPixels) {
     st.AppFolder = AppFolder::path();
     if (!st.AppFolder.endsWith('/')) st.AppFolder += '/';
     AppFolder::install();
+    // The temporaries this run makes are noted in its own folder from the first on, the template's
+    // and the example's included.
+    TempNote::removeLeftovers(st.AppFolder);
+    TempNote::keepIn(st.AppFolder);
     FundFile::installMissing(st.AppFolder, today);
     st.ViewMode = 1;
 
@@ -157,8 +161,6 @@ void StartUp::Form_Load(const QSize& screenPixels) {
             MsgBox(CommandLine::refusalText(given, st.StartPath, why == FundDb::Refusal::Missing),
                    Dialogs::OkExclamation);
     }
-    TempNote::removeLeftovers(st.AppFolder);
-    TempNote::keepIn(st.AppFolder);
 
     // The view mode to start with.
     qint64 mode = 0;

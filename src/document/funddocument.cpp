@@ -55,6 +55,7 @@ bool FundDocument::open(const QString& path, QString* why) {
 }
 
 void FundDocument::close() {
+    m_heldRows = HeldRows();
     m_points.setDatabase(QSqlDatabase());
     m_plott.clear();
     m_basData.clear();
@@ -65,6 +66,8 @@ void FundDocument::bindDataControls() {
     if (!m_db.isOpen()) return;
     m_basData.open(m_db.db(), {"FR_FONDDATA", "KontoId", "*", "ORDER BY KontoId", {}});
     m_dataVersion = m_ownChanges = -1;
+    // A new connection may stand where the old one stood: nothing read through the old one is kept.
+    m_heldRows = HeldRows();
     // All price points are read only once something asks for them (the price point editor).
     m_plott.openLater(m_db.db(), {"PLOTTDATA", "rowid", "*", "ORDER BY KontoId,XCord", {}});
 }

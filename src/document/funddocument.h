@@ -311,4 +311,13 @@ private:
     QVector<int> m_curveIds{0};
     Chosen m_chosen;
     QVector<LeaveGuard> m_guards;
+    /// The holdings' columns last read by holdingRows, kept while the file is unchanged: the
+    /// connection, the file's version and this connection's count of changed rows they were read at.
+    struct HeldRows {
+        const void* connection = nullptr;
+        qint64 dataVersion = -1, ownChanges = -1;
+        QVector<int> columns;
+        QVector<HoldingRecord> rows;
+    };
+    mutable HeldRows m_heldRows;
 };

@@ -3,6 +3,7 @@
 #include "model/fundcolumns.h"
 #include "model/fundfile.h"
 #include "model/fundfileops.h"
+#include "model/sqlitehandle.h"
 
 #include <QSqlQuery>
 
@@ -19,6 +20,36 @@ FundDocument::HoldingRecord recordOf(const QSqlQuery& q) {
     for (int c = 0; c < row.size(); ++c)
         row[c] = q.value(c);
     return row;
+}
+
+// A column of SQLite's row as QtSql reads it: a whole number, a double, a text, bytes, or a
+// null text.
+QVariant valueOf(sqlite3_stmt* row, int column) {
+    switch (sqlite3_column_type(row, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(row, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(row, column));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(row, column)),
+                                   sqlite3_column_bytes(row, column)));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    default:
+        return QVariant(QString(static_cast<const QChar*>(sqlite3_column_text16(row, column)),
+                                sqlite3_column_bytes16(row, column) / int(sizeof(QChar))));
+    }
+}
+
+// The file's version as SQLite counts the commits of other connections; -1 on an error.
+qint64 dataVersionOf(sqlite3* h) {
+    sqlite3_stmt* q = nullptr;
+    qint64 version = -1;
+    if (sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &q, nullptr) == SQLITE_OK &&
+        sqlite3_step(q) == SQLITE_ROW)
+        version = sqlite3_column_int64(q, 0);
+    sqlite3_finalize(q);
+    return version;
 }
 
 // One whole-number answer of a query with bound values; nothing on an error.
@@ -60,19 +91,38 @@ QVector<FundDocument::HoldingRecord> FundDocument::holdingRows(const QVector<int
     QStringList names;
     for (int c : columns)
         names << all.value(c);
-    QSqlQuery q(m_db.db());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT ") + FundColumns::quotedList(names) +
-                QStringLiteral(" FROM FONDDATA ORDER BY KontoId"))) {
-        if (error) *error = q.lastError();
+    const QString sql = QStringLiteral("SELECT ") + FundColumns::quotedList(names) +
+                        QStringLiteral(" FROM FONDDATA ORDER BY KontoId");
+    // SQLite's own statement: the rows go straight into the record, each value as QtSql gives it.
+    sqlite3* h = sqliteHandleOf(m_db.db());
+    // The rows read last are the file's still when no connection has written it since: SQLite
+    // counts the commits of the others, and the rows this one changed.
+    HeldRows& held = m_heldRows;
+    const qint64 version = h ? dataVersionOf(h) : -1;
+    const qint64 ownChanges = h ? sqlite3_total_changes64(h) : -1;
+    if (version >= 0 && held.connection == h && held.dataVersion == version &&
+        held.ownChanges == ownChanges && held.columns == columns)
+        return held.rows;
+    held = HeldRows();
+    sqlite3_stmt* select = nullptr;
+    if (!h || sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &select, nullptr) != SQLITE_OK) {
+        if (error) *error = sqliteError(h);
         return rows;
     }
-    while (q.next()) {
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(select)) == SQLITE_ROW) {
         HoldingRecord row(int(all.size()));
         for (int i = 0; i < columns.size(); ++i)
-            row[columns[i]] = q.value(i);
+            row[columns[i]] = valueOf(select, i);
         rows.append(row);
     }
+    const bool done = step == SQLITE_DONE;
+    if (!done) {
+        if (error) *error = sqliteError(h);
+        rows.clear();
+    }
+    sqlite3_finalize(select);
+    if (done && version >= 0) held = HeldRows{h, version, ownChanges, columns, rows};
     return rows;
 }
 

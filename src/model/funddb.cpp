@@ -8,16 +8,20 @@
 #include "sqlscript.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QThread>
 #include <algorithm>
 #include <optional>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,13 +29,6 @@ QAtomicInt connectionCounter;
 
 QString nextConnectionName(const char* what) {
     return QStringLiteral("vesk_%1_%2").arg(QLatin1String(what)).arg(connectionCounter.fetchAndAddRelaxed(1));
-}
-
-// Every SQLite file starts with these 16 bytes; checking them first keeps SQLite away from other files.
-bool hasSqliteHeader(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    return file.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
 QSqlError ownError(const QString& text) {
@@ -71,153 +68,346 @@ struct FileStamp {
                modified == o.modified && changed == o.changed && header == o.header;
     }
     bool operator!=(const FileStamp& o) const { return !(*this == o); }
+    // A file in write-ahead mode takes its writes in its log first: its own stamp does not show them.
+    bool showsEveryWrite() const { return header.size() >= 20 && header[18] == 1 && header[19] == 1; }
 };
 
-std::optional<FileStamp> stampOf(const QString& path) {
+// The file at path as the kernel tells it, and its first bytes; what keeps a path from being
+// read as a file otherwise (Missing, NotAFile, CannotOpen).
+FundDb::Refusal stampOf(const QString& path, FileStamp* stamp) {
+    const QByteArray name = QFile::encodeName(path);
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return FileStamp{path,
-                     quint64(st.st_dev),
-                     quint64(st.st_ino),
-                     qint64(st.st_size),
-                     qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                     qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec,
-                     file.read(100)};
-}
-
-// The file last found sound, as it was then: opening it unchanged needs no second check.
-std::optional<FileStamp>& lastSound() {
-    static std::optional<FileStamp> stamp;
-    return stamp;
+    if (path.isEmpty() || ::stat(name.constData(), &st) != 0) return FundDb::Refusal::Missing;
+    if (!S_ISREG(st.st_mode)) return FundDb::Refusal::NotAFile;
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return FundDb::Refusal::CannotOpen;
+    char header[100];
+    const ssize_t n = ::fstat(fd, &st) == 0 ? ::pread(fd, header, sizeof header, 0) : -1;
+    ::close(fd);
+    if (n < 0) return FundDb::Refusal::CannotOpen;
+    *stamp = FileStamp{path,
+                       quint64(st.st_dev),
+                       quint64(st.st_ino),
+                       qint64(st.st_size),
+                       qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                       qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec,
+                       QByteArray(header, int(n))};
+    return FundDb::Refusal::None;
 }
 
 // What an SQLite error says about the file.
 FundDb::Refusal refusalOf(const QSqlError& error) {
     if (FundDb::isBusy(error)) return FundDb::Refusal::Locked;
     switch (error.nativeErrorCode().toInt() & 0xff) {
-    case 11: // SQLITE_CORRUPT
-    case 26: // SQLITE_NOTADB
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
         return FundDb::Refusal::Damaged;
     default:
         return FundDb::Refusal::CannotOpen;
     }
 }
 
-// A crash during a save leaves a hot journal beside the file; SQLite rolls it back at the
-// first read of a connection that may write, and only then is the file what it was.
-void recoverHotJournal(const QString& path) {
-    if (QFileInfo(path + QStringLiteral("-journal")).size() <= 0) return;
-    const QString name = nextConnectionName("recover");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(busyOption());
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-            q.finish();
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
+// What the last error of a connection says about the file.
+FundDb::Refusal refusalOf(sqlite3* db) {
+    return refusalOf(sqliteError(db));
 }
 
-// Checks an open connection to a file whose header says SQLite.
-FundDb::Refusal checkContent(QSqlDatabase& db) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    auto one = [&](const QString& sql) -> std::optional<qint64> {
-        if (!q.exec(sql) || !q.next()) return std::nullopt;
-        const qint64 n = q.value(0).toLongLong();
-        q.finish();
-        return n;
+// The program's own schema as a file keeps its texts, and the holdings view with its triggers as
+// one script for a connection of its own.
+struct OwnSchema {
+    QByteArray holdings;         // the holdings' table
+    QByteArray view;             // the holdings view
+    QList<QByteArray> triggers;  // the view's triggers
+    QList<QByteArray> household; // the triggers of the household's tables
+    QByteArray tempView;         // the view and its triggers made for one connection
+};
+
+const OwnSchema& ownSchema() {
+    static const OwnSchema schema = [] {
+        OwnSchema s;
+        QStringList temp;
+        for (const QString& sql : SqlScript::schemaStatements()) {
+            if (sql.startsWith(QLatin1String("CREATE TABLE FONDDATA ")))
+                s.holdings = sql.toUtf8();
+            else if (sql.startsWith(QLatin1String("CREATE VIEW")))
+                s.view = sql.toUtf8();
+            else if (sql.startsWith(QLatin1String("CREATE TRIGGER")))
+                s.triggers << sql.toUtf8();
+            if (sql.startsWith(QLatin1String("CREATE VIEW")) ||
+                sql.startsWith(QLatin1String("CREATE TRIGGER")))
+                temp << QString(sql).replace(0, 6, QStringLiteral("CREATE TEMP"));
+        }
+        for (const QString& sql : HouseholdTables::ownTriggerTexts())
+            s.household << sql.toUtf8();
+        s.tempView = temp.join(QStringLiteral(";\n")).toUtf8();
+        return s;
+    }();
+    return schema;
+}
+
+// A prepared statement, finalized when it goes; empty when it cannot be prepared.
+using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+
+Statement prepare(sqlite3* db, const QByteArray& sql) {
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &q, nullptr);
+    return Statement(q, sqlite3_finalize);
+}
+
+// The one number a statement gives; nothing when it fails.
+std::optional<qint64> one(sqlite3* db, const QByteArray& sql) {
+    const Statement q = prepare(db, sql);
+    if (!q || sqlite3_step(q.get()) != SQLITE_ROW) return std::nullopt;
+    return sqlite3_column_int64(q.get(), 0);
+}
+
+bool sameText(const unsigned char* text, const QByteArray& own) {
+    return text && qstrcmp(reinterpret_cast<const char*>(text), own.constData()) == 0;
+}
+
+// SQLite's names are one in either case of the letters A to Z.
+bool sameName(const unsigned char* name, const char* other) {
+    return name && sqlite3_stricmp(reinterpret_cast<const char*>(name), other) == 0;
+}
+
+// What the check found: why the file is refused, or whether its holdings view is the program's own.
+struct Findings {
+    FundDb::Refusal refusal = FundDb::Refusal::None;
+    bool ownView = false; // the view and every trigger on it are word for word the program's
+};
+
+// True when no value of the holdings is far longer than the program ever writes. (The price
+// points are numbers read by SQLite; scanning all of them would cost every start-up.)
+std::optional<bool> valuesFit(sqlite3* db, const QByteArray& table) {
+    // No value is longer than the record that holds it, and SQLite knows the longest record of
+    // every page without reading a value.
+    if (const Statement q = prepare(db, "SELECT EXISTS (SELECT 1 FROM dbstat('main', 1) WHERE name = ?1 AND "
+                                        "mx_payload > " +
+                                            QByteArray::number(FundDb::LongestValue) + ")")) {
+        sqlite3_bind_text(q.get(), 1, table.constData(), int(table.size()), SQLITE_STATIC);
+        if (sqlite3_step(q.get()) != SQLITE_ROW) return std::nullopt;
+        if (sqlite3_column_int(q.get(), 0) == 0) return true;
+    }
+    // A long record, or no such knowledge: every value is measured.
+    QStringList tests;
+    {
+        const Statement q = prepare(db, "SELECT name FROM pragma_table_info('FONDDATA')");
+        if (!q) return std::nullopt;
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(q.get())) == SQLITE_ROW) {
+            QString column =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 0)));
+            column.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            tests
+                << QStringLiteral("length(CAST(\"%1\" AS BLOB)) > %2").arg(column).arg(FundDb::LongestValue);
+        }
+        if (step != SQLITE_DONE) return std::nullopt;
+    }
+    if (tests.isEmpty()) return false;
+    const auto long_ = one(
+        db,
+        QStringLiteral("SELECT EXISTS (SELECT 1 FROM FONDDATA WHERE %1)").arg(tests.join(" OR ")).toUtf8());
+    if (!long_) return std::nullopt;
+    return *long_ == 0;
+}
+
+// True when every id is a whole number the program can carry: the holdings' from 1 to 2^31 - 1,
+// the points' within 32 bits.
+std::optional<bool> idsCarried(sqlite3* db, bool ownHoldings) {
+    constexpr qint64 Lowest = -2147483648LL, Highest = 2147483647;
+    // The program's own table keeps its ids as row numbers, whose least and greatest SQLite knows.
+    if (!ownHoldings) {
+        const auto bad =
+            one(db, "SELECT EXISTS (SELECT 1 FROM FONDDATA WHERE typeof(KontoId) <> 'integer' OR "
+                    "KontoId < 1 OR KontoId > 2147483647)");
+        if (!bad) return std::nullopt;
+        if (*bad) return false;
+    }
+    const Statement q =
+        prepare(db, "SELECT (SELECT min(KontoId) FROM FONDDATA), (SELECT max(KontoId) FROM "
+                    "FONDDATA), (SELECT min(KontoId) FROM PLOTTDATA), (SELECT max(KontoId) FROM "
+                    "PLOTTDATA)");
+    if (!q || sqlite3_step(q.get()) != SQLITE_ROW) return std::nullopt;
+    auto number = [&q](int column) {
+        const int type = sqlite3_column_type(q.get(), column);
+        return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
     };
-    // Whatever the file's schema calls, only harmless functions may run.
-    q.exec(QStringLiteral("PRAGMA trusted_schema = OFF"));
-    const auto tables = one(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE "
-                                           "(type = 'table' AND upper(name) IN ('FONDDATA', 'PLOTTDATA')) OR "
-                                           "(type = 'view' AND upper(name) = 'FR_FONDDATA')"));
-    if (!tables) return refusalOf(q.lastError());
-    if (*tables != 3) return FundDb::Refusal::NoFundTables;
+    auto value = [&q](int column) { return sqlite3_column_double(q.get(), column); };
+    // A least point id as text lies above every number; a greatest one must be a whole number.
+    const int highType = sqlite3_column_type(q.get(), 3);
+    return !(ownHoldings && ((number(0) && value(0) < 1) || (number(1) && value(1) > Highest))) &&
+           !(number(2) && value(2) < Lowest) && (highType == SQLITE_INTEGER || highType == SQLITE_NULL) &&
+           !(highType == SQLITE_INTEGER && sqlite3_column_int64(q.get(), 3) > Highest);
+}
+
+// Judges a file whose header says SQLite, in one read of its schema.
+Findings judge(sqlite3* db) {
+    const OwnSchema& own = ownSchema();
+    Findings f;
+    int tables = 0, ownTriggers = 0;
+    bool ownHoldings = false, ownViewText = false, otherTriggers = false, foreign = false;
+    QByteArray holdingsName;
+    {
+        const Statement q = prepare(db, "SELECT type, name, tbl_name, sql FROM sqlite_master");
+        int step = q ? SQLITE_ROW : SQLITE_ERROR;
+        while (q && (step = sqlite3_step(q.get())) == SQLITE_ROW) {
+            const unsigned char* type = sqlite3_column_text(q.get(), 0);
+            const unsigned char* name = sqlite3_column_text(q.get(), 1);
+            const unsigned char* table = sqlite3_column_text(q.get(), 2);
+            const unsigned char* sql = sqlite3_column_text(q.get(), 3);
+            const QByteArrayView kind(type ? reinterpret_cast<const char*>(type) : "");
+            if (kind == "table" && sameName(name, "FONDDATA")) {
+                ++tables;
+                holdingsName = reinterpret_cast<const char*>(name);
+                ownHoldings = sameText(sql, own.holdings);
+            } else if (kind == "table" && sameName(name, "PLOTTDATA")) {
+                ++tables;
+            } else if (kind == "view" && sameName(name, "FR_FONDDATA")) {
+                ++tables;
+                ownViewText = sameText(sql, own.view);
+            } else if (kind == "trigger" && sameName(table, "FR_FONDDATA")) {
+                // The holdings view's own triggers; any other makes the program use its own view.
+                if (std::any_of(own.triggers.begin(), own.triggers.end(),
+                                [sql](const QByteArray& t) { return sameText(sql, t); }))
+                    ++ownTriggers;
+                else
+                    otherTriggers = true;
+            } else if (kind == "trigger" && table) {
+                // The triggers of the household's tables, word for word as the program writes them;
+                // any other on a table is the file's own.
+                if (std::none_of(own.household.begin(), own.household.end(),
+                                 [sql](const QByteArray& t) { return sameText(sql, t); }))
+                    foreign = true;
+            }
+        }
+        if (step != SQLITE_DONE) return {refusalOf(db)};
+    }
+    if (tables != 3) return {FundDb::Refusal::NoFundTables};
     // Tables that only carry the names are no fund file: every column the program reads must be there,
     // named as SQLite names columns (letters A to Z in either case).
     const struct {
         const char* table;
         QStringList columns;
     } needed[] = {{"FONDDATA", FundColumns::fondData()}, {"PLOTTDATA", FundColumns::plottData()}};
-    for (const auto& n : needed) {
-        QStringList names;
-        for (QString c : n.columns)
-            names << QLatin1Char('\'') + c.replace(QLatin1Char('\''), QStringLiteral("''")) +
-                         QLatin1Char('\'');
-        const auto found = one(QStringLiteral("SELECT count(*) FROM pragma_table_info('%1') WHERE name "
-                                              "COLLATE NOCASE IN (%2)")
-                                   .arg(QLatin1String(n.table), names.join(QLatin1Char(','))));
-        if (!found) return refusalOf(q.lastError());
-        if (*found != n.columns.size()) return FundDb::Refusal::NoFundTables;
-    }
-    // The program's own triggers belong to the holdings view, and to the household's tables word
-    // for word as the program writes them; any other on a table is the file's own.
-    if (!q.exec(QStringLiteral(
-            "SELECT sql FROM sqlite_master WHERE type = 'trigger' AND upper(tbl_name) <> 'FR_FONDDATA'")))
-        return refusalOf(q.lastError());
-    const QStringList own = HouseholdTables::ownTriggerTexts();
-    while (q.next())
-        if (!own.contains(q.value(0).toString())) return FundDb::Refusal::ForeignSql;
+    for (const auto& n : needed)
+        for (const QString& column : n.columns)
+            if (sqlite3_table_column_metadata(db, "main", n.table, column.toUtf8().constData(), nullptr,
+                                              nullptr, nullptr, nullptr, nullptr) != SQLITE_OK)
+                return {FundDb::Refusal::NoFundTables};
+    if (foreign) return {FundDb::Refusal::ForeignSql};
     // Every id is a whole number the program can carry (the points' through their index).
-    const auto badIds = one(QStringLiteral(
-        "SELECT (SELECT count(*) FROM FONDDATA WHERE typeof(KontoId) <> 'integer' OR KontoId < 1 OR "
-        "KontoId > 2147483647) + (SELECT count(*) FROM (SELECT (SELECT min(KontoId) FROM PLOTTDATA) AS low, "
-        "(SELECT max(KontoId) FROM PLOTTDATA) AS high) WHERE low < -2147483648 OR "
-        "typeof(high) NOT IN ('integer', 'null') OR high > 2147483647)"));
-    if (!badIds) return refusalOf(q.lastError());
-    if (*badIds != 0) return FundDb::Refusal::Damaged;
-    // No value of the holdings may be far longer than the program ever writes. (The price
-    // points are numbers read by SQLite; scanning all of them would cost every start-up.)
-    for (const QString& table : {QStringLiteral("FONDDATA")}) {
-        QStringList tests;
-        if (!q.exec(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table)))
-            return refusalOf(q.lastError());
-        while (q.next()) {
-            QString column = q.value(0).toString();
-            column.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            tests
-                << QStringLiteral("length(CAST(\"%1\" AS BLOB)) > %2").arg(column).arg(FundDb::LongestValue);
-        }
-        q.finish();
-        if (tests.isEmpty()) return FundDb::Refusal::NoFundTables;
-        const auto long_ =
-            one(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(table, tests.join(" OR ")));
-        if (!long_) return refusalOf(q.lastError());
-        if (*long_ != 0) return FundDb::Refusal::Oversized;
+    const std::optional<bool> carried = idsCarried(db, ownHoldings);
+    if (!carried) return {refusalOf(db)};
+    if (!*carried) return {FundDb::Refusal::Damaged};
+    const std::optional<bool> fit = valuesFit(db, holdingsName);
+    if (!fit) return {refusalOf(db)};
+    if (!*fit) return {FundDb::Refusal::Oversized};
+    f.ownView = ownViewText && !otherTriggers && ownTriggers == own.triggers.size();
+    return f;
+}
+
+// Checks the file on an open connection, reading it in one transaction.
+Findings checkContent(sqlite3* db) {
+    // Whatever the file's schema calls, only harmless functions may run.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FKEY, 0, nullptr);
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return {refusalOf(db)};
+    const Findings f = judge(db);
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return f;
+}
+
+// A connection of the program's to a fund file.
+QSqlDatabase connectTo(const QString& path, const QString& name) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(path);
+    db.setConnectOptions(busyOption());
+    db.open();
+    return db;
+}
+
+void dropConnection(const QString& name) {
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isValid()) db.close();
     }
-    return FundDb::Refusal::None;
+    QSqlDatabase::removeDatabase(name);
+}
+
+// A file checked on a connection of its own, which opening it takes over.
+struct Checked {
+    FileStamp stamp; // the file as it was when the check began
+    QString connection;
+    bool ownView = false;
+};
+
+// Checks the file at path on a new connection that may write it, as the open file's does: a
+// crash's hot journal is rolled back at its first read. The connection stays open for a sound file.
+FundDb::Refusal checkFile(const QString& path, Checked* checked) {
+    if (const FundDb::Refusal r = stampOf(path, &checked->stamp); r != FundDb::Refusal::None) return r;
+    if (!checked->stamp.header.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return FundDb::Refusal::NotSqlite;
+    checked->connection = nextConnectionName("fund");
+    Findings f;
+    {
+        QSqlDatabase db = connectTo(path, checked->connection);
+        sqlite3* handle = sqliteHandleOf(db);
+        f = handle ? checkContent(handle) : Findings{refusalOf(db.lastError())};
+    }
+    if (f.refusal != FundDb::Refusal::None) {
+        dropConnection(checked->connection);
+        checked->connection.clear();
+    }
+    checked->ownView = f.ownView;
+    return f.refusal;
+}
+
+// The file last found sound, as it was then, with the connection it was checked on: opening it
+// unchanged takes that connection over instead of reading the file through a second time.
+std::optional<Checked>& lastSound() {
+    static std::optional<Checked> checked;
+    return checked;
+}
+
+void forgetLastSound() {
+    if (lastSound()) dropConnection(lastSound()->connection);
+    lastSound().reset();
+}
+
+// The connection is kept on the program's own thread only, and let go before the program ends.
+bool parks() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return false;
+    static const bool cleanedUp = [] {
+        qAddPostRoutine(forgetLastSound);
+        return true;
+    }();
+    return cleanedUp;
+}
+
+// True when the file at path is the one last found sound, unchanged since.
+bool unchangedSinceSound(const QString& path) {
+    FileStamp now;
+    return lastSound() && stampOf(path, &now) == FundDb::Refusal::None && now == lastSound()->stamp &&
+           now.showsEveryWrite();
+}
+
+// The connection the file at path was found sound on, when it is unchanged since; the one kept
+// goes in any case.
+std::optional<Checked> takeLastSound(const QString& path) {
+    std::optional<Checked> checked;
+    if (unchangedSinceSound(path)) checked.swap(lastSound());
+    forgetLastSound();
+    return checked;
 }
 
 // The holdings view and its triggers as the program writes them, made for one connection:
 // they stand in front of whatever the file holds under the same name.
-bool makeOwnView(QSqlDatabase& db, QSqlError* error) {
-    QFile schema(QStringLiteral(":/sql/schema.sql"));
-    if (!schema.open(QIODevice::ReadOnly)) {
-        *error = ownError(QStringLiteral("the program's schema cannot be read"));
-        return false;
-    }
-    QSqlQuery q(db);
-    for (QString sql : SqlScript::statements(QString::fromUtf8(schema.readAll()))) {
-        // Leading comment lines are no part of the statement.
-        while (sql.startsWith(QLatin1String("--")))
-            sql = sql.mid(sql.indexOf(QLatin1Char('\n')) + 1).trimmed();
-        if (!sql.startsWith(QLatin1String("CREATE VIEW")) && !sql.startsWith(QLatin1String("CREATE TRIGGER")))
-            continue;
-        sql.replace(0, 6, QStringLiteral("CREATE TEMP"));
-        if (!q.exec(sql)) {
-            *error = q.lastError();
-            return false;
-        }
-    }
-    return true;
+bool makeOwnView(sqlite3* db, QSqlError* error) {
+    if (sqlite3_exec(db, ownSchema().tempView.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    *error = sqliteError(db);
+    return false;
 }
 
 // SQLite's primary result code of an error, or its text when the error carries no number.
@@ -244,32 +434,17 @@ bool FundDb::isFundFile(const QString& path, QString* why) {
 }
 
 FundDb::Refusal FundDb::check(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) return Refusal::Missing;
-    if (!info.isFile()) return Refusal::NotAFile;
-    if (!QFile(path).open(QIODevice::ReadOnly)) return Refusal::CannotOpen;
-    if (!hasSqliteHeader(path)) return Refusal::NotSqlite;
-    recoverHotJournal(path);
-
-    const std::optional<FileStamp> before = stampOf(path);
-    const QString name = nextConnectionName("check");
-    Refusal refusal = Refusal::None;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;") + busyOption());
-        if (db.open()) {
-            refusal = checkContent(db);
-            db.close();
-        } else {
-            refusal = refusalOf(db.lastError());
-        }
+    // Unchanged since it was found sound, the file is as sound as it was.
+    if (parks() && unchangedSinceSound(path)) return Refusal::None;
+    Checked checked;
+    const Refusal refusal = checkFile(path, &checked);
+    // The connection the file was found sound on waits for the open that follows.
+    if (refusal == Refusal::None && parks()) {
+        forgetLastSound();
+        lastSound() = std::move(checked);
+    } else if (refusal == Refusal::None) {
+        dropConnection(checked.connection);
     }
-    QSqlDatabase::removeDatabase(name);
-    if (refusal == Refusal::None && before && stampOf(path) == before)
-        lastSound() = before;
-    else
-        lastSound().reset();
     return refusal;
 }
 
@@ -330,32 +505,31 @@ bool FundDb::open(const QString& path) {
             return false;
         }
     }
-    // A file just found sound and unchanged since is not read through a second time.
-    QString why;
-    if ((!lastSound() || stampOf(path) != lastSound()) && !isFundFile(path, &why)) {
-        m_error = ownError(why);
-        return false;
+    // A file just found sound and unchanged since is opened on the connection it was checked on.
+    std::optional<Checked> checked = parks() ? takeLastSound(path) : std::nullopt;
+    if (!checked) {
+        checked.emplace();
+        if (const Refusal refusal = checkFile(path, &*checked); refusal != Refusal::None) {
+            m_error = ownError(refusalText(refusal));
+            return false;
+        }
     }
-    const QString name = nextConnectionName("fund");
+    const QString name = checked->connection;
     bool opened = false;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(busyOption());
-        opened = db.open();
-        if (opened) {
-            if (sqlite3* handle = sqliteHandleOf(db)) sqlite3_busy_handler(handle, waitWhileBusy, nullptr);
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
-            q.exec(QStringLiteral("PRAGMA trusted_schema = OFF"));
-            opened = makeOwnView(db, &m_error);
-            if (!opened) db.close();
-        } else {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        sqlite3* handle = sqliteHandleOf(db);
+        opened = handle != nullptr;
+        if (!handle) {
             m_error = db.lastError();
+        } else {
+            sqlite3_busy_handler(handle, waitWhileBusy, nullptr);
+            // A file whose holdings view is not word for word the program's gets the program's.
+            opened = checked->ownView || makeOwnView(handle, &m_error);
         }
     }
     if (!opened) {
-        QSqlDatabase::removeDatabase(name);
+        dropConnection(name);
         return false;
     }
     closeConnection();
@@ -374,11 +548,7 @@ void FundDb::close() {
 
 void FundDb::closeConnection() {
     if (m_connection.isEmpty()) return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-        if (db.isValid()) db.close();
-    }
-    QSqlDatabase::removeDatabase(m_connection);
+    dropConnection(m_connection);
     m_connection.clear();
     m_path.clear();
 }

@@ -65,7 +65,9 @@ public:
     /// True when the file holds FONDDATA (its 18 columns), PLOTTDATA (its 4 columns) and
     /// FR_FONDDATA, and nothing that
     /// refuses it; why gets the reason in Swedish otherwise. Reads only, but for a file left
-    /// with a hot journal by a crash, which SQLite rolls back first.
+    /// with a hot journal by a crash, which SQLite rolls back first. The connection a file was
+    /// found sound on is kept: opening the file unchanged takes it over, and a file unchanged
+    /// since it was found sound is not read through again.
     static bool isFundFile(const QString& path, QString* why = nullptr);
     static Refusal check(const QString& path);
     /// True when an error says that another program held the file (SQLite's busy or locked):

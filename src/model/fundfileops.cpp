@@ -56,19 +56,6 @@ bool syncPath(const QString& path, int flags) {
     return ok;
 }
 
-// The statements of the program's schema, each without its leading comment lines.
-QStringList schemaStatements() {
-    QStringList out;
-    QFile schema(QStringLiteral(":/sql/schema.sql"));
-    if (!schema.open(QIODevice::ReadOnly)) return out;
-    for (QString sql : SqlScript::statements(QString::fromUtf8(schema.readAll()))) {
-        while (sql.startsWith(QLatin1String("--")))
-            sql = sql.mid(sql.indexOf(QLatin1Char('\n')) + 1).trimmed();
-        out << sql;
-    }
-    return out;
-}
-
 bool run(sqlite3* db, const QString& sql, QString* error) {
     char* message = nullptr;
     if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK) return true;
@@ -90,7 +77,7 @@ const QStringList& templateLayout() {
         sqlite3* db = nullptr;
         if (sqlite3_open(":memory:", &db) == SQLITE_OK) {
             bool ok = true;
-            for (const QString& sql : schemaStatements())
+            for (const QString& sql : SqlScript::schemaStatements())
                 ok = ok && run(db, sql, nullptr);
             sqlite3_stmt* q = nullptr;
             if (ok && sqlite3_prepare_v2(db, layoutQuery(QStringLiteral("main")).toUtf8().constData(), -1, &q,
@@ -194,7 +181,7 @@ bool vacuumCopy(const QString& source, const QString& temp, QString* error) {
     sqlite3_finalize(q);
     for (const QString& drop : drops)
         ok = ok && run(db, drop, error);
-    for (const QString& sql : schemaStatements())
+    for (const QString& sql : SqlScript::schemaStatements())
         if (sql.startsWith(QLatin1String("PRAGMA")) || sql.startsWith(QLatin1String("CREATE VIEW")) ||
             sql.startsWith(QLatin1String("CREATE TRIGGER")))
             ok = ok && run(db, sql, error);

@@ -64,6 +64,10 @@ QStringList ownTriggerTexts() {
 }
 
 bool hasTable(const QSqlDatabase& db, const QString& table) {
+    // SQLite answers from the schema it holds, without a statement.
+    if (sqlite3* h = sqliteHandleOf(db))
+        return sqlite3_table_column_metadata(h, "main", table.toUtf8().constData(), nullptr, nullptr, nullptr,
+                                             nullptr, nullptr, nullptr) == SQLITE_OK;
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
     q.addBindValue(table);

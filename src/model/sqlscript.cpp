@@ -48,4 +48,20 @@ bool run(QSqlDatabase& db, const QString& path, QString* error) {
     return true;
 }
 
+const QStringList& schemaStatements() {
+    static const QStringList schema = [] {
+        initResources();
+        QStringList out;
+        QFile file(QStringLiteral(":/sql/schema.sql"));
+        if (!file.open(QIODevice::ReadOnly)) return out;
+        for (QString sql : statements(QString::fromUtf8(file.readAll()))) {
+            while (sql.startsWith(QLatin1String("--")))
+                sql = sql.mid(sql.indexOf(QLatin1Char('\n')) + 1).trimmed();
+            out << sql;
+        }
+        return out;
+    }();
+    return schema;
+}
+
 } // namespace SqlScript

@@ -10,5 +10,8 @@ namespace SqlScript {
 QStringList statements(const QString& text);
 /// Runs every statement of the resource (or file) at path on db; stops at the first failure.
 bool run(QSqlDatabase& db, const QString& path, QString* error = nullptr);
+/// The statements of the program's schema (":/sql/schema.sql"), each without its leading comment
+/// lines; the resource is read once.
+const QStringList& schemaStatements();
 
 } // namespace SqlScript

@@ -204,7 +204,8 @@ void CurveSelection::mnuAll_Click() {
     }
 
     doc.setCurveIds(QVector<int>{0} + selection);
-    if (selection.size() > 1) routines.ClearFundInfo();
+    // The cleared figures are painted with the new picture, in one paint of the window.
+    if (selection.size() > 1) routines.ClearFundInfo(WindowRoutines::PendingEvents::Wait);
 
     c.panListFonder->hide();
     st.oneHoldingShown = false;

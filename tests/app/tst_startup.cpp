@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +20,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <memory>
 
 namespace {
@@ -62,6 +64,7 @@ class TestStartUp : public QObject {
     Q_OBJECT
 private slots:
     void noSettingOpensExample();
+    void firstTemporariesAreNotedInTheirOwnFolder();
     void deletedStartFileFallsBackToExample();
     void startXSetsViewMode_data();
     void startXSetsViewMode();
@@ -97,6 +100,27 @@ void TestStartUp::noSettingOpensExample() {
     // The example's curves are on screen at once.
     QVERIFY(!ui(w).picDiagram->segments().isEmpty());
     f.expectNoOpenDialogs();
+}
+
+// The template and the example written at a first start are noted, so that a start killed while
+// writing them leaves nothing a later start cannot clear, and noted in this program folder, not in
+// the folder of a window that ran before.
+void TestStartUp::firstTemporariesAreNotedInTheirOwnFolder() {
+    QString earlierFolder;
+    {
+        WindowFixture earlier;
+        earlier.start();
+        earlierFolder = earlier.appFolder();
+    }
+    QVERIFY(!QFileInfo::exists(earlierFolder));
+    WindowFixture f;
+    f.start();
+    QFile note(f.appFolder() + ".Tillfälliga/" + QString::number(QCoreApplication::applicationPid()));
+    QVERIFY(note.open(QIODevice::ReadOnly));
+    const QString noted = QUrl::fromPercentEncoding(note.readAll());
+    for (const char* name : {"Db0.dat", "Tarka_exempel.mdb"})
+        QVERIFY2(noted.contains(f.appFolder() + "." + name + "."), qPrintable(noted));
+    QVERIFY2(!QFileInfo::exists(earlierFolder), "a later window wrote into an ended window's folder");
 }
 
 void TestStartUp::deletedStartFileFallsBackToExample() {

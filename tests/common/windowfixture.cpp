@@ -6,6 +6,7 @@
 #include "app/frmvesk.h"
 #include "app/startup.h"
 #include "model/fundfile.h"
+#include "model/tempnote.h"
 #include "platform/appsettings.h"
 
 #include <QApplication>
@@ -23,22 +24,27 @@
 
 // The folders of the newest fixture alive are the environment's; when the last one ends, the
 // environment is put back as it was before the first, so that nothing later writes into a
-// removed folder, and a fixture made while another exists keeps its own folders.
+// removed folder, and a fixture made while another exists keeps its own folders. The program's
+// temporaries are noted in the newest fixture's program folder too, also those a test makes
+// before its window starts.
 struct WindowFixture::Environment {
     static constexpr std::array<const char*, 6> Names{"HOME",          "VESK_TEST_HOME", "XDG_CONFIG_HOME",
                                                       "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"};
     std::array<std::optional<QByteArray>, Names.size()> values;
+    QString tempNotes;
 
     static Environment current() {
         Environment e;
         for (std::size_t i = 0; i < Names.size(); ++i)
             if (qEnvironmentVariableIsSet(Names[i])) e.values[i] = qgetenv(Names[i]);
+        e.tempNotes = TempNote::folder();
         return e;
     }
     static Environment inFolder(const QString& folder) {
         const QByteArray home = QFile::encodeName(folder + "/home");
         return Environment{{home, home, QFile::encodeName(folder + "/config"),
-                            QFile::encodeName(folder + "/data"), home + "/.local/state", home + "/.cache"}};
+                            QFile::encodeName(folder + "/data"), home + "/.local/state", home + "/.cache"},
+                           folder + "/data/VeskFonder/"};
     }
     // The fixtures alive, oldest first, and the environment before the first of them.
     static QList<const Environment*>& live() {
@@ -55,6 +61,7 @@ struct WindowFixture::Environment {
                 qputenv(Names[i], *values[i]);
             else
                 qunsetenv(Names[i]);
+        TempNote::keepIn(tempNotes);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "model/fundcolumns.h"
 #include "model/funddb.h"
 #include "model/fundlock.h"
+#include "model/sqlscript.h"
 
 #include <QDir>
 #include <QSqlQuery>
@@ -26,6 +27,11 @@ private slots:
     void refusesFilesThatAreNoFundFiles();
     void idsBeyondWhatTheProgramCarriesAreDamage_data();
     void idsBeyondWhatTheProgramCarriesAreDamage();
+    void writesThroughTheHoldingsViewAreTheProgramsOwn_data();
+    void writesThroughTheHoldingsViewAreTheProgramsOwn();
+    void valuesFarLongerThanTheProgramWritesAreRefused_data();
+    void valuesFarLongerThanTheProgramWritesAreRefused();
+    void aFileChangedAfterItsCheckIsCheckedAgain_data();
     void aFileChangedAfterItsCheckIsCheckedAgain();
     void recognisesAFundFileByItsColumns_data();
     void recognisesAFundFileByItsColumns();
@@ -117,11 +123,83 @@ void TestFundDb::idsBeyondWhatTheProgramCarriesAreDamage() {
     if (!opens) QCOMPARE(db.lastError().text(), QString("Filen är skadad."));
 }
 
+void TestFundDb::writesThroughTheHoldingsViewAreTheProgramsOwn_data() {
+    QTest::addColumn<QStringList>("damage");
+    QTest::newRow("the program's view as the file keeps it") << QStringList{};
+    const QString dropPoints = "BEGIN DELETE FROM PLOTTDATA; UPDATE FONDDATA SET Fond = 'fel'; END";
+    QTest::newRow("one more trigger on the view")
+        << QStringList{"CREATE TRIGGER FR_FONDDATA_EGEN INSTEAD OF UPDATE ON FR_FONDDATA " + dropPoints};
+    QTest::newRow("a trigger of the view written otherwise")
+        << QStringList{"DROP TRIGGER FR_FONDDATA_UPDATE",
+                       "CREATE TRIGGER FR_FONDDATA_UPDATE INSTEAD OF UPDATE ON FR_FONDDATA " + dropPoints};
+    // The view goes with its triggers; the program's triggers come again on a view of the file's.
+    QStringList otherView{"DROP VIEW FR_FONDDATA",
+                          "CREATE VIEW FR_FONDDATA AS SELECT * FROM FONDDATA WHERE KontoId > 1"};
+    for (const QString& sql : SqlScript::schemaStatements())
+        if (sql.startsWith("CREATE TRIGGER")) otherView << sql;
+    QTest::newRow("a view written otherwise, with the program's triggers") << otherView;
+}
+
+void TestFundDb::writesThroughTheHoldingsViewAreTheProgramsOwn() {
+    QFETCH(QStringList, damage);
+    const QString file = fx.makeTemplate(
+        QString("view_%1.mdb").arg(QTest::currentDataTag()),
+        QStringList{"INSERT INTO FONDDATA (KontoId, Fond) VALUES (1, 'A')",
+                    "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES ('1', 38700, 0, 1)"} +
+            damage);
+    FundDb db;
+    QVERIFY(db.open(file));
+    QVERIFY(db.execute("UPDATE FR_FONDDATA SET Fond = 'B' WHERE KontoId = 1"));
+    QCOMPARE(fx.value(file, "SELECT Fond FROM FONDDATA").toString(), QString("B"));
+    QCOMPARE(fx.value(file, "SELECT count(*) FROM PLOTTDATA").toInt(), 1);
+}
+
+void TestFundDb::valuesFarLongerThanTheProgramWritesAreRefused_data() {
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<bool>("opens");
+    const QString set = "UPDATE FONDDATA SET %1 WHERE KontoId = 1";
+    QTest::newRow("a name of 4096 bytes") << set.arg("Fond = printf('%.*c', 4096, 'x')") << true;
+    QTest::newRow("a name of 4097 bytes") << set.arg("Fond = printf('%.*c', 4097, 'x')") << false;
+    QTest::newRow("4096 bytes in 2048 letters") << set.arg("Fond = printf('%.*c', 2048, 'ö')") << true;
+    QTest::newRow("4098 bytes in 2049 letters") << set.arg("Fond = printf('%.*c', 2049, 'ö')") << false;
+    QTest::newRow("a blob of 4097 bytes in a number's column") << set.arg("KursKr = zeroblob(4097)") << false;
+    QTest::newRow("many values of 1000 bytes, each short enough")
+        << set.arg("Fond = printf('%.*c', 1000, 'x'), Namn = Fond, Kontonummer = Fond, Procent = Fond, "
+                   "PlottSkala = Fond, StartData = Fond")
+        << true;
+}
+
+void TestFundDb::valuesFarLongerThanTheProgramWritesAreRefused() {
+    QFETCH(QString, statement);
+    QFETCH(bool, opens);
+    const QString file = fx.makeTemplate(QString("long_%1.mdb").arg(QTest::currentDataTag()),
+                                         {"INSERT INTO FONDDATA (KontoId, Fond) VALUES (1, 'A')", statement});
+    FundDb db;
+    QCOMPARE(db.open(file), opens);
+    if (!opens) QCOMPARE(db.lastError().text(), FundDb::refusalText(FundDb::Refusal::Oversized));
+}
+
+void TestFundDb::aFileChangedAfterItsCheckIsCheckedAgain_data() {
+    QTest::addColumn<QString>("journal");
+    QTest::newRow("rollback journal") << "DELETE";
+    // The change lies in the log beside the file, and the file itself is as it was.
+    QTest::newRow("write-ahead log") << "WAL";
+}
+
 void TestFundDb::aFileChangedAfterItsCheckIsCheckedAgain() {
     // Opening a file just found sound reads it through once; a file changed in between is read again.
-    const QString file = fx.makeTemplate("changed.mdb", {"INSERT INTO FONDDATA (Fond) VALUES ('A')"});
-    QVERIFY(FundDb::isFundFile(file));
+    QFETCH(QString, journal);
+    const QString file =
+        fx.makeTemplate(QString("changed_%1.mdb").arg(journal), {"INSERT INTO FONDDATA (Fond) VALUES ('A')"});
     QSqlQuery q(fx.sql(file));
+    QVERIFY(q.exec("PRAGMA journal_mode = " + journal) && q.next());
+    QCOMPARE(q.value(0).toString().toUpper(), journal);
+    q.finish();
+    QVERIFY(FundDb::isFundFile(file));
+    QVERIFY(q.exec("CREATE TRIGGER t AFTER INSERT ON PLOTTDATA BEGIN DELETE FROM FONDDATA; END"));
+    QCOMPARE(FundDb::check(file), FundDb::Refusal::ForeignSql);
+    QVERIFY(q.exec("DROP TRIGGER t"));
+    QVERIFY(FundDb::isFundFile(file));
     QVERIFY(q.exec("CREATE TRIGGER t AFTER INSERT ON PLOTTDATA BEGIN DELETE FROM FONDDATA; END"));
     FundDb db;
     QVERIFY(!db.open(file));

@@ -44,6 +44,7 @@ private slots:
     void clickOnTheTotalsOrEscCloses();
     void chosenTotalsFollowANewPrice_data();
     void chosenTotalsFollowANewPrice();
+    void totalsChosenAgainFollowAnotherProgramsWrite();
 
 private:
     FrmVesk& open(const QVector<Holding>& holdings);
@@ -242,6 +243,28 @@ void TestTotals::clickOnTheTotalsOrEscCloses() {
     QTest::keyClick(list(), Qt::Key_Escape);
     QVERIFY(!ui(*w).panTotal->isVisible());
     QCOMPARE(text()->text(), QString());
+}
+
+void TestTotals::totalsChosenAgainFollowAnotherProgramsWrite() {
+    // The totals read while the file is unchanged are kept; a value another program writes into
+    // the file shows the next time the totals are chosen.
+    Holding anna, bo;
+    anna.kursVarde = "100";
+    bo.id = 2;
+    bo.namn = "Bo";
+    bo.kursVarde = "100";
+    QString path;
+    w = &start(*f, {anna.sql(), bo.sql()}, &path);
+    ui(*w).mnuTotal->trigger();
+    const auto chooseAlla = [this] {
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                          list()->visualItemRect(list()->item(2)).center());
+    };
+    chooseAlla();
+    QCOMPARE(text()->text(), totalsText("Alla", "200,00", "200,00", "0,00 kr  0,0 %"));
+    f->runSql(path, {"UPDATE FONDDATA SET \"KursVärde\" = '150' WHERE KontoId = 2"});
+    chooseAlla();
+    QCOMPARE(text()->text(), totalsText("Alla", "200,00", "250,00", "50,00 kr  25,0 %"));
 }
 
 QTEST_MAIN(TestTotals)

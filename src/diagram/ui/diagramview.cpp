@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -299,18 +300,48 @@ const DiagramView::Reach& DiagramView::reach() const {
     };
     m_reach = Reach();
     const double left = std::min(m_left, m_right), right = std::max(m_left, m_right);
-    for (const Stroke& stroke : m_strokes)
-        for (int i = 1; i < stroke.size(); ++i) {
-            QLineF line(stroke.at(i - 1), stroke.at(i));
-            if (line.x1() > line.x2()) line = QLineF(line.p2(), line.p1());
-            if (line.x2() < left || line.x1() > right) continue;
-            // The part of the line between the edges.
-            auto levelAt = [&](double x) {
-                return line.dx() == 0 ? line.y1() : line.y1() + (x - line.x1()) * line.dy() / line.dx();
-            };
-            widen(m_reach.lines, levelAt(std::max(line.x1(), left)));
-            widen(m_reach.lines, levelAt(std::min(line.x2(), right)));
+    // Each line from p to q, left end first: the part of it between the edges.
+    double low = std::numeric_limits<double>::infinity(), high = -low;
+    auto segment = [&](double x1, double y1, double x2, double y2) {
+        if (x1 > x2) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
         }
+        if (x2 < left || x1 > right) return;
+        const double dx = x2 - x1, dy = y2 - y1;
+        auto levelAt = [&](double x) { return dx == 0 ? y1 : y1 + (x - x1) * dy / dx; };
+        for (const double y : {levelAt(std::max(x1, left)), levelAt(std::min(x2, right))}) {
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+    };
+    for (const Stroke& stroke : m_strokes) {
+        if (!stroke.walked.isEmpty()) {
+            // A walked line's points are whole numbers: a line wholly between the edges reaches its
+            // two ends exactly (its start only, when it stands upright), with no division.
+            const QPoint* p = stroke.walked.constData();
+            int lowest = std::numeric_limits<int>::max(), highest = std::numeric_limits<int>::min();
+            for (int i = 1; i < stroke.walked.size(); ++i) {
+                const int x1 = p[i - 1].x(), y1 = p[i - 1].y(), x2 = p[i].x(), y2 = p[i].y();
+                if (x1 > x2 || x1 < left || x2 > right) {
+                    segment(x1, y1, x2, y2);
+                    continue;
+                }
+                const int end = x1 == x2 ? y1 : y2;
+                lowest = std::min(lowest, std::min(y1, end));
+                highest = std::max(highest, std::max(y1, end));
+            }
+            if (lowest <= highest) {
+                low = std::min(low, double(lowest));
+                high = std::max(high, double(highest));
+            }
+        } else {
+            const QPointF* p = stroke.points.constData();
+            for (int i = 1; i < stroke.points.size(); ++i)
+                segment(p[i - 1].x(), p[i - 1].y(), p[i].x(), p[i].y());
+        }
+    }
+    if (low <= high) m_reach.lines = std::make_pair(low, high);
     for (const Text& t : m_texts)
         if (t.at.x() >= left && t.at.x() <= right) widen(m_reach.texts, t.at.y());
     m_reachMade = true;

@@ -6,8 +6,11 @@ class WindowRoutines {
 public:
     /// Closes the floating panels (fund list, totals, tools).
     virtual void HidePanels() = 0;
-    /// Resets the chosen holding's figures in the status bar and the StartData frame.
-    virtual void ClearFundInfo() = 0;
+    /// Whether the window's pending events (its paints among them) run before a routine returns.
+    enum class PendingEvents { Run, Wait };
+    /// Resets the chosen holding's figures in the status bar and the StartData frame, and lets
+    /// the pending events run unless told to wait (a handler that paints the window once at its end).
+    virtual void ClearFundInfo(PendingEvents pending = PendingEvents::Run) = 0;
     /// Switches between diagram mode and holdings mode.
     virtual void cmdVeskData_Click() = 0;
     /// Loads the fund data of the file in use into the window again.

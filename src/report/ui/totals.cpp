@@ -62,6 +62,8 @@ void Totals::buildPanel() {
     lblTotal->setTextFormat(Qt::PlainText);
     lblTotal->setToolTip(QStringLiteral("Esc tar bort denna panel  "));
     lblTotal->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    // The figures cover the panel under them with its own colour: a new text paints the label alone.
+    lblTotal->setAutoFillBackground(true);
 }
 
 void Totals::mnuTotal_Click() {

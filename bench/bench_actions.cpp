@@ -11,7 +11,8 @@
 // - opening a file (its check and its connection), beside the same lock and judging reads on plain
 //   sqlite3.
 // Where the program draws, its picture is compared with the limit's pixel for pixel.
-// Run with QT_QPA_PLATFORM=offscreen; bench_actions <holdings> runs one file alone.
+// Run with QT_QPA_PLATFORM=offscreen; bench_actions <holdings> runs one file alone, bench_actions fetch
+// "Hämta kurser" alone.
 
 #include "app/frmvesk.h"
 #include "benchhome.h"
@@ -38,6 +39,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPainter>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -580,10 +584,14 @@ private:
 };
 
 // "Hämta kurser" for every holding, each answer with 30 new days, from the menu to its summary,
-// beside a minimal parse of the same answers and their days stored with one prepared INSERT and the
-// holding's latest figures with one UPDATE, a transaction per holding, on plain sqlite3.
+// beside the same answers fetched from the same server with a plain QNetworkAccessManager (the
+// bytes must come over the network for both), each parsed minimally as it comes and its days stored
+// with one prepared INSERT, each day's price as it was given with another into the exact prices'
+// table (rows the file must get from both), and the holding's latest figures with one UPDATE, a
+// transaction per holding, on plain sqlite3. Before, the limit was the stores alone without the
+// exact prices; its stores are still printed beside it.
 Ratio fetch(QTextStream& out, int holdings) {
-    const int NewDays = 30, FetchRuns = 5;
+    const int NewDays = 30, FetchRuns = 9;
     BenchHome home;
     // The stored points end early enough for every run's new days to lie before today.
     const QDate today = Clock::today();
@@ -605,14 +613,21 @@ Ratio fetch(QTextStream& out, int holdings) {
 
     sqlite3* floorDb = nullptr;
     sqlite3_open(QFile::encodeName(floorPath).constData(), &floorDb);
-    sqlite3_stmt *insert = nullptr, *latest = nullptr;
+    // Each price is also kept as it was given, in the program's table of exact prices.
+    sqlite3_exec(floorDb,
+                 "CREATE TABLE IF NOT EXISTS KURSER (KontoId INTEGER NOT NULL, XCord INTEGER NOT NULL, "
+                 "Kurs REAL NOT NULL, PRIMARY KEY (KontoId, XCord)) WITHOUT ROWID",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt *insert = nullptr, *latest = nullptr, *exact = nullptr;
     sqlite3_prepare_v2(floorDb,
                        "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES ('123 456', ?, ?, ?)",
                        -1, &insert, nullptr);
+    sqlite3_prepare_v2(floorDb, "INSERT INTO KURSER (KontoId, XCord, Kurs) VALUES (?, ?, ?)", -1, &exact,
+                       nullptr);
     sqlite3_prepare_v2(floorDb, "UPDATE FONDDATA SET SenasteDatum = ?, SenasteKurs = ? WHERE KontoId = ?", -1,
                        &latest, nullptr);
 
-    QVector<double> program, floor;
+    QVector<double> program, floor, stores;
     QElapsedTimer timer;
     const int firstNew = Conv::dayNumber(today) - NewDays * FetchRuns;
     for (int run = 0; run < FetchRuns; ++run) {
@@ -624,48 +639,84 @@ Ratio fetch(QTextStream& out, int holdings) {
                         ';' + Conv::formatFixed(10.0 + ((id + d) % 5) / 10.0, 2).toLatin1() + '\n';
             server.bodies.insert(QString::number(id), body);
         }
-        timer.start();
-        mnuFetch->trigger();
-        while (!mnuFetch->isEnabled() && timer.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        QCoreApplication::processEvents();
-        const double p = timer.nsecsElapsed() / 1e6;
-
-        timer.start();
+        auto runProgram = [&] {
+            timer.start();
+            mnuFetch->trigger();
+            while (!mnuFetch->isEnabled() && timer.elapsed() < 60000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents();
+            return timer.nsecsElapsed() / 1e6;
+        };
         int stored = 0;
-        for (int id = 1; id <= holdings; ++id) {
-            const QList<QByteArray> lines = server.bodies.value(QString::number(id)).split('\n');
-            sqlite3_exec(floorDb, "BEGIN", nullptr, nullptr, nullptr);
-            int lastDay = 0;
-            QByteArray lastPrice;
-            for (qsizetype i = 1; i < lines.size(); ++i) {
-                const QList<QByteArray> fields = lines[i].split(';');
-                if (fields.size() < 2) continue;
-                lastDay = Conv::dayNumber(QDate::fromString(QString::fromLatin1(fields[0]), Qt::ISODate));
-                lastPrice = fields[1];
-                const float price = QByteArray(fields[1]).replace(',', '.').toFloat();
-                sqlite3_bind_int(insert, 1, lastDay);
-                sqlite3_bind_int(insert, 2, int(*PriceRules::changeSince(10.0f, price)));
-                sqlite3_bind_int(insert, 3, id);
-                if (sqlite3_step(insert) == SQLITE_DONE) ++stored;
-                sqlite3_reset(insert);
+        qint64 storing = 0;
+        auto runLimit = [&] {
+            // The limit asks the same server for the same answers, as many at once as the program (the
+            // network's own six a host), and stores each as it comes.
+            timer.start();
+            int answered = 0;
+            QNetworkAccessManager network;
+            for (int id = 1; id <= holdings; ++id) {
+                QNetworkReply* reply = network.get(QNetworkRequest(QUrl(server.url(id))));
+                QObject::connect(reply, &QNetworkReply::finished, &network, [&, reply, id] {
+                    reply->deleteLater();
+                    ++answered;
+                    QElapsedTimer store;
+                    store.start();
+                    const QList<QByteArray> lines = reply->readAll().split('\n');
+                    sqlite3_exec(floorDb, "BEGIN", nullptr, nullptr, nullptr);
+                    int lastDay = 0;
+                    QByteArray lastPrice;
+                    for (qsizetype i = 1; i < lines.size(); ++i) {
+                        const QList<QByteArray> fields = lines[i].split(';');
+                        if (fields.size() < 2) continue;
+                        lastDay =
+                            Conv::dayNumber(QDate::fromString(QString::fromLatin1(fields[0]), Qt::ISODate));
+                        lastPrice = fields[1];
+                        const float price = QByteArray(fields[1]).replace(',', '.').toFloat();
+                        sqlite3_bind_int(insert, 1, lastDay);
+                        sqlite3_bind_int(insert, 2, int(*PriceRules::changeSince(10.0f, price)));
+                        sqlite3_bind_int(insert, 3, id);
+                        if (sqlite3_step(insert) == SQLITE_DONE) ++stored;
+                        sqlite3_reset(insert);
+                        sqlite3_bind_int(exact, 1, id);
+                        sqlite3_bind_int(exact, 2, lastDay);
+                        sqlite3_bind_double(exact, 3, QByteArray(fields[1]).replace(',', '.').toDouble());
+                        sqlite3_step(exact);
+                        sqlite3_reset(exact);
+                    }
+                    sqlite3_bind_int(latest, 1, lastDay);
+                    sqlite3_bind_text(latest, 2, lastPrice.constData(), int(lastPrice.size()),
+                                      SQLITE_TRANSIENT);
+                    sqlite3_bind_int(latest, 3, id);
+                    sqlite3_step(latest);
+                    sqlite3_reset(latest);
+                    sqlite3_exec(floorDb, "COMMIT", nullptr, nullptr, nullptr);
+                    storing += store.nsecsElapsed();
+                });
             }
-            sqlite3_bind_int(latest, 1, lastDay);
-            sqlite3_bind_text(latest, 2, lastPrice.constData(), int(lastPrice.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int(latest, 3, id);
-            sqlite3_step(latest);
-            sqlite3_reset(latest);
-            sqlite3_exec(floorDb, "COMMIT", nullptr, nullptr, nullptr);
+            while (answered < holdings && timer.elapsed() < 60000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            return timer.nsecsElapsed() / 1e6;
+        };
+        // The order swapped every run, as the other actions do.
+        double p = 0, f = 0;
+        if (run % 2 == 0) {
+            p = runProgram();
+            f = runLimit();
+        } else {
+            f = runLimit();
+            p = runProgram();
         }
-        const double f = timer.nsecsElapsed() / 1e6;
         if (stored != holdings * NewDays) out << "the limit stored " << stored << " days" << Qt::endl;
         if (run > 0) {
             program.append(p);
             floor.append(f);
+            stores.append(storing / 1e6);
         }
     }
     sqlite3_finalize(insert);
     sqlite3_finalize(latest);
+    sqlite3_finalize(exact);
     sqlite3_close(floorDb);
     const qint64 points = rowCount(home.path, QStringLiteral("PLOTTDATA"));
     out << "==== \"Hämta kurser\", " << holdings << " holdings of " << Days / 365 << " years, " << NewDays
@@ -674,6 +725,9 @@ Ratio fetch(QTextStream& out, int holdings) {
     const Ratio r{QStringLiteral("\"Hämta kurser\""), median(program) / median(floor)};
     out << QString::asprintf("%s: program %.2f ms; limit %.2f ms; ratio %.2f", qPrintable(r.action),
                              median(program), median(floor), r.ratio)
+        << Qt::endl;
+    out << QString::asprintf("  the limit's stores alone: %.2f ms; the program's ratio to them %.2f",
+                             median(stores), median(program) / median(stores))
         << Qt::endl;
     w.close();
     return r;
@@ -719,6 +773,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTextStream out(stdout);
     QVector<int> sizes = {10, 99, 500};
+    const bool fetchAlone = argc == 2 && QByteArray(argv[1]) == "fetch";
+    if (fetchAlone) {
+        const Ratio fetched = fetch(out, 99);
+        return fetched.action.isEmpty() ? 1 : 0;
+    }
     if (argc == 2) sizes = {QByteArray(argv[1]).toInt()};
     QVector<QVector<Ratio>> all;
     for (int holdings : std::as_const(sizes)) {

@@ -406,7 +406,8 @@ void FundDocument::flushAnnouncements() {
     m_pendingPoints.clear();
     if (!points.isEmpty()) m_plott.refresh();
     if (holdings) {
-        rereadChosen();
+        // Only a change of the chosen holding's own row, or of any row, changes what it shows.
+        if (holdingIds.isEmpty() || holdingIds.contains(int(m_chosen.id))) rereadChosen();
         emit holdingsChanged(holdingIds);
     }
     for (int id : points)

@@ -50,6 +50,17 @@ QVector<QPair<int, QString>> FundDocument::holdingNames() const {
     return names;
 }
 
+std::optional<QString> FundDocument::holdingName(int kontoId) const {
+    if (!isOpen()) return std::nullopt;
+    QSqlQuery q(m_db.db());
+    q.setForwardOnly(true);
+    // The view's rows are the table's: the table spares the view's statement at every read.
+    q.prepare(QStringLiteral("SELECT Fond FROM FONDDATA WHERE KontoId = ?"));
+    q.addBindValue(kontoId);
+    if (!q.exec() || !q.next()) return std::nullopt;
+    return q.value(0).toString();
+}
+
 bool FundDocument::storeSelection(const QVector<int>& ids, const PlotRange& scale, QSqlError* error) {
     // The curves are drawn whatever the file says to the store.
     setCurveIds(QVector<int>{0} + ids);

@@ -76,7 +76,8 @@ FundList::FundList(const WindowParts& p, CurveSelection& curveSelection)
     });
     // The list shows the holdings of the file in use, whatever changed them.
     QObject::connect(&doc, &FundDocument::fileOpened, c.window, [this] { fill(); });
-    QObject::connect(&doc, &FundDocument::holdingsChanged, c.window, [this] { fill(); });
+    QObject::connect(&doc, &FundDocument::holdingsChanged, c.window,
+                     [this](const QVector<int>& kontoIds) { follow(kontoIds); });
     new ListKeyDownFilter(c.lstFonder, *this);
     KeyPressFilter::install(c.lstFonder, [this](int& keyAscii) { lstFonder_KeyPress(keyAscii); });
 }
@@ -99,6 +100,19 @@ void FundList::fill() {
     if (chosenRow >= 0) {
         c.lstFonder->setCurrentRow(chosenRow);
         c.lstFonder->scrollToItem(c.lstFonder->item(chosenRow));
+    }
+}
+
+void FundList::follow(const QVector<int>& kontoIds) {
+    if (kontoIds.isEmpty()) return fill();
+    // The rows named changed: the list is filled again only when one of their lines no longer
+    // reads as its row does, so that a holding's new price reads one row, not every holding.
+    for (int id : kontoIds) {
+        const std::optional<QString> fund = doc.holdingName(id);
+        if (!fund ||
+            c.lstFonder->findItems(FundListLine::text(id, *fund), Qt::MatchExactly | Qt::MatchCaseSensitive)
+                .isEmpty())
+            return fill();
     }
 }
 

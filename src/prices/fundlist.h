@@ -2,6 +2,7 @@
 
 #include "platform/ui/windowparts.h"
 
+#include <QVector>
 #include <QtGlobal>
 #include <optional>
 
@@ -21,6 +22,8 @@ public:
     /// the chosen holding stays chosen (without choosing it again). The only filler of the list:
     /// it follows the file and its holdings by itself.
     void fill();
+    /// Follows a change of the holdings' rows (those of kontoIds, or any when it is empty).
+    void follow(const QVector<int>& kontoIds);
     /// Chooses the line of a holding, as a click on it does; false when the list has none.
     bool chooseHolding(qint64 kontoId);
     /// Chooses a line of the fund list, which runs its click handler (also for the line already chosen).

@@ -3,7 +3,8 @@
 // - "Visa Alla" (Ctrl+A) from one curve shown, to the repainted diagram, beside one drawing of the
 //   final picture from memory;
 // - the totals of "Alla", beside one read of FONDDATA and the same sums;
-// - choosing the first and the last line of the fund list (Home, End), beside the one-curve picture;
+// - choosing the first and the last line of the fund list (Home, End), beside the one-curve picture
+//   with the holding's texts in plain labels and the same key in a plain list;
 // - a typed price to the repainted diagram, beside the commit of that one point on plain sqlite3 and
 //   one redraw of its curve from memory;
 // - a pointer move of a Shift+drag, beside the readout's texts over the kept image;
@@ -32,9 +33,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGroupBox>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -94,6 +97,72 @@ private:
 public:
     QLabel* const xLabel;
     QLabel* const yLabel;
+};
+
+// The texts the window shows of a chosen holding, in plain labels of the same fonts, sizes and
+// frames at the same places in a window of the same size, and the fund list's lines in a plain list
+// of the same size, font and colours.
+class LimitTexts : public QWidget {
+public:
+    LimitTexts(const QWidget& window, const QVector<QLabel*>& shown, const QGroupBox& frame,
+               const QLabel& swatch, const QListWidget& fundList)
+        : swatch(copyOf(window, swatch)), caption(new QLabel(this)), list(new QListWidget(this)) {
+        resize(window.size());
+        this->swatch->setAutoFillBackground(true);
+        for (QLabel* label : shown)
+            labels << copyOf(window, *label);
+        caption->setFont(frame.font());
+        caption->setGeometry(
+            QRect(frame.mapTo(&window, QPoint()), QSize(frame.width(), frame.fontMetrics().height())));
+        list->setGeometry(QRect(fundList.mapTo(&window, QPoint()), fundList.size()));
+        list->setFont(fundList.font());
+        list->setPalette(fundList.palette());
+        for (int i = 0; i < fundList.count(); ++i)
+            list->addItem(fundList.item(i)->text());
+        show();
+    }
+    /// What the window shows of one holding: its labels' texts, the frame's caption, the swatch's colour.
+    struct Shown {
+        QStringList texts;
+        QString caption;
+        QColor colour;
+    };
+    /// The holding's texts, and its line chosen by the same key (the first or the last), to the
+    /// repainted labels and list.
+    void choose(const Shown& holding, int line) {
+        for (int i = 0; i < labels.size(); ++i)
+            labels[i]->setText(holding.texts[i]);
+        caption->setText(holding.caption);
+        if (swatch->palette().color(QPalette::Window) != holding.colour) {
+            QPalette palette = swatch->palette();
+            palette.setColor(QPalette::Window, holding.colour);
+            swatch->setPalette(palette);
+        }
+        QTest::keyClick(list, line == 0 ? Qt::Key_Home : Qt::Key_End);
+        QCoreApplication::processEvents();
+    }
+    /// The labels' texts and the caption.
+    QStringList texts() const {
+        QStringList shown;
+        for (const QLabel* label : labels)
+            shown << label->text();
+        return shown << caption->text();
+    }
+
+private:
+    QVector<QLabel*> labels;
+    QLabel* copyOf(const QWidget& window, const QLabel& label) {
+        auto* copy = new QLabel(this);
+        copy->setGeometry(QRect(label.mapTo(&window, QPoint()), label.size()));
+        copy->setFont(label.font());
+        copy->setAlignment(label.alignment());
+        copy->setFrameStyle(label.frameStyle());
+        copy->setTextFormat(Qt::PlainText);
+        return copy;
+    }
+    QLabel* const swatch;
+    QLabel* const caption;
+    QListWidget* const list;
 };
 
 struct Ratio {
@@ -268,6 +337,29 @@ public:
     void chooseLine() {
         c.cmdFondList->click();
         const int last = c.lstFonder->count() - 1;
+        // The texts the window shows of the first and the last holding, as the program shows them.
+        QVector<QLabel*> shown;
+        for (int k = StatusBar::FundName; k <= StatusBar::Value; ++k)
+            shown << c.staBar->panel(k);
+        shown << c.lblFraData << c.lblColorNr;
+        auto shownNow = [&] {
+            LimitTexts::Shown holding{
+                {}, c.fraStartData->title(), c.shaPlottColor->palette().color(QPalette::Window)};
+            for (QLabel* label : std::as_const(shown))
+                holding.texts << label->text();
+            return holding;
+        };
+        LimitTexts::Shown first, lastOne;
+        for (LimitTexts::Shown* holding : {&first, &lastOne}) {
+            c.lstFonder->setCurrentRow(holding == &first ? 0 : last);
+            QCoreApplication::processEvents();
+            *holding = shownNow();
+        }
+        // The window must show the holding's texts and the list's chosen line as well as its curve:
+        // the limit shows them in plain widgets. With the picture alone for a limit the program
+        // stood at 3.8, 6.1 and 5.4 times it at 10, 99 and 500 holdings before its labels did
+        // less, and at about 3.4, 4.7 and 4.9 times it after.
+        LimitTexts texts(w, shown, *c.fraStartData, *c.shaPlottColor, *c.lstFonder);
         measure(
             QStringLiteral("choosing a line of the fund list, Home and End"),
             [&](int run) {
@@ -275,10 +367,15 @@ public:
                 drawn();
             },
             [&](int run) {
-                drawLimit({curveOf(ids[run % 2 == 0 ? last : 0])});
+                const bool end = run % 2 == 0;
+                drawLimit({curveOf(ids[end ? last : 0])});
                 view.repaint();
+                texts.choose(end ? lastOne : first, end ? last : 0);
             });
         comparePictures(QStringLiteral("the chosen holding's curve"));
+        const LimitTexts::Shown now = shownNow();
+        out << "  the holding's texts: "
+            << (now.texts + QStringList{now.caption} == texts.texts() ? "the same" : "differing") << Qt::endl;
     }
 
     void typedPrice() {

@@ -1,5 +1,6 @@
 #include "statusbar.h"
 
+#include <QEvent>
 #include <QLabel>
 
 StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent), m_panels(7, nullptr), m_tags(7) {
@@ -29,6 +30,20 @@ QString StatusBar::tag(int panel) const {
 
 void StatusBar::setTag(int panel, const QString& tag) {
     if (panel > 0 && panel < m_tags.size()) m_tags[panel] = tag;
+}
+
+bool StatusBar::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest) {
+        // The layout has placed the panels by now. A new text that leaves every panel where it
+        // was is repainted by its own panel; only panels that moved repaint the whole bar.
+        QVector<QRect> placed;
+        for (int k = 1; k < m_panels.size(); ++k)
+            placed << m_panels[k]->geometry();
+        const bool moved = placed != m_placed;
+        m_placed = placed;
+        if (!moved) return QWidget::event(event);
+    }
+    return QStatusBar::event(event);
 }
 
 QLabel* StatusBar::panel(int panel) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QStatusBar>
 #include <QString>
 #include <QVector>
@@ -20,7 +21,11 @@ public:
     void setTag(int panel, const QString& tag);
     QLabel* panel(int panel) const;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     QVector<QLabel*> m_panels; // index 0 unused
     QVector<QString> m_tags;
+    QVector<QRect> m_placed; // where the layout last put the panels
 };

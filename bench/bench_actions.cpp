@@ -177,6 +177,7 @@ public:
           view(image, *c.picDiagram, *c.lblXCord, *c.lblYCord) {
         image.setDotsPerMeterX(c.picDiagram->image().dotsPerMeterX());
         image.setDotsPerMeterY(c.picDiagram->image().dotsPerMeterY());
+        c.picDiagram->installEventFilter(&paints);
         ids = w.document().curveIds().mid(1);
         QVector<int> colors;
         Recordset& rs = w.document().basData().recordset();
@@ -244,11 +245,21 @@ public:
     }
 
     /// The program's step to the diagram on the screen: the drawing it asked for in this turn of the
-    /// event loop, then the paint.
+    /// event loop, and the window's paint that follows it. Where the events did not paint the diagram,
+    /// it is painted now, once: never a second time.
     void drawn() {
+        paints.count = 0;
         QCoreApplication::processEvents();
-        c.picDiagram->repaint();
+        if (paints.count == 0) c.picDiagram->repaint();
     }
+    // Counts the diagram's paints.
+    struct PaintCounter : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } paints;
 
     void visaAlla() {
         measure(

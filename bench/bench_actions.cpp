@@ -130,15 +130,13 @@ public:
     /// The holding's texts, and its line chosen by the same key (the first or the last), to the
     /// repainted labels and list.
     void choose(const Shown& holding, int line) {
-        for (int i = 0; i < labels.size(); ++i)
-            labels[i]->setText(holding.texts[i]);
-        caption->setText(holding.caption);
-        if (swatch->palette().color(QPalette::Window) != holding.colour) {
-            QPalette palette = swatch->palette();
-            palette.setColor(QPalette::Window, holding.colour);
-            swatch->setPalette(palette);
-        }
+        set(holding);
         QTest::keyClick(list, line == 0 ? Qt::Key_Home : Qt::Key_End);
+        QCoreApplication::processEvents();
+    }
+    /// The texts and the swatch alone, to the repainted labels.
+    void showTexts(const Shown& holding) {
+        set(holding);
         QCoreApplication::processEvents();
     }
     /// The labels' texts and the caption.
@@ -150,6 +148,16 @@ public:
     }
 
 private:
+    void set(const Shown& holding) {
+        for (int i = 0; i < labels.size(); ++i)
+            labels[i]->setText(holding.texts[i]);
+        caption->setText(holding.caption);
+        if (swatch->palette().color(QPalette::Window) != holding.colour) {
+            QPalette palette = swatch->palette();
+            palette.setColor(QPalette::Window, holding.colour);
+            swatch->setPalette(palette);
+        }
+    }
     QVector<QLabel*> labels;
     QLabel* copyOf(const QWidget& window, const QLabel& label) {
         auto* copy = new QLabel(this);
@@ -261,7 +269,44 @@ public:
         }
     } paints;
 
+    /// The labels that show the chosen holding: the status bar's panels, the frame's figures and the
+    /// swatch's number.
+    QVector<QLabel*> holdingLabels() const {
+        QVector<QLabel*> shown;
+        for (int k = StatusBar::FundName; k <= StatusBar::Value; ++k)
+            shown << c.staBar->panel(k);
+        return shown << c.lblFraData << c.lblColorNr;
+    }
+    /// What the window shows now in those labels, the frame's caption and the swatch.
+    LimitTexts::Shown shownNow() const {
+        LimitTexts::Shown holding{
+            {}, c.fraStartData->title(), c.shaPlottColor->palette().color(QPalette::Window)};
+        for (QLabel* label : holdingLabels())
+            holding.texts << label->text();
+        return holding;
+    }
+    void sameTexts(const LimitTexts& texts) {
+        const LimitTexts::Shown now = shownNow();
+        out << "  the holding's texts: "
+            << (now.texts + QStringList{now.caption} == texts.texts() ? "the same" : "differing") << Qt::endl;
+    }
+
     void visaAlla() {
+        // The texts the window shows of the first and the last holding, and with every curve shown.
+        const int last = c.lstFonder->count() - 1;
+        LimitTexts::Shown first, lastOne, all;
+        for (LimitTexts::Shown* shown : {&first, &lastOne}) {
+            c.lstFonder->setCurrentRow(shown == &first ? 0 : last);
+            QCoreApplication::processEvents();
+            *shown = shownNow();
+        }
+        c.mnuAll->trigger();
+        QCoreApplication::processEvents();
+        all = shownNow();
+        // The window must also put away the chosen holding's texts: the limit sets the same texts
+        // in plain labels. With the picture alone for a limit the program stood at 1.44, 1.11 and
+        // 1.04 times it at 10, 99 and 500 holdings.
+        LimitTexts texts(w, holdingLabels(), *c.fraStartData, *c.shaPlottColor, *c.lstFonder);
         measure(
             QStringLiteral("\"Visa Alla\" from one curve"),
             [&](int) {
@@ -271,11 +316,14 @@ public:
             [&](int) {
                 drawLimit(curves);
                 view.repaint();
+                texts.showTexts(all);
             },
             [&](int run) {
-                // One holding chosen, its curve alone shown.
-                c.lstFonder->setCurrentRow(run % 2 == 0 ? 0 : c.lstFonder->count() - 1);
+                // One holding chosen, its curve alone shown, and its texts in the limit's labels.
+                const bool firstLine = run % 2 == 0;
+                c.lstFonder->setCurrentRow(firstLine ? 0 : last);
                 QCoreApplication::processEvents();
+                texts.showTexts(firstLine ? first : lastOne);
             });
         comparePictures(QStringLiteral("every curve"));
     }
@@ -349,17 +397,6 @@ public:
         c.cmdFondList->click();
         const int last = c.lstFonder->count() - 1;
         // The texts the window shows of the first and the last holding, as the program shows them.
-        QVector<QLabel*> shown;
-        for (int k = StatusBar::FundName; k <= StatusBar::Value; ++k)
-            shown << c.staBar->panel(k);
-        shown << c.lblFraData << c.lblColorNr;
-        auto shownNow = [&] {
-            LimitTexts::Shown holding{
-                {}, c.fraStartData->title(), c.shaPlottColor->palette().color(QPalette::Window)};
-            for (QLabel* label : std::as_const(shown))
-                holding.texts << label->text();
-            return holding;
-        };
         LimitTexts::Shown first, lastOne;
         for (LimitTexts::Shown* holding : {&first, &lastOne}) {
             c.lstFonder->setCurrentRow(holding == &first ? 0 : last);
@@ -370,7 +407,7 @@ public:
         // the limit shows them in plain widgets. With the picture alone for a limit the program
         // stood at 3.8, 6.1 and 5.4 times it at 10, 99 and 500 holdings before its labels did
         // less, and at about 3.4, 4.7 and 4.9 times it after.
-        LimitTexts texts(w, shown, *c.fraStartData, *c.shaPlottColor, *c.lstFonder);
+        LimitTexts texts(w, holdingLabels(), *c.fraStartData, *c.shaPlottColor, *c.lstFonder);
         measure(
             QStringLiteral("choosing a line of the fund list, Home and End"),
             [&](int run) {
@@ -384,9 +421,7 @@ public:
                 texts.choose(end ? lastOne : first, end ? last : 0);
             });
         comparePictures(QStringLiteral("the chosen holding's curve"));
-        const LimitTexts::Shown now = shownNow();
-        out << "  the holding's texts: "
-            << (now.texts + QStringList{now.caption} == texts.texts() ? "the same" : "differing") << Qt::endl;
+        sameTexts(texts);
     }
 
     void typedPrice() {

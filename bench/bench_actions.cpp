@@ -3,7 +3,8 @@
 // - "Visa Alla" (Ctrl+A) from one curve shown, to the repainted diagram, beside one drawing of the
 //   final picture from memory;
 // - the totals of "Alla", beside one read of FONDDATA and the same sums;
-// - choosing the first and the last line of the fund list (Home, End), beside the one-curve picture;
+// - choosing the first and the last line of the fund list (Home, End), beside the one-curve picture
+//   with the holding's texts in plain labels and the same key in a plain list;
 // - a typed price to the repainted diagram, beside the commit of that one point, its price as given
 //   and the holding's latest figures on plain sqlite3, one redraw of its curve from memory and the
 //   status bar's texts;
@@ -13,7 +14,8 @@
 // - "Kurs för annan dag" replacing a day's price, beside a read of the day's point, the commit of the
 //   new one and its price as given on plain sqlite3, one redraw of its curve and the dialog's text.
 // Where the program draws, its picture is compared with the limit's pixel for pixel.
-// Run with QT_QPA_PLATFORM=offscreen; bench_actions <holdings> runs one file alone.
+// Run with QT_QPA_PLATFORM=offscreen; bench_actions <holdings> runs one file alone, bench_actions fetch
+// "Hämta kurser" alone.
 
 #include "app/frmvesk.h"
 #include "benchhome.h"
@@ -37,11 +39,16 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGroupBox>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPainter>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -99,6 +106,80 @@ public:
     QLabel* const yLabel;
 };
 
+// The texts the window shows of a chosen holding, in plain labels of the same fonts, sizes and
+// frames at the same places in a window of the same size, and the fund list's lines in a plain list
+// of the same size, font and colours.
+class LimitTexts : public QWidget {
+public:
+    LimitTexts(const QWidget& window, const QVector<QLabel*>& shown, const QGroupBox& frame,
+               const QLabel& swatch, const QListWidget& fundList)
+        : swatch(copyOf(window, swatch)), caption(new QLabel(this)), list(new QListWidget(this)) {
+        resize(window.size());
+        this->swatch->setAutoFillBackground(true);
+        for (QLabel* label : shown)
+            labels << copyOf(window, *label);
+        caption->setFont(frame.font());
+        caption->setGeometry(
+            QRect(frame.mapTo(&window, QPoint()), QSize(frame.width(), frame.fontMetrics().height())));
+        list->setGeometry(QRect(fundList.mapTo(&window, QPoint()), fundList.size()));
+        list->setFont(fundList.font());
+        list->setPalette(fundList.palette());
+        for (int i = 0; i < fundList.count(); ++i)
+            list->addItem(fundList.item(i)->text());
+        show();
+    }
+    /// What the window shows of one holding: its labels' texts, the frame's caption, the swatch's colour.
+    struct Shown {
+        QStringList texts;
+        QString caption;
+        QColor colour;
+    };
+    /// The holding's texts, and its line chosen by the same key (the first or the last), to the
+    /// repainted labels and list.
+    void choose(const Shown& holding, int line) {
+        set(holding);
+        QTest::keyClick(list, line == 0 ? Qt::Key_Home : Qt::Key_End);
+        QCoreApplication::processEvents();
+    }
+    /// The texts and the swatch alone, to the repainted labels.
+    void showTexts(const Shown& holding) {
+        set(holding);
+        QCoreApplication::processEvents();
+    }
+    /// The labels' texts and the caption.
+    QStringList texts() const {
+        QStringList shown;
+        for (const QLabel* label : labels)
+            shown << label->text();
+        return shown << caption->text();
+    }
+
+private:
+    void set(const Shown& holding) {
+        for (int i = 0; i < labels.size(); ++i)
+            labels[i]->setText(holding.texts[i]);
+        caption->setText(holding.caption);
+        if (swatch->palette().color(QPalette::Window) != holding.colour) {
+            QPalette palette = swatch->palette();
+            palette.setColor(QPalette::Window, holding.colour);
+            swatch->setPalette(palette);
+        }
+    }
+    QVector<QLabel*> labels;
+    QLabel* copyOf(const QWidget& window, const QLabel& label) {
+        auto* copy = new QLabel(this);
+        copy->setGeometry(QRect(label.mapTo(&window, QPoint()), label.size()));
+        copy->setFont(label.font());
+        copy->setAlignment(label.alignment());
+        copy->setFrameStyle(label.frameStyle());
+        copy->setTextFormat(Qt::PlainText);
+        return copy;
+    }
+    QLabel* const swatch;
+    QLabel* const caption;
+    QListWidget* const list;
+};
+
 struct Ratio {
     QString action;
     double ratio;
@@ -111,6 +192,7 @@ public:
           view(image, *c.picDiagram, *c.lblXCord, *c.lblYCord) {
         image.setDotsPerMeterX(c.picDiagram->image().dotsPerMeterX());
         image.setDotsPerMeterY(c.picDiagram->image().dotsPerMeterY());
+        c.picDiagram->installEventFilter(&paints);
         ids = w.document().curveIds().mid(1);
         QVector<int> colors;
         Recordset& rs = w.document().basData().recordset();
@@ -178,13 +260,60 @@ public:
     }
 
     /// The program's step to the diagram on the screen: the drawing it asked for in this turn of the
-    /// event loop, then the paint.
+    /// event loop, and the window's paint that follows it. Where the events did not paint the diagram,
+    /// it is painted now, once: never a second time.
     void drawn() {
+        paints.count = 0;
         QCoreApplication::processEvents();
-        c.picDiagram->repaint();
+        if (paints.count == 0) c.picDiagram->repaint();
+    }
+    // Counts the diagram's paints.
+    struct PaintCounter : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } paints;
+
+    /// The labels that show the chosen holding: the status bar's panels, the frame's figures and the
+    /// swatch's number.
+    QVector<QLabel*> holdingLabels() const {
+        QVector<QLabel*> shown;
+        for (int k = StatusBar::FundName; k <= StatusBar::Value; ++k)
+            shown << c.staBar->panel(k);
+        return shown << c.lblFraData << c.lblColorNr;
+    }
+    /// What the window shows now in those labels, the frame's caption and the swatch.
+    LimitTexts::Shown shownNow() const {
+        LimitTexts::Shown holding{
+            {}, c.fraStartData->title(), c.shaPlottColor->palette().color(QPalette::Window)};
+        for (QLabel* label : holdingLabels())
+            holding.texts << label->text();
+        return holding;
+    }
+    void sameTexts(const LimitTexts& texts) {
+        const LimitTexts::Shown now = shownNow();
+        out << "  the holding's texts: "
+            << (now.texts + QStringList{now.caption} == texts.texts() ? "the same" : "differing") << Qt::endl;
     }
 
     void visaAlla() {
+        // The texts the window shows of the first and the last holding, and with every curve shown.
+        const int last = c.lstFonder->count() - 1;
+        LimitTexts::Shown first, lastOne, all;
+        for (LimitTexts::Shown* shown : {&first, &lastOne}) {
+            c.lstFonder->setCurrentRow(shown == &first ? 0 : last);
+            QCoreApplication::processEvents();
+            *shown = shownNow();
+        }
+        c.mnuAll->trigger();
+        QCoreApplication::processEvents();
+        all = shownNow();
+        // The window must also put away the chosen holding's texts: the limit sets the same texts
+        // in plain labels. With the picture alone for a limit the program stood at 1.44, 1.11 and
+        // 1.04 times it at 10, 99 and 500 holdings.
+        LimitTexts texts(w, holdingLabels(), *c.fraStartData, *c.shaPlottColor, *c.lstFonder);
         measure(
             QStringLiteral("\"Visa Alla\" from one curve"),
             [&](int) {
@@ -194,11 +323,14 @@ public:
             [&](int) {
                 drawLimit(curves);
                 view.repaint();
+                texts.showTexts(all);
             },
             [&](int run) {
-                // One holding chosen, its curve alone shown.
-                c.lstFonder->setCurrentRow(run % 2 == 0 ? 0 : c.lstFonder->count() - 1);
+                // One holding chosen, its curve alone shown, and its texts in the limit's labels.
+                const bool firstLine = run % 2 == 0;
+                c.lstFonder->setCurrentRow(firstLine ? 0 : last);
                 QCoreApplication::processEvents();
+                texts.showTexts(firstLine ? first : lastOne);
             });
         comparePictures(QStringLiteral("every curve"));
     }
@@ -271,6 +403,18 @@ public:
     void chooseLine() {
         c.cmdFondList->click();
         const int last = c.lstFonder->count() - 1;
+        // The texts the window shows of the first and the last holding, as the program shows them.
+        LimitTexts::Shown first, lastOne;
+        for (LimitTexts::Shown* holding : {&first, &lastOne}) {
+            c.lstFonder->setCurrentRow(holding == &first ? 0 : last);
+            QCoreApplication::processEvents();
+            *holding = shownNow();
+        }
+        // The window must show the holding's texts and the list's chosen line as well as its curve:
+        // the limit shows them in plain widgets. With the picture alone for a limit the program
+        // stood at 3.8, 6.1 and 5.4 times it at 10, 99 and 500 holdings before its labels did
+        // less, and at about 3.4, 4.7 and 4.9 times it after.
+        LimitTexts texts(w, holdingLabels(), *c.fraStartData, *c.shaPlottColor, *c.lstFonder);
         measure(
             QStringLiteral("choosing a line of the fund list, Home and End"),
             [&](int run) {
@@ -278,10 +422,13 @@ public:
                 drawn();
             },
             [&](int run) {
-                drawLimit({curveOf(ids[run % 2 == 0 ? last : 0])});
+                const bool end = run % 2 == 0;
+                drawLimit({curveOf(ids[end ? last : 0])});
                 view.repaint();
+                texts.choose(end ? lastOne : first, end ? last : 0);
             });
         comparePictures(QStringLiteral("the chosen holding's curve"));
+        sameTexts(texts);
     }
 
     /// A copy of the file for a limit's writes, with the table of the prices as given that the
@@ -670,10 +817,14 @@ private:
 };
 
 // "Hämta kurser" for every holding, each answer with 30 new days, from the menu to its summary,
-// beside a minimal parse of the same answers and their days stored with one prepared INSERT and the
-// holding's latest figures with one UPDATE, a transaction per holding, on plain sqlite3.
+// beside the same answers fetched from the same server with a plain QNetworkAccessManager (the
+// bytes must come over the network for both), each parsed minimally as it comes and its days stored
+// with one prepared INSERT, each day's price as it was given with another into the exact prices'
+// table (rows the file must get from both), and the holding's latest figures with one UPDATE, a
+// transaction per holding, on plain sqlite3. Before, the limit was the stores alone without the
+// exact prices; its stores are still printed beside it.
 Ratio fetch(QTextStream& out, int holdings) {
-    const int NewDays = 30, FetchRuns = 5;
+    const int NewDays = 30, FetchRuns = 9;
     BenchHome home;
     // The stored points end early enough for every run's new days to lie before today.
     const QDate today = Clock::today();
@@ -695,14 +846,21 @@ Ratio fetch(QTextStream& out, int holdings) {
 
     sqlite3* floorDb = nullptr;
     sqlite3_open(QFile::encodeName(floorPath).constData(), &floorDb);
-    sqlite3_stmt *insert = nullptr, *latest = nullptr;
+    // Each price is also kept as it was given, in the program's table of exact prices.
+    sqlite3_exec(floorDb,
+                 "CREATE TABLE IF NOT EXISTS KURSER (KontoId INTEGER NOT NULL, XCord INTEGER NOT NULL, "
+                 "Kurs REAL NOT NULL, PRIMARY KEY (KontoId, XCord)) WITHOUT ROWID",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt *insert = nullptr, *latest = nullptr, *exact = nullptr;
     sqlite3_prepare_v2(floorDb,
                        "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES ('123 456', ?, ?, ?)",
                        -1, &insert, nullptr);
+    sqlite3_prepare_v2(floorDb, "INSERT INTO KURSER (KontoId, XCord, Kurs) VALUES (?, ?, ?)", -1, &exact,
+                       nullptr);
     sqlite3_prepare_v2(floorDb, "UPDATE FONDDATA SET SenasteDatum = ?, SenasteKurs = ? WHERE KontoId = ?", -1,
                        &latest, nullptr);
 
-    QVector<double> program, floor;
+    QVector<double> program, floor, stores;
     QElapsedTimer timer;
     const int firstNew = Conv::dayNumber(today) - NewDays * FetchRuns;
     for (int run = 0; run < FetchRuns; ++run) {
@@ -714,48 +872,84 @@ Ratio fetch(QTextStream& out, int holdings) {
                         ';' + Conv::formatFixed(10.0 + ((id + d) % 5) / 10.0, 2).toLatin1() + '\n';
             server.bodies.insert(QString::number(id), body);
         }
-        timer.start();
-        mnuFetch->trigger();
-        while (!mnuFetch->isEnabled() && timer.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        QCoreApplication::processEvents();
-        const double p = timer.nsecsElapsed() / 1e6;
-
-        timer.start();
+        auto runProgram = [&] {
+            timer.start();
+            mnuFetch->trigger();
+            while (!mnuFetch->isEnabled() && timer.elapsed() < 60000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents();
+            return timer.nsecsElapsed() / 1e6;
+        };
         int stored = 0;
-        for (int id = 1; id <= holdings; ++id) {
-            const QList<QByteArray> lines = server.bodies.value(QString::number(id)).split('\n');
-            sqlite3_exec(floorDb, "BEGIN", nullptr, nullptr, nullptr);
-            int lastDay = 0;
-            QByteArray lastPrice;
-            for (qsizetype i = 1; i < lines.size(); ++i) {
-                const QList<QByteArray> fields = lines[i].split(';');
-                if (fields.size() < 2) continue;
-                lastDay = Conv::dayNumber(QDate::fromString(QString::fromLatin1(fields[0]), Qt::ISODate));
-                lastPrice = fields[1];
-                const float price = QByteArray(fields[1]).replace(',', '.').toFloat();
-                sqlite3_bind_int(insert, 1, lastDay);
-                sqlite3_bind_int(insert, 2, int(*PriceRules::changeSince(10.0f, price)));
-                sqlite3_bind_int(insert, 3, id);
-                if (sqlite3_step(insert) == SQLITE_DONE) ++stored;
-                sqlite3_reset(insert);
+        qint64 storing = 0;
+        auto runLimit = [&] {
+            // The limit asks the same server for the same answers, as many at once as the program (the
+            // network's own six a host), and stores each as it comes.
+            timer.start();
+            int answered = 0;
+            QNetworkAccessManager network;
+            for (int id = 1; id <= holdings; ++id) {
+                QNetworkReply* reply = network.get(QNetworkRequest(QUrl(server.url(id))));
+                QObject::connect(reply, &QNetworkReply::finished, &network, [&, reply, id] {
+                    reply->deleteLater();
+                    ++answered;
+                    QElapsedTimer store;
+                    store.start();
+                    const QList<QByteArray> lines = reply->readAll().split('\n');
+                    sqlite3_exec(floorDb, "BEGIN", nullptr, nullptr, nullptr);
+                    int lastDay = 0;
+                    QByteArray lastPrice;
+                    for (qsizetype i = 1; i < lines.size(); ++i) {
+                        const QList<QByteArray> fields = lines[i].split(';');
+                        if (fields.size() < 2) continue;
+                        lastDay =
+                            Conv::dayNumber(QDate::fromString(QString::fromLatin1(fields[0]), Qt::ISODate));
+                        lastPrice = fields[1];
+                        const float price = QByteArray(fields[1]).replace(',', '.').toFloat();
+                        sqlite3_bind_int(insert, 1, lastDay);
+                        sqlite3_bind_int(insert, 2, int(*PriceRules::changeSince(10.0f, price)));
+                        sqlite3_bind_int(insert, 3, id);
+                        if (sqlite3_step(insert) == SQLITE_DONE) ++stored;
+                        sqlite3_reset(insert);
+                        sqlite3_bind_int(exact, 1, id);
+                        sqlite3_bind_int(exact, 2, lastDay);
+                        sqlite3_bind_double(exact, 3, QByteArray(fields[1]).replace(',', '.').toDouble());
+                        sqlite3_step(exact);
+                        sqlite3_reset(exact);
+                    }
+                    sqlite3_bind_int(latest, 1, lastDay);
+                    sqlite3_bind_text(latest, 2, lastPrice.constData(), int(lastPrice.size()),
+                                      SQLITE_TRANSIENT);
+                    sqlite3_bind_int(latest, 3, id);
+                    sqlite3_step(latest);
+                    sqlite3_reset(latest);
+                    sqlite3_exec(floorDb, "COMMIT", nullptr, nullptr, nullptr);
+                    storing += store.nsecsElapsed();
+                });
             }
-            sqlite3_bind_int(latest, 1, lastDay);
-            sqlite3_bind_text(latest, 2, lastPrice.constData(), int(lastPrice.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int(latest, 3, id);
-            sqlite3_step(latest);
-            sqlite3_reset(latest);
-            sqlite3_exec(floorDb, "COMMIT", nullptr, nullptr, nullptr);
+            while (answered < holdings && timer.elapsed() < 60000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            return timer.nsecsElapsed() / 1e6;
+        };
+        // The order swapped every run, as the other actions do.
+        double p = 0, f = 0;
+        if (run % 2 == 0) {
+            p = runProgram();
+            f = runLimit();
+        } else {
+            f = runLimit();
+            p = runProgram();
         }
-        const double f = timer.nsecsElapsed() / 1e6;
         if (stored != holdings * NewDays) out << "the limit stored " << stored << " days" << Qt::endl;
         if (run > 0) {
             program.append(p);
             floor.append(f);
+            stores.append(storing / 1e6);
         }
     }
     sqlite3_finalize(insert);
     sqlite3_finalize(latest);
+    sqlite3_finalize(exact);
     sqlite3_close(floorDb);
     const qint64 points = rowCount(home.path, QStringLiteral("PLOTTDATA"));
     out << "==== \"Hämta kurser\", " << holdings << " holdings of " << Days / 365 << " years, " << NewDays
@@ -764,6 +958,9 @@ Ratio fetch(QTextStream& out, int holdings) {
     const Ratio r{QStringLiteral("\"Hämta kurser\""), median(program) / median(floor)};
     out << QString::asprintf("%s: program %.2f ms; limit %.2f ms; ratio %.2f", qPrintable(r.action),
                              median(program), median(floor), r.ratio)
+        << Qt::endl;
+    out << QString::asprintf("  the limit's stores alone: %.2f ms; the program's ratio to them %.2f",
+                             median(stores), median(program) / median(stores))
         << Qt::endl;
     w.close();
     return r;
@@ -810,6 +1007,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTextStream out(stdout);
     QVector<int> sizes = {10, 99, 500};
+    const bool fetchAlone = argc == 2 && QByteArray(argv[1]) == "fetch";
+    if (fetchAlone) {
+        const Ratio fetched = fetch(out, 99);
+        return fetched.action.isEmpty() ? 1 : 0;
+    }
     if (argc == 2) sizes = {QByteArray(argv[1]).toInt()};
     QVector<QVector<Ratio>> all;
     for (int holdings : std::as_const(sizes)) {

@@ -4,8 +4,9 @@
 // two pictures compared pixel for pixel. Where the program's step ends on the screen, the limit's
 // does too: the diagram panel as the program shows it (the picture under the grid, and the labels
 // of months, years and per cents), in a window of its own, compared on the screen as well. The
-// first scroll after start-up is made as a user makes it, and the limit's with the same key
-// through the same event processing. Run with QT_QPA_PLATFORM=offscreen.
+// first scroll after start-up is made as a user makes it, in several windows each just started
+// (the median of them), and the limit's with the same key through the same event processing.
+// Run with QT_QPA_PLATFORM=offscreen.
 
 #include "app/frmvesk.h"
 #include "app/keyboard.h"
@@ -37,6 +38,8 @@ using namespace LimitDrawing;
 namespace {
 
 const int Runs = 9;
+// The first scroll is taken in so many fresh windows, each just started.
+const int FirstScrolls = 5;
 // The limit's picture on the screen as the program's diagram shows its own: the image and the
 // grid over it. A key released redraws the picture (onKey) and asks for a paint.
 class LimitDiagram : public QWidget {
@@ -240,6 +243,16 @@ QVector<double> oneFile(QTextStream& out, int holdings, int days) {
     out << "==== " << days / 365 << " years, " << holdings << " holdings: " << holdings << " x " << days
         << " points, written in " << timer.elapsed() << " ms" << Qt::endl;
 
+    // The first scroll after start-up, in fresh windows started one after another on the file,
+    // each scrolled once and closed; the last of them stays for every later redraw.
+    QVector<double> firsts;
+    for (int start = 1; start < FirstScrolls; ++start) {
+        const auto fresh = home.startWindow();
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : fresh.get();
+        idle();
+        firsts.append(userKey(focus, WindowControls(*fresh).picDiagram, Qt::Key_Right));
+        fresh->close();
+    }
     const auto window = home.startWindow();
     FrmVesk& w = *window;
     const QVector<int> ids = w.document().curveIds().mid(1);
@@ -265,7 +278,7 @@ QVector<double> oneFile(QTextStream& out, int holdings, int days) {
         QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
         const Bench::Shown before = bench.shownNow();
         idle();
-        const double first = userKey(focus, bench.controls.picDiagram, Qt::Key_Right);
+        firsts.append(userKey(focus, bench.controls.picDiagram, Qt::Key_Right));
         // The limit redraws on the same key, through the same event processing, to its own paint:
         // the window before the scroll and after it in turn, ending after it.
         const Bench::Shown after = bench.shownNow();
@@ -277,11 +290,14 @@ QVector<double> oneFile(QTextStream& out, int holdings, int days) {
             if (run > 0) floor.append(f);
         }
         out << "== the first scroll after start-up, a key pressed and released" << Qt::endl;
-        printRatio(out, "arrow to the painted diagram", "the limit, the same key to its painted picture",
-                   {first}, floor);
+        printRatio(out, "arrow to the painted diagram, each in a fresh window",
+                   "the limit, the same key to its painted picture", firsts, floor);
         bench.view.diagram->onKey = nullptr;
-        out << bench.compared() << Qt::endl;
-        ratios.append(median({first}) / median(floor));
+        out << "the first scrolls in turn:";
+        for (double ms : std::as_const(firsts))
+            out << QString::asprintf(" %.2f", ms);
+        out << " ms" << Qt::endl << bench.compared() << Qt::endl;
+        ratios.append(median(firsts) / median(floor));
         userKey(focus, bench.controls.picDiagram, Qt::Key_Left);
     }
 

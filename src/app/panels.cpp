@@ -55,8 +55,7 @@ void Panels::ClearFundInfo(WindowRoutines::PendingEvents pending) {
     c.lblXCord->setText("");
     c.lblYCord->setText("");
     holdings.hideInfo();
-    c.fraStartData->setTitle("StartData ");
-    FitText::title(c.fraStartData);
+    FitText::setTitle(c.fraStartData, QStringLiteral("StartData "));
     totals.lblTotal_Click();
     // A curve selection under way is forgotten, and so is the holding shown alone.
     if (st.listMode == ListMode::SelectingCurves) st.listMode = ListMode::Prices;

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "diagram/timeaxis.h"
+#include "document/pointstore.h"
 
 #include <QPoint>
 #include <QPointF>
 #include <QVector>
-
-class PointSeries;
 
 /// Picks the stored points a curve passes through, fed one at a time in day order
 /// (x counted from the window's left edge): every viewMode-th stored point, always
@@ -49,6 +48,43 @@ private:
     bool m_done = false;
     QVector<QPoint> m_line; // the start, then the corners
 };
+
+/// A curve's line over a window as the walk picks it, read from the holding's points when asked
+/// (they are shared, not copied): the start, the corners every viewMode-th point up to the first
+/// one beyond the right edge, and the last point where the walk reached it without passing it.
+class WalkedLine {
+public:
+    int size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+    /// The line's i-th point: 0 the start, then the corners, in order.
+    QPoint at(int i) const;
+    /// Writes the line's points, in order, to out (room for size() of them).
+    void writeTo(QPointF* out) const;
+    void writeTo(QPoint* out) const;
+    /// The upper left corner of the id label, as CurveWalk::labelAt puts it.
+    QPoint labelAt() const;
+
+private:
+    friend WalkedLine walkLine(const PointSeries&, int, int, int);
+    friend CurveWalk walkOver(const PointSeries&, int, int, int);
+    QPoint pointAt(int index) const;
+    template <typename Point> void write(Point* out) const;
+    PointSeries m_points;
+    int m_leftEdgeX = 0;
+    int m_first = 0;       // the start, a place among m_points
+    int m_firstCorner = 0; // the first corner after it
+    int m_step = 1;
+    int m_corners = 0; // how many corners follow the start
+    bool m_withLast = false;
+    bool m_endsBeyond = false; // at a corner beyond the right edge
+    int m_size = 0;
+    int m_startIndex = 0; // the start's place among all of the holding's points
+};
+
+/// The line of a holding's curve over a window that begins on day leftEdgeX, as walkOver walks it,
+/// found by binary search alone; empty for a holding without points.
+WalkedLine walkLine(const PointSeries& points, int leftEdgeX, int viewMode,
+                    int rightEdge = TimeAxis::WindowDays);
 
 /// The walk of a holding's curve over a window that begins on day leftEdgeX: from the last
 /// corner before the window (found by binary search) to the first corner beyond rightEdge

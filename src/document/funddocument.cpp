@@ -78,13 +78,15 @@ void FundDocument::bindDataControls() {
 bool FundDocument::followWrites() {
     if (!m_db.isOpen()) return m_basData.refresh();
     // SQLite counts the commits of other connections to the file, and the rows this connection
-    // changed.
-    QSqlQuery q(m_db.db());
-    q.setForwardOnly(true);
-    const qint64 version =
-        q.exec(QStringLiteral("PRAGMA data_version")) && q.next() ? q.value(0).toLongLong() : -1;
-    const qint64 changes =
-        q.exec(QStringLiteral("SELECT total_changes()")) && q.next() ? q.value(0).toLongLong() : -1;
+    // changed; both are asked of the connection itself, at each line chosen.
+    sqlite3* h = sqliteHandleOf(m_db.db());
+    qint64 version = -1;
+    sqlite3_stmt* st = nullptr;
+    if (h && sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    const qint64 changes = h ? sqlite3_total_changes64(h) : -1;
     if (version >= 0 && changes >= 0 && version == m_dataVersion && changes == m_ownChanges) return true;
     m_dataVersion = version;
     m_ownChanges = changes;
@@ -443,7 +445,8 @@ void FundDocument::flushAnnouncements() {
     m_pendingPoints.clear();
     if (!points.isEmpty()) m_plott.refresh();
     if (holdings) {
-        rereadChosen();
+        // Only a change of the chosen holding's own row, or of any row, changes what it shows.
+        if (holdingIds.isEmpty() || holdingIds.contains(int(m_chosen.id))) rereadChosen();
         emit holdingsChanged(holdingIds);
     }
     for (int id : points)

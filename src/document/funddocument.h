@@ -159,7 +159,7 @@ public:
 
     /// Every holding's id and fund name, in id order (empty while no file is open).
     QVector<QPair<int, QString>> holdingNames() const;
-    /// One holding's fund name; nothing when it has no row (or the file refused).
+    /// One holding's fund name as holdingNames reads it; nothing when it has no row.
     std::optional<QString> holdingName(int kontoId) const;
 
     /// Stores a curve selection in front of the first holding's scale (its PlottSkala), which

@@ -53,7 +53,9 @@ QVector<QPair<int, QString>> FundDocument::holdingNames() const {
 }
 
 std::optional<QString> FundDocument::holdingName(int kontoId) const {
-    StatementUse q(&m_kept, sqliteHandleOf(m_db.db()), "SELECT Fond FROM FR_FONDDATA WHERE KontoId = ?");
+    if (!isOpen()) return std::nullopt;
+    // The view's rows are the table's: the table spares the view's statement at every read.
+    StatementUse q(&m_kept, sqliteHandleOf(m_db.db()), "SELECT Fond FROM FONDDATA WHERE KontoId = ?");
     if (!q.ok()) return std::nullopt;
     sqlite3_bind_int(q.get(), 1, kontoId);
     if (sqlite3_step(q.get()) != SQLITE_ROW) return std::nullopt;

@@ -154,8 +154,9 @@ PointSeries PointSeries::fromPoints(const QVector<qint32>& days, const QVector<q
         return s;
     }
     s.m_base = *lo;
-    s.m_days.resize(s.m_size);
-    s.m_levels.resize(s.m_size);
+    // Made their exact size: they are held as long as the file is open.
+    s.m_days = QVector<quint16>(s.m_size);
+    s.m_levels = QVector<qint16>(s.m_size);
     for (int i = 0; i < s.m_size; ++i) {
         s.m_days[i] = quint16(days[i] - s.m_base);
         s.m_levels[i] = qint16(levels[i]);

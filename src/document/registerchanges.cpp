@@ -70,7 +70,9 @@ bool FundDocument::removeHolding(int kontoId, QSqlError* error) {
             return false;
         }
     }
-    announce(true, kontoId, kontoId);
+    // The holding after it may become the first row, which carries the curve selection: any row
+    // may have changed.
+    announce(true, kontoId);
     return change.commit(error);
 }
 

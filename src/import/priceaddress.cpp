@@ -19,21 +19,19 @@ QUrl checkedUrl(const QString& text) {
     return url;
 }
 
-std::optional<PriceHistory::Holding> holding(const FundDocument& doc, const QVariant& kontoId) {
-    bool whole = false;
-    const int id = kontoId.toInt(&whole);
-    if (kontoId.isNull() || !whole) return std::nullopt;
-    const std::optional<FundDocument::HoldingRecord> row = doc.holdingRow(id);
-    if (!row) return std::nullopt;
-    const FundDocument::HoldingRecord& r = *row;
+QVector<int> fetchedColumns() {
+    return {Col::KontoId, Col::Fond, Col::StartData, Col::KursKr, Col::BokfortDatum};
+}
+
+std::optional<PriceHistory::Holding> holding(const FundDocument::HoldingRecord& row,
+                                             const std::optional<FundDocument::DayChange>& newest) {
     PriceHistory::Holding h;
-    h.kontoId = r[Col::KontoId];
-    if (const auto newest = doc.newestPoint(id))
-        h.stored.append(PriceHistory::StoredPoint{newest->day, newest->change});
-    const QString startData = r[Col::StartData].toString();
+    h.kontoId = row.value(Col::KontoId);
+    if (newest) h.stored.append(PriceHistory::StoredPoint{newest->day, newest->change});
+    const QString startData = row.value(Col::StartData).toString();
     if (startData == QLatin1String("x")) {
-        h.startPriceText = HoldingText::numberText(r[Col::KursKr]);
-        Conv::recogniseDate(HoldingText::dateText(r[Col::BokfortDatum]), &h.startDate);
+        h.startPriceText = HoldingText::numberText(row.value(Col::KursKr));
+        Conv::recogniseDate(HoldingText::dateText(row.value(Col::BokfortDatum)), &h.startDate);
     } else {
         const QStringList parts = startData.split(FundFile::StartDataSeparator);
         if (parts.size() != 5) return std::nullopt;

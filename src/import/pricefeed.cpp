@@ -8,6 +8,7 @@
 #include <QNetworkRequest>
 #include <QSslError>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -69,10 +70,22 @@ QString networkErrorText(QNetworkReply* reply) {
     }
 }
 
+// What the reply has come with, up to one byte more than an answer may hold with the body so far: no
+// more is kept than is there, whatever the limit.
+QByteArray readUpToLimit(QNetworkReply* reply, const QByteArray& body) {
+    return reply->read(std::min<qint64>(reply->bytesAvailable(), CsvTable::MaxBytes + 1 - body.size()));
+}
+
 } // namespace
 
 PriceFeed::PriceFeed(QObject* parent) : QObject(parent) {
     m_network.setCookieJar(new NoCookies(&m_network));
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        const auto replies = m_running.keys();
+        for (QNetworkReply* reply : replies)
+            stop(reply, Outcome::TimedOut);
+    });
 }
 
 PriceFeed::~PriceFeed() {
@@ -104,10 +117,6 @@ void PriceFeed::start(const QMap<int, QUrl>& addresses) {
         m_running.insert(
             reply, Request{it.key(), {}, std::nullopt, QString(), {url.adjusted(QUrl::RemoveFragment)}});
 
-        auto* timer = new QTimer(reply);
-        timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, this, [this, reply] { stop(reply, Outcome::TimedOut); });
-        timer->start(m_timeoutMs);
         connect(reply, &QNetworkReply::redirected, this, [this, reply, url](const QUrl& to) {
             // Only to http or https, and never from https down to plain http.
             const bool downgrade = url.scheme().toLower() == QLatin1String("https") &&
@@ -135,7 +144,7 @@ void PriceFeed::start(const QMap<int, QUrl>& addresses) {
         connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
             auto it = m_running.find(reply);
             if (it == m_running.end()) return;
-            it->body += reply->read(CsvTable::MaxBytes + 1 - it->body.size());
+            it->body += readUpToLimit(reply, it->body);
             if (it->body.size() > CsvTable::MaxBytes) stop(reply, Outcome::TooLarge);
         });
         connect(reply, &QNetworkReply::sslErrors, this, [this, reply](const QList<QSslError>& errors) {
@@ -147,6 +156,8 @@ void PriceFeed::start(const QMap<int, QUrl>& addresses) {
         });
         connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
     }
+    // Every request starts now, so one time limit ends those still running.
+    if (!m_running.isEmpty()) m_deadline.start(m_timeoutMs);
     if (m_running.isEmpty()) emit finished();
 }
 
@@ -170,6 +181,7 @@ void PriceFeed::onFinished(QNetworkReply* reply) {
     Request request = *it;
     m_running.erase(it);
     reply->deleteLater();
+    if (m_running.isEmpty()) m_deadline.stop();
 
     Answer answer{request.id, Outcome::Answered, {}, request.detail};
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -189,7 +201,7 @@ void PriceFeed::onFinished(QNetworkReply* reply) {
         answer.outcome = Outcome::Unreachable;
         answer.detail = networkErrorText(reply);
     } else {
-        request.body += reply->read(CsvTable::MaxBytes + 1 - request.body.size());
+        request.body += readUpToLimit(reply, request.body);
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         // An answer shorter than it said it would be was cut off on the way.
         if (length.isValid() && request.body.size() < length.toLongLong()) {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 class QNetworkReply;
@@ -62,6 +63,7 @@ private:
     void onFinished(QNetworkReply* reply);
 
     QNetworkAccessManager m_network;
+    QTimer m_deadline; // the time limit of the requests started together
     QHash<QNetworkReply*, Request> m_running;
     int m_timeoutMs = TimeoutMs;
 };

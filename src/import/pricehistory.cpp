@@ -355,6 +355,11 @@ Plan plan(const CsvTable::Table& table, const Holding& holding, const QDate& tod
             ++result.beforeStart;
             continue;
         }
+        const int day = Conv::dayNumber(date);
+        if (options.afterDay && day <= *options.afterDay) {
+            ++result.passedOver;
+            continue;
+        }
         const auto price = priceOf(record.fields.value(priceCol), result.numbers);
         if (!price) {
             refuse(Reason::BadPrice);
@@ -375,7 +380,7 @@ Plan plan(const CsvTable::Table& table, const Holding& holding, const QDate& tod
             refuse(Reason::TooHigh);
             continue;
         }
-        result.days.append(DayPrice{Conv::dayNumber(date), price->cents, int(*change)});
+        result.days.append(DayPrice{day, price->cents, int(*change)});
     }
     // One point a day, in day order: the last line of a day wins.
     std::stable_sort(result.days.begin(), result.days.end(),
@@ -388,13 +393,6 @@ Plan plan(const CsvTable::Table& table, const Holding& holding, const QDate& tod
     result.days.resize(kept);
     markAsked(result, holding);
     return result;
-}
-
-void keepDaysAfter(Plan& plan, const Holding& holding, int lastDay) {
-    const auto from = std::upper_bound(plan.days.begin(), plan.days.end(), lastDay,
-                                       [](int day, const DayPrice& d) { return day < d.day; });
-    plan.days.erase(plan.days.begin(), from);
-    markAsked(plan, holding);
 }
 
 void leaveOutAsked(Plan& plan, const Holding& holding) {

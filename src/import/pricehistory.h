@@ -51,6 +51,9 @@ struct Options {
     int dateColumn = -1;
     int priceColumn = -1;
     DateOrder order = DateOrder::Auto;
+    /// The days up to and including this day number are passed over once their date is read, as
+    /// when only the days after a holding's newest point are wanted.
+    std::optional<int> afterDay;
 };
 
 struct Unreadable {
@@ -83,14 +86,13 @@ struct Plan {
     QVector<DayPrice> days; // one a day, in day order; the last line of a day wins
     int askedCount = 0;     // days asked about: stored only when the user confirms them
     int beforeStart = 0;    // lines left out because they lie before the start date
+    int passedOver = 0;     // lines passed over because their day is not after Options::afterDay
     QVector<Unreadable> unreadable;
 };
 
 /// Reads the days and prices of a table for a holding; nothing is stored.
 Plan plan(const CsvTable::Table& table, const Holding& holding, const QDate& today,
           const Options& options = {});
-/// Leaves out the days up to and including `lastDay` and marks the days asked about again.
-void keepDaysAfter(Plan& plan, const Holding& holding, int lastDay);
 /// Leaves out the days asked about, as when the user does not confirm them, and marks again
 /// the days that are now asked about.
 void leaveOutAsked(Plan& plan, const Holding& holding);

@@ -23,9 +23,8 @@ FundInfoView::FundInfoView(const WindowParts& p) : WindowPart(p) {
 void FundInfoView::show() {
     const Chosen& h = doc.chosen();
     c.staBar->setText(StatusBar::FundName, h.fond);
-    c.fraStartData->setTitle(QStringLiteral("StartData ") + FundListLine::text(int(h.id), h.fond) +
-                             QStringLiteral("  ") + h.namn);
-    FitText::title(c.fraStartData);
+    FitText::setTitle(c.fraStartData, QStringLiteral("StartData ") + FundListLine::text(int(h.id), h.fond) +
+                                          QStringLiteral("  ") + h.namn);
     ListColours::setSwatch(c.shaPlottColor, HoldingText::colourOf(h.colour));
     c.lblColorNr->setText(QString::number(h.id));
     c.lblColorNr->show();

@@ -33,7 +33,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <algorithm>
 
 namespace {
 
@@ -105,27 +104,16 @@ void FundList::fill() {
 }
 
 void FundList::follow(const QVector<int>& kontoIds) {
-    if (!kontoIds.isEmpty() &&
-        std::all_of(kontoIds.cbegin(), kontoIds.cend(), [this](int id) { return lineIsCurrent(id); }))
-        return;
-    fill();
-}
-
-bool FundList::lineIsCurrent(int kontoId) const {
-    const std::optional<QString> name = doc.holdingName(kontoId);
-    if (!name) return false;
-    // The lines are in id order.
-    int low = 0, high = c.lstFonder->count();
-    while (low < high) {
-        const int mid = low + (high - low) / 2;
-        const std::optional<int> id = FundListLine::idOf(c.lstFonder->item(mid)->text());
-        if (!id) return false;
-        if (*id < kontoId)
-            low = mid + 1;
-        else
-            high = mid;
+    if (kontoIds.isEmpty()) return fill();
+    // The rows named changed: the list is filled again only when one of their lines no longer
+    // reads as its row does, so that a holding's new price reads one row, not every holding.
+    for (int id : kontoIds) {
+        const std::optional<QString> fund = doc.holdingName(id);
+        if (!fund ||
+            c.lstFonder->findItems(FundListLine::text(id, *fund), Qt::MatchExactly | Qt::MatchCaseSensitive)
+                .isEmpty())
+            return fill();
     }
-    return low < c.lstFonder->count() && c.lstFonder->item(low)->text() == FundListLine::text(kontoId, *name);
 }
 
 bool FundList::chooseHolding(qint64 kontoId) {

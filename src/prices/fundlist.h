@@ -2,6 +2,7 @@
 
 #include "platform/ui/windowparts.h"
 
+#include <QVector>
 #include <QtGlobal>
 #include <optional>
 
@@ -21,17 +22,14 @@ public:
     /// the chosen holding stays chosen (without choosing it again). The only filler of the list:
     /// it follows the file and its holdings by itself.
     void fill();
+    /// Follows a change of the holdings' rows (those of kontoIds, or any when it is empty).
+    void follow(const QVector<int>& kontoIds);
     /// Chooses the line of a holding, as a click on it does; false when the list has none.
     bool chooseHolding(qint64 kontoId);
     /// Chooses a line of the fund list, which runs its click handler (also for the line already chosen).
     void chooseLine(int index);
 
 private:
-    /// Follows a change of the holdings' rows: a change of named holdings whose lines stay as they
-    /// are leaves the list as it is.
-    void follow(const QVector<int>& kontoIds);
-    /// The holding's line shows its name as its row now holds it.
-    bool lineIsCurrent(int kontoId) const;
     /// Shows the holding of a line; on a damaged row, the text for the log.
     std::optional<QString> showHolding(int index, const QString& line);
     /// The damaged-file ending: message, log line, and the program closes.

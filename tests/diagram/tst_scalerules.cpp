@@ -38,6 +38,7 @@ private slots:
     void scrolling();
     void walk_data();
     void walk();
+    void walkedLineIsTheFedWalk();
 };
 
 void TestScaleRules::roundUp15_data() {
@@ -298,6 +299,50 @@ void TestScaleRules::walk() {
     QCOMPARE(w.corners(), expected);
     QCOMPARE(w.pointsRead(), pointsRead);
     QCOMPARE(w.labelAt(), label);
+}
+
+void TestScaleRules::walkedLineIsTheFedWalk() {
+    // Days with gaps, several points on one day and a long pause; levels that tell them apart.
+    QVector<qint32> days, levels;
+    for (int d = 0; d < 900; d += (d % 11 == 0 ? 3 : 1)) {
+        days.append(1000 + d);
+        levels.append(d % 37 - 18);
+        if (d % 97 == 0) {
+            days.append(1000 + d);
+            levels.append(d % 23);
+        }
+    }
+    days.append(2400);
+    levels.append(5);
+    // The whole series, and one read from a later corner on (as a first picture reads it).
+    for (int offset : {0, 210}) {
+        const PointSeries points = PointSeries::fromPoints(days.mid(offset), levels.mid(offset), offset);
+        for (int mode : {1, 7, 30})
+            for (int rightEdge : {365, 373, 10})
+                for (int left = 900; left <= 2500; left += 37) {
+                    const int first = points.firstCorner(left, mode);
+                    CurveWalk fed(mode, rightEdge, offset + first);
+                    for (int i = first; i < points.size(); ++i)
+                        if (!fed.feed(QPoint(points.dayAt(i) - left, points.levelAt(i)))) break;
+                    fed.finish();
+                    const WalkedLine line = walkLine(points, left, mode, rightEdge);
+                    QVector<QPoint> walked;
+                    for (int i = 0; i < line.size(); ++i)
+                        walked.append(line.at(i));
+                    QVector<QPointF> written(line.size());
+                    line.writeTo(written.data());
+                    const QString where = QStringLiteral("offset %1, mode %2, right edge %3, left edge %4")
+                                              .arg(offset)
+                                              .arg(mode)
+                                              .arg(rightEdge)
+                                              .arg(left);
+                    QVERIFY2(walked == fed.line(), qPrintable(where));
+                    QVERIFY2(line.labelAt() == fed.labelAt(), qPrintable(where));
+                    for (int i = 0; i < line.size(); ++i)
+                        QVERIFY2(written[i] == QPointF(walked[i]), qPrintable(where));
+                    QVERIFY2(walkOver(points, left, mode, rightEdge).line() == fed.line(), qPrintable(where));
+                }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestScaleRules)

@@ -26,6 +26,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 using namespace PriceFixture;
@@ -47,6 +48,12 @@ public:
         return QStringLiteral("http://127.0.0.1:%1/%2").arg(server.serverPort()).arg(path);
     }
     QMap<QString, QByteArray> bodies;
+    /// The answer to "sen", held until `ready` says it may go, and tried again by poke().
+    QByteArray slowBody;
+    std::function<bool()> ready;
+    void poke() {
+        if (held && ready && ready()) send(std::exchange(held, nullptr), "200 OK", slowBody);
+    }
 
 private:
     void send(QTcpSocket* s, const QByteArray& status, const QByteArray& body, const QByteArray& extra = {}) {
@@ -58,6 +65,10 @@ private:
         const QByteArray request = s->readAll();
         if (!request.startsWith("GET /")) return;
         const QString path = QString::fromLatin1(request.mid(5, request.indexOf(' ', 5) - 5));
+        if (path == "sen") {
+            held = s;
+            return poke();
+        }
         if (bodies.contains(path)) return send(s, "200 OK", bodies.value(path));
         if (path == "fil") return send(s, "302 Found", {}, "Location: file:///etc/passwd\r\n");
         if (path == "ring") return send(s, "302 Found", {}, "Location: /ring\r\n");
@@ -86,6 +97,7 @@ private:
         send(s, "404 Not Found", "saknas");
     }
     QTcpServer server;
+    QTcpSocket* held = nullptr;
 };
 
 // Answers every request over TLS with a certificate of its own making, which nobody trusts.
@@ -136,6 +148,7 @@ private slots:
     void everyReasonInOneSummary();
     void layoutsAndChecksOfFetchedPrices();
     void aRefusedStoreNamesItsCause();
+    void answersStoredAsTheyComeListedInHoldingsOrder();
     void fetchingCanBeCancelled();
     void progressShowsTheShareDone();
     void jumpAskedAtTheEnd_data();
@@ -264,10 +277,12 @@ void TestPriceFetch::everyReasonInOneSummary() {
 }
 
 void TestPriceFetch::layoutsAndChecksOfFetchedPrices() {
-    // A US layout, newest first; a rise beyond 1000 % for Beta (start 12,5); an answer cut off.
+    // A US layout, newest first; a rise beyond 1000 % for Beta (start 12,5); an answer cut off; old days.
     server->bodies["us"] = "Date,Close/Last\n02/09/2006,$145.50\n02/01/2006,$120.00\n01/23/2006,$130.00\n";
     server->bodies["hog"] = "sep=;\nDatum;Kurs\n2006-02-09;200\n";
-    server->bodies["gammal"] = "Datum;Kurs\n2006-01-02;52\n";
+    // Delta's answer holds only days it has, one of them a price the check would refuse: not new, it
+    // is not named.
+    server->bodies["gammal"] = "Datum;Kurs\n2006-01-02;0\n2006-01-03;52\n";
     setAddresses({{1, "us"}, {3, "hog"}, {7, "avbruten"}, {12, "gammal"}});
     const QStringList summary = fetch();
     QVERIFY2(summary.contains("Alfa: 2 dagar sparade (2006-02-01 till 2006-02-09)"),
@@ -325,6 +340,35 @@ void TestPriceFetch::jumpAskedAtTheEnd() {
              qPrintable(summary.join('\n')));
     QCOMPARE(points(1), expected);
     QCOMPARE(points(7), QString("38700:0 38740:10 38749:12"));
+    f->expectNoOpenDialogs();
+}
+
+void TestPriceFetch::answersStoredAsTheyComeListedInHoldingsOrder() {
+    // Alfa's answer comes last, only once Gamma's and Delta's days are stored; Beta's is an error.
+    w->findChild<PriceFeed*>("priceFeed")->setTimeout(60000);
+    server->slowBody = "Datum;Kurs\n2006-02-09;145,5\n";
+    server->bodies["gamma"] = "Datum;Kurs\n2006-02-01;56\n";
+    server->bodies["delta"] = "Datum;Kurs\n2006-02-01;111\n";
+    QVector<int> announced;
+    server->ready = [&announced] { return announced.contains(7) && announced.contains(12); };
+    connect(&w->document(), &FundDocument::pointsChanged, this, [&](int kontoId) {
+        announced << kontoId;
+        server->poke();
+    });
+    setAddresses({{1, "sen"}, {3, "saknas"}, {7, "gamma"}, {12, "delta"}});
+    const QStringList summary = fetch();
+    // Each holding is stored in a change of its own as its answer comes, and the summary keeps the
+    // holdings' order whatever the order of the answers.
+    QCOMPARE(announced.size(), 3);
+    QCOMPARE(announced.last(), 1);
+    QCOMPARE(summary, QStringList({"Hämta kurser:", "Alfa: 1 dag sparad (2006-02-09 till 2006-02-09)",
+                                   "Beta: adressen svarar med ett fel (HTTP 404)",
+                                   "Gamma: 1 dag sparad (2006-02-01 till 2006-02-01)",
+                                   "Delta: 1 dag sparad (2006-02-01 till 2006-02-01)"}));
+    QCOMPARE(points(1), QString("38700:0 38740:5 38757:46"));
+    QCOMPARE(points(3), QString("38700:0 38740:20"));
+    QCOMPARE(points(7), QString("38700:0 38740:10 38749:12"));
+    QCOMPARE(points(12), QString("38700:0 38740:10 38749:39"));
     f->expectNoOpenDialogs();
 }
 

@@ -45,6 +45,7 @@ private slots:
     void styleOnlyFromPricesRead_data();
     void styleOnlyFromPricesRead();
     void risesAskedAgainstThePointBefore();
+    void onlyTheDaysAfterTheNewestPoint();
 };
 
 void TestPriceHistory::layouts_data() {
@@ -176,6 +177,23 @@ void TestPriceHistory::risesAskedAgainstThePointBefore() {
     QCOMPARE(plan.askedCount, 1);
     PriceHistory::leaveOutAsked(plan, h);
     QCOMPARE(days(plan), QString());
+}
+
+void TestPriceHistory::onlyTheDaysAfterTheNewestPoint() {
+    // The newest stored point is 2024-01-09 at 5 %: the lines up to it are passed over once their
+    // date is read, even a price the check would refuse, and the new days are asked about against it.
+    PriceHistory::Holding h = holding("100");
+    h.stored = {{Conv::dayNumber(QDate(2024, 1, 9)), 5}};
+    const CsvTable::Table table =
+        CsvTable::parse("Datum;Kurs\n2024-01-08;0\n2024-01-09;105\n2024-01-10;400\n2024-01-11;106\n");
+    PriceHistory::Options options;
+    options.afterDay = h.stored.last().day;
+    const PriceHistory::Plan plan = PriceHistory::plan(table, h, Today, options);
+    QCOMPARE(days(plan), QString("2024-01-10:300 2024-01-11:6"));
+    QCOMPARE(plan.passedOver, 2);
+    QVERIFY(plan.unreadable.isEmpty());
+    QCOMPARE(plan.askedCount, 1);
+    QCOMPARE(plan.days.first().asked, PriceHistory::Asked::Rise);
 }
 
 QTEST_GUILESS_MAIN(TestPriceHistory)

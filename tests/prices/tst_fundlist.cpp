@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QTimer>
 #include <memory>
@@ -34,6 +35,7 @@ private slots:
     void damagedFileEndsTheProgram_data();
     void damagedFileEndsTheProgram();
     void markupInTheFileIsShownAsItStands();
+    void theScreenShowsEachHoldingChosenAsAFreshPaint();
     void longListReachesItsEnd_data();
     void longListReachesItsEnd();
 
@@ -253,6 +255,25 @@ void TestFundList::markupInTheFileIsShownAsItStands() {
     plain.setText(QStringLiteral("Stor"));
     for (QLabel* label : {name, ui(*w).lblFraData[0], ui(*w).staBar->panel(StatusBar::Value)})
         QVERIFY2(label->sizeHint().height() <= plain.sizeHint().height() + 2, qPrintable(label->text()));
+}
+
+void TestFundList::theScreenShowsEachHoldingChosenAsAFreshPaint() {
+    // Only what changes is repainted: the status bar's panel, the start-data frame's caption. What
+    // the screen shows is what the window paints afresh, whether the name grew or shrank.
+    const QString fund = QStringLiteral("Fond med ett namn långt nog att inte rymmas i sin panel");
+    f->runSql(path, {QStringLiteral("UPDATE FONDDATA SET Fond = '%1' WHERE KontoId = 7").arg(fund)});
+    QLabel* name = ui(*w).staBar->panel(StatusBar::FundName);
+    const QRect place = name->geometry();
+    for (int kontoId : {3, 7, 3}) {
+        ui(*w).lstFonder->setCurrentRow(rowOf(*w, kontoId));
+        settleDiagram();
+        QCoreApplication::processEvents();
+        QCOMPARE(name->text(), field(kontoId, "Fond").toString());
+        QCOMPARE(name->geometry(), place);
+        const QImage onScreen = w->screen()->grabWindow(w->winId()).toImage();
+        QCOMPARE(onScreen.convertToFormat(QImage::Format_RGB32),
+                 w->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 void TestFundList::damagedFileEndsTheProgram_data() {

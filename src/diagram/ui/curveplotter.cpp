@@ -97,7 +97,7 @@ void CurvePlotter::PlotCurves() {
         }
         const PointSeries& points = *held;
         if (points.isEmpty()) continue; // a holding without points draws nothing; the rest follow
-        const CurveWalk walk = walkOver(points, st.LeftEdgeX, st.ViewMode);
+        const WalkedLine walk = walkLine(points, st.LeftEdgeX, st.ViewMode);
         const auto colour = colours.constFind(id);
         if (colour == colours.cend()) {
             error = ErrorNumber::NoCurrentRecord;
@@ -105,8 +105,8 @@ void CurvePlotter::PlotCurves() {
         }
         pic.setForeColor(*colour);
 
-        // The diagram keeps the walk's line as it is, shared.
-        pic.walkedLine(walk.line());
+        // The diagram keeps the walk, which shares the points.
+        pic.walkedLine(walk);
         const QPoint label = walk.labelAt();
         pic.setCurrentPos(label.x(), label.y());
         pic.printText(QLatin1Char(' ') + QString::number(id) + QLatin1Char(' '));

@@ -8,6 +8,7 @@
 #include "document/funddocument.h"
 #include "document/windowstate.h"
 #include "platform/conversions.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/imagebutton.h"
 #include "platform/ui/panel.h"
@@ -33,6 +34,8 @@ DiagramScale::DiagramScale(const WindowParts& p, CurvePlotter& plotter) : Window
     mnuPlus = Controls::action(c.window, "mnuPlus", "Zoom in..   +   Procent Skala");
     mnuMinus = Controls::action(c.window, "mnuMinus", "Zoom ut..   --   Procent Skala");
     buildPanel();
+    // A screen reader is told what the diagram shows when it asks.
+    Accessibility::setDescriber(c.picDiagram, [this] { return description(); });
     // The diagram follows what the document announces, and tells a screen reader which curves
     // it shows, whoever chose them.
     QObject::connect(&doc, &FundDocument::selectionChanged, c.window, [this] {
@@ -148,6 +151,10 @@ void DiagramScale::followChosen() {
 }
 
 void DiagramScale::describeDiagram() {
+    Accessibility::descriptionChanged(c.picDiagram);
+}
+
+QString DiagramScale::description() const {
     QString curves = m_describe ? m_describe() : QString();
     if (curves.isEmpty()) {
         QStringList ids;
@@ -158,13 +165,12 @@ void DiagramScale::describeDiagram() {
                                      ids.join(QStringLiteral(", "));
     }
     const QDate first = Conv::dateOfDayNumber(st.LeftEdgeX);
-    c.picDiagram->setAccessibleDescription(
-        curves +
-        QStringLiteral(", skala %1 till %2 %")
-            .arg(c.picDiagram->scaleBottom())
-            .arg(c.picDiagram->scaleTop()) +
-        QStringLiteral(", från ") + Conv::isoDate(first) + QStringLiteral(" till ") +
-        Conv::isoDate(first.addYears(1).addDays(-1)) + QStringLiteral("."));
+    return curves +
+           QStringLiteral(", skala %1 till %2 %")
+               .arg(c.picDiagram->scaleBottom())
+               .arg(c.picDiagram->scaleTop()) +
+           QStringLiteral(", från ") + Conv::isoDate(first) + QStringLiteral(" till ") +
+           Conv::isoDate(first.addYears(1).addDays(-1)) + QStringLiteral(".");
 }
 
 std::optional<PlotRange> DiagramScale::FitPlotRange(int kontoId, QSqlError* error) {

@@ -75,8 +75,10 @@ private:
     void followChosen();
     /// The holding's curve is one of those drawn.
     bool isDrawn(int kontoId) const;
-    /// What the diagram shows, for a screen reader.
+    /// Tells a screen reader that what the diagram shows changed.
     void describeDiagram();
+    /// What the diagram shows, for a screen reader.
+    QString description() const;
     void switchViewMode(int mode);
     void scroll(int months);
     CurvePlotter& plotter;

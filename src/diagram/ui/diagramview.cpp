@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -58,6 +59,15 @@ DiagramView::DiagramView(QWidget* parent) : QWidget(parent) {
     newImage(size());
 }
 
+void DiagramView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        // One font for every label, kept: a painter given it finds its glyphs at once.
+        m_labelFont = font();
+        m_labelFont.setStyleStrategy(QFont::NoAntialias);
+    }
+}
+
 void DiagramView::newImage(const QSize& size) {
     // The shared painter does not outlive the image it paints on.
     m_painter.reset();
@@ -75,11 +85,10 @@ void DiagramView::newImage(const QSize& size) {
 
 void DiagramView::beginDrawing() {
     if (m_painter) return;
+    syncImageSize();
     m_painter = std::make_unique<QPainter>(&m_image);
     // Set once for every text drawn: the font does not touch the lines.
-    QFont plain = font();
-    plain.setStyleStrategy(QFont::NoAntialias);
-    m_painter->setFont(plain);
+    m_painter->setFont(m_labelFont);
     m_painter->setRenderHint(QPainter::TextAntialiasing, false);
     m_textMode = false;
 }
@@ -211,13 +220,14 @@ void DiagramView::polyline(const QVector<QPointF>& line) {
     addStroke(Stroke{line, {}, m_foreColor, m_width, m_style});
 }
 
-void DiagramView::walkedLine(const QVector<QPoint>& line) {
+void DiagramView::walkedLine(const WalkedLine& line) {
     if (line.isEmpty()) return;
     addStroke(Stroke{{}, line, m_foreColor, m_width, m_style});
 }
 
 void DiagramView::addStroke(Stroke stroke) {
-    syncImageSize();
+    // While drawing, the image was fitted when the drawing began.
+    if (!m_painter) syncImageSize();
     m_strokes.append(std::move(stroke));
     const Stroke& added = m_strokes.last();
     if (added.size() > 1) m_segmentsMade = false;
@@ -235,9 +245,11 @@ void DiagramView::drawStroke(QPainter& painter, const Stroke& stroke) const {
     const QTransform t = userToPixel();
     painter.setTransform(t);
     painter.setPen(penOf(stroke.rgb, stroke.width, stroke.style));
-    // A walked line lies inside but for its ends: drawn whole.
+    // A walked line lies inside but for its ends: drawn whole, its points read from the walk.
     if (!stroke.walked.isEmpty()) {
-        painter.drawPolyline(stroke.walked.constData(), int(stroke.walked.size()));
+        QVarLengthArray<QPointF, 512> line(stroke.walked.size());
+        stroke.walked.writeTo(line.data());
+        painter.drawPolyline(line.constData(), int(line.size()));
         return;
     }
     // Lines wholly left or right of the picture draw nothing; only the runs in between are drawn.
@@ -264,7 +276,7 @@ void DiagramView::drawStroke(QPainter& painter, const Stroke& stroke) const {
 }
 
 void DiagramView::printText(const QString& text) {
-    syncImageSize();
+    if (!m_painter) syncImageSize();
     m_texts.append(Text{m_current, text, m_foreColor});
     m_textAfter.append(m_strokes.size());
     m_reachMade = false;
@@ -319,7 +331,9 @@ const DiagramView::Reach& DiagramView::reach() const {
         if (!stroke.walked.isEmpty()) {
             // A walked line's points are whole numbers: a line wholly between the edges reaches its
             // two ends exactly (its start only, when it stands upright), with no division.
-            const QPoint* p = stroke.walked.constData();
+            QVarLengthArray<QPoint, 512> points(stroke.walked.size());
+            stroke.walked.writeTo(points.data());
+            const QPoint* p = points.constData();
             int lowest = std::numeric_limits<int>::max(), highest = std::numeric_limits<int>::min();
             for (int i = 1; i < stroke.walked.size(); ++i) {
                 const int x1 = p[i - 1].x(), y1 = p[i - 1].y(), x2 = p[i].x(), y2 = p[i].y();
@@ -354,9 +368,7 @@ void DiagramView::drawText(const Text& text) {
     if (own) {
         // Without antialiasing a label drawn again over itself changes no pixel (the shared
         // painter is set so when drawing begins).
-        QFont plain = font();
-        plain.setStyleStrategy(QFont::NoAntialias);
-        painter.setFont(plain);
+        painter.setFont(m_labelFont);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
     }
     if (own || !m_textMode) {

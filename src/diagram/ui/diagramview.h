@@ -1,8 +1,10 @@
 #pragma once
 
+#include "diagram/curvewalk.h"
 #include "diagram/timeaxis.h"
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QLineF>
 #include <QPen>
@@ -54,8 +56,9 @@ public:
     /// rest.
     void polyline(const QVector<QPointF>& points);
     /// A curve's line as a walk gives it: whole points, all inside the picture's width but for one
-    /// on each side, so that every segment is drawn; the last becomes the current position.
-    void walkedLine(const QVector<QPoint>& points);
+    /// on each side, so that every segment is drawn; the last becomes the current position. Kept
+    /// as the walk, which reads the holding's points when the line is drawn.
+    void walkedLine(const WalkedLine& line);
     /// Writes text with its upper left corner at the current position.
     void printText(const QString& text);
     /// Lines and texts drawn until endDrawing share one painter: many curves drawn in a row.
@@ -101,6 +104,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -115,9 +119,9 @@ private:
     /// One broken line as drawn: its points in user coordinates and its colour.
     struct Stroke {
         QVector<QPointF> points;
-        QVector<QPoint> walked; // a walked line, instead of points
-        int size() const { return int(walked.isEmpty() ? points.size() : walked.size()); }
-        QPointF at(int i) const { return walked.isEmpty() ? points[i] : QPointF(walked[i]); }
+        WalkedLine walked; // a walked line, instead of points
+        int size() const { return walked.isEmpty() ? int(points.size()) : walked.size(); }
+        QPointF at(int i) const { return walked.isEmpty() ? points[i] : QPointF(walked.at(i)); }
         int rgb;
         int width;
         Qt::PenStyle style;
@@ -132,6 +136,7 @@ private:
     QPainter& painterFor(std::unique_ptr<QPainter>& own);
 
     QImage m_image;
+    QFont m_labelFont; // the widget's font, without antialiasing: a label drawn twice looks the same
     std::unique_ptr<QPainter> m_painter; // between beginDrawing and endDrawing
     bool m_textMode = false;             // the shared painter draws in pixels, for texts
     double m_left = 0, m_top = 30, m_right = TimeAxis::WindowDays, m_bottom = -20;

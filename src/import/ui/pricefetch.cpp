@@ -7,6 +7,7 @@
 #include "import/priceaddress.h"
 #include "import/pricehistory.h"
 #include "importtexts.h"
+#include "model/fundfile.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/dialogs.h"
@@ -146,14 +147,20 @@ void PriceFetch::mnuFetch_Click() {
     m_storeError = QSqlError();
     m_done = 0;
     m_cancelled = false;
+    // The holdings' names and start data, read once for all of them: while the fetch runs only
+    // its own stores write, and they change neither.
+    m_rows.clear();
+    for (const FundDocument::HoldingRecord& row : doc.holdingRows(PriceAddress::fetchedColumns()))
+        if (addresses.contains(row[Col::KontoId].toInt())) m_rows.insert(row[Col::KontoId].toInt(), row);
     QMap<int, QUrl> urls;
     for (auto it = addresses.begin(); it != addresses.end(); ++it) {
-        const QString fund = PriceAddress::fundName(doc, it.key());
+        const QString fund = m_rows.value(it.key()).value(Col::Fond).toString();
         m_funds.insert(it.key(), fund);
         const QUrl url = PriceAddress::checkedUrl(it.value());
         // An address the file brings that is no web address is never asked.
         if (url.isEmpty())
-            m_summary << fund + QStringLiteral(": kursadressen är ingen http- eller https-adress");
+            m_summary.insert(it.key(),
+                             fund + QStringLiteral(": kursadressen är ingen http- eller https-adress"));
         else
             urls.insert(it.key(), url);
     }
@@ -168,6 +175,7 @@ void PriceFetch::mnuFetch_Click() {
     bar->setAccessibleDescription(QStringLiteral("Hur stor del av innehavens kursadresser som har svarat"));
     bar->setFormat(QStringLiteral("%p %"));
     m_progress->setBar(bar);
+    m_bar = bar;
     // The new bar counts the holdings, as the dialog does: it shows the share done.
     m_progress->setRange(0, int(urls.size()));
     if (auto* cancel = m_progress->findChild<QPushButton*>())
@@ -188,29 +196,46 @@ void PriceFetch::mnuFetch_Click() {
 }
 
 void PriceFetch::onAnswer(const PriceFeed::Answer& answer) {
-    const int line = int(m_summary.size());
-    m_summary << m_funds.value(answer.id) + QStringLiteral(": ") + store(answer);
-    if (!m_waiting.isEmpty() && m_waiting.last().line < 0) m_waiting.last().line = line;
+    // Each holding is stored as its answer comes, whatever the order the answers come in.
+    m_summary.insert(answer.id, m_funds.value(answer.id) + QStringLiteral(": ") + store(answer));
     ++m_done;
-    if (m_progress) m_progress->setValue(m_done);
+    showDone();
+}
+
+void PriceFetch::showDone() {
+    // The bar paints itself at once when its value changes, and the dialog's count would also run
+    // every waiting event: the count is set once in the turn, however many answers came in it.
+    if (m_countAsked) return;
+    m_countAsked = true;
+    QMetaObject::invokeMethod(
+        c.window,
+        [this] {
+            m_countAsked = false;
+            if (m_bar) m_bar->setValue(m_done);
+        },
+        Qt::QueuedConnection);
 }
 
 QString PriceFetch::store(const PriceFeed::Answer& answer) {
     if (answer.outcome != PriceFeed::Outcome::Answered) return outcomeText(answer);
-    const auto holding = PriceAddress::holding(doc, answer.id);
+    const auto row = m_rows.constFind(answer.id);
+    const auto holding =
+        row == m_rows.cend() ? std::nullopt : PriceAddress::holding(*row, doc.newestPoint(answer.id));
     if (!holding) return QStringLiteral("innehavet saknar startdata");
     const CsvTable::Table table = CsvTable::parse(answer.body);
     if (table.error != CsvTable::Error::None)
         return QStringLiteral("inga kurser i svaret (") + ImportTexts::tableError(table.error) +
                QStringLiteral(")");
-    PriceHistory::Plan plan = PriceHistory::plan(table, *holding, Clock::today());
+    // Only the days after the holding's newest point are read further than their date.
+    PriceHistory::Options newDays;
+    if (!holding->stored.isEmpty()) newDays.afterDay = PriceAddress::newestDay(*holding);
+    PriceHistory::Plan plan = PriceHistory::plan(table, *holding, Clock::today(), newDays);
     if (plan.error != PriceHistory::Error::None)
         return QStringLiteral("inga kurser i svaret (") + ImportTexts::planError(plan.error) +
                QStringLiteral(")");
     // Nobody can be asked which order the dates are in, so dates that leave it open are not guessed.
     if (plan.orderOpen) return QStringLiteral("svarets datum visar inte om dagen eller månaden står först");
-    const bool anyDays = !plan.days.isEmpty();
-    PriceHistory::keepDaysAfter(plan, *holding, PriceAddress::newestDay(*holding));
+    const bool anyDays = !plan.days.isEmpty() || plan.passedOver > 0;
     int refused = 0;
     for (const PriceHistory::Unreadable& u : plan.unreadable)
         if (u.reason == PriceHistory::Reason::TooHigh || u.reason == PriceHistory::Reason::NotPositive)
@@ -223,7 +248,7 @@ QString PriceFetch::store(const PriceFeed::Answer& answer) {
     }
     // Prices that rise too far wait for the user's answer at the end.
     if (plan.askedCount > 0) {
-        m_waiting.append(Waiting{-1, *holding, plan, refused});
+        m_waiting.append(Waiting{*holding, plan, refused});
         return QString();
     }
     return storePlan(*holding, plan, refused, 0);
@@ -271,8 +296,9 @@ void PriceFetch::storeWaiting() {
         const qsizetype read = w.plan.days.size();
         if (!confirmed) PriceHistory::leaveOutAsked(w.plan, w.holding);
         const int leftOut = int(read - w.plan.days.size());
-        m_summary[w.line] = m_funds.value(w.holding.kontoId.toInt()) + QStringLiteral(": ") +
-                            storePlan(w.holding, w.plan, w.refused, leftOut);
+        const int id = w.holding.kontoId.toInt();
+        m_summary[id] =
+            m_funds.value(id) + QStringLiteral(": ") + storePlan(w.holding, w.plan, w.refused, leftOut);
     }
     m_waiting.clear();
 }
@@ -288,7 +314,8 @@ void PriceFetch::onFinished() {
     if (doc.chosen().isChosen())
         ChosenHolding::showAgain(WindowParts{doc, st, c, routines}, fundList, QVariant(doc.chosen().id));
     // Why the file refused prices, once, after the holdings' lines.
-    MsgBox(QStringLiteral("Hämta kurser:\r\n") + m_summary.join(QStringLiteral("\r\n")) +
+    MsgBox(QStringLiteral("Hämta kurser:\r\n") +
+               QStringList(m_summary.values()).join(QStringLiteral("\r\n")) +
                (m_storeError.isValid() ? doc.causeParagraph(m_storeError) : QString()),
            Dialogs::OkOnly);
 }

@@ -2,15 +2,18 @@
 
 #include "platform/ui/windowparts.h"
 
+#include "document/funddocument.h"
 #include "import/pricefeed.h"
 #include "import/pricehistory.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSqlError>
 #include <QStringList>
 
 class FundList;
 class QAction;
+class QProgressBar;
 class QProgressDialog;
 
 /// "Hämta kurser": every holding with a price address gets its new days from it, with a
@@ -30,6 +33,8 @@ private:
     void showAddressCount();
     void onAnswer(const PriceFeed::Answer& answer);
     void onFinished();
+    /// Shows on the bar how many holdings are done, once in the turn of the event loop.
+    void showDone();
     /// The summary line of one holding's answer, after its new days are stored; empty while
     /// they wait for the user's answer.
     QString store(const PriceFeed::Answer& answer);
@@ -39,9 +44,8 @@ private:
     /// Asks whether the days that wait are stored, and stores them or the rest of their days.
     void storeWaiting();
 
-    /// A holding's new days that wait for the user's answer, and where its summary line goes.
+    /// A holding's new days that wait for the user's answer.
     struct Waiting {
-        int line = 0;
         PriceHistory::Holding holding;
         PriceHistory::Plan plan;
         int refused = 0;
@@ -54,8 +58,12 @@ private:
     QAction* mnuAddress = nullptr;
     PriceFeed* m_feed = nullptr; // a child of the window, named "priceFeed"
     QPointer<QProgressDialog> m_progress;
-    QMap<int, QString> m_funds; // the names of the holdings being fetched
-    QStringList m_summary;
+    QPointer<QProgressBar> m_bar; // the dialog's bar
+    bool m_countAsked = false;    // the bar's count is set later in this turn
+
+    QMap<int, QString> m_funds;                     // the names of the holdings being fetched
+    QHash<int, FundDocument::HoldingRecord> m_rows; // their rows, as PriceAddress::fetchedColumns reads them
+    QMap<int, QString> m_summary;                   // a line for each holding, in the holdings' order
     int m_done = 0;
     bool m_cancelled = false;
 };

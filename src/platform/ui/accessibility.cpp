@@ -175,11 +175,27 @@ public:
 };
 
 // The diagram: a picture whose value is the measuring readout while a button is held.
+// Holds what makes the diagram's description, as a child of the diagram.
+class Describer : public QObject {
+public:
+    Describer(QWidget* diagram, const std::function<QString()>& describe)
+        : QObject(diagram), describe(describe) {
+        setObjectName(Name);
+    }
+    static Describer* of(const QWidget* diagram) {
+        return dynamic_cast<Describer*>(diagram->findChild<QObject*>(Name, Qt::FindDirectChildrenOnly));
+    }
+    static inline const QString Name = QStringLiteral("accessibleDescriber");
+    std::function<QString()> describe;
+};
+
 class DiagramAccessible : public QAccessibleWidget {
 public:
     explicit DiagramAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Chart) {}
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return widget()->property(Accessibility::ReadoutProperty).toString();
+        if (t == QAccessible::Description)
+            if (const Describer* d = Describer::of(widget())) return d->describe();
         return QAccessibleWidget::text(t);
     }
 };
@@ -333,6 +349,11 @@ void setDescription(QWidget* widget, const QString& description) {
     if (widget->accessibleDescription() == description) return;
     widget->setAccessibleDescription(description);
     descriptionChanged(widget);
+}
+
+void setDescriber(QWidget* diagram, const std::function<QString()>& describe) {
+    delete Describer::of(diagram);
+    new Describer(diagram, describe);
 }
 
 void descriptionChanged(QWidget* widget) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QString;
 class QWidget;
 
@@ -21,5 +23,8 @@ void setReadout(QWidget* diagram, const QString& readout);
 void setDescription(QWidget* widget, const QString& description);
 /// Tells a screen reader that the widget's description changed (a picture button's shown text).
 void descriptionChanged(QWidget* widget);
+/// The diagram's description is made by describe when a screen reader asks for it, so that a
+/// redraw only tells that it changed (descriptionChanged).
+void setDescriber(QWidget* diagram, const std::function<QString()>& describe);
 
 } // namespace Accessibility

@@ -17,18 +17,17 @@ const char* const FittedSize = "fitTextPointSize";
 const char* const OwnSize = "fitTextOwnPointSize";
 const char* const FittedFor = "fitTextFittedFor";
 
-// The largest font, down from the control's own size, in which fits() holds. `what` says all that
-// the fit depends on besides the font: the same text in the same room keeps the font it was given.
+// The largest font, down from the control's own size, in which fits() holds; `what` names the
+// text and its room, and the same text in the same room and font fits as it did.
 void fit(QWidget* widget, const QString& what, const std::function<bool(const QFont&)>& fits) {
     // A font changed since the last fit (the window scaled to the screen) is the control's own.
     const double current = widget->font().pointSizeF();
-    const bool fitted = widget->property(FittedSize).toDouble() == current;
-    if (!fitted) widget->setProperty(OwnSize, current);
+    auto fittedFor = [&] { return what + QChar(0) + widget->font().key(); };
+    if (widget->property(FittedSize).toDouble() == current &&
+        widget->property(FittedFor).toString() == fittedFor())
+        return;
+    if (widget->property(FittedSize).toDouble() != current) widget->setProperty(OwnSize, current);
     const double ownSize = widget->property(OwnSize).toDouble();
-    const QFont& now = widget->font();
-    const QString fittedFor = QString::number(ownSize) + QLatin1Char('|') + now.family() + QLatin1Char('|') +
-                              QString::number(int(now.weight())) + (now.italic() ? "i|" : "|") + what;
-    if (fitted && widget->property(FittedFor).toString() == fittedFor) return;
     QFont font = widget->font();
     double size = ownSize;
     font.setPointSizeF(size);
@@ -38,7 +37,25 @@ void fit(QWidget* widget, const QString& what, const std::function<bool(const QF
     }
     if (size != current) widget->setFont(font);
     widget->setProperty(FittedSize, widget->font().pointSizeF());
-    widget->setProperty(FittedFor, fittedFor);
+    widget->setProperty(FittedFor, fittedFor());
+}
+
+QStyleOptionGroupBox groupBoxOption(const QGroupBox* frame, const QFont& font) {
+    QStyleOptionGroupBox option;
+    option.initFrom(frame);
+    option.fontMetrics = QFontMetrics(font);
+    option.text = frame->title();
+    option.textAlignment = frame->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return option;
+}
+
+// The strip across the frame down to the bottom of its caption.
+QRect captionStrip(const QGroupBox* frame) {
+    const QStyleOptionGroupBox option = groupBoxOption(frame, frame->font());
+    const QRect caption =
+        frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+    return QRect(0, 0, frame->width(), caption.bottom() + 1);
 }
 
 } // namespace
@@ -47,31 +64,35 @@ namespace FitText {
 
 void label(QLabel* label) {
     const int room = label->contentsRect().width() - 2 * label->margin();
-    fit(label, QString::number(room) + QLatin1Char('|') + label->text(),
+    fit(label, label->text() + QChar(0) + QString::number(room),
         [&](const QFont& font) { return QFontMetrics(font).horizontalAdvance(label->text()) <= room; });
 }
 
 void title(QGroupBox* frame) {
-    const QRect r = frame->rect();
-    const QString what = QStringLiteral("%1x%2|%3|%4|")
-                             .arg(r.width())
-                             .arg(r.height())
-                             .arg(int(frame->alignment()))
-                             .arg(quintptr(frame->style())) +
-                         frame->title();
+    const QString what = frame->title() + QChar(0) + QString::number(frame->width()) + QChar(0) +
+                         QString::number(frame->height()) + QChar(0) + QString::number(frame->alignment());
     fit(frame, what, [&](const QFont& font) {
-        QStyleOptionGroupBox option;
-        option.initFrom(frame);
-        option.fontMetrics = QFontMetrics(font);
-        option.text = frame->title();
-        option.textAlignment = frame->alignment();
-        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QStyleOptionGroupBox option = groupBoxOption(frame, font);
         const QRect room =
             frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
         // A blank at the end shows nothing, cut or not.
         return frame->rect().contains(room) &&
                option.fontMetrics.horizontalAdvance(option.text.trimmed()) <= room.width();
     });
+}
+
+void setTitle(QGroupBox* frame, const QString& title) {
+    if (frame->title() != title) {
+        // The group box would repaint itself whole, every figure in it; the caption's strip
+        // before and after is all that changes, while the caption keeps its font.
+        const QRect before = captionStrip(frame);
+        frame->setAttribute(Qt::WA_UpdatesDisabled);
+        frame->setTitle(title);
+        frame->setAttribute(Qt::WA_UpdatesDisabled, false);
+        frame->update(before.united(captionStrip(frame)));
+    }
+    // A font fitted anew repaints the frame whole.
+    FitText::title(frame);
 }
 
 void refit(QWidget* widget) {

@@ -3,8 +3,6 @@
 #include <QEvent>
 #include <QLabel>
 
-#include <algorithm>
-
 StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent), m_panels(7, nullptr), m_tags(7) {
     setSizeGripEnabled(false);
     for (int k = 1; k <= 6; ++k) {
@@ -34,26 +32,20 @@ void StatusBar::setTag(int panel, const QString& tag) {
     if (panel > 0 && panel < m_tags.size()) m_tags[panel] = tag;
 }
 
-QLabel* StatusBar::panel(int panel) const {
-    return m_panels.value(panel);
+bool StatusBar::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest) {
+        // The layout has placed the panels by now. A new text that leaves every panel where it
+        // was is repainted by its own panel; only panels that moved repaint the whole bar.
+        QVector<QRect> placed;
+        for (int k = 1; k < m_panels.size(); ++k)
+            placed << m_panels[k]->geometry();
+        const bool moved = placed != m_placed;
+        m_placed = placed;
+        if (!moved) return QWidget::event(event);
+    }
+    return QStatusBar::event(event);
 }
 
-bool StatusBar::event(QEvent* e) {
-    if (e->type() == QEvent::LayoutRequest) {
-        // The panels are laid out before this. A new text that moved no panel and kept the bar's
-        // height needs no more than its own panel repainted, which the panel does itself; anything
-        // else repaints the bar as a status bar does.
-        QVector<QRect> places;
-        int strut = fontMetrics().height();
-        for (QLabel* label : std::as_const(m_panels))
-            if (label) {
-                places << label->geometry();
-                strut = std::max(strut, std::min(label->minimumSizeHint().height(), label->maximumHeight()));
-            }
-        const bool moved = places != m_places || strut != m_strut;
-        m_places = places;
-        m_strut = strut;
-        if (!moved) return QWidget::event(e);
-    }
-    return QStatusBar::event(e);
+QLabel* StatusBar::panel(int panel) const {
+    return m_panels.value(panel);
 }

@@ -22,12 +22,10 @@ public:
     QLabel* panel(int panel) const;
 
 protected:
-    bool event(QEvent* e) override;
+    bool event(QEvent* event) override;
 
 private:
-    // The panels' places and the bar's height as the last layout left them.
-    QVector<QRect> m_places;
-    int m_strut = -1;
     QVector<QLabel*> m_panels; // index 0 unused
     QVector<QString> m_tags;
+    QVector<QRect> m_placed; // where the layout last put the panels
 };

@@ -6,6 +6,7 @@
 #include "model/datacontrol.h"
 #include "model/funddb.h"
 #include "model/householdtables.h"
+#include "model/keptstatements.h"
 
 #include <QMap>
 #include <QObject>
@@ -305,6 +306,8 @@ private:
     QVector<int> m_pendingPoints;
 
     FundDb m_db;
+    // The statements of the price road on the file's connection, let go of before it closes.
+    mutable KeptStatements m_kept;
     DataControl m_basData{"dtaBasData"};
     // The file's version and this connection's count of changed rows when the holdings were read.
     qint64 m_dataVersion = -1, m_ownChanges = -1;

@@ -27,8 +27,10 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -68,6 +70,8 @@ PriceFetch::PriceFetch(const WindowParts& p, FundList& fundList) : WindowPart(p)
     // The command names how many holdings it will ask, as the addresses stand in the file in use.
     QObject::connect(&doc, &FundDocument::fileOpened, c.window, [this] { showAddressCount(); });
     QObject::connect(&doc, &FundDocument::priceAddressChanged, c.window, [this] { showAddressCount(); });
+    m_countTimer.setSingleShot(true);
+    QObject::connect(&m_countTimer, &QTimer::timeout, c.window, [this] { setCount(); });
     QObject::connect(m_feed, &PriceFeed::answered, c.window,
                      [this](const PriceFeed::Answer& a) { onAnswer(a); });
     // The progress dialog lets events run while it counts, so the end is taken after it.
@@ -190,7 +194,9 @@ void PriceFetch::mnuFetch_Click() {
         m_feed->cancel();
     });
     m_progress->show();
+    m_countTimer.stop();
     m_progress->setValue(0); // the bar reads "0 %" from the start
+    m_counted.start();
     mnuFetch->setEnabled(false);
     m_feed->start(urls);
 }
@@ -204,16 +210,19 @@ void PriceFetch::onAnswer(const PriceFeed::Answer& answer) {
 
 void PriceFetch::showDone() {
     // The bar paints itself at once when its value changes, and the dialog's count would also run
-    // every waiting event: the count is set once in the turn, however many answers came in it.
-    if (m_countAsked) return;
-    m_countAsked = true;
-    QMetaObject::invokeMethod(
-        c.window,
-        [this] {
-            m_countAsked = false;
-            if (m_bar) m_bar->setValue(m_done);
-        },
-        Qt::QueuedConnection);
+    // every waiting event: the count is set on the bar alone, at most once in a picture of the
+    // screen, however many answers came since.
+    if (m_countTimer.isActive()) return;
+    const QScreen* screen = m_bar ? m_bar->screen() : nullptr;
+    const qreal rate = screen ? screen->refreshRate() : 0;
+    const qint64 frameMs = rate >= 1 ? qint64(1000 / rate) : 16;
+    const qint64 since = m_counted.isValid() ? m_counted.elapsed() : frameMs;
+    m_countTimer.start(int(std::clamp<qint64>(frameMs - since, 0, frameMs)));
+}
+
+void PriceFetch::setCount() {
+    m_counted.start();
+    if (m_bar) m_bar->setValue(m_done);
 }
 
 QString PriceFetch::store(const PriceFeed::Answer& answer) {
@@ -304,6 +313,7 @@ void PriceFetch::storeWaiting() {
 }
 
 void PriceFetch::onFinished() {
+    m_countTimer.stop();
     if (m_progress) {
         m_progress->hide();
         m_progress->deleteLater();

@@ -227,6 +227,9 @@ void PriceFetch::setCount() {
 
 QString PriceFetch::store(const PriceFeed::Answer& answer) {
     if (answer.outcome != PriceFeed::Outcome::Answered) return outcomeText(answer);
+    // The holding's newest point is read in the change that stores its new days: nothing comes
+    // between the days found new and their store.
+    FundDocument::Change write(doc);
     const auto row = m_rows.constFind(answer.id);
     const auto holding =
         row == m_rows.cend() ? std::nullopt : PriceAddress::holding(*row, doc.newestPoint(answer.id));
@@ -260,18 +263,19 @@ QString PriceFetch::store(const PriceFeed::Answer& answer) {
         m_waiting.append(Waiting{*holding, plan, refused});
         return QString();
     }
-    return storePlan(*holding, plan, refused, 0);
+    return storePlan(*holding, plan, refused, 0, &write);
 }
 
 QString PriceFetch::storePlan(const PriceHistory::Holding& holding, const PriceHistory::Plan& plan,
-                              int refused, int leftOut) {
+                              int refused, int leftOut, FundDocument::Change* write) {
     QString line;
     if (plan.days.isEmpty()) {
         line = QStringLiteral("inga kurser sparade");
     } else {
         QSqlError error;
         if (doc.storePrices(holding.kontoId.toLongLong(), PriceHistory::run(plan), nullptr, &error) !=
-            FundDocument::PriceStored::Stored) {
+                FundDocument::PriceStored::Stored ||
+            (write && !write->commit(&error))) {
             WriteLog(st.AppFolder, QStringLiteral("Fel i Hämta kurser  ") +
                                        Conv::signBlank(error.nativeErrorCode().toInt()));
             if (!m_storeError.isValid()) m_storeError = error;

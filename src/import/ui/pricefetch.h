@@ -41,9 +41,10 @@ private:
     /// The summary line of one holding's answer, after its new days are stored; empty while
     /// they wait for the user's answer.
     QString store(const PriceFeed::Answer& answer);
-    /// Stores a holding's new days in one change of the document; the summary line of what was stored.
+    /// Stores a holding's new days in one change of the document (within write, committed here,
+    /// when one is under way); the summary line of what was stored.
     QString storePlan(const PriceHistory::Holding& holding, const PriceHistory::Plan& plan, int refused,
-                      int leftOut);
+                      int leftOut, FundDocument::Change* write = nullptr);
     /// Asks whether the days that wait are stored, and stores them or the rest of their days.
     void storeWaiting();
 

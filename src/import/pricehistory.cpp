@@ -103,6 +103,13 @@ bool isDate(QStringView field) {
 
 // The field without the currency marks around it and the blanks between thousands.
 QString bareNumber(const QString& field) {
+    // No mark begins with a digit or a sign or ends with a digit: such a field without blanks is bare.
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (!field.isEmpty() && (isDigit(field.front()) || field.front() == u'-' || field.front() == u'+') &&
+        isDigit(field.back()) && std::none_of(field.cbegin(), field.cend(), [](QChar c) {
+            return c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F);
+        }))
+        return field;
     QString text = field;
     text.remove(u' ').remove(QChar(0x00A0)).remove(QChar(0x202F));
     bool again = true;

@@ -21,6 +21,13 @@ const char* const PriceWords[] = {"stängn", "closing", "close", "slut", "senast
 // An adjusted close is not the price the fund was traded at.
 const char* const AdjustedWords[] = {"adj", "justerad"};
 
+template <size_t N> QStringList textsOf(const char* const (&words)[N]) {
+    QStringList texts;
+    for (const char* word : words)
+        texts << QString::fromUtf8(word);
+    return texts;
+}
+
 // Currency signs and codes written around a price, made once.
 const QStringList& currencyMarks() {
     static const QStringList marks = {QStringLiteral("SEK"), QStringLiteral("USD"), QStringLiteral("EUR"),
@@ -203,15 +210,16 @@ template <typename Count> int bestColumn(const QVector<CsvTable::Record>& record
 int priceColumn(const QVector<CsvTable::Record>& records, bool hasHeader, int dateCol) {
     if (hasHeader) {
         const QStringList& header = records[0].fields;
+        // The words as texts, made once.
+        static const QStringList priceWords = textsOf(PriceWords), adjustedWords = textsOf(AdjustedWords);
         auto adjusted = [](const QString& name) {
-            for (const char* word : AdjustedWords)
-                if (name.contains(QString::fromUtf8(word), Qt::CaseInsensitive)) return true;
+            for (const QString& word : adjustedWords)
+                if (name.contains(word, Qt::CaseInsensitive)) return true;
             return false;
         };
-        for (const char* word : PriceWords)
+        for (const QString& word : priceWords)
             for (int c = 0; c < header.size(); ++c)
-                if (c != dateCol && header[c].contains(QString::fromUtf8(word), Qt::CaseInsensitive) &&
-                    !adjusted(header[c]))
+                if (c != dateCol && header[c].contains(word, Qt::CaseInsensitive) && !adjusted(header[c]))
                     return c;
     }
     return bestColumn(records, hasHeader ? 1 : 0, [&](int c, const QString& field) {

@@ -614,7 +614,10 @@ bool PointStore::sync() {
     }
     // The rows this connection changed are changed in memory too; a holding where that does not give
     // what the file holds, or that changed inside a transaction still open, is read again. One
-    // statement reads back the days changed of every holding.
+    // statement reads back the days changed of every holding, in one read of the file: its lock is
+    // taken once for them all.
+    const bool oneRead =
+        settled && edits.size() > 1 && sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt* range = nullptr;
     if (settled && !edits.isEmpty() &&
         sqlite3_prepare_v2(h,
@@ -628,6 +631,8 @@ bool PointStore::sync() {
         if (!changed.contains(it.key()) && (!settled || !applyEdits(it.key(), it.value(), range)))
             changed.insert(it.key());
     sqlite3_finalize(range);
+    if (oneRead && sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
     // A holding not read yet is read as it is when it is asked for.
     for (int id : std::as_const(changed))
         if (isLoaded(id) && !reload(id)) return false;

@@ -40,6 +40,7 @@ bool FundDocument::open(const QString& path, QString* why) {
     m_basData.clear();
     m_plott.clear();
     m_points.setDatabase(QSqlDatabase());
+    dropVersionQuery();
     const bool opened = m_db.open(path);
     bindDataControls();
     // The points of the file in use are read as the curves need them.
@@ -59,7 +60,13 @@ void FundDocument::close() {
     m_points.setDatabase(QSqlDatabase());
     m_plott.clear();
     m_basData.clear();
+    dropVersionQuery();
     m_db.close();
+}
+
+void FundDocument::dropVersionQuery() {
+    sqlite3_finalize(m_versionQuery);
+    m_versionQuery = nullptr;
 }
 
 void FundDocument::bindDataControls() {
@@ -77,12 +84,14 @@ bool FundDocument::followWrites() {
     // SQLite counts the commits of other connections to the file, and the rows this connection
     // changed; both are asked of the connection itself, at each line chosen.
     sqlite3* h = sqliteHandleOf(m_db.db());
+    if (h && !m_versionQuery)
+        sqlite3_prepare_v3(h, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT, &m_versionQuery, nullptr);
     qint64 version = -1;
-    sqlite3_stmt* st = nullptr;
-    if (h && sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        version = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
+    if (h && m_versionQuery) {
+        if (sqlite3_step(m_versionQuery) == SQLITE_ROW) version = sqlite3_column_int64(m_versionQuery, 0);
+        // Reset at once: the question holds no read of the file between choices.
+        sqlite3_reset(m_versionQuery);
+    }
     const qint64 changes = h ? sqlite3_total_changes64(h) : -1;
     if (version >= 0 && changes >= 0 && version == m_dataVersion && changes == m_ownChanges) return true;
     m_dataVersion = version;

@@ -77,6 +77,7 @@ void DiagramView::newImage(const QSize& size) {
     m_image = QImage(size.expandedTo(QSize(1, 1)) * ratio, QImage::Format_RGB32);
     m_image.setDevicePixelRatio(ratio);
     m_image.fill(Qt::white);
+    m_ink.reset(m_image.size());
     // Text in the image has the size it has on the screen.
     const int dpm = qRound(logicalDpiX() / 0.0254);
     m_image.setDotsPerMeterX(dpm);
@@ -186,7 +187,8 @@ QPointF DiagramView::toUser(const QPointF& pixel) const {
 
 void DiagramView::cls() {
     if (!imageFits()) newImage(size());
-    m_image.fill(Qt::white);
+    // Only what was drawn is made white again: the rest still is.
+    m_ink.whiten(m_image);
     m_strokes.clear();
     m_segments.clear();
     m_segmentsMade = true;
@@ -241,15 +243,20 @@ void DiagramView::addStroke(Stroke stroke) {
     if (!m_painter) update();
 }
 
-void DiagramView::drawStroke(QPainter& painter, const Stroke& stroke) const {
+void DiagramView::drawStroke(QPainter& painter, const Stroke& stroke) {
     const QTransform t = userToPixel();
     painter.setTransform(t);
     painter.setPen(penOf(stroke.rgb, stroke.width, stroke.style));
+    // The image's pixels a line draws on lie within its width and a pixel of it.
+    const qreal ratio = m_image.devicePixelRatio();
+    const QTransform toImage = t * QTransform::fromScale(ratio, ratio);
+    const double reach = std::max(stroke.width, 1) + 2;
     // A walked line lies inside but for its ends: drawn whole, its points read from the walk.
     if (!stroke.walked.isEmpty()) {
         QVarLengthArray<QPointF, 512> line(stroke.walked.size());
         stroke.walked.writeTo(line.data());
         painter.drawPolyline(line.constData(), int(line.size()));
+        m_ink.markPolyline(line.constData(), int(line.size()), toImage, reach);
         return;
     }
     // Lines wholly left or right of the picture draw nothing; only the runs in between are drawn.
@@ -270,6 +277,7 @@ void DiagramView::drawStroke(QPainter& painter, const Stroke& stroke) const {
         if (visible && runStart < 0) runStart = i - 1;
         if (!visible && runStart >= 0) {
             painter.drawPolyline(pts + runStart, i - runStart);
+            m_ink.markPolyline(pts + runStart, i - runStart, toImage, reach);
             runStart = -1;
         }
     }
@@ -377,8 +385,14 @@ void DiagramView::drawText(const Text& text) {
     }
     painter.setPen(colorOf(text.rgb));
     const QPointF at = toPixel(text.at);
+    QRectF drawn;
     painter.drawText(QRectF(at, QSizeF(m_image.width() + 1000, m_image.height() + 1000)),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text.text);
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text.text, &drawn);
+    // A letter may reach a little beyond the text's box: half a line more is counted all round.
+    const qreal ratio = m_image.devicePixelRatio();
+    const double beyond = drawn.height() / 2 + 2;
+    m_ink.markRect(QRectF(drawn.topLeft() * ratio, drawn.size() * ratio)
+                       .adjusted(-beyond * ratio, -beyond * ratio, beyond * ratio, beyond * ratio));
 }
 
 void DiagramView::replay() {

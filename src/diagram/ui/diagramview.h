@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagram/curvewalk.h"
+#include "diagram/inkedstrips.h"
 #include "diagram/timeaxis.h"
 
 #include <QColor>
@@ -129,13 +130,14 @@ private:
     /// Records a stroke and draws it, unless drawing is held; the current position moves to its
     /// last point.
     void addStroke(Stroke stroke);
-    void drawStroke(QPainter& painter, const Stroke& stroke) const;
+    void drawStroke(QPainter& painter, const Stroke& stroke);
     void drawText(const Text& text);
     void replay();
     /// The painter on the kept image: the shared one while drawing, else a fresh one in `own`.
     QPainter& painterFor(std::unique_ptr<QPainter>& own);
 
     QImage m_image;
+    InkedStrips m_ink; // what has been drawn on the image since it was last all white
     QFont m_labelFont; // the widget's font, without antialiasing: a label drawn twice looks the same
     std::unique_ptr<QPainter> m_painter; // between beginDrawing and endDrawing
     bool m_textMode = false;             // the shared painter draws in pixels, for texts

@@ -5,11 +5,14 @@
 // - the totals of "Alla", beside one read of FONDDATA and the same sums;
 // - choosing the first and the last line of the fund list (Home, End), beside the one-curve picture
 //   with the holding's texts in plain labels and the same key in a plain list;
-// - a typed price to the repainted diagram, beside the commit of that one point on plain sqlite3 and
-//   one redraw of its curve from memory;
+// - a typed price to the repainted diagram, beside the commit of that one point, its price as given
+//   and the holding's latest figures on plain sqlite3, one redraw of its curve from memory and the
+//   status bar's texts;
 // - a pointer move of a Shift+drag, beside the readout's texts over the kept image;
 // - opening a file (its check and its connection), beside the same lock and judging reads on plain
-//   sqlite3.
+//   sqlite3;
+// - "Kurs för annan dag" replacing a day's price, beside a read of the day's point, the commit of the
+//   new one and its price as given on plain sqlite3, one redraw of its curve and the dialog's text.
 // Where the program draws, its picture is compared with the limit's pixel for pixel.
 // Run with QT_QPA_PLATFORM=offscreen; bench_actions <holdings> runs one file alone, bench_actions fetch
 // "Hämta kurser" alone.
@@ -26,17 +29,21 @@
 #include "platform/appsettings.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
+#include "platform/dialogs.h"
+#include "platform/ui/statusbar.h"
 #include "report/accounttotals.h"
 #include "windowcontrols.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
@@ -424,22 +431,109 @@ public:
         sameTexts(texts);
     }
 
+    /// A copy of the file for a limit's writes, with the table of the prices as given that the
+    /// program's file gets with its first price; open on plain sqlite3 with SQLite's own settings,
+    /// which are the program's file connection's too (a rollback journal, synchronous FULL).
+    sqlite3* floorCopy(const QString& floorPath) {
+        QFile::remove(floorPath);
+        QFile::copy(path, floorPath);
+        sqlite3* floorDb = nullptr;
+        sqlite3_open(QFile::encodeName(floorPath).constData(), &floorDb);
+        sqlite3_exec(
+            floorDb,
+            "CREATE TABLE IF NOT EXISTS KURSER (KontoId INTEGER NOT NULL, XCord INTEGER NOT NULL, Kurs "
+            "REAL NOT NULL, PRIMARY KEY (KontoId, XCord)) WITHOUT ROWID",
+            nullptr, nullptr, nullptr);
+        return floorDb;
+    }
+    /// A limit's point of a day, with its price as given, each statement prepared once.
+    struct FloorPoint {
+        explicit FloorPoint(sqlite3* db) {
+            sqlite3_prepare_v2(db, "DELETE FROM PLOTTDATA WHERE KontoId = ? AND XCord = ?", -1, &remove,
+                               nullptr);
+            sqlite3_prepare_v2(
+                db, "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES ('123 456', ?, ?, ?)", -1,
+                &insert, nullptr);
+            sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO KURSER (KontoId, XCord, Kurs) VALUES (?, ?, ?)",
+                               -1, &price, nullptr);
+        }
+        ~FloorPoint() {
+            for (sqlite3_stmt* s : {remove, insert, price})
+                sqlite3_finalize(s);
+        }
+        FloorPoint(const FloorPoint&) = delete;
+        FloorPoint& operator=(const FloorPoint&) = delete;
+        void store(int id, int day, int level, double given) {
+            sqlite3_bind_int(remove, 1, id);
+            sqlite3_bind_int(remove, 2, day);
+            sqlite3_bind_int(insert, 1, day);
+            sqlite3_bind_int(insert, 2, level);
+            sqlite3_bind_int(insert, 3, id);
+            sqlite3_bind_int(price, 1, id);
+            sqlite3_bind_int(price, 2, day);
+            sqlite3_bind_double(price, 3, given);
+            for (sqlite3_stmt* s : {remove, insert, price}) {
+                sqlite3_step(s);
+                sqlite3_reset(s);
+            }
+        }
+        sqlite3_stmt *remove = nullptr, *insert = nullptr, *price = nullptr;
+    };
+    /// The limit's texts beside the diagram: labels made like the program's (its status bar's
+    /// panels, or a dialog's line) and a box, cleared as the program clears the one typed in.
+    struct FloorTexts {
+        FloorTexts(const QVector<QLabel*>& like, const QLineEdit& box) {
+            int x = 0;
+            for (QLabel* l : like) {
+                auto* label = new QLabel(&panel);
+                label->setFrameShape(l->frameShape());
+                label->setFrameShadow(l->frameShadow());
+                label->setTextFormat(Qt::PlainText);
+                label->setFont(l->font());
+                label->setGeometry(x, 0, l->width(), l->height());
+                label->setText(l->text());
+                x += l->width();
+                labels << label;
+            }
+            edit = new QLineEdit(&panel);
+            edit->setFont(box.font());
+            edit->setGeometry(x, 0, box.width(), box.height());
+            panel.resize(x + box.width(), std::max(box.height(), like.isEmpty() ? 0 : like[0]->height()));
+            panel.show();
+        }
+        void show(const QStringList& texts) {
+            for (int i = 0; i < labels.size() && i < texts.size(); ++i)
+                labels[i]->setText(texts[i]);
+            edit->clear();
+            panel.repaint();
+        }
+        QWidget panel;
+        QVector<QLabel*> labels;
+        QLineEdit* edit = nullptr;
+    };
+
     void typedPrice() {
         // The holding in the middle chosen, its curve alone shown.
         const int chosen = ids[ids.size() / 2];
         c.lstFonder->setCurrentRow(ids.size() / 2);
         QCoreApplication::processEvents();
+        const Chosen holding = w.document().chosen();
         const QString floorPath = path + QStringLiteral(".floor.mdb");
-        QFile::remove(floorPath);
-        QFile::copy(path, floorPath);
-        sqlite3* floorDb = nullptr;
-        sqlite3_open(QFile::encodeName(floorPath).constData(), &floorDb);
-        sqlite3_stmt *remove = nullptr, *insert = nullptr;
-        sqlite3_prepare_v2(floorDb, "DELETE FROM PLOTTDATA WHERE KontoId = ? AND XCord = ?", -1, &remove,
-                           nullptr);
+        sqlite3* floorDb = floorCopy(floorPath);
+        // The limit stores what the program must, not the point alone: the point, the price as given
+        // and the holding's latest figures, in one transaction.
+        auto point = std::make_unique<FloorPoint>(floorDb);
+        sqlite3_stmt* latest = nullptr;
         sqlite3_prepare_v2(
-            floorDb, "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES ('123 456', ?, ?, ?)", -1,
-            &insert, nullptr);
+            floorDb,
+            "UPDATE FONDDATA SET SenasteDatum = ?, SenasteKurs = ?, Procent = ?, \"KursVärde\" = ? "
+            "WHERE KontoId = ?",
+            -1, &latest, nullptr);
+        // And shows what the window must besides the diagram: the status bar's price, change and
+        // value, the box cleared.
+        FloorTexts texts({c.staBar->panel(StatusBar::LatestPrice), c.staBar->panel(StatusBar::Change),
+                          c.staBar->panel(StatusBar::Value)},
+                         *c.txtValue);
         Curve curve = curveOf(chosen);
         const int todayX = Conv::dayNumber(Clock::today());
         auto priceOf = [](int run) { return QStringLiteral("10,5%1").arg(run % 10); };
@@ -451,15 +545,22 @@ public:
                 drawn();
             },
             [&](int run) {
-                const int level = int(*PriceRules::changeSince(10.0f, 10.5f + (run % 10) / 100.0f));
+                const double price = 10.5 + (run % 10) / 100.0;
+                const int level = int(*PriceRules::changeSince(10.0f, float(price)));
+                const QString latestText = PriceRules::latestText(PriceRules::priceText(price));
+                const QString changeText = PriceRules::changeText(level);
+                const QString valueText =
+                    PriceRules::valueText(holding.fondNr, holding.sharesText, float(price)).value_or("-");
                 sqlite3_exec(floorDb, "BEGIN", nullptr, nullptr, nullptr);
-                for (sqlite3_stmt* s : {remove, insert}) {
-                    sqlite3_bind_int(s, s == remove ? 1 : 3, chosen);
-                    sqlite3_bind_int(s, s == remove ? 2 : 1, todayX);
-                    if (s == insert) sqlite3_bind_int(s, 2, level);
-                    sqlite3_step(s);
-                    sqlite3_reset(s);
-                }
+                point->store(chosen, todayX, level, price);
+                const QByteArray l = latestText.toUtf8(), ch = changeText.toUtf8(), v = valueText.toUtf8();
+                sqlite3_bind_int(latest, 1, todayX);
+                sqlite3_bind_text(latest, 2, l.constData(), int(l.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(latest, 3, ch.constData(), int(ch.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(latest, 4, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_int(latest, 5, chosen);
+                sqlite3_step(latest);
+                sqlite3_reset(latest);
                 sqlite3_exec(floorDb, "COMMIT", nullptr, nullptr, nullptr);
                 if (curve.days.back() != todayX) {
                     curve.days.push_back(todayX);
@@ -468,10 +569,15 @@ public:
                 curve.levels.back() = level;
                 drawLimit({curve});
                 view.repaint();
+                texts.show({latestText, changeText, valueText});
             });
         comparePictures(QStringLiteral("the holding's curve with its new price"));
-        sqlite3_finalize(remove);
-        sqlite3_finalize(insert);
+        out << "  status bar: program \"" << c.staBar->text(StatusBar::LatestPrice) << "\" \""
+            << c.staBar->text(StatusBar::Change) << "\" \"" << c.staBar->text(StatusBar::Value)
+            << "\"; limit \"" << texts.labels[0]->text() << "\" \"" << texts.labels[1]->text() << "\" \""
+            << texts.labels[2]->text() << "\"" << Qt::endl;
+        point.reset();
+        sqlite3_finalize(latest);
         sqlite3_close(floorDb);
         QFile::remove(floorPath);
         // The day's point is the floor's too from here on.
@@ -588,6 +694,87 @@ public:
                 }
             });
         QFile::remove(copy);
+    }
+
+    // Answers the question whether to replace a day's price with yes, every other box with OK.
+    class ReplacingDialogs : public Dialogs {
+    public:
+        int msgBox(const QString&, int buttons, const QString&) override {
+            return buttons == YesNoQuestion ? Yes : Ok;
+        }
+        QString openFileName(const FileDialogOptions&) override { return {}; }
+        QString saveFileName(const FileDialogOptions&) override { return {}; }
+        std::optional<int> chooseColor(const QString&, int) override { return std::nullopt; }
+        bool printSetup(QPrinter*) override { return false; }
+    };
+
+    void otherDay() {
+        // The holding in the middle chosen, its curve alone shown, "Kurs för annan dag" open on it.
+        const int chosen = ids[ids.size() / 2];
+        c.lstFonder->setCurrentRow(ids.size() / 2);
+        QCoreApplication::processEvents();
+        w.findChild<QAction*>(QStringLiteral("mnuOtherDay"))->trigger();
+        QCoreApplication::processEvents();
+        auto* dialog = w.findChild<QDialog*>(QStringLiteral("dlgOtherDay"));
+        auto* dayBox = dialog->findChild<QLineEdit*>(QStringLiteral("txtDay"));
+        auto* priceBox = dialog->findChild<QLineEdit*>(QStringLiteral("txtPrice"));
+        auto* stored = dialog->findChild<QLabel*>(QStringLiteral("lblStored"));
+        Dialogs& quiet = Dialogs::instance();
+        ReplacingDialogs replacing;
+        Dialogs::setInstance(&replacing);
+        // A day in the window shown, which has its point.
+        const int day = Conv::dayNumber(Clock::today()) - 10;
+        const QString dayText = Conv::isoDate(Conv::dateOfDayNumber(day));
+        const QString floorPath = path + QStringLiteral(".floor.mdb");
+        sqlite3* floorDb = floorCopy(floorPath);
+        // The limit reads the day's point for the question, and stores what the program must: the
+        // point and the price as given (a later day keeps the holding's latest figures).
+        sqlite3_stmt* onDay = nullptr;
+        sqlite3_prepare_v2(floorDb, "SELECT YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord = ?", -1, &onDay,
+                           nullptr);
+        auto point = std::make_unique<FloorPoint>(floorDb);
+        // And shows what the dialog must: what was stored, the price box cleared.
+        FloorTexts texts({stored}, *priceBox);
+        Curve curve = curveOf(chosen);
+        const auto at = std::lower_bound(curve.days.begin(), curve.days.end(), day) - curve.days.begin();
+        auto priceOf = [](int run) { return QStringLiteral("10,4%1").arg(run % 10); };
+        measure(
+            QStringLiteral("\"Kurs för annan dag\" replacing a day"),
+            [&](int run) {
+                dayBox->setText(dayText);
+                priceBox->setText(priceOf(run));
+                QTest::keyClick(priceBox, Qt::Key_Return);
+                drawn();
+            },
+            [&](int run) {
+                const double price = 10.4 + (run % 10) / 100.0;
+                const int level = int(*PriceRules::changeSince(10.0f, float(price)));
+                sqlite3_bind_int(onDay, 1, chosen);
+                sqlite3_bind_int(onDay, 2, day);
+                const bool had = sqlite3_step(onDay) == SQLITE_ROW;
+                sqlite3_reset(onDay);
+                if (!had) out << "the limit found no point on the day" << Qt::endl;
+                sqlite3_exec(floorDb, "BEGIN", nullptr, nullptr, nullptr);
+                point->store(chosen, day, level, price);
+                sqlite3_exec(floorDb, "COMMIT", nullptr, nullptr, nullptr);
+                curve.levels[at] = level;
+                drawLimit({curve});
+                view.repaint();
+                texts.show({QStringLiteral("Sparad: ") + dayText + QStringLiteral("  ") +
+                            PriceRules::priceText(price) + QStringLiteral("  (") +
+                            PriceRules::changeText(level) + QStringLiteral(")")});
+            });
+        comparePictures(QStringLiteral("the holding's curve with the day's new price"));
+        out << "  stored: program \"" << stored->text() << "\"; limit \"" << texts.labels[0]->text() << "\""
+            << Qt::endl;
+        Dialogs::setInstance(&quiet);
+        dialog->reject();
+        point.reset();
+        sqlite3_finalize(onDay);
+        sqlite3_close(floorDb);
+        QFile::remove(floorPath);
+        curves[std::find_if(curves.begin(), curves.end(), [&](const Curve& k) { return k.id == chosen; }) -
+               curves.begin()] = curve;
     }
 
     QTextStream& out;
@@ -809,6 +996,7 @@ QVector<Ratio> oneFile(QTextStream& out, int holdings) {
     a.typedPrice();
     a.shiftDrag();
     a.openFile();
+    a.otherDay();
     window->close();
     return a.ratios;
 }

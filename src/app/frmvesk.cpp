@@ -41,7 +41,7 @@ FrmVesk::FrmVesk(QWidget* parent, const QSize& screenPixels) : QMainWindow(paren
     m_fundInfo = std::make_unique<FundInfoView>(parts);
     m_fundList = std::make_unique<FundList>(parts, *m_curveSelection);
     m_priceEntry = std::make_unique<PriceEntry>(parts);
-    m_otherDay = std::make_unique<OtherDayPrice>(parts, *m_fundList);
+    m_otherDay = std::make_unique<OtherDayPrice>(parts);
     m_holdings = std::make_unique<Holdings>(parts);
     m_tools = std::make_unique<Tools>(parts);
     m_totals = std::make_unique<Totals>(parts);

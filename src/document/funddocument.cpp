@@ -1,6 +1,7 @@
 #include "funddocument.h"
 
 #include "model/householdtables.h"
+#include "model/keptstatements.h"
 #include "model/plotrange.h"
 #include "model/plottskala.h"
 #include "model/pricepoints.h"
@@ -40,7 +41,7 @@ bool FundDocument::open(const QString& path, QString* why) {
     m_basData.clear();
     m_plott.clear();
     m_points.setDatabase(QSqlDatabase());
-    dropVersionQuery();
+    m_kept.clear();
     const bool opened = m_db.open(path);
     bindDataControls();
     // The points of the file in use are read as the curves need them.
@@ -58,15 +59,10 @@ bool FundDocument::open(const QString& path, QString* why) {
 void FundDocument::close() {
     m_heldRows = HeldRows();
     m_points.setDatabase(QSqlDatabase());
+    m_kept.clear();
     m_plott.clear();
     m_basData.clear();
-    dropVersionQuery();
     m_db.close();
-}
-
-void FundDocument::dropVersionQuery() {
-    sqlite3_finalize(m_versionQuery);
-    m_versionQuery = nullptr;
 }
 
 void FundDocument::bindDataControls() {
@@ -84,13 +80,10 @@ bool FundDocument::followWrites() {
     // SQLite counts the commits of other connections to the file, and the rows this connection
     // changed; both are asked of the connection itself, at each line chosen.
     sqlite3* h = sqliteHandleOf(m_db.db());
-    if (h && !m_versionQuery)
-        sqlite3_prepare_v3(h, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT, &m_versionQuery, nullptr);
     qint64 version = -1;
-    if (h && m_versionQuery) {
-        if (sqlite3_step(m_versionQuery) == SQLITE_ROW) version = sqlite3_column_int64(m_versionQuery, 0);
-        // Reset at once: the question holds no read of the file between choices.
-        sqlite3_reset(m_versionQuery);
+    {
+        StatementUse q(&m_kept, h, "PRAGMA data_version");
+        if (q.ok() && sqlite3_step(q.get()) == SQLITE_ROW) version = sqlite3_column_int64(q.get(), 0);
     }
     const qint64 changes = h ? sqlite3_total_changes64(h) : -1;
     if (version >= 0 && changes >= 0 && version == m_dataVersion && changes == m_ownChanges) return true;
@@ -158,7 +151,8 @@ FundDocument::PriceStored FundDocument::storePrices(qint64 kontoId, const QVecto
     if (undo && !HouseholdTables::pricesBetween(m_db.db(), int(kontoId), run.first().day, run.last().day,
                                                 &keptDays, &keptPrices, error))
         return PriceStored::RowRefused;
-    if (!PricePoints::replace(m_db.db(), kontoId, record.days, undo ? &record.replaced : nullptr, error))
+    if (!PricePoints::replace(m_db.db(), kontoId, record.days, undo ? &record.replaced : nullptr, error,
+                              &m_kept))
         return PriceStored::PointRefused;
     for (const PricePoints::Point& p : std::as_const(record.replaced)) {
         const auto kept = std::lower_bound(keptDays.cbegin(), keptDays.cend(), p.day);
@@ -182,9 +176,10 @@ FundDocument::PriceStored FundDocument::storePrices(qint64 kontoId, const QVecto
     announce(false, int(kontoId));
     if (undo && !PricePoints::readFigures(m_db.db(), kontoId, &record.after, error))
         return PriceStored::RowRefused;
+    // Of the holdings only this one's row changed, if any: the chosen holding's is read with it
+    // when the change is announced, another one's when it is next asked for.
+    if (rowWritten && kontoId != m_chosen.id) m_basData.refreshRow(kontoId);
     if (!write.commit(error)) return PriceStored::NotCommitted;
-    // Of the holdings only this one's row changed.
-    m_basData.refreshRow(kontoId);
     if (undo) *undo = std::move(record);
     return PriceStored::Stored;
 }
@@ -192,7 +187,7 @@ FundDocument::PriceStored FundDocument::storePrices(qint64 kontoId, const QVecto
 QVector<FundDocument::DayChange> FundDocument::pointsBetween(int kontoId, int first, int last,
                                                              QSqlError* error) const {
     QVector<PricePoints::Point> stored;
-    PricePoints::readRange(m_db.db(), kontoId, first, last, &stored, error);
+    PricePoints::readRange(m_db.db(), kontoId, first, last, &stored, error, &m_kept);
     QVector<DayChange> points;
     points.reserve(stored.size());
     for (const PricePoints::Point& p : std::as_const(stored))
@@ -239,15 +234,26 @@ FundDocument::Undone FundDocument::undoPrices(const PriceUndo& undo, QSqlError* 
 
 void FundDocument::rereadChosen() {
     if (!m_chosen.isChosen()) return;
-    QSqlQuery q(m_db.db());
-    q.prepare(QStringLiteral("SELECT *, KontoId = (SELECT min(KontoId) FROM FONDDATA) FROM FR_FONDDATA "
-                             "WHERE KontoId = ?"));
-    q.addBindValue(m_chosen.id);
-    if (!q.exec()) return;
-    if (!q.next()) return clearChosen();
-    const int firstRowColumn = q.record().count() - 1;
-    const auto holding = Chosen::ofRow([&q](int column) { return q.value(column); },
-                                       q.value(firstRowColumn).toBool(), nullptr);
+    QVariantList row;
+    bool firstRow = false;
+    {
+        StatementUse q(
+            &m_kept, sqliteHandleOf(m_db.db()),
+            "SELECT *, KontoId = (SELECT min(KontoId) FROM FONDDATA) FROM FR_FONDDATA WHERE KontoId = ?");
+        if (q.ok()) sqlite3_bind_int64(q.get(), 1, m_chosen.id);
+        const int rc = q.ok() ? sqlite3_step(q.get()) : SQLITE_ERROR;
+        if (rc == SQLITE_DONE) return clearChosen();
+        // A row that cannot be read now is read when the holdings are next asked for.
+        if (rc != SQLITE_ROW) return m_basData.refreshRow(m_chosen.id);
+        const int firstRowColumn = sqlite3_column_count(q.get()) - 1;
+        row.reserve(firstRowColumn);
+        for (int column = 0; column < firstRowColumn; ++column)
+            row.append(sqliteValue(q.get(), column));
+        firstRow = sqlite3_column_int(q.get(), firstRowColumn) != 0;
+    }
+    // The holdings hold the row as it is now, without reading it again.
+    m_basData.setRow(m_chosen.id, row);
+    const auto holding = Chosen::ofRow([&row](int column) { return row.value(column); }, firstRow, nullptr);
     // Whoever shows the chosen holding follows a change of its row.
     if (holding && *holding != m_chosen) choose(*holding);
 }
@@ -255,29 +261,39 @@ void FundDocument::rereadChosen() {
 bool FundDocument::writeLatestFigures(int kontoId, const QString& fondNr, const QString& sharesText, int day,
                                       float price, const QString& priceText, qint64 change,
                                       QSqlError* error) {
-    QSqlQuery q(m_db.db());
+    sqlite3* h = sqliteHandleOf(m_db.db());
+    StatementUse q(&m_kept, h,
+                   "UPDATE FONDDATA SET SenasteDatum = ?, SenasteKurs = ?, Procent = ?, "
+                   "\"KursVärde\" = COALESCE(?, \"KursVärde\") WHERE KontoId = ?");
+    if (!q.ok()) {
+        if (error) *error = sqliteError(h);
+        return false;
+    }
     const std::optional<QString> value = PriceRules::valueText(fondNr, sharesText, price);
-    q.prepare(QStringLiteral("UPDATE FONDDATA SET SenasteDatum = ?, SenasteKurs = ?, Procent = ?, "
-                             "\"KursVärde\" = COALESCE(?, \"KursVärde\") WHERE KontoId = ?"));
-    q.addBindValue(day);
-    q.addBindValue(PriceRules::latestText(priceText));
-    q.addBindValue(PriceRules::changeText(change));
-    q.addBindValue(value ? QVariant(*value) : QVariant(QMetaType(QMetaType::QString)));
-    q.addBindValue(kontoId);
-    if (q.exec() && q.numRowsAffected() == 1) return true;
+    sqlite3_bind_int(q.get(), 1, day);
+    sqliteBindText(q.get(), 2, PriceRules::latestText(priceText));
+    sqliteBindText(q.get(), 3, PriceRules::changeText(change));
+    if (value)
+        sqliteBindText(q.get(), 4, *value);
+    else
+        sqlite3_bind_null(q.get(), 4);
+    sqlite3_bind_int(q.get(), 5, kontoId);
+    if (sqlite3_step(q.get()) != SQLITE_DONE) {
+        if (error) *error = sqliteError(h);
+        return false;
+    }
+    if (sqlite3_changes(h) == 1) return true;
     if (error)
-        *error = q.lastError().isValid()
-                     ? q.lastError()
-                     : QSqlError(QString(), QStringLiteral("the holding is no longer in the fund file"),
-                                 QSqlError::StatementError);
+        *error = QSqlError(QString(), QStringLiteral("the holding is no longer in the fund file"),
+                           QSqlError::StatementError);
     return false;
 }
 
 bool FundDocument::storeLatest(qint64 kontoId, const QVector<DayPrice>& run, QString* fondNr, bool* written,
                                QSqlError* error) {
-    QSqlQuery q(m_db.db());
+    sqlite3* h = sqliteHandleOf(m_db.db());
     auto failed = [&] {
-        if (error) *error = q.lastError();
+        if (error) *error = sqliteError(h);
         return false;
     };
     auto gone = [&] {
@@ -286,23 +302,35 @@ bool FundDocument::storeLatest(qint64 kontoId, const QVector<DayPrice>& run, QSt
                                QSqlError::StatementError);
         return false;
     };
-    q.prepare(QStringLiteral("SELECT FondNr, Fondandelar, PlottSkala, KontoId = (SELECT min(KontoId) FROM "
-                             "FONDDATA) FROM FONDDATA WHERE KontoId = ?"));
-    q.addBindValue(kontoId);
-    if (!q.exec()) return failed();
-    if (!q.next()) return gone();
-    *fondNr = q.value(0).toString();
-    const QString sharesText = Conv::formatFixed(q.value(1).toDouble(), 4);
-    const QString scaleText = q.value(2).toString();
-    const bool firstRow = q.value(3).toBool();
+    QString sharesText, scaleText;
+    bool firstRow = false;
+    {
+        StatementUse q(&m_kept, h,
+                       "SELECT FondNr, Fondandelar, PlottSkala, KontoId = (SELECT min(KontoId) FROM "
+                       "FONDDATA) FROM FONDDATA WHERE KontoId = ?");
+        if (!q.ok()) return failed();
+        sqlite3_bind_int64(q.get(), 1, kontoId);
+        const int rc = sqlite3_step(q.get());
+        if (rc == SQLITE_DONE) return gone();
+        if (rc != SQLITE_ROW) return failed();
+        *fondNr = sqliteValue(q.get(), 0).toString();
+        sharesText = Conv::formatFixed(sqliteValue(q.get(), 1).toDouble(), 4);
+        scaleText = sqliteValue(q.get(), 2).toString();
+        firstRow = sqlite3_column_int(q.get(), 3) != 0;
+    }
 
     // The latest figures are those of the newest day: a run that ends before a stored point leaves them.
     const DayPrice& newest = run.last();
-    q.prepare(QStringLiteral("SELECT count(*) FROM PLOTTDATA WHERE KontoId = ? AND XCord > ?"));
-    q.addBindValue(kontoId);
-    q.addBindValue(newest.day);
-    if (!q.exec() || !q.next()) return failed();
-    if (q.value(0).toLongLong() == 0) {
+    bool later = false;
+    {
+        StatementUse q(&m_kept, h, "SELECT EXISTS (SELECT 1 FROM PLOTTDATA WHERE KontoId = ? AND XCord > ?)");
+        if (!q.ok()) return failed();
+        sqlite3_bind_int64(q.get(), 1, kontoId);
+        sqlite3_bind_int(q.get(), 2, newest.day);
+        if (sqlite3_step(q.get()) != SQLITE_ROW) return failed();
+        later = sqlite3_column_int(q.get(), 0) != 0;
+    }
+    if (!later) {
         if (!writeLatestFigures(int(kontoId), *fondNr, sharesText, newest.day, float(newest.price),
                                 PriceRules::priceText(newest.price), newest.change, error))
             return false;
@@ -323,11 +351,12 @@ bool FundDocument::storeLatest(qint64 kontoId, const QVector<DayPrice>& run, QSt
         const QString selection = PlottSkala::selectionPrefix(scaleText);
         text = (selection.isEmpty() ? scaleText + QStringLiteral("/") : selection) + text;
     }
-    q.prepare(QStringLiteral("UPDATE FONDDATA SET PlottSkala = ? WHERE KontoId = ?"));
-    q.addBindValue(text);
-    q.addBindValue(kontoId);
-    if (!q.exec()) return failed();
-    if (q.numRowsAffected() != 1) return gone();
+    StatementUse q(&m_kept, h, "UPDATE FONDDATA SET PlottSkala = ? WHERE KontoId = ?");
+    if (!q.ok()) return failed();
+    sqliteBindText(q.get(), 1, text);
+    sqlite3_bind_int64(q.get(), 2, kontoId);
+    if (sqlite3_step(q.get()) != SQLITE_DONE) return failed();
+    if (sqlite3_changes(h) != 1) return gone();
     *written = true;
     return true;
 }
@@ -340,7 +369,7 @@ bool FundDocument::storeDayPoint(int kontoId, const QString& fundNr, int day, in
     QSqlError failure = query.lastError();
     if (ok)
         ok = PricePoints::replace(m_db.db(), kontoId, {PricePoints::Point{fundNr, day, change}}, nullptr,
-                                  &failure);
+                                  &failure, &m_kept);
     if (ok) {
         ok = query.exec(QStringLiteral("RELEASE plotpoint"));
         if (!ok) failure = query.lastError();

@@ -6,6 +6,7 @@
 #include "model/datacontrol.h"
 #include "model/funddb.h"
 #include "model/householdtables.h"
+#include "model/keptstatements.h"
 
 #include <QMap>
 #include <QObject>
@@ -16,7 +17,6 @@
 #include <optional>
 
 class QSqlTableModel;
-struct sqlite3_stmt;
 
 /// The fund file in use and what the program knows of it: the open database, the holdings
 /// and price points read through the data controls, the chosen holding and the curves drawn.
@@ -306,13 +306,11 @@ private:
     QVector<int> m_pendingPoints;
 
     FundDb m_db;
+    // The statements of the price road on the file's connection, let go of before it closes.
+    mutable KeptStatements m_kept;
     DataControl m_basData{"dtaBasData"};
     // The file's version and this connection's count of changed rows when the holdings were read.
     qint64 m_dataVersion = -1, m_ownChanges = -1;
-    // The question of the file's version, prepared once on the connection in use; finalized
-    // before that connection is closed.
-    sqlite3_stmt* m_versionQuery = nullptr;
-    void dropVersionQuery();
     DataControl m_plott{"dtaPlott"};
     PointStore m_points;
     QVector<int> m_curveIds{0};

@@ -27,5 +27,5 @@ bool FundDocument::holdingFacts(QVector<HouseholdTables::HoldingFacts>* facts, Q
 
 bool FundDocument::storeExactPrices(int kontoId, const QVector<int>& days, const QVector<double>& prices,
                                     QSqlError* error) {
-    return HouseholdTables::storePrices(m_db.db(), kontoId, days, prices, error);
+    return HouseholdTables::storePrices(m_db.db(), kontoId, days, prices, error, &m_kept);
 }

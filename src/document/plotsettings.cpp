@@ -3,7 +3,9 @@
 #include "funddocument.h"
 
 #include "model/fundlistline.h"
+#include "model/keptstatements.h"
 #include "model/plottskala.h"
+#include "model/sqlitehandle.h"
 #include "platform/conversions.h"
 
 #include <QSqlQuery>
@@ -52,13 +54,12 @@ QVector<QPair<int, QString>> FundDocument::holdingNames() const {
 
 std::optional<QString> FundDocument::holdingName(int kontoId) const {
     if (!isOpen()) return std::nullopt;
-    QSqlQuery q(m_db.db());
-    q.setForwardOnly(true);
     // The view's rows are the table's: the table spares the view's statement at every read.
-    q.prepare(QStringLiteral("SELECT Fond FROM FONDDATA WHERE KontoId = ?"));
-    q.addBindValue(kontoId);
-    if (!q.exec() || !q.next()) return std::nullopt;
-    return q.value(0).toString();
+    StatementUse q(&m_kept, sqliteHandleOf(m_db.db()), "SELECT Fond FROM FONDDATA WHERE KontoId = ?");
+    if (!q.ok()) return std::nullopt;
+    sqlite3_bind_int(q.get(), 1, kontoId);
+    if (sqlite3_step(q.get()) != SQLITE_ROW) return std::nullopt;
+    return sqliteValue(q.get(), 0).toString();
 }
 
 bool FundDocument::storeSelection(const QVector<int>& ids, const PlotRange& scale, QSqlError* error) {

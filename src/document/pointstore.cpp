@@ -164,6 +164,34 @@ PointSeries PointSeries::fromPoints(const QVector<qint32>& days, const QVector<q
     return s;
 }
 
+bool PointSeries::insertAt(int i, int day, int level) {
+    if (m_wide) {
+        m_wideDays.insert(i, day);
+        m_wideLevels.insert(i, level);
+        ++m_size;
+        return true;
+    }
+    // A point the compact arrays cannot hold, or the first one, makes the series anew.
+    if (m_size == 0 || day < m_base || qint64(day) - m_base > std::numeric_limits<quint16>::max() ||
+        level < std::numeric_limits<qint16>::min() || level > std::numeric_limits<qint16>::max())
+        return false;
+    m_days.insert(i, quint16(day - m_base));
+    m_levels.insert(i, qint16(level));
+    ++m_size;
+    return true;
+}
+
+void PointSeries::removeAt(int i) {
+    if (m_wide) {
+        m_wideDays.remove(i);
+        m_wideLevels.remove(i);
+    } else {
+        m_days.remove(i);
+        m_levels.remove(i);
+    }
+    --m_size;
+}
+
 int PointSeries::countBefore(int day) const {
     int lo = 0, hi = m_size;
     while (lo < hi) {
@@ -239,32 +267,22 @@ void PointStore::noteEdits(const QVector<RowEdit>& edits) {
 }
 
 bool PointStore::applyEdits(int kontoId, const QVector<RowEdit>& edits) {
-    const auto it = m_series.constFind(kontoId);
-    if (it == m_series.cend()) return true; // read as it is when it is asked for
-    const PointSeries& series = *it;
-    QVector<qint32>& days = m_scratchDays;
-    QVector<qint32>& levels = m_scratchLevels;
-    days.resize(series.size());
-    levels.resize(series.size());
-    for (int i = 0; i < series.size(); ++i) {
-        days[i] = series.dayAt(i);
-        levels[i] = series.levelAt(i);
-    }
+    const auto it = m_series.find(kontoId);
+    if (it == m_series.end()) return true; // read as it is when it is asked for
+    PointSeries& series = *it;
     // Each point that went is taken out of its day, each new one goes last in its day (the order
-    // in which a day's points are stored).
+    // in which a day's points are stored), in the arrays as they are.
     QVector<int> touched;
     for (const RowEdit& e : edits) {
-        const int from = int(std::lower_bound(days.cbegin(), days.cend(), e.day) - days.cbegin());
-        int to = int(std::upper_bound(days.cbegin() + from, days.cend(), e.day) - days.cbegin());
+        const int from = series.countBefore(e.day);
+        int to = series.countUpTo(e.day);
         if (e.added) {
-            days.insert(to, e.day);
-            levels.insert(to, e.level);
+            if (!series.insertAt(to, e.day, e.level)) return false;
         } else {
-            while (to > from && levels[to - 1] != e.level)
+            while (to > from && series.levelAt(to - 1) != e.level)
                 --to;
             if (to == from) return false;
-            days.remove(to - 1);
-            levels.remove(to - 1);
+            series.removeAt(to - 1);
         }
         if (!touched.contains(e.day)) touched.append(e.day);
     }
@@ -278,21 +296,18 @@ bool PointStore::applyEdits(int kontoId, const QVector<RowEdit>& edits) {
         return false;
     bool same = true;
     for (int day : std::as_const(touched)) {
-        const int from = int(std::lower_bound(days.cbegin(), days.cend(), day) - days.cbegin());
-        int i = from;
+        int i = series.countBefore(day);
         sqlite3_reset(st);
         sqlite3_bind_int(st, 1, kontoId);
         sqlite3_bind_int(st, 2, day);
         while (same && sqlite3_step(st) == SQLITE_ROW)
-            same =
-                i < days.size() && days[i] == day && levels[i++] == clampedInt(sqlite3_column_int64(st, 0));
-        same = same && (i == days.size() || days[i] != day);
+            same = i < series.size() && series.dayAt(i) == day &&
+                   series.levelAt(i++) == clampedInt(sqlite3_column_int64(st, 0));
+        same = same && (i == series.size() || series.dayAt(i) != day);
         if (!same) break;
     }
     sqlite3_finalize(st);
-    if (!same) return false;
-    m_series.insert(kontoId, PointSeries::fromPoints(days, levels));
-    return true;
+    return same;
 }
 
 void PointStore::clear() {

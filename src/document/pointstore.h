@@ -32,6 +32,11 @@ public:
     /// begins on that day starts: every viewMode-th point counted from the first. 0 when no
     /// point lies before it.
     int firstCorner(int day, int viewMode) const;
+    /// Puts the point (day, level) at index i, where it keeps the walking order; false (and
+    /// nothing changed) when the compact arrays cannot hold it, or the series is empty.
+    bool insertAt(int i, int day, int level);
+    /// Takes out the point at index i.
+    void removeAt(int i);
     /// The place of the first point held among the holding's points.
     int offset() const { return m_offset; }
     qint64 bytes() const;
@@ -122,8 +127,9 @@ private:
     bool listPending();
     /// Reads pending holdings for about budgetMs (all of them when negative); false on a database error.
     bool readPending(int budgetMs);
-    /// Changes a holding's points in memory as the rows did; false when that does not give the
-    /// points the file holds on the days changed (the holding is then to be read again).
+    /// Changes a holding's points in memory as the rows did, in place; false when that does not
+    /// give the points the file holds on the days changed, or the arrays cannot hold a point (the
+    /// holding is then to be read again).
     bool applyEdits(int kontoId, const QVector<RowEdit>& edits);
     /// More rows of one holding changed than this are read again in one pass.
     static constexpr int MaxEditsApplied = 64;

@@ -22,25 +22,6 @@ FundDocument::HoldingRecord recordOf(const QSqlQuery& q) {
     return row;
 }
 
-// A column of SQLite's row as QtSql reads it: a whole number, a double, a text, bytes, or a
-// null text.
-QVariant valueOf(sqlite3_stmt* row, int column) {
-    switch (sqlite3_column_type(row, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(row, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(row, column));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(row, column)),
-                                   sqlite3_column_bytes(row, column)));
-    case SQLITE_NULL:
-        return QVariant(QMetaType::fromType<QString>());
-    default:
-        return QVariant(QString(static_cast<const QChar*>(sqlite3_column_text16(row, column)),
-                                sqlite3_column_bytes16(row, column) / int(sizeof(QChar))));
-    }
-}
-
 // The file's version as SQLite counts the commits of other connections; -1 on an error.
 qint64 dataVersionOf(sqlite3* h) {
     sqlite3_stmt* q = nullptr;
@@ -113,7 +94,7 @@ QVector<FundDocument::HoldingRecord> FundDocument::holdingRows(const QVector<int
     while ((step = sqlite3_step(select)) == SQLITE_ROW) {
         HoldingRecord row(int(all.size()));
         for (int i = 0; i < columns.size(); ++i)
-            row[columns[i]] = valueOf(select, i);
+            row[columns[i]] = sqliteValue(select, i);
         rows.append(row);
     }
     const bool done = step == SQLITE_DONE;

@@ -28,6 +28,10 @@ void DataControl::refreshRow(const QVariant& key) {
     if (!m_stale) m_rs.forgetRow(key);
 }
 
+void DataControl::setRow(const QVariant& key, const QVariantList& values) {
+    if (!m_stale) m_rs.setRow(key, values);
+}
+
 Recordset& DataControl::fresh() const {
     if (m_stale) {
         m_stale = false;

@@ -26,6 +26,8 @@ public:
     bool refresh();
     /// Only the row with the key read again when next asked for: one row changed, none came or went.
     void refreshRow(const QVariant& key);
+    /// The row with the key as it was just read from the record source (its columns by position).
+    void setRow(const QVariant& key, const QVariantList& values);
     /// Drops the recordset: the control then holds none.
     void clear();
 

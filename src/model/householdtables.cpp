@@ -2,6 +2,7 @@
 
 #include "fundfile.h"
 #include "holdingtext.h"
+#include "keptstatements.h"
 #include "platform/conversions.h"
 #include "pricerules.h"
 #include "sqlitehandle.h"
@@ -105,27 +106,39 @@ bool amounts(const QSqlDatabase& db, QVector<Amount>* out, QSqlError* error) {
 }
 
 bool storePrices(const QSqlDatabase& db, int kontoId, const QVector<int>& days, const QVector<double>& prices,
-                 QSqlError* error) {
+                 QSqlError* error, KeptStatements* kept) {
     if (days.isEmpty()) return true;
-    if (!runAll(db, priceStatements(), error)) return false;
-    // One statement of SQLite's own for the whole run: a file of many days costs no QVariant a value.
     sqlite3* h = sqliteHandleOf(db);
-    sqlite3_stmt* insert = nullptr;
-    if (!h || sqlite3_prepare_v2(h, "INSERT OR REPLACE INTO KURSER (KontoId, XCord, Kurs) VALUES (?, ?, ?)",
-                                 -1, &insert, nullptr) != SQLITE_OK) {
+    if (!h) {
+        if (error) *error = sqliteError(h);
+        return false;
+    }
+    // The table and its triggers are made when the file lacks any of them.
+    {
+        StatementUse present(
+            kept, h,
+            "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = 'KURSER') OR "
+            "(type = 'trigger' AND name IN ('KURSER_holding_gone', 'KURSER_point_gone', "
+            "'KURSER_point_changed'))");
+        const bool whole = present.ok() && sqlite3_step(present.get()) == SQLITE_ROW &&
+                           sqlite3_column_int(present.get(), 0) == 4;
+        if (!whole && !runAll(db, priceStatements(), error)) return false;
+    }
+    // One statement of SQLite's own for the whole run: a file of many days costs no QVariant a value.
+    StatementUse insert(kept, h, "INSERT OR REPLACE INTO KURSER (KontoId, XCord, Kurs) VALUES (?, ?, ?)");
+    if (!insert.ok()) {
         if (error) *error = sqliteError(h);
         return false;
     }
     bool ok = true;
     for (int i = 0; ok && i < days.size() && i < prices.size(); ++i) {
-        sqlite3_bind_int(insert, 1, kontoId);
-        sqlite3_bind_int(insert, 2, days[i]);
-        sqlite3_bind_double(insert, 3, prices[i]);
-        ok = sqlite3_step(insert) == SQLITE_DONE;
-        sqlite3_reset(insert);
+        sqlite3_bind_int(insert.get(), 1, kontoId);
+        sqlite3_bind_int(insert.get(), 2, days[i]);
+        sqlite3_bind_double(insert.get(), 3, prices[i]);
+        ok = sqlite3_step(insert.get()) == SQLITE_DONE;
+        sqlite3_reset(insert.get());
     }
     if (!ok && error) *error = sqliteError(h);
-    sqlite3_finalize(insert);
     return ok;
 }
 

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVector>
 
+class KeptStatements;
+
 /// The fund file's two tables of the household's history, the program's own: the money put in
 /// with its day at each annual statement (INSATTNINGAR: KontoId, Datum as a day number, Belopp,
 /// and Andelar, the shares held from that day on) and each day's price as
@@ -43,9 +45,10 @@ bool addAmount(const QSqlDatabase& db, int kontoId, int day, double amount, doub
 bool amounts(const QSqlDatabase& db, QVector<Amount>* out, QSqlError* error = nullptr);
 
 /// Keeps the prices of a run of days of one holding as given, in place of what was kept on those
-/// days; makes the table first when the file has none. Days and prices pair by position.
+/// days; makes the table (and its triggers) first when the file lacks them. Days and prices pair
+/// by position. With kept, the statements are kept there for the next run.
 bool storePrices(const QSqlDatabase& db, int kontoId, const QVector<int>& days, const QVector<double>& prices,
-                 QSqlError* error = nullptr);
+                 QSqlError* error = nullptr, KeptStatements* kept = nullptr);
 /// The kept prices of a holding, by day; none without the table.
 bool prices(const QSqlDatabase& db, int kontoId, QMap<int, double>* out, QSqlError* error = nullptr);
 /// The kept prices of a holding from one day to another, both included, in day order; days and

@@ -1,5 +1,6 @@
 #include "pricepoints.h"
 
+#include "keptstatements.h"
 #include "sqlitehandle.h"
 
 #include <QSqlQuery>
@@ -13,15 +14,11 @@ QSqlError goneError() {
                      QSqlError::StatementError);
 }
 
-// One statement of SQLite's own, prepared once and bound again for every point.
+// One statement of SQLite's own, kept by the caller or prepared for this run, bound again for
+// every point.
 class Statement {
 public:
-    Statement(sqlite3* h, const char* sql) {
-        if (h && sqlite3_prepare_v2(h, sql, -1, &m_st, nullptr) != SQLITE_OK) m_st = nullptr;
-    }
-    ~Statement() { sqlite3_finalize(m_st); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
+    Statement(KeptStatements* kept, sqlite3* h, const char* sql) : m_use(kept, h, sql), m_st(m_use.get()) {}
     bool ok() const { return m_st != nullptr; }
     sqlite3_stmt* get() const { return m_st; }
     void bind(int i, qint64 v) { sqlite3_bind_int64(m_st, i, v); }
@@ -36,7 +33,8 @@ public:
     }
 
 private:
-    sqlite3_stmt* m_st = nullptr;
+    StatementUse m_use;
+    sqlite3_stmt* m_st;
 };
 
 // A holding's id as SQLite binds it: a whole number, or the text a file may hold.
@@ -52,13 +50,13 @@ void bindId(Statement& st, int i, const QVariant& kontoId) {
 // The statements that write a holding's points.
 class PointWriter {
 public:
-    PointWriter(sqlite3* h, const QVariant& kontoId)
+    PointWriter(KeptStatements* kept, sqlite3* h, const QVariant& kontoId)
         : m_h(h), m_kontoId(kontoId),
-          m_insert(h, "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES (?, ?, ?, ?)"),
+          m_insert(kept, h, "INSERT INTO PLOTTDATA (FondNr, XCord, YCord, KontoId) VALUES (?, ?, ?, ?)"),
           m_insertInRow(
-              h, "INSERT INTO PLOTTDATA (rowid, FondNr, XCord, YCord, KontoId) VALUES (?, ?, ?, ?, ?)"),
-          m_update(h, "UPDATE PLOTTDATA SET FondNr = ?, YCord = ? WHERE rowid = ?"),
-          m_remove(h, "DELETE FROM PLOTTDATA WHERE rowid = ?") {
+              kept, h, "INSERT INTO PLOTTDATA (rowid, FondNr, XCord, YCord, KontoId) VALUES (?, ?, ?, ?, ?)"),
+          m_update(kept, h, "UPDATE PLOTTDATA SET FondNr = ?, YCord = ? WHERE rowid = ?"),
+          m_remove(kept, h, "DELETE FROM PLOTTDATA WHERE rowid = ?") {
         m_ok = m_insert.ok() && m_insertInRow.ok() && m_update.ok() && m_remove.ok();
         if (!m_ok) m_error = sqliteError(h);
     }
@@ -120,11 +118,12 @@ private:
 } // namespace
 
 bool readRange(QSqlDatabase db, const QVariant& kontoId, int first, int last, QVector<Point>* points,
-               QSqlError* error) {
+               QSqlError* error, KeptStatements* kept) {
     sqlite3* h = sqliteHandleOf(db);
     Statement q(
-        h, "SELECT FondNr, XCord, YCord, rowid FROM PLOTTDATA WHERE KontoId = ? AND XCord BETWEEN ? AND ? "
-           "ORDER BY XCord, rowid");
+        kept, h,
+        "SELECT FondNr, XCord, YCord, rowid FROM PLOTTDATA WHERE KontoId = ? AND XCord BETWEEN ? AND ? "
+        "ORDER BY XCord, rowid");
     if (!q.ok()) {
         if (error) *error = sqliteError(h);
         return false;
@@ -152,11 +151,11 @@ bool readRange(QSqlDatabase db, const QVariant& kontoId, int first, int last, QV
 }
 
 bool replace(QSqlDatabase db, const QVariant& kontoId, const QVector<Point>& points, QVector<Point>* replaced,
-             QSqlError* error) {
+             QSqlError* error, KeptStatements* kept) {
     if (points.isEmpty()) return true;
     QVector<Point> stored;
-    if (!readRange(db, kontoId, points.first().day, points.last().day, &stored, error)) return false;
-    PointWriter writer(sqliteHandleOf(db), kontoId);
+    if (!readRange(db, kontoId, points.first().day, points.last().day, &stored, error, kept)) return false;
+    PointWriter writer(kept, sqliteHandleOf(db), kontoId);
     auto failed = [&] {
         if (error) *error = writer.error();
         return false;
@@ -180,7 +179,7 @@ bool replace(QSqlDatabase db, const QVariant& kontoId, const QVector<Point>& poi
 
 bool putBack(QSqlDatabase db, const QVariant& kontoId, const QVector<Point>& written,
              const QVector<Point>& replaced, QSqlError* error) {
-    PointWriter writer(sqliteHandleOf(db), kontoId);
+    PointWriter writer(nullptr, sqliteHandleOf(db), kontoId);
     auto failed = [&] {
         if (error) *error = writer.error();
         return false;

@@ -182,6 +182,33 @@ void Recordset::forgetRow(const QVariant& key) {
         if (!row.isEmpty() && sameValue(row.at(0), key)) row.clear();
 }
 
+void Recordset::setRow(const QVariant& key, const QVariantList& values) {
+    if (values.size() != m_names.size()) return;
+    auto rowOfKey = [&](const QVariant& rowKey) {
+        QVariantList row;
+        row.reserve(values.size() + 1);
+        row.append(rowKey);
+        row.append(values);
+        return row;
+    };
+    // Mostly the current row's, and a key is one row's.
+    if (hasCurrent() && !m_rows.at(m_pos).isEmpty() && sameValue(m_rows.at(m_pos).at(0), key)) {
+        m_rows[m_pos] = rowOfKey(m_rows.at(m_pos).at(0));
+        return;
+    }
+    // The keys of rows read at once are taken from the rows, as when a row is forgotten.
+    if (m_keys.size() != m_rows.size()) {
+        m_keys.resize(m_rows.size());
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (!m_rows.at(i).isEmpty()) m_keys[i] = m_rows.at(i).at(0);
+    }
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const QVariant& rowKey = m_rows.at(i).isEmpty() ? m_keys.at(i) : m_rows.at(i).at(0);
+        if (!rowKey.isValid() || !sameValue(rowKey, key)) continue;
+        m_rows[i] = rowOfKey(rowKey);
+    }
+}
+
 void Recordset::ensureKeys() const {
     if (m_keysRead) return;
     m_keysRead = true;

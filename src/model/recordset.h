@@ -26,6 +26,9 @@ public:
     bool requery();
     /// The row with the key is read again when next asked for; the others and the current row stay.
     void forgetRow(const QVariant& key);
+    /// The row with the key holds values (by position, as the source gives them) from now on, as
+    /// just read from the source: the rows of a forgotten key are filled again without a read.
+    void setRow(const QVariant& key, const QVariantList& values);
     bool isOpen() const { return m_open; }
     void close();
 

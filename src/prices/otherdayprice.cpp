@@ -2,7 +2,6 @@
 
 #include "document/funddocument.h"
 #include "document/windowstate.h"
-#include "fundlist.h"
 #include "model/errornumbers.h"
 #include "model/pricerules.h"
 #include "platform/clock.h"
@@ -28,7 +27,7 @@ namespace {
 const char* const CrLf = "\r\n";
 } // namespace
 
-OtherDayPrice::OtherDayPrice(const WindowParts& p, FundList& fundList) : WindowPart(p), fundList(fundList) {
+OtherDayPrice::OtherDayPrice(const WindowParts& p) : WindowPart(p) {
     mnuOtherDay = Controls::action(c.window, "mnuOtherDay", "Kurs för annan dag...", QKeySequence("Ctrl+D"));
     QObject::connect(mnuOtherDay, &QAction::triggered, c.window, [this] { mnuOtherDay_Click(); });
     // The dialog is about the chosen holding: it follows another one chosen, and closes with none.
@@ -174,11 +173,11 @@ void OtherDayPrice::save() {
         return;
     }
 
-    // The holding is shown again as the file now has it, and the dialog waits for the next day.
+    // The window follows what the document announces of the holding; the dialog says what was
+    // stored and waits for the next day.
     lblStored->setText(QStringLiteral("Sparad: ") + Conv::isoDate(date) + QStringLiteral("  ") +
                        txtPrice->text() + QStringLiteral("  (") + PriceRules::changeText(verdict.change) +
                        QStringLiteral(")"));
-    fundList.chooseHolding(holding.id);
     txtPrice->clear();
     txtDay->setFocus();
     txtDay->selectAll();

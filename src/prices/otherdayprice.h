@@ -4,7 +4,6 @@
 
 #include <QString>
 
-class FundList;
 class QAction;
 class QDialog;
 class QLabel;
@@ -14,7 +13,7 @@ class QLineEdit;
 /// the day's own price, and the latest figures follow when the day is the newest one.
 class OtherDayPrice : private WindowPart {
 public:
-    OtherDayPrice(const WindowParts& p, FundList& fundList);
+    explicit OtherDayPrice(const WindowParts& p);
     void mnuOtherDay_Click();
 
 private:
@@ -28,5 +27,4 @@ private:
     QLineEdit* txtDay = nullptr;
     QLineEdit* txtPrice = nullptr;
     QLabel* lblStored = nullptr;
-    FundList& fundList;
 };

@@ -4,8 +4,11 @@
 #include "document/funddocument.h"
 #include "model/recordset.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +62,7 @@ private slots:
     void innerRollbackUndoesTheWholeChange();
     void outerRollbackUndoesAnInnerCommit();
     void runUndoPutsBackExactlyWhatWasThere();
+    void pricesLetGoOfTheFileWithItsConnection();
     void runNoRoadMayStoreIsRefusedWhole_data();
     void runNoRoadMayStoreIsRefusedWhole();
 };
@@ -399,6 +403,54 @@ void TestFundDocument::runUndoPutsBackExactlyWhatWasThere() {
     QCOMPARE(said.holdings.count(), 2);
     QCOMPARE(said.points.count(), 3);
     QCOMPARE(fx->value(file, "SELECT SenasteDatum FROM FONDDATA WHERE KontoId = 1").toInt(), 45290);
+}
+
+// How many descriptors of this process are open on the file.
+static int openCount(const QString& file) {
+    const QByteArray wanted = QFile::encodeName(QFileInfo(file).canonicalFilePath());
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    int n = 0;
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[4096];
+        const ssize_t size = readlink(QFile::encodeName(fds.filePath(fd)).constData(), target, sizeof target);
+        if (size > 0 && QByteArray(target, int(size)) == wanted) ++n;
+    }
+    return n;
+}
+
+void TestFundDocument::pricesLetGoOfTheFileWithItsConnection() {
+    // What another file in use, or none, leaves open of a file (the lock passed on), without a price.
+    int leftOpen = 0;
+    {
+        FundDocument plain;
+        QVERIFY(plain.open(a));
+        QVERIFY(plain.open(b));
+        leftOpen = openCount(a);
+    }
+    FundDocument doc;
+    QVERIFY(doc.open(a));
+    Chosen one;
+    one.id = 1;
+    doc.choose(one);
+    // The statements of a price are kept for the next one, on the file it was stored in.
+    QCOMPARE(doc.storePrice(1, 45299, 105, 5), FundDocument::PriceStored::Stored);
+    QCOMPARE(doc.storePrice(1, 45300, 110, 10), FundDocument::PriceStored::Stored);
+    // The holdings hold the chosen holding's row as the file does.
+    QCOMPARE(doc.basData()->value("SenasteKurs"),
+             fx->value(a, "SELECT SenasteKurs FROM FONDDATA WHERE KontoId = 1"));
+    QCOMPARE(doc.chosen().latestPriceText, QString("Senaste : 110,00"));
+    // Another file in use: the first one's connection is closed, statements and all.
+    QVERIFY(doc.open(b));
+    QCOMPARE(openCount(a), leftOpen);
+    QCOMPARE(doc.storePrice(2, 45300, 120, 20), FundDocument::PriceStored::Stored);
+    QCOMPARE(fx->value(b, "SELECT YCord FROM PLOTTDATA WHERE KontoId = 2 AND XCord = 45300").toInt(), 20);
+    QCOMPARE(fx->value(b, "SELECT Kurs FROM KURSER WHERE KontoId = 2 AND XCord = 45300").toDouble(), 120.0);
+    doc.close();
+    QCOMPARE(openCount(b), leftOpen);
+    // And the first file takes prices again.
+    QVERIFY(doc.open(a));
+    QCOMPARE(doc.storePrice(1, 45301, 115, 15), FundDocument::PriceStored::Stored);
+    QCOMPARE(fx->value(a, "SELECT count(*) FROM KURSER WHERE KontoId = 1").toInt(), 3);
 }
 
 void TestFundDocument::runNoRoadMayStoreIsRefusedWhole_data() {

@@ -225,6 +225,9 @@ void TestPointStore::ownWritesEndAsTheFileHoldsThem_data() {
         << QStringList{add.arg(38600).arg(-3), add.arg(38800).arg(12)};
     QTest::newRow("two points of one day, in the order stored")
         << QStringList{add.arg(38720).arg(4), add.arg(38720).arg(2)};
+    QTest::newRow("a point farther away than the compact days reach")
+        << QStringList{add.arg(38740 + 70000).arg(5)};
+    QTest::newRow("a level beyond 16 bits") << QStringList{add.arg(38750).arg(40000)};
     QTest::newRow("a level changed in place")
         << QStringList{"UPDATE PLOTTDATA SET YCord = 8 WHERE KontoId = 1 "
                        "AND XCord = 38700"};

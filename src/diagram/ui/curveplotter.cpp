@@ -17,6 +17,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QLabel>
+#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -68,13 +69,15 @@ void CurvePlotter::PlotCurves() {
     int error = 0;
     if (!store.sync()) error = ErrorNumber::of(store.lastError());
 
-    // Each holding's colour, from the first row with its id: one pass over the holdings.
+    // Each drawn holding's colour, from the first row with its id: one pass over the holdings, as
+    // far as the last of them.
+    const QSet<int> drawn(doc.curveIds().cbegin() + 1, doc.curveIds().cend());
     QHash<int, int> colours;
-    for (int row = 0; row < holdings.recordCount(); ++row) {
+    for (int row = 0; row < holdings.recordCount() && colours.size() < drawn.size(); ++row) {
         holdings.setAbsolutePosition(row);
         bool whole = false;
         const double key = holdings.value(Col::KontoId).toDouble(&whole);
-        if (whole && key == int(key) && !colours.contains(int(key)))
+        if (whole && key == int(key) && drawn.contains(int(key)) && !colours.contains(int(key)))
             colours.insert(int(key), holdings.value(Col::PlottFarg).toInt());
     }
 

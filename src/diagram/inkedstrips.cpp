@@ -9,7 +9,6 @@ void InkedStrips::reset(const QSize& pixels) {
     m_top.assign(strips, pixels.height());
     m_bottom.assign(strips, -1);
     m_all = false;
-    m_points = 0;
 }
 
 void InkedStrips::markAll() {
@@ -39,8 +38,6 @@ void InkedStrips::markRect(const QRectF& rect) {
 
 void InkedStrips::markPolyline(const QPointF* points, int count, const QTransform& toPixels, double reach) {
     if (m_all || count <= 0) return;
-    m_points += count;
-    if (m_points > MostPoints) return markAll();
     // One pixel more all round: a pixel is counted by where its corner is.
     const double r = reach + 1;
     const bool scaled = toPixels.type() <= QTransform::TxScale;

@@ -10,16 +10,15 @@ class QImage;
 
 /// The part of a picture drawn on since it was last all white, strip by strip: in each strip of
 /// `Strip` pixels across, the rows from the highest to the lowest drawn on. Whitening the picture
-/// then writes those rows alone, not the pixels still white. Past a number of points the whole
-/// picture counts as drawn on, so that many curves cost no more to mark than to whiten whole.
+/// then writes those rows alone, not the pixels still white.
 class InkedStrips {
 public:
     static constexpr int Strip = 16;
-    static constexpr int MostPoints = 5000;
 
     /// A white picture of this many pixels.
     void reset(const QSize& pixels);
     void markAll();
+    bool all() const { return m_all; }
     /// A rectangle drawn on, in pixels.
     void markRect(const QRectF& rect);
     /// A line through points, mapped to pixels by toPixels, with everything it draws within
@@ -34,5 +33,4 @@ private:
     QSize m_size;
     std::vector<int> m_top, m_bottom; // by strip; top > bottom: nothing drawn
     bool m_all = false;
-    int m_points = 0;
 };

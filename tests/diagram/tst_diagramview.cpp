@@ -340,6 +340,7 @@ void TestDiagramView::aPictureDrawnAfterAnotherIsThePictureDrawnAlone_data() {
     QTest::addColumn<int>("pointsBefore");
     QTest::addColumn<int>("curves");
     QTest::newRow("one curve after another") << 1 << 400 << 1;
+    QTest::newRow("two curves after two") << 2 << 400 << 2;
     QTest::newRow("one curve after a few") << 4 << 300 << 1;
     QTest::newRow("a few after one") << 1 << 300 << 5;
     QTest::newRow("one after more points than are followed") << 40 << 400 << 1;

@@ -78,6 +78,8 @@ void DiagramView::newImage(const QSize& size) {
     m_image.setDevicePixelRatio(ratio);
     m_image.fill(Qt::white);
     m_ink.reset(m_image.size());
+    m_inkedLines.clear();
+    m_inkedPoints = 0;
     // Text in the image has the size it has on the screen.
     const int dpm = qRound(logicalDpiX() / 0.0254);
     m_image.setDotsPerMeterX(dpm);
@@ -188,6 +190,18 @@ QPointF DiagramView::toUser(const QPointF& pixel) const {
 void DiagramView::cls() {
     if (!imageFits()) newImage(size());
     // Only what was drawn is made white again: the rest still is.
+    for (const InkedLine& line : std::as_const(m_inkedLines)) {
+        if (line.stroke.walked.isEmpty()) {
+            m_ink.markPolyline(line.stroke.points.constData() + line.first, line.count, line.toImage,
+                               line.reach);
+        } else {
+            QVarLengthArray<QPointF, 512> points(line.stroke.walked.size());
+            line.stroke.walked.writeTo(points.data());
+            m_ink.markPolyline(points.constData(), int(points.size()), line.toImage, line.reach);
+        }
+    }
+    m_inkedLines.clear();
+    m_inkedPoints = 0;
     m_ink.whiten(m_image);
     m_strokes.clear();
     m_segments.clear();
@@ -256,7 +270,7 @@ void DiagramView::drawStroke(QPainter& painter, const Stroke& stroke) {
         QVarLengthArray<QPointF, 512> line(stroke.walked.size());
         stroke.walked.writeTo(line.data());
         painter.drawPolyline(line.constData(), int(line.size()));
-        m_ink.markPolyline(line.constData(), int(line.size()), toImage, reach);
+        noteInk(stroke, 0, int(line.size()), toImage, reach);
         return;
     }
     // Lines wholly left or right of the picture draw nothing; only the runs in between are drawn.
@@ -277,10 +291,24 @@ void DiagramView::drawStroke(QPainter& painter, const Stroke& stroke) {
         if (visible && runStart < 0) runStart = i - 1;
         if (!visible && runStart >= 0) {
             painter.drawPolyline(pts + runStart, i - runStart);
-            m_ink.markPolyline(pts + runStart, i - runStart, toImage, reach);
+            noteInk(stroke, runStart, i - runStart, toImage, reach);
             runStart = -1;
         }
     }
+}
+
+void DiagramView::noteInk(const Stroke& stroke, int first, int count, const QTransform& toImage,
+                          double reach) {
+    // Beyond two lines (each curve but the one of a holding alone) the image is made white whole.
+    const int mostLines = 2, mostPoints = 4000;
+    if (m_ink.all()) return;
+    if (m_inkedLines.size() >= mostLines || m_inkedPoints + count > mostPoints) {
+        m_ink.markAll();
+        m_inkedLines.clear();
+        return;
+    }
+    m_inkedLines.append(InkedLine{stroke, first, count, toImage, reach});
+    m_inkedPoints += count;
 }
 
 void DiagramView::printText(const QString& text) {

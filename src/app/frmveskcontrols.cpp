@@ -4,6 +4,7 @@
 #include "frmvesk.h"
 
 #include "diagram/ui/diagramview.h"
+#include "platform/ui/captionframe.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/fundinfo.h"
 #include "platform/ui/imagebutton.h"
@@ -113,7 +114,7 @@ void FrmVesk::buildControlPanel() {
     m_c.txtValue->setToolTip(Tips::txtValue);
 
     // The start figures of the chosen holding, and those of its latest annual statement.
-    m_c.fraStartData = make<QGroupBox>(m_c.panControl, "fraStartData", 60, 600, 3180, 1800);
+    m_c.fraStartData = make<CaptionFrame>(m_c.panControl, "fraStartData", 60, 600, 3180, 1800);
     m_c.fraStartData->setTitle("StartData ");
     const QStringList headings{"FondNr", "StartDatum", "Andelar", "Värde", "Innehav %"};
     // Each column as wide as its heading or its widest usual value (a price of six figures

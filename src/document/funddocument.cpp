@@ -81,11 +81,10 @@ bool FundDocument::followWrites() {
     // changed; both are asked of the connection itself, at each line chosen.
     sqlite3* h = sqliteHandleOf(m_db.db());
     qint64 version = -1;
-    sqlite3_stmt* st = nullptr;
-    if (h && sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        version = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
+    {
+        StatementUse q(&m_kept, h, "PRAGMA data_version");
+        if (q.ok() && sqlite3_step(q.get()) == SQLITE_ROW) version = sqlite3_column_int64(q.get(), 0);
+    }
     const qint64 changes = h ? sqlite3_total_changes64(h) : -1;
     if (version >= 0 && changes >= 0 && version == m_dataVersion && changes == m_ownChanges) return true;
     m_dataVersion = version;

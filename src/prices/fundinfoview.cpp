@@ -25,8 +25,14 @@ void FundInfoView::show() {
     c.staBar->setText(StatusBar::FundName, h.fond);
     FitText::setTitle(c.fraStartData, QStringLiteral("StartData ") + FundListLine::text(int(h.id), h.fond) +
                                           QStringLiteral("  ") + h.namn);
+    // The swatch's colour and its number are painted in the swatch's one paint: the number's own
+    // (for its text and for the colours it takes from the swatch) would paint the swatch under
+    // it a second time.
+    c.lblColorNr->setAttribute(Qt::WA_UpdatesDisabled);
     ListColours::setSwatch(c.shaPlottColor, HoldingText::colourOf(h.colour));
     c.lblColorNr->setText(QString::number(h.id));
+    c.lblColorNr->setAttribute(Qt::WA_UpdatesDisabled, false);
+    c.shaPlottColor->update(c.lblColorNr->geometry());
     c.lblColorNr->show();
 
     // The start price, which the status bar also keeps alone in its tag.

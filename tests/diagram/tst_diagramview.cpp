@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -56,6 +57,8 @@ private slots:
     void linesOutsideTheWindowLeaveThePictureAsPlainDrawingDoes();
     void keptImageIsAtTheScreensRatio();
     void sharpOnAScreenScaledTwice();
+    void aPictureDrawnAfterAnotherIsThePictureDrawnAlone_data();
+    void aPictureDrawnAfterAnotherIsThePictureDrawnAlone();
 
 private:
     DiagramView* m_view = nullptr;
@@ -307,6 +310,59 @@ void TestDiagramView::sharpOnAScreenScaledTwice() {
     QVERIFY2(misplaced * 100 < inked, qPrintable(QString("%1 pixels misplaced").arg(misplaced)));
     // Sharp: thin lines fill a block of four only in part; a picture at ratio 1 blown up fills every one.
     QVERIFY2(uniform * 4 < inked, qPrintable(QString("%1 of %2 blocks uniform").arg(uniform).arg(inked)));
+}
+
+namespace {
+// Curves of many points, thin and wide, solid and dotted, running out of the window on every side,
+// and labels (letters above and below the line among them), each as random as its seed makes it.
+void drawScene(DiagramView& view, quint32 seed, int curves, int points) {
+    QRandomGenerator random(seed);
+    auto between = [&random](double low, double high) { return low + random.bounded(high - low); };
+    for (int k = 0; k < curves; ++k) {
+        view.setForeColor(int(random.bounded(0x1000000)));
+        view.setDrawWidth(int(random.bounded(1, 4)));
+        view.setDrawStyle(random.bounded(3) == 0 ? Qt::DotLine : Qt::SolidLine);
+        QVector<QPointF> line;
+        double level = between(-30, 40);
+        for (int i = 0; i < points; ++i) {
+            level += between(-4, 4);
+            line.append(QPointF(-40 + i * 450.0 / points, level));
+        }
+        view.polyline(line);
+        view.setCurrentPos(between(-20, 380), between(-25, 35));
+        view.printText(random.bounded(2) ? QStringLiteral(" Åj %1 ").arg(k) : QStringLiteral(" %1 ").arg(k));
+    }
+}
+} // namespace
+
+void TestDiagramView::aPictureDrawnAfterAnotherIsThePictureDrawnAlone_data() {
+    QTest::addColumn<int>("curvesBefore");
+    QTest::addColumn<int>("pointsBefore");
+    QTest::addColumn<int>("curves");
+    QTest::newRow("one curve after another") << 1 << 400 << 1;
+    QTest::newRow("two curves after two") << 2 << 400 << 2;
+    QTest::newRow("one curve after a few") << 4 << 300 << 1;
+    QTest::newRow("a few after one") << 1 << 300 << 5;
+    QTest::newRow("one after more points than are followed") << 40 << 400 << 1;
+    QTest::newRow("none after one") << 1 << 400 << 0;
+}
+
+void TestDiagramView::aPictureDrawnAfterAnotherIsThePictureDrawnAlone() {
+    // The image cleared makes white what was drawn: it is then the picture a fresh one shows.
+    QFETCH(int, curvesBefore);
+    QFETCH(int, pointsBefore);
+    QFETCH(int, curves);
+    for (quint32 seed = 1; seed <= 6; ++seed) {
+        drawScene(*m_view, seed, curvesBefore, pointsBefore);
+        m_view->cls();
+        drawScene(*m_view, seed + 100, curves, 350);
+        DiagramView alone;
+        alone.resize(m_view->size());
+        alone.setScale(0, 30, 365, -20);
+        drawScene(alone, seed + 100, curves, 350);
+        QCOMPARE(m_view->image(), alone.image());
+        m_view->cls();
+    }
 }
 
 int main(int argc, char** argv) {

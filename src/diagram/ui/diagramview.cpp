@@ -77,6 +77,9 @@ void DiagramView::newImage(const QSize& size) {
     m_image = QImage(size.expandedTo(QSize(1, 1)) * ratio, QImage::Format_RGB32);
     m_image.setDevicePixelRatio(ratio);
     m_image.fill(Qt::white);
+    m_ink.reset(m_image.size());
+    m_inkedLines.clear();
+    m_inkedPoints = 0;
     // Text in the image has the size it has on the screen.
     const int dpm = qRound(logicalDpiX() / 0.0254);
     m_image.setDotsPerMeterX(dpm);
@@ -186,7 +189,20 @@ QPointF DiagramView::toUser(const QPointF& pixel) const {
 
 void DiagramView::cls() {
     if (!imageFits()) newImage(size());
-    m_image.fill(Qt::white);
+    // Only what was drawn is made white again: the rest still is.
+    for (const InkedLine& line : std::as_const(m_inkedLines)) {
+        if (line.stroke.walked.isEmpty()) {
+            m_ink.markPolyline(line.stroke.points.constData() + line.first, line.count, line.toImage,
+                               line.reach);
+        } else {
+            QVarLengthArray<QPointF, 512> points(line.stroke.walked.size());
+            line.stroke.walked.writeTo(points.data());
+            m_ink.markPolyline(points.constData(), int(points.size()), line.toImage, line.reach);
+        }
+    }
+    m_inkedLines.clear();
+    m_inkedPoints = 0;
+    m_ink.whiten(m_image);
     m_strokes.clear();
     m_segments.clear();
     m_segmentsMade = true;
@@ -241,15 +257,20 @@ void DiagramView::addStroke(Stroke stroke) {
     if (!m_painter) update();
 }
 
-void DiagramView::drawStroke(QPainter& painter, const Stroke& stroke) const {
+void DiagramView::drawStroke(QPainter& painter, const Stroke& stroke) {
     const QTransform t = userToPixel();
     painter.setTransform(t);
     painter.setPen(penOf(stroke.rgb, stroke.width, stroke.style));
+    // The image's pixels a line draws on lie within its width and a pixel of it.
+    const qreal ratio = m_image.devicePixelRatio();
+    const QTransform toImage = t * QTransform::fromScale(ratio, ratio);
+    const double reach = std::max(stroke.width, 1) + 2;
     // A walked line lies inside but for its ends: drawn whole, its points read from the walk.
     if (!stroke.walked.isEmpty()) {
         QVarLengthArray<QPointF, 512> line(stroke.walked.size());
         stroke.walked.writeTo(line.data());
         painter.drawPolyline(line.constData(), int(line.size()));
+        noteInk(stroke, 0, int(line.size()), toImage, reach);
         return;
     }
     // Lines wholly left or right of the picture draw nothing; only the runs in between are drawn.
@@ -270,9 +291,24 @@ void DiagramView::drawStroke(QPainter& painter, const Stroke& stroke) const {
         if (visible && runStart < 0) runStart = i - 1;
         if (!visible && runStart >= 0) {
             painter.drawPolyline(pts + runStart, i - runStart);
+            noteInk(stroke, runStart, i - runStart, toImage, reach);
             runStart = -1;
         }
     }
+}
+
+void DiagramView::noteInk(const Stroke& stroke, int first, int count, const QTransform& toImage,
+                          double reach) {
+    // Beyond two lines (each curve but the one of a holding alone) the image is made white whole.
+    const int mostLines = 2, mostPoints = 4000;
+    if (m_ink.all()) return;
+    if (m_inkedLines.size() >= mostLines || m_inkedPoints + count > mostPoints) {
+        m_ink.markAll();
+        m_inkedLines.clear();
+        return;
+    }
+    m_inkedLines.append(InkedLine{stroke, first, count, toImage, reach});
+    m_inkedPoints += count;
 }
 
 void DiagramView::printText(const QString& text) {
@@ -377,8 +413,14 @@ void DiagramView::drawText(const Text& text) {
     }
     painter.setPen(colorOf(text.rgb));
     const QPointF at = toPixel(text.at);
+    QRectF drawn;
     painter.drawText(QRectF(at, QSizeF(m_image.width() + 1000, m_image.height() + 1000)),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text.text);
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text.text, &drawn);
+    // A letter may reach a little beyond the text's box: half a line more is counted all round.
+    const qreal ratio = m_image.devicePixelRatio();
+    const double beyond = drawn.height() / 2 + 2;
+    m_ink.markRect(QRectF(drawn.topLeft() * ratio, drawn.size() * ratio)
+                       .adjusted(-beyond * ratio, -beyond * ratio, beyond * ratio, beyond * ratio));
 }
 
 void DiagramView::replay() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagram/curvewalk.h"
+#include "diagram/inkedstrips.h"
 #include "diagram/timeaxis.h"
 
 #include <QColor>
@@ -129,13 +130,27 @@ private:
     /// Records a stroke and draws it, unless drawing is held; the current position moves to its
     /// last point.
     void addStroke(Stroke stroke);
-    void drawStroke(QPainter& painter, const Stroke& stroke) const;
+    void drawStroke(QPainter& painter, const Stroke& stroke);
+    /// Notes the points first to first + count of a stroke as drawn on the image, mapped to its
+    /// pixels by toImage, with everything drawn within reach of them.
+    void noteInk(const Stroke& stroke, int first, int count, const QTransform& toImage, double reach);
     void drawText(const Text& text);
     void replay();
     /// The painter on the kept image: the shared one while drawing, else a fresh one in `own`.
     QPainter& painterFor(std::unique_ptr<QPainter>& own);
 
     QImage m_image;
+    InkedStrips m_ink; // what has been drawn on the image since it was last all white
+    // The lines drawn since, while they are few: marked when the image is made white again, so
+    // that drawing many lines costs nothing more (the image is then made white whole).
+    struct InkedLine {
+        Stroke stroke;
+        int first, count;
+        QTransform toImage;
+        double reach;
+    };
+    QVector<InkedLine> m_inkedLines;
+    int m_inkedPoints = 0;
     QFont m_labelFont; // the widget's font, without antialiasing: a label drawn twice looks the same
     std::unique_ptr<QPainter> m_painter; // between beginDrawing and endDrawing
     bool m_textMode = false;             // the shared painter draws in pixels, for texts

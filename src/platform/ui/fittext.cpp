@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
@@ -13,31 +14,61 @@ namespace {
 // A text is never made smaller than half its control's own size.
 constexpr double SmallestShare = 0.5;
 constexpr double Step = 0.25;
-const char* const FittedSize = "fitTextPointSize";
-const char* const OwnSize = "fitTextOwnPointSize";
-const char* const FittedFor = "fitTextFittedFor";
 
-// The largest font, down from the control's own size, in which fits() holds; `what` names the
-// text and its room, and the same text in the same room and font fits as it did.
-void fit(QWidget* widget, const QString& what, const std::function<bool(const QFont&)>& fits) {
+// A text in its room: the room's size, and where in it the text stands.
+struct TextRoom {
+    QString text;
+    QSize room;
+    int alignment = 0;
+    bool operator==(const TextRoom& other) const {
+        return text == other.text && room == other.room && alignment == other.alignment;
+    }
+};
+
+// What a control's last fit found: the size it gave the font, the control's own size, and the
+// text, room and font it was found for.
+struct Fitted {
+    double fittedSize = 0;
+    double ownSize = 0;
+    TextRoom textRoom;
+    QFont font;
+};
+
+// The fits made, by control; a control's entry goes with the control. Kept for the whole run,
+// so that a control destroyed at any time finds it.
+QHash<const QWidget*, Fitted>& fitsMade() {
+    static auto* const made = new QHash<const QWidget*, Fitted>;
+    return *made;
+}
+
+Fitted& fittedOf(QWidget* widget) {
+    auto it = fitsMade().find(widget);
+    if (it == fitsMade().end()) {
+        QObject::connect(widget, &QObject::destroyed, [widget] { fitsMade().remove(widget); });
+        it = fitsMade().insert(widget, Fitted{});
+    }
+    return *it;
+}
+
+// The largest font, down from the control's own size, in which `fits` holds; the same text in the
+// same room and font fits as it did.
+void fit(QWidget* widget, const TextRoom& textRoom, const std::function<bool(const QFont&)>& fits) {
+    Fitted& last = fittedOf(widget);
     // A font changed since the last fit (the window scaled to the screen) is the control's own.
     const double current = widget->font().pointSizeF();
-    auto fittedFor = [&] { return what + QChar(0) + widget->font().key(); };
-    if (widget->property(FittedSize).toDouble() == current &&
-        widget->property(FittedFor).toString() == fittedFor())
-        return;
-    if (widget->property(FittedSize).toDouble() != current) widget->setProperty(OwnSize, current);
-    const double ownSize = widget->property(OwnSize).toDouble();
+    if (last.fittedSize == current && last.textRoom == textRoom && last.font == widget->font()) return;
+    if (last.fittedSize != current) last.ownSize = current;
     QFont font = widget->font();
-    double size = ownSize;
+    double size = last.ownSize;
     font.setPointSizeF(size);
-    while (!fits(font) && size - Step >= ownSize * SmallestShare) {
+    while (!fits(font) && size - Step >= last.ownSize * SmallestShare) {
         size -= Step;
         font.setPointSizeF(size);
     }
     if (size != current) widget->setFont(font);
-    widget->setProperty(FittedSize, widget->font().pointSizeF());
-    widget->setProperty(FittedFor, fittedFor());
+    last.fittedSize = widget->font().pointSizeF();
+    last.textRoom = textRoom;
+    last.font = widget->font();
 }
 
 QStyleOptionGroupBox groupBoxOption(const QGroupBox* frame, const QFont& font) {
@@ -64,14 +95,12 @@ namespace FitText {
 
 void label(QLabel* label) {
     const int room = label->contentsRect().width() - 2 * label->margin();
-    fit(label, label->text() + QChar(0) + QString::number(room),
+    fit(label, {label->text(), QSize(room, 0)},
         [&](const QFont& font) { return QFontMetrics(font).horizontalAdvance(label->text()) <= room; });
 }
 
 void title(QGroupBox* frame) {
-    const QString what = frame->title() + QChar(0) + QString::number(frame->width()) + QChar(0) +
-                         QString::number(frame->height()) + QChar(0) + QString::number(frame->alignment());
-    fit(frame, what, [&](const QFont& font) {
+    fit(frame, {frame->title(), frame->size(), int(frame->alignment())}, [&](const QFont& font) {
         const QStyleOptionGroupBox option = groupBoxOption(frame, font);
         const QRect room =
             frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
@@ -96,7 +125,7 @@ void setTitle(QGroupBox* frame, const QString& title) {
 }
 
 void refit(QWidget* widget) {
-    if (!widget->property(FittedSize).isValid()) return;
+    if (!fitsMade().contains(widget)) return;
     if (auto* frame = qobject_cast<QGroupBox*>(widget))
         title(frame);
     else if (auto* text = qobject_cast<QLabel*>(widget))
@@ -104,11 +133,11 @@ void refit(QWidget* widget) {
 }
 
 double ownPointSize(const QWidget* widget) {
-    const QVariant own = widget->property(OwnSize);
+    const auto it = fitsMade().constFind(widget);
     // A font set since the last fit is the control's own.
-    if (!own.isValid() || widget->property(FittedSize).toDouble() != widget->font().pointSizeF())
+    if (it == fitsMade().cend() || it->fittedSize != widget->font().pointSizeF())
         return widget->font().pointSizeF();
-    return own.toDouble();
+    return it->ownSize;
 }
 
 } // namespace FitText

@@ -824,8 +824,9 @@ private:
 // bytes must come over the network for both), each parsed minimally as it comes and its days stored
 // with one prepared INSERT, each day's price as it was given with another into the exact prices'
 // table (rows the file must get from both), and the holding's latest figures with one UPDATE, a
-// transaction per holding, on plain sqlite3. Before, the limit was the stores alone without the
-// exact prices; its stores are still printed beside it.
+// transaction per holding, on plain sqlite3, and shows its count on a plain bar as the window must.
+// Before, the limit was the stores alone without the exact prices, and then without the bar; its
+// stores are still printed beside it.
 Ratio fetch(QTextStream& out, int holdings) {
     const int NewDays = 30, FetchRuns = 9;
     BenchHome home;

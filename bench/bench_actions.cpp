@@ -50,10 +50,13 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPainter>
+#include <QProgressBar>
+#include <QScreen>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTextStream>
+#include <QTimer>
 #include <QWidget>
 #include <fcntl.h>
 #include <functional>
@@ -821,8 +824,9 @@ private:
 // bytes must come over the network for both), each parsed minimally as it comes and its days stored
 // with one prepared INSERT, each day's price as it was given with another into the exact prices'
 // table (rows the file must get from both), and the holding's latest figures with one UPDATE, a
-// transaction per holding, on plain sqlite3. Before, the limit was the stores alone without the
-// exact prices; its stores are still printed beside it.
+// transaction per holding, on plain sqlite3, and shows its count on a plain bar as the window must.
+// Before, the limit was the stores alone without the exact prices, and then without the bar; its
+// stores are still printed beside it.
 Ratio fetch(QTextStream& out, int holdings) {
     const int NewDays = 30, FetchRuns = 9;
     BenchHome home;
@@ -860,6 +864,21 @@ Ratio fetch(QTextStream& out, int holdings) {
     sqlite3_prepare_v2(floorDb, "UPDATE FONDDATA SET SenasteDatum = ?, SenasteKurs = ? WHERE KontoId = ?", -1,
                        &latest, nullptr);
 
+    // The window must show how many holdings are done while the answers come: the limit shows the
+    // count on a plain bar as large as the program's, set at most once in a picture of the screen.
+    QProgressBar limitBar;
+    limitBar.setRange(0, holdings);
+    limitBar.setFormat(QStringLiteral("%p %"));
+    QTimer countTimer;
+    countTimer.setSingleShot(true);
+    QElapsedTimer counted;
+    int answered = 0;
+    QObject::connect(&countTimer, &QTimer::timeout, &limitBar, [&] {
+        counted.start();
+        limitBar.setValue(answered);
+    });
+    QSize barSize(300, 23);
+
     QVector<double> program, floor, stores;
     QElapsedTimer timer;
     const int firstNew = Conv::dayNumber(today) - NewDays * FetchRuns;
@@ -875,6 +894,8 @@ Ratio fetch(QTextStream& out, int holdings) {
         auto runProgram = [&] {
             timer.start();
             mnuFetch->trigger();
+            if (const auto* bar = w.findChild<QProgressBar*>(QStringLiteral("prgHamtar")))
+                barSize = bar->size();
             while (!mnuFetch->isEnabled() && timer.elapsed() < 60000)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
             QCoreApplication::processEvents();
@@ -886,7 +907,13 @@ Ratio fetch(QTextStream& out, int holdings) {
             // The limit asks the same server for the same answers, as many at once as the program (the
             // network's own six a host), and stores each as it comes.
             timer.start();
-            int answered = 0;
+            answered = 0;
+            limitBar.resize(barSize);
+            limitBar.setValue(0);
+            limitBar.show();
+            counted.start();
+            const qreal rate = limitBar.screen() ? limitBar.screen()->refreshRate() : 0;
+            const qint64 frameMs = rate >= 1 ? qint64(1000 / rate) : 16;
             QNetworkAccessManager network;
             for (int id = 1; id <= holdings; ++id) {
                 QNetworkReply* reply = network.get(QNetworkRequest(QUrl(server.url(id))));
@@ -925,10 +952,14 @@ Ratio fetch(QTextStream& out, int holdings) {
                     sqlite3_reset(latest);
                     sqlite3_exec(floorDb, "COMMIT", nullptr, nullptr, nullptr);
                     storing += store.nsecsElapsed();
+                    if (!countTimer.isActive())
+                        countTimer.start(int(std::clamp<qint64>(frameMs - counted.elapsed(), 0, frameMs)));
                 });
             }
             while (answered < holdings && timer.elapsed() < 60000)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            countTimer.stop();
+            limitBar.hide();
             return timer.nsecsElapsed() / 1e6;
         };
         // The order swapped every run, as the other actions do.

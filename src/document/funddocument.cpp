@@ -460,8 +460,10 @@ FundDocument::Change::Change(FundDocument& doc) : m_doc(doc) {
     if (m_outermost) m_doc.m_partFailed = false;
     ++m_doc.m_changeDepth;
     if (m_outermost && m_doc.m_db.isOpen()) {
+        // Begun with SQLite's own statement, kept: every price stored begins a change.
         QSqlDatabase db = m_doc.m_db.db();
-        m_together = db.transaction();
+        StatementUse begin(&m_doc.m_kept, sqliteHandleOf(db), "BEGIN");
+        m_together = begin.ok() ? sqlite3_step(begin.get()) == SQLITE_DONE : db.transaction();
     }
 }
 

@@ -266,13 +266,13 @@ void PointStore::noteEdits(const QVector<RowEdit>& edits) {
     }
 }
 
-bool PointStore::applyEdits(int kontoId, const QVector<RowEdit>& edits) {
+bool PointStore::applyEdits(int kontoId, const QVector<RowEdit>& edits, sqlite3_stmt* range) {
     const auto it = m_series.find(kontoId);
     if (it == m_series.end()) return true; // read as it is when it is asked for
     PointSeries& series = *it;
     // Each point that went is taken out of its day, each new one goes last in its day (the order
     // in which a day's points are stored), in the arrays as they are.
-    QVector<int> touched;
+    int first = std::numeric_limits<int>::max(), last = std::numeric_limits<int>::min();
     for (const RowEdit& e : edits) {
         const int from = series.countBefore(e.day);
         int to = series.countUpTo(e.day);
@@ -284,29 +284,27 @@ bool PointStore::applyEdits(int kontoId, const QVector<RowEdit>& edits) {
             if (to == from) return false;
             series.removeAt(to - 1);
         }
-        if (!touched.contains(e.day)) touched.append(e.day);
+        first = std::min(first, e.day);
+        last = std::max(last, e.day);
     }
-    // The days changed are read back from the file: what memory holds of them must be what the file holds
-    // (a part of a change undone to a savepoint leaves the file as it was).
-    sqlite3* h = handleOf(database());
-    sqlite3_stmt* st = nullptr;
-    if (!h ||
-        sqlite3_prepare_v2(h, "SELECT YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord = ? ORDER BY rowid",
-                           -1, &st, nullptr) != SQLITE_OK)
-        return false;
-    bool same = true;
-    for (int day : std::as_const(touched)) {
-        int i = series.countBefore(day);
-        sqlite3_reset(st);
-        sqlite3_bind_int(st, 1, kontoId);
-        sqlite3_bind_int(st, 2, day);
-        while (same && sqlite3_step(st) == SQLITE_ROW)
-            same = i < series.size() && series.dayAt(i) == day &&
-                   series.levelAt(i++) == clampedInt(sqlite3_column_int64(st, 0));
-        same = same && (i == series.size() || series.dayAt(i) != day);
-        if (!same) break;
-    }
-    sqlite3_finalize(st);
+    if (edits.isEmpty()) return true;
+    // The stretch of days changed is read back from the file in one pass: what memory holds of it
+    // must be what the file holds, point by point (a part of a change undone to a savepoint leaves
+    // the file as it was).
+    if (!range) return false;
+    sqlite3_reset(range);
+    sqlite3_bind_int(range, 1, kontoId);
+    sqlite3_bind_int(range, 2, first);
+    sqlite3_bind_int(range, 3, last);
+    int i = series.countBefore(first);
+    const int end = series.countUpTo(last);
+    int rc;
+    while ((rc = sqlite3_step(range)) == SQLITE_ROW)
+        if (i >= end || series.dayAt(i) != clampedInt(sqlite3_column_int64(range, 0)) ||
+            series.levelAt(i++) != clampedInt(sqlite3_column_int64(range, 1)))
+            break;
+    const bool same = rc == SQLITE_DONE && i == end;
+    sqlite3_reset(range);
     return same;
 }
 
@@ -615,10 +613,26 @@ bool PointStore::sync() {
         m_tentative.clear();
     }
     // The rows this connection changed are changed in memory too; a holding where that does not give
-    // what the file holds, or that changed inside a transaction still open, is read again.
+    // what the file holds, or that changed inside a transaction still open, is read again. One
+    // statement reads back the days changed of every holding, in one read of the file: its lock is
+    // taken once for them all.
+    const bool oneRead =
+        settled && edits.size() > 1 && sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* range = nullptr;
+    if (settled && !edits.isEmpty() &&
+        sqlite3_prepare_v2(h,
+                           "SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ? AND XCord BETWEEN ? AND ? "
+                           "ORDER BY XCord, rowid",
+                           -1, &range, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(range);
+        range = nullptr;
+    }
     for (auto it = edits.cbegin(); it != edits.cend(); ++it)
-        if (!changed.contains(it.key()) && (!settled || !applyEdits(it.key(), it.value())))
+        if (!changed.contains(it.key()) && (!settled || !applyEdits(it.key(), it.value(), range)))
             changed.insert(it.key());
+    sqlite3_finalize(range);
+    if (oneRead && sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
     // A holding not read yet is read as it is when it is asked for.
     for (int id : std::as_const(changed))
         if (isLoaded(id) && !reload(id)) return false;

@@ -9,6 +9,7 @@
 #include <QVector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 /// One holding's price points in the order the curve walks them (day, then the order they
 /// were stored in), held compactly: four bytes a point when the days span less than 65,536
@@ -128,9 +129,10 @@ private:
     /// Reads pending holdings for about budgetMs (all of them when negative); false on a database error.
     bool readPending(int budgetMs);
     /// Changes a holding's points in memory as the rows did, in place; false when that does not
-    /// give the points the file holds on the days changed, or the arrays cannot hold a point (the
-    /// holding is then to be read again).
-    bool applyEdits(int kontoId, const QVector<RowEdit>& edits);
+    /// give the points the file holds from the first day changed to the last (read with range:
+    /// holding, first day, last day), or the arrays cannot hold a point (the holding is then to be
+    /// read again).
+    bool applyEdits(int kontoId, const QVector<RowEdit>& edits, sqlite3_stmt* range);
     /// More rows of one holding changed than this are read again in one pass.
     static constexpr int MaxEditsApplied = 64;
     bool fail(const QString& where);

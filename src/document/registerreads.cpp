@@ -3,6 +3,7 @@
 #include "model/fundcolumns.h"
 #include "model/fundfile.h"
 #include "model/fundfileops.h"
+#include "model/keptstatements.h"
 #include "model/sqlitehandle.h"
 
 #include <QSqlQuery>
@@ -122,18 +123,21 @@ std::optional<FundDocument::HoldingRecord> FundDocument::holdingRow(int kontoId,
 }
 
 std::optional<FundDocument::DayChange> FundDocument::newestPoint(int kontoId, QSqlError* error) const {
-    QSqlQuery q(m_db.db());
-    q.setForwardOnly(true);
-    // The last of the points in the order storedPoints reads them.
-    q.prepare(QStringLiteral(
-        "SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ? ORDER BY XCord DESC, rowid DESC LIMIT 1"));
-    q.addBindValue(kontoId);
-    if (!q.exec()) {
-        if (error) *error = q.lastError();
+    sqlite3* h = sqliteHandleOf(m_db.db());
+    // The last of the points in the order storedPoints reads them; kept, since a fetch asks it of
+    // every holding.
+    StatementUse q(
+        &m_kept, h,
+        "SELECT XCord, YCord FROM PLOTTDATA WHERE KontoId = ? ORDER BY XCord DESC, rowid DESC LIMIT 1");
+    if (!q.ok()) {
+        if (error) *error = sqliteError(h);
         return std::nullopt;
     }
-    if (!q.next()) return std::nullopt;
-    return DayChange{q.value(0).toInt(), q.value(1).toInt()};
+    sqlite3_bind_int(q.get(), 1, kontoId);
+    const int rc = sqlite3_step(q.get());
+    if (rc == SQLITE_ROW) return DayChange{sqliteValue(q.get(), 0).toInt(), sqliteValue(q.get(), 1).toInt()};
+    if (rc != SQLITE_DONE && error) *error = sqliteError(h);
+    return std::nullopt;
 }
 
 QVector<FundDocument::DayChange> FundDocument::storedPoints(int kontoId, QSqlError* error) const {

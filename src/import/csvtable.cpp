@@ -120,7 +120,7 @@ bool looksBinary(const QString& text) {
 
 // The delimiter of the first line that holds one: a tab, else ";", else ",".
 char delimiterOf(const QString& text) {
-    for (const QString& line : text.left(64 * 1024).split(u'\n')) {
+    for (const QStringView line : QStringView(text).left(64 * 1024).tokenize(u'\n')) {
         if (line.contains(u'\t')) return '\t';
         if (line.contains(u';')) return ';';
         if (line.contains(u',')) return ',';

@@ -21,6 +21,13 @@ const char* const PriceWords[] = {"stängn", "closing", "close", "slut", "senast
 // An adjusted close is not the price the fund was traded at.
 const char* const AdjustedWords[] = {"adj", "justerad"};
 
+template <size_t N> QStringList textsOf(const char* const (&words)[N]) {
+    QStringList texts;
+    for (const char* word : words)
+        texts << QString::fromUtf8(word);
+    return texts;
+}
+
 // Currency signs and codes written around a price, made once.
 const QStringList& currencyMarks() {
     static const QStringList marks = {QStringLiteral("SEK"), QStringLiteral("USD"), QStringLiteral("EUR"),
@@ -103,6 +110,13 @@ bool isDate(QStringView field) {
 
 // The field without the currency marks around it and the blanks between thousands.
 QString bareNumber(const QString& field) {
+    // No mark begins with a digit or a sign or ends with a digit: such a field without blanks is bare.
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (!field.isEmpty() && (isDigit(field.front()) || field.front() == u'-' || field.front() == u'+') &&
+        isDigit(field.back()) && std::none_of(field.cbegin(), field.cend(), [](QChar c) {
+            return c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F);
+        }))
+        return field;
     QString text = field;
     text.remove(u' ').remove(QChar(0x00A0)).remove(QChar(0x202F));
     bool again = true;
@@ -196,15 +210,16 @@ template <typename Count> int bestColumn(const QVector<CsvTable::Record>& record
 int priceColumn(const QVector<CsvTable::Record>& records, bool hasHeader, int dateCol) {
     if (hasHeader) {
         const QStringList& header = records[0].fields;
+        // The words as texts, made once.
+        static const QStringList priceWords = textsOf(PriceWords), adjustedWords = textsOf(AdjustedWords);
         auto adjusted = [](const QString& name) {
-            for (const char* word : AdjustedWords)
-                if (name.contains(QString::fromUtf8(word), Qt::CaseInsensitive)) return true;
+            for (const QString& word : adjustedWords)
+                if (name.contains(word, Qt::CaseInsensitive)) return true;
             return false;
         };
-        for (const char* word : PriceWords)
+        for (const QString& word : priceWords)
             for (int c = 0; c < header.size(); ++c)
-                if (c != dateCol && header[c].contains(QString::fromUtf8(word), Qt::CaseInsensitive) &&
-                    !adjusted(header[c]))
+                if (c != dateCol && header[c].contains(word, Qt::CaseInsensitive) && !adjusted(header[c]))
                     return c;
     }
     return bestColumn(records, hasHeader ? 1 : 0, [&](int c, const QString& field) {

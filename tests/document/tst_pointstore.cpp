@@ -240,6 +240,15 @@ void TestPointStore::ownWritesEndAsTheFileHoldsThem_data() {
                        "ROLLBACK TO p",
                        "RELEASE p",
                        "COMMIT"};
+    QTest::newRow("a part undone between two days kept")
+        << QStringList{"BEGIN",
+                       add.arg(38710).arg(-3),
+                       "SAVEPOINT p",
+                       "DELETE FROM PLOTTDATA WHERE KontoId = 1 AND XCord = 38740",
+                       "ROLLBACK TO p",
+                       "RELEASE p",
+                       add.arg(38800).arg(12),
+                       "COMMIT"};
     QTest::newRow("a transaction rolled back") << QStringList{
         "BEGIN", add.arg(38720).arg(4), "DELETE FROM PLOTTDATA WHERE XCord = 38740", "ROLLBACK"};
     QTest::newRow("many rows at once") << QStringList{"WITH RECURSIVE d(x) AS (SELECT 38000 UNION ALL SELECT "

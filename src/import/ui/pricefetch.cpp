@@ -27,8 +27,10 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -68,6 +70,8 @@ PriceFetch::PriceFetch(const WindowParts& p, FundList& fundList) : WindowPart(p)
     // The command names how many holdings it will ask, as the addresses stand in the file in use.
     QObject::connect(&doc, &FundDocument::fileOpened, c.window, [this] { showAddressCount(); });
     QObject::connect(&doc, &FundDocument::priceAddressChanged, c.window, [this] { showAddressCount(); });
+    m_countTimer.setSingleShot(true);
+    QObject::connect(&m_countTimer, &QTimer::timeout, c.window, [this] { setCount(); });
     QObject::connect(m_feed, &PriceFeed::answered, c.window,
                      [this](const PriceFeed::Answer& a) { onAnswer(a); });
     // The progress dialog lets events run while it counts, so the end is taken after it.
@@ -190,7 +194,9 @@ void PriceFetch::mnuFetch_Click() {
         m_feed->cancel();
     });
     m_progress->show();
+    m_countTimer.stop();
     m_progress->setValue(0); // the bar reads "0 %" from the start
+    m_counted.start();
     mnuFetch->setEnabled(false);
     m_feed->start(urls);
 }
@@ -204,20 +210,26 @@ void PriceFetch::onAnswer(const PriceFeed::Answer& answer) {
 
 void PriceFetch::showDone() {
     // The bar paints itself at once when its value changes, and the dialog's count would also run
-    // every waiting event: the count is set once in the turn, however many answers came in it.
-    if (m_countAsked) return;
-    m_countAsked = true;
-    QMetaObject::invokeMethod(
-        c.window,
-        [this] {
-            m_countAsked = false;
-            if (m_bar) m_bar->setValue(m_done);
-        },
-        Qt::QueuedConnection);
+    // every waiting event: the count is set on the bar alone, at most once in a picture of the
+    // screen, however many answers came since.
+    if (m_countTimer.isActive()) return;
+    const QScreen* screen = m_bar ? m_bar->screen() : nullptr;
+    const qreal rate = screen ? screen->refreshRate() : 0;
+    const qint64 frameMs = rate >= 1 ? qint64(1000 / rate) : 16;
+    const qint64 since = m_counted.isValid() ? m_counted.elapsed() : frameMs;
+    m_countTimer.start(int(std::clamp<qint64>(frameMs - since, 0, frameMs)));
+}
+
+void PriceFetch::setCount() {
+    m_counted.start();
+    if (m_bar) m_bar->setValue(m_done);
 }
 
 QString PriceFetch::store(const PriceFeed::Answer& answer) {
     if (answer.outcome != PriceFeed::Outcome::Answered) return outcomeText(answer);
+    // The holding's newest point is read in the change that stores its new days: nothing comes
+    // between the days found new and their store.
+    FundDocument::Change write(doc);
     const auto row = m_rows.constFind(answer.id);
     const auto holding =
         row == m_rows.cend() ? std::nullopt : PriceAddress::holding(*row, doc.newestPoint(answer.id));
@@ -251,18 +263,19 @@ QString PriceFetch::store(const PriceFeed::Answer& answer) {
         m_waiting.append(Waiting{*holding, plan, refused});
         return QString();
     }
-    return storePlan(*holding, plan, refused, 0);
+    return storePlan(*holding, plan, refused, 0, &write);
 }
 
 QString PriceFetch::storePlan(const PriceHistory::Holding& holding, const PriceHistory::Plan& plan,
-                              int refused, int leftOut) {
+                              int refused, int leftOut, FundDocument::Change* write) {
     QString line;
     if (plan.days.isEmpty()) {
         line = QStringLiteral("inga kurser sparade");
     } else {
         QSqlError error;
         if (doc.storePrices(holding.kontoId.toLongLong(), PriceHistory::run(plan), nullptr, &error) !=
-            FundDocument::PriceStored::Stored) {
+                FundDocument::PriceStored::Stored ||
+            (write && !write->commit(&error))) {
             WriteLog(st.AppFolder, QStringLiteral("Fel i Hämta kurser  ") +
                                        Conv::signBlank(error.nativeErrorCode().toInt()));
             if (!m_storeError.isValid()) m_storeError = error;
@@ -304,6 +317,7 @@ void PriceFetch::storeWaiting() {
 }
 
 void PriceFetch::onFinished() {
+    m_countTimer.stop();
     if (m_progress) {
         m_progress->hide();
         m_progress->deleteLater();

@@ -6,10 +6,12 @@
 #include "import/pricefeed.h"
 #include "import/pricehistory.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <QSqlError>
 #include <QStringList>
+#include <QTimer>
 
 class FundList;
 class QAction;
@@ -33,14 +35,16 @@ private:
     void showAddressCount();
     void onAnswer(const PriceFeed::Answer& answer);
     void onFinished();
-    /// Shows on the bar how many holdings are done, once in the turn of the event loop.
+    /// Shows on the bar how many holdings are done, at most once in a picture of the screen.
     void showDone();
+    void setCount();
     /// The summary line of one holding's answer, after its new days are stored; empty while
     /// they wait for the user's answer.
     QString store(const PriceFeed::Answer& answer);
-    /// Stores a holding's new days in one change of the document; the summary line of what was stored.
+    /// Stores a holding's new days in one change of the document (within write, committed here,
+    /// when one is under way); the summary line of what was stored.
     QString storePlan(const PriceHistory::Holding& holding, const PriceHistory::Plan& plan, int refused,
-                      int leftOut);
+                      int leftOut, FundDocument::Change* write = nullptr);
     /// Asks whether the days that wait are stored, and stores them or the rest of their days.
     void storeWaiting();
 
@@ -59,7 +63,8 @@ private:
     PriceFeed* m_feed = nullptr; // a child of the window, named "priceFeed"
     QPointer<QProgressDialog> m_progress;
     QPointer<QProgressBar> m_bar; // the dialog's bar
-    bool m_countAsked = false;    // the bar's count is set later in this turn
+    QTimer m_countTimer;          // sets the bar's count once its picture of the screen is due
+    QElapsedTimer m_counted;      // since the bar's count was last set
 
     QMap<int, QString> m_funds;                     // the names of the holdings being fetched
     QHash<int, FundDocument::HoldingRecord> m_rows; // their rows, as PriceAddress::fetchedColumns reads them

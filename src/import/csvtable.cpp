@@ -53,7 +53,6 @@ void onRecordEnd(int terminator, void* self) {
     auto* c = static_cast<Collector*>(self);
     while (!c->fields.isEmpty() && c->fields.last().isEmpty())
         c->fields.removeLast();
-    const qsizetype count = c->fields.size();
     if (!c->fields.isEmpty()) {
         if (c->table->records.size() >= MaxLines) {
             c->tooMany = true;
@@ -61,13 +60,10 @@ void onRecordEnd(int terminator, void* self) {
             const bool open = c->openAtEnd || swallowed(c->fields, c->table->delimiter);
             // A file that ends inside a quote ends on the line its last line break closes.
             const int last = c->openAtEnd && c->fieldEndsLine ? c->line - 1 : c->line;
-            c->table->records.append(
-                Record{c->recordLine, std::max(last, c->recordLine), open, std::move(c->fields)});
+            c->table->records.append(Record{c->recordLine, std::max(last, c->recordLine), open, c->fields});
         }
     }
-    // The next record is most likely as wide as this one.
-    c->fields = QStringList();
-    c->fields.reserve(count);
+    c->fields.clear();
     // Every CR or LF outside quotes comes here; a CR LF pair ends one line.
     if (terminator == CSV_CR) {
         ++c->line;

@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextStream>
@@ -97,6 +98,26 @@ public:
         for (int i = 0; i < m_labels.size() && i < texts.size(); ++i)
             m_labels[i].second->setText(texts[i]);
     }
+    /// Where the program's fund list covers its diagram panel, in the panel; empty where the list
+    /// is hidden or beside the panel.
+    static QRect coveredBy(const QWidget& list, const QWidget& panel) {
+        if (!list.isVisible()) return {};
+        const QPoint corner = panel.mapTo(panel.window(), QPoint());
+        return QRect(list.mapTo(list.window(), QPoint()), list.size())
+            .intersected(QRect(corner, panel.size()))
+            .translated(-corner);
+    }
+    /// A plain list with the fund list's lines standing at place, shown and hidden as the program's
+    /// list is.
+    void coverWith(const QRect& place, const QStringList& lines) {
+        delete cover;
+        cover = nullptr;
+        if (place.isEmpty()) return;
+        cover = new QListWidget(this);
+        cover->setFocusPolicy(Qt::NoFocus);
+        cover->addItems(lines);
+        cover->setGeometry(place);
+    }
     /// The pixels of the program's diagram and labels on the screen that are not the limit's.
     qint64 differingPixels(QWidget& programDiagram) {
         qint64 n = differing(programDiagram.grab().toImage(), diagram->grab().toImage());
@@ -106,6 +127,7 @@ public:
     }
 
     LimitDiagram* const diagram;
+    QListWidget* cover = nullptr;
 
 private:
     void copyLabels(const QWidget& from, QWidget* to) {
@@ -277,14 +299,27 @@ QVector<double> oneFile(QTextStream& out, int holdings, int days) {
         // The first scroll after start-up, through the window's event processing.
         QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
         const Bench::Shown before = bench.shownNow();
+        // The window starts with the fund list over part of the diagram panel, and the first
+        // scroll closes it: the panel under it is painted again.
+        const QRect covered = LimitPanel::coveredBy(*bench.controls.panListFonder, *bench.controls.panDiagram);
+        QStringList lines;
+        for (int row = 0; row < bench.controls.lstFonder->count(); ++row)
+            lines << bench.controls.lstFonder->item(row)->text();
         idle();
         firsts.append(userKey(focus, bench.controls.picDiagram, Qt::Key_Right));
         // The limit redraws on the same key, through the same event processing, to its own paint:
         // the window before the scroll and after it in turn, ending after it.
         const Bench::Shown after = bench.shownNow();
+        // So the limit's panel is covered where the program's was, by a plain list that the key
+        // hides, and painted again under it.
+        bench.view.coverWith(covered, lines);
         QVector<double> floor;
         for (int run = 0; run <= Runs; ++run) {
-            bench.view.diagram->onKey = [&, run] { bench.limit(run % 2 == Runs % 2 ? after : before); };
+            bench.view.diagram->onKey = [&, run] {
+                if (bench.view.cover) bench.view.cover->hide();
+                bench.limit(run % 2 == Runs % 2 ? after : before);
+            };
+            if (bench.view.cover) bench.view.cover->show();
             idle();
             const double f = userKey(bench.view.diagram, bench.view.diagram, Qt::Key_Right);
             if (run > 0) floor.append(f);

@@ -132,8 +132,18 @@ public:
 private:
     void copyLabels(const QWidget& from, QWidget* to) {
         for (QLabel* label : from.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
-            // Texts only: the scroll arrows are pictures that no redraw changes.
-            if (label->isHidden() || label->metaObject() != &QLabel::staticMetaObject) continue;
+            if (label->isHidden()) continue;
+            // The scroll arrows are pictures that no redraw changes: they stand there, painted
+            // where the panel is painted, but are never relabelled.
+            if (label->metaObject() != &QLabel::staticMetaObject) {
+                if (label->pixmap().isNull()) continue;
+                auto* picture = new QLabel(to);
+                picture->setGeometry(label->geometry());
+                picture->setAlignment(label->alignment());
+                picture->setScaledContents(label->hasScaledContents());
+                picture->setPixmap(label->pixmap());
+                continue;
+            }
             auto* copy = new QLabel(label->text(), to);
             copy->setGeometry(label->geometry());
             copy->setFont(label->font());
@@ -301,7 +311,8 @@ QVector<double> oneFile(QTextStream& out, int holdings, int days) {
         const Bench::Shown before = bench.shownNow();
         // The window starts with the fund list over part of the diagram panel, and the first
         // scroll closes it: the panel under it is painted again.
-        const QRect covered = LimitPanel::coveredBy(*bench.controls.panListFonder, *bench.controls.panDiagram);
+        const QRect covered =
+            LimitPanel::coveredBy(*bench.controls.panListFonder, *bench.controls.panDiagram);
         QStringList lines;
         for (int row = 0; row < bench.controls.lstFonder->count(); ++row)
             lines << bench.controls.lstFonder->item(row)->text();

@@ -321,8 +321,10 @@ QVector<double> oneFile(QTextStream& out, int holdings, int days) {
         // The limit redraws on the same key, through the same event processing, to its own paint:
         // the window before the scroll and after it in turn, ending after it.
         const Bench::Shown after = bench.shownNow();
-        // So the limit's panel is covered where the program's was, by a plain list that the key
-        // hides, and painted again under it.
+        // The closing list is ink the limit must lay down too: its panel is covered where the
+        // program's was, by a plain list with the same lines that the key hides, and painted
+        // again under it (at 10 holdings this took the limit from 0.43 to 0.54 ms, the ratio
+        // from 1.75 to 1.37).
         bench.view.coverWith(covered, lines);
         QVector<double> floor;
         for (int run = 0; run <= Runs; ++run) {

@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextStream>
@@ -97,6 +98,26 @@ public:
         for (int i = 0; i < m_labels.size() && i < texts.size(); ++i)
             m_labels[i].second->setText(texts[i]);
     }
+    /// Where the program's fund list covers its diagram panel, in the panel; empty where the list
+    /// is hidden or beside the panel.
+    static QRect coveredBy(const QWidget& list, const QWidget& panel) {
+        if (!list.isVisible()) return {};
+        const QPoint corner = panel.mapTo(panel.window(), QPoint());
+        return QRect(list.mapTo(list.window(), QPoint()), list.size())
+            .intersected(QRect(corner, panel.size()))
+            .translated(-corner);
+    }
+    /// A plain list with the fund list's lines standing at place, shown and hidden as the program's
+    /// list is.
+    void coverWith(const QRect& place, const QStringList& lines) {
+        delete cover;
+        cover = nullptr;
+        if (place.isEmpty()) return;
+        cover = new QListWidget(this);
+        cover->setFocusPolicy(Qt::NoFocus);
+        cover->addItems(lines);
+        cover->setGeometry(place);
+    }
     /// The pixels of the program's diagram and labels on the screen that are not the limit's.
     qint64 differingPixels(QWidget& programDiagram) {
         qint64 n = differing(programDiagram.grab().toImage(), diagram->grab().toImage());
@@ -106,12 +127,23 @@ public:
     }
 
     LimitDiagram* const diagram;
+    QListWidget* cover = nullptr;
 
 private:
     void copyLabels(const QWidget& from, QWidget* to) {
         for (QLabel* label : from.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
-            // Texts only: the scroll arrows are pictures that no redraw changes.
-            if (label->isHidden() || label->metaObject() != &QLabel::staticMetaObject) continue;
+            if (label->isHidden()) continue;
+            // The scroll arrows are pictures that no redraw changes: they stand there, painted
+            // where the panel is painted, but are never relabelled.
+            if (label->metaObject() != &QLabel::staticMetaObject) {
+                if (label->pixmap().isNull()) continue;
+                auto* picture = new QLabel(to);
+                picture->setGeometry(label->geometry());
+                picture->setAlignment(label->alignment());
+                picture->setScaledContents(label->hasScaledContents());
+                picture->setPixmap(label->pixmap());
+                continue;
+            }
             auto* copy = new QLabel(label->text(), to);
             copy->setGeometry(label->geometry());
             copy->setFont(label->font());
@@ -277,14 +309,30 @@ QVector<double> oneFile(QTextStream& out, int holdings, int days) {
         // The first scroll after start-up, through the window's event processing.
         QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
         const Bench::Shown before = bench.shownNow();
+        // The window starts with the fund list over part of the diagram panel, and the first
+        // scroll closes it: the panel under it is painted again.
+        const QRect covered =
+            LimitPanel::coveredBy(*bench.controls.panListFonder, *bench.controls.panDiagram);
+        QStringList lines;
+        for (int row = 0; row < bench.controls.lstFonder->count(); ++row)
+            lines << bench.controls.lstFonder->item(row)->text();
         idle();
         firsts.append(userKey(focus, bench.controls.picDiagram, Qt::Key_Right));
         // The limit redraws on the same key, through the same event processing, to its own paint:
         // the window before the scroll and after it in turn, ending after it.
         const Bench::Shown after = bench.shownNow();
+        // The closing list is ink the limit must lay down too: its panel is covered where the
+        // program's was, by a plain list with the same lines that the key hides, and painted
+        // again under it (at 10 holdings this took the limit from 0.43 to 0.54 ms, the ratio
+        // from 1.75 to 1.37).
+        bench.view.coverWith(covered, lines);
         QVector<double> floor;
         for (int run = 0; run <= Runs; ++run) {
-            bench.view.diagram->onKey = [&, run] { bench.limit(run % 2 == Runs % 2 ? after : before); };
+            bench.view.diagram->onKey = [&, run] {
+                if (bench.view.cover) bench.view.cover->hide();
+                bench.limit(run % 2 == Runs % 2 ? after : before);
+            };
+            if (bench.view.cover) bench.view.cover->show();
             idle();
             const double f = userKey(bench.view.diagram, bench.view.diagram, Qt::Key_Right);
             if (run > 0) floor.append(f);

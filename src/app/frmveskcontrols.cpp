@@ -112,6 +112,10 @@ void FrmVesk::buildControlPanel() {
     label(m_c.panControl, "lblFond", "Kurs Idag :", 120, 150, 1100, 300);
     m_c.txtValue = box(m_c.panControl, "txtValue", 1260, 120, 1920, 360);
     m_c.txtValue->setToolTip(Tips::txtValue);
+    // The box's rounded corners stand on the panel's colour; the box lays that colour down itself,
+    // so that a price typed or cleared repaints the box alone and not the panel behind it.
+    m_c.txtValue->setBackgroundRole(QPalette::Window);
+    m_c.txtValue->setAutoFillBackground(true);
 
     // The start figures of the chosen holding, and those of its latest annual statement.
     m_c.fraStartData = make<CaptionFrame>(m_c.panControl, "fraStartData", 60, 600, 3180, 1800);

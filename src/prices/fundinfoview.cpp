@@ -28,11 +28,17 @@ void FundInfoView::show() {
     // The swatch's colour and its number are painted in the swatch's one paint: the number's own
     // (for its text and for the colours it takes from the swatch) would paint the swatch under
     // it a second time.
-    c.lblColorNr->setAttribute(Qt::WA_UpdatesDisabled);
-    ListColours::setSwatch(c.shaPlottColor, HoldingText::colourOf(h.colour));
-    c.lblColorNr->setText(QString::number(h.id));
-    c.lblColorNr->setAttribute(Qt::WA_UpdatesDisabled, false);
-    c.shaPlottColor->update(c.lblColorNr->geometry());
+    // A swatch that already shows the holding's colour and number is left as it is painted.
+    const QColor colour = HoldingText::colourOf(h.colour);
+    const QString number = QString::number(h.id);
+    if (!c.shaPlottColor->autoFillBackground() ||
+        c.shaPlottColor->palette().color(QPalette::Window) != colour || c.lblColorNr->text() != number) {
+        c.lblColorNr->setAttribute(Qt::WA_UpdatesDisabled);
+        ListColours::setSwatch(c.shaPlottColor, colour);
+        c.lblColorNr->setText(number);
+        c.lblColorNr->setAttribute(Qt::WA_UpdatesDisabled, false);
+        c.shaPlottColor->update(c.lblColorNr->geometry());
+    }
     c.lblColorNr->show();
 
     // The start price, which the status bar also keeps alone in its tag.

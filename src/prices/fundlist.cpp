@@ -109,10 +109,12 @@ void FundList::follow(const QVector<int>& kontoIds) {
     // reads as its row does, so that a holding's new price reads one row, not every holding.
     for (int id : kontoIds) {
         const std::optional<QString> fund = doc.holdingName(id);
-        if (!fund ||
-            c.lstFonder->findItems(FundListLine::text(id, *fund), Qt::MatchExactly | Qt::MatchCaseSensitive)
-                .isEmpty())
-            return fill();
+        if (!fund) return fill();
+        const QString line = FundListLine::text(id, *fund);
+        // The chosen holding's line, the one a price changes, is read where it stands.
+        const QListWidgetItem* current = c.lstFonder->currentItem();
+        if (current && current->text() == line) continue;
+        if (c.lstFonder->findItems(line, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty()) return fill();
     }
 }
 

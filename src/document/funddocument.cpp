@@ -15,6 +15,22 @@
 #include <utility>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The price as it was given. A price that came in single precision (a typed one) is kept as its
+// shortest text reads. A price of whole öre below 100 000 kr (as an imported or fetched one) is
+// already that text: its at most seven digits are the fewest that read back as its single.
+double givenPrice(double price) {
+    const double cents = std::round(price * 100);
+    if (cents > 0 && cents < 1e7 && cents / 100 == price) return price;
+    double given = price;
+    if (double(float(price)) == price) Conv::toNumber(Conv::shortestSingle(float(price)), &given);
+    return given;
+}
+
+} // namespace
 
 FundDocument::FundDocument(QObject* parent) : QObject(parent) {}
 
@@ -167,10 +183,7 @@ FundDocument::PriceStored FundDocument::storePrices(qint64 kontoId, const QVecto
     prices.reserve(run.size());
     for (const DayPrice& d : run) {
         days.append(d.day);
-        // A price that came in single precision (a typed one) is kept as its shortest text reads.
-        double given = d.price;
-        if (double(float(d.price)) == d.price) Conv::toNumber(Conv::shortestSingle(float(d.price)), &given);
-        prices.append(given);
+        prices.append(givenPrice(d.price));
     }
     if (!storeExactPrices(int(kontoId), days, prices, error)) return PriceStored::PointRefused;
     announce(false, int(kontoId));

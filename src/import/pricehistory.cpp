@@ -4,7 +4,6 @@
 #include "platform/conversions.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace PriceHistory {
 
@@ -136,7 +135,6 @@ QString bareNumber(const QString& field) {
 }
 
 struct Price {
-    double value = 0;
     qint64 cents = 0; // rounded half up at two decimals, as the price box rounds a typed price
 };
 
@@ -179,7 +177,6 @@ std::optional<Price> priceOf(const QString& field, NumberStyle style) {
     }
     if (whole + fraction == 0) return std::nullopt;
     Price price;
-    if (std::from_chars(buffer, buffer + length, price.value).ec != std::errc()) return std::nullopt;
     price.cents = wholeValue * 100 + centDigits[0] * 10 + centDigits[1] + (centDigits[2] >= 5 ? 1 : 0);
     if (buffer[0] == '-') price.cents = -price.cents;
     return price;
@@ -188,10 +185,20 @@ std::optional<Price> priceOf(const QString& field, NumberStyle style) {
 // The style a price shows by itself: both signs, or one of them twice.
 std::optional<NumberStyle> styleShown(const QString& field) {
     const QString text = bareNumber(field);
-    const qsizetype dot = text.lastIndexOf(u'.'), comma = text.lastIndexOf(u',');
+    qsizetype dot = -1, comma = -1;
+    int dots = 0, commas = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'.') {
+            dot = i;
+            ++dots;
+        } else if (text[i] == u',') {
+            comma = i;
+            ++commas;
+        }
+    }
     if (dot >= 0 && comma >= 0) return comma > dot ? NumberStyle::DotThousands : NumberStyle::CommaThousands;
-    if (text.count(u'.') > 1) return NumberStyle::DotThousands;
-    if (text.count(u',') > 1) return NumberStyle::CommaThousands;
+    if (dots > 1) return NumberStyle::DotThousands;
+    if (commas > 1) return NumberStyle::CommaThousands;
     return std::nullopt;
 }
 
@@ -227,11 +234,14 @@ int priceColumn(const QVector<CsvTable::Record>& records, bool hasHeader, int da
     });
 }
 
+// Each record's date as written, read once for every pass over the lines.
+using Dates = QVector<std::optional<DateParts>>;
+
 // Decides day and month order from the values: a first or second number above 12 settles it.
-DateOrder orderShown(const QVector<CsvTable::Record>& records, int first, int dateCol, bool* open) {
+DateOrder orderShown(const Dates& dates, int first, bool* open) {
     int dayFirst = 0, monthFirst = 0;
-    for (int i = first; i < records.size(); ++i) {
-        const auto p = partsOf(records[i].fields.value(dateCol));
+    for (int i = first; i < dates.size(); ++i) {
+        const auto& p = dates[i];
         if (!p || p->settled) continue;
         if (p->first > 12 && p->second <= 12) ++dayFirst;
         if (p->second > 12 && p->first <= 12) ++monthFirst;
@@ -240,25 +250,24 @@ DateOrder orderShown(const QVector<CsvTable::Record>& records, int first, int da
     return monthFirst > dayFirst ? DateOrder::MonthFirst : DateOrder::DayFirst;
 }
 
-bool hasOpenOrder(const QVector<CsvTable::Record>& records, int first, int dateCol) {
-    for (int i = first; i < records.size(); ++i) {
-        const auto p = partsOf(records[i].fields.value(dateCol));
+bool hasOpenOrder(const Dates& dates, int first) {
+    for (int i = first; i < dates.size(); ++i) {
+        const auto& p = dates[i];
         if (p && !p->settled) return true;
     }
     return false;
 }
 
 // True for a line whose price field is read: no quote swallowed it, it has no extra fields, it has a date.
-bool priceIsRead(const CsvTable::Record& record, int allowedFields, int dateCol) {
-    return !record.openQuote && record.fields.size() <= allowedFields &&
-           partsOf(record.fields.value(dateCol)).has_value();
+bool priceIsRead(const CsvTable::Record& record, int allowedFields, const std::optional<DateParts>& date) {
+    return !record.openQuote && record.fields.size() <= allowedFields && date.has_value();
 }
 
 // The style of the first price read that shows one; what a quote swallowed never decides it.
-NumberStyle numberStyle(const QVector<CsvTable::Record>& records, int first, int dateCol, int priceCol,
+NumberStyle numberStyle(const QVector<CsvTable::Record>& records, const Dates& dates, int first, int priceCol,
                         int allowedFields) {
     for (int i = first; i < records.size(); ++i)
-        if (priceIsRead(records[i], allowedFields, dateCol))
+        if (priceIsRead(records[i], allowedFields, dates[i]))
             if (const auto style = styleShown(records[i].fields.value(priceCol))) return *style;
     return NumberStyle::Plain;
 }
@@ -336,11 +345,14 @@ Plan plan(const CsvTable::Table& table, const Holding& holding, const QDate& tod
     const int fieldCount = first < records.size() ? records[result.hasHeader ? 0 : first].fields.size() : 0;
     const int allowedFields = std::max(fieldCount, std::max(dateCol, priceCol) + 1);
 
+    Dates dates(records.size());
+    for (int i = first; i < records.size(); ++i)
+        dates[i] = partsOf(records[i].fields.value(dateCol));
     bool open = false;
-    const DateOrder shown = orderShown(records, first, dateCol, &open);
-    result.orderOpen = open && hasOpenOrder(records, first, dateCol);
+    const DateOrder shown = orderShown(dates, first, &open);
+    result.orderOpen = open && hasOpenOrder(dates, first);
     result.order = options.order != DateOrder::Auto ? options.order : shown;
-    result.numbers = numberStyle(records, first, dateCol, priceCol, allowedFields);
+    result.numbers = numberStyle(records, dates, first, priceCol, allowedFields);
 
     result.days.reserve(records.size());
     for (int i = first; i < records.size(); ++i) {
@@ -356,7 +368,7 @@ Plan plan(const CsvTable::Table& table, const Holding& holding, const QDate& tod
             refuse(Reason::WrongFieldCount);
             continue;
         }
-        const auto parts = partsOf(record.fields.value(dateCol));
+        const auto& parts = dates[i];
         const QDate date = parts ? dateFrom(*parts, result.order) : QDate();
         if (!date.isValid()) {
             refuse(Reason::BadDate);

@@ -25,6 +25,10 @@ public:
     void bind(int i, const QByteArray& text) {
         sqlite3_bind_text(m_st, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     }
+    /// Binds text that outlives every step of the statement, without a copy of it.
+    void bindKept(int i, const QByteArray& text) {
+        sqlite3_bind_text(m_st, i, text.constData(), int(text.size()), SQLITE_STATIC);
+    }
     /// Runs a statement that gives no rows; false on an error.
     bool run() {
         const int rc = sqlite3_step(m_st);
@@ -62,7 +66,7 @@ public:
     }
 
     bool insert(const Point& p) {
-        m_insert.bind(1, text(p.fondNr));
+        m_insert.bindKept(1, text(p.fondNr));
         m_insert.bind(2, p.day);
         m_insert.bind(3, p.change);
         bindId(m_insert, 4, m_kontoId);
@@ -71,7 +75,7 @@ public:
     /// Stores the point again in the row it had; in a new row when another point took that one since.
     bool insertInItsRow(const Point& p) {
         m_insertInRow.bind(1, p.rowid);
-        m_insertInRow.bind(2, text(p.fondNr));
+        m_insertInRow.bindKept(2, text(p.fondNr));
         m_insertInRow.bind(3, p.day);
         m_insertInRow.bind(4, p.change);
         bindId(m_insertInRow, 5, m_kontoId);
@@ -79,7 +83,7 @@ public:
     }
     /// The row's point takes the fund number and change of p; its day and holding stay.
     bool update(qint64 rowid, const Point& p) {
-        m_update.bind(1, text(p.fondNr));
+        m_update.bindKept(1, text(p.fondNr));
         m_update.bind(2, p.change);
         m_update.bind(3, rowid);
         return done(m_update.run());
@@ -97,7 +101,8 @@ private:
         if (!ran) m_error = sqliteError(m_h);
         return ran;
     }
-    // The fund number of a run is one text: made once, bound for every point.
+    // The fund number of a run is one text: made once, bound for every point (the writer keeps it
+    // while its statements step).
     const QByteArray& text(const QString& fondNr) {
         if (fondNr != m_fondNr || m_fondNrUtf8.isNull()) {
             m_fondNr = fondNr;
@@ -167,9 +172,9 @@ bool replace(QSqlDatabase db, const QVariant& kontoId, const QVector<Point>& poi
             ++s;
         bool written = false;
         for (; s < stored.size() && stored[s].day == p.day; ++s) {
-            if (replaced) replaced->append(stored[s]);
-            if (!(written ? writer.remove(stored[s].rowid) : writer.update(stored[s].rowid, p)))
-                return failed();
+            const qint64 rowid = stored[s].rowid;
+            if (replaced) replaced->append(std::move(stored[s]));
+            if (!(written ? writer.remove(rowid) : writer.update(rowid, p))) return failed();
             written = true;
         }
         if (!written && !writer.insert(p)) return failed();

@@ -36,6 +36,9 @@ Panels::Panels(const WindowParts& p, CurveSelection& curveSelection, Holdings& h
 Panels::~Panels() = default;
 
 void Panels::HidePanels() {
+    // The diagram takes the keys before the list closes: a list closing with the focus would pass
+    // it on to the next button in the window, which would be painted twice for nothing.
+    if (c.panDiagram->isVisible()) c.picDiagram->setFocus();
     c.panListFonder->hide();
     curveSelection.listClosed();
     c.imgColor->show();
@@ -43,7 +46,6 @@ void Panels::HidePanels() {
     totals.lblTotal_Click();
     c.panPlottData->hide();
     routines.updateActions();
-    if (c.panDiagram->isVisible()) c.picDiagram->setFocus();
 }
 
 void Panels::ClearFundInfo(WindowRoutines::PendingEvents pending) {

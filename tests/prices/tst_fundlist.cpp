@@ -178,9 +178,15 @@ void TestFundList::arrowKeysInTheList() {
 
     QTest::mouseClick(ui(*w).cmdFondList, Qt::LeftButton); // the scroll closed the list; open it again
     ui(*w).lstFonder->setFocus();
+    // The scroll closing the list hands the keys straight to the diagram, through no button.
+    QVector<QWidget*> focused;
+    const auto spy = QObject::connect(qApp, &QApplication::focusChanged,
+                                      [&](QWidget*, QWidget* now) { focused.append(now); });
     QTest::keyClick(ui(*w).lstFonder, Qt::Key_Right);
+    QObject::disconnect(spy);
     QCOMPARE(ui(*w).lstFonder->currentRow(), rowOf(*w, 7));
     QCOMPARE(shownLeftEdgeX(*w), leftEdge);
+    QCOMPARE(focused, (QVector<QWidget*>{ui(*w).picDiagram}));
 }
 
 void TestFundList::enterInTheListGoesToThePriceBox() {

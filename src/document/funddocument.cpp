@@ -96,11 +96,7 @@ bool FundDocument::followWrites() {
     // SQLite counts the commits of other connections to the file, and the rows this connection
     // changed; both are asked of the connection itself, at each line chosen.
     sqlite3* h = sqliteHandleOf(m_db.db());
-    qint64 version = -1;
-    {
-        StatementUse q(&m_kept, h, "PRAGMA data_version");
-        if (q.ok() && sqlite3_step(q.get()) == SQLITE_ROW) version = sqlite3_column_int64(q.get(), 0);
-    }
+    const qint64 version = dataVersion(&m_kept, h);
     const qint64 changes = h ? sqlite3_total_changes64(h) : -1;
     if (version >= 0 && changes >= 0 && version == m_dataVersion && changes == m_ownChanges) return true;
     m_dataVersion = version;

@@ -9,14 +9,10 @@
 #include <numeric>
 // The pre-update hook is built into Debian's SQLite; its declarations ask for this.
 #define SQLITE_ENABLE_PREUPDATE_HOOK
+#include "model/keptstatements.h"
 #include "model/sqlitehandle.h"
 
 namespace {
-
-// The SQLite connection under a QtSql one: the points are read without a QVariant a value.
-sqlite3* handleOf(const QSqlDatabase& db) {
-    return sqliteHandleOf(db);
-}
 
 int clampedInt(sqlite3_int64 v) {
     return int(
@@ -224,7 +220,7 @@ QSqlDatabase PointStore::database() const {
 }
 
 void PointStore::setDatabase(const QSqlDatabase& db) {
-    sqlite3* handle = handleOf(db);
+    sqlite3* handle = sqliteHandleOf(db);
     if (db.connectionName() == m_connection && handle == m_handle) return;
     unwatch();
     m_connection = db.connectionName();
@@ -248,7 +244,7 @@ void PointStore::unwatch() {
     if (!it->stores.isEmpty()) return;
     watches().erase(it);
     // A connection closed meanwhile took its hook along.
-    if (handleOf(database()) == h) sqlite3_preupdate_hook(h, nullptr, nullptr);
+    if (sqliteHandleOf(database()) == h) sqlite3_preupdate_hook(h, nullptr, nullptr);
 }
 
 void PointStore::noteChanged(const QVector<int>& kontoIds, bool everything) {
@@ -322,7 +318,7 @@ void PointStore::remove(int kontoId) {
 }
 
 bool PointStore::fail(const QString& where) {
-    sqlite3* h = handleOf(database());
+    sqlite3* h = sqliteHandleOf(database());
     if (!h) {
         m_error = QSqlError(where, QStringLiteral("no fund file is open"), QSqlError::ConnectionError,
                             QStringLiteral("3420"));
@@ -335,7 +331,7 @@ bool PointStore::fail(const QString& where) {
 
 bool PointStore::load() {
     clear();
-    sqlite3* h = handleOf(database());
+    sqlite3* h = sqliteHandleOf(database());
     if (!h) return fail(QStringLiteral("load"));
     // What this connection writes from now on is noted, so that nothing read here goes stale.
     if (!ensureTracking()) return false;
@@ -395,7 +391,7 @@ bool PointStore::load() {
 
 bool PointStore::reload(int kontoId) {
     m_series.remove(kontoId);
-    sqlite3* h = handleOf(database());
+    sqlite3* h = sqliteHandleOf(database());
     if (!h) return fail(QStringLiteral("reload"));
     // What this connection writes from now on is noted, so that nothing read here goes stale.
     if (!ensureTracking()) return false;
@@ -458,7 +454,7 @@ bool PointStore::loadRest() {
 
 bool PointStore::readPending(int budgetMs) {
     if (!hasPending()) return true;
-    if (!handleOf(database())) return fail(QStringLiteral("load"));
+    if (!sqliteHandleOf(database())) return fail(QStringLiteral("load"));
     if (!listPending()) return false;
     QElapsedTimer timer;
     timer.start();
@@ -470,7 +466,7 @@ bool PointStore::readPending(int budgetMs) {
         // The pages and arrays read on the way are not needed again: the points are here now.
         m_scratchDays = QVector<qint32>();
         m_scratchLevels = QVector<qint32>();
-        if (sqlite3* h = handleOf(database())) sqlite3_db_release_memory(h);
+        if (sqlite3* h = sqliteHandleOf(database())) sqlite3_db_release_memory(h);
         malloc_trim(0);
     }
     return true;
@@ -478,7 +474,7 @@ bool PointStore::readPending(int budgetMs) {
 
 bool PointStore::readWindow(int kontoId, int fromDay, PointSeries* series) {
     *series = PointSeries();
-    sqlite3* h = handleOf(database());
+    sqlite3* h = sqliteHandleOf(database());
     if (!h) return fail(QStringLiteral("window"));
     sqlite3_stmt* before = nullptr;
     sqlite3_stmt* from = nullptr;
@@ -523,7 +519,7 @@ bool PointStore::readWindow(int kontoId, int fromDay, PointSeries* series) {
 
 bool PointStore::ensureTracking() {
     if (m_watching) return true;
-    sqlite3* h = handleOf(database());
+    sqlite3* h = sqliteHandleOf(database());
     if (!h || h != m_handle) return fail(QStringLiteral("watch"));
     Watch& watch = watches()[h];
     if (watch.stores.isEmpty()) {
@@ -547,11 +543,7 @@ bool PointStore::ensureTracking() {
     watchFile(h);
     // What is read from now on is the file as this version holds it: only another connection's
     // write after this makes it stale.
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        m_dataVersion = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
+    if (const qint64 version = dataVersion(nullptr, h); version >= 0) m_dataVersion = version;
     return true;
 }
 
@@ -572,7 +564,7 @@ void PointStore::watchFile(sqlite3* h) {
 }
 
 bool PointStore::sync() {
-    sqlite3* h = handleOf(database());
+    sqlite3* h = sqliteHandleOf(database());
     if (!h) return fail(QStringLiteral("sync"));
     // A table that cannot be read is an error now, as when the points were read for each redraw;
     // the connection knows its tables without reading the file.
@@ -585,12 +577,7 @@ bool PointStore::sync() {
     // Another connection wrote to the file: everything is read again when asked for.
     qint64 version = m_dataVersion;
     if (m_fileChanges.changed()) {
-        sqlite3_stmt* st = nullptr;
-        version = -1;
-        if (sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            version = sqlite3_column_int64(st, 0);
-        sqlite3_finalize(st);
+        version = dataVersion(nullptr, h);
         // Another connection may have put the file in write-ahead mode.
         if (version != m_dataVersion) watchFile(h);
     }

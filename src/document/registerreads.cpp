@@ -23,17 +23,6 @@ FundDocument::HoldingRecord recordOf(const QSqlQuery& q) {
     return row;
 }
 
-// The file's version as SQLite counts the commits of other connections; -1 on an error.
-qint64 dataVersionOf(sqlite3* h) {
-    sqlite3_stmt* q = nullptr;
-    qint64 version = -1;
-    if (sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &q, nullptr) == SQLITE_OK &&
-        sqlite3_step(q) == SQLITE_ROW)
-        version = sqlite3_column_int64(q, 0);
-    sqlite3_finalize(q);
-    return version;
-}
-
 // One whole-number answer of a query with bound values; nothing on an error.
 std::optional<qint64> countOf(const QSqlDatabase& db, const QString& sql, const QVariantList& params,
                               QSqlError* error = nullptr) {
@@ -80,7 +69,7 @@ QVector<FundDocument::HoldingRecord> FundDocument::holdingRows(const QVector<int
     // The rows read last are the file's still when no connection has written it since: SQLite
     // counts the commits of the others, and the rows this one changed.
     HeldRows& held = m_heldRows;
-    const qint64 version = h ? dataVersionOf(h) : -1;
+    const qint64 version = h ? dataVersion(nullptr, h) : -1;
     const qint64 ownChanges = h ? sqlite3_total_changes64(h) : -1;
     if (version >= 0 && held.connection == h && held.dataVersion == version &&
         held.ownChanges == ownChanges && held.columns == columns)

@@ -52,3 +52,8 @@ StatementUse::~StatementUse() {
     else
         sqlite3_finalize(m_st);
 }
+
+qint64 dataVersion(KeptStatements* kept, sqlite3* h) {
+    const StatementUse q(kept, h, "PRAGMA data_version");
+    return q.ok() && sqlite3_step(q.get()) == SQLITE_ROW ? sqlite3_column_int64(q.get(), 0) : -1;
+}

@@ -28,6 +28,10 @@ private:
     QHash<QByteArray, sqlite3_stmt*> m_statements;
 };
 
+/// The file's version as SQLite counts the commits of other connections to it, asked with a
+/// statement kept in kept (or made for the occasion when kept is nullptr); -1 on an error.
+qint64 dataVersion(KeptStatements* kept, sqlite3* h);
+
 /// One use of a statement, kept or made for the occasion; reset (or finalized) when the use ends,
 /// so that no statement is left reading when the change is committed.
 class StatementUse {

@@ -109,6 +109,17 @@ public:
     QLabel* const yLabel;
 };
 
+// A plain label made like one of the window's: its font, alignment and frame, at the place given.
+QLabel* labelLike(QWidget* parent, const QLabel& like, const QRect& at) {
+    auto* label = new QLabel(parent);
+    label->setGeometry(at);
+    label->setFont(like.font());
+    label->setAlignment(like.alignment());
+    label->setFrameStyle(like.frameStyle());
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
 // The texts the window shows of a chosen holding, in plain labels of the same fonts, sizes and
 // frames at the same places in a window of the same size, and the fund list's lines in a plain list
 // of the same size, font and colours.
@@ -170,13 +181,7 @@ private:
     }
     QVector<QLabel*> labels;
     QLabel* copyOf(const QWidget& window, const QLabel& label) {
-        auto* copy = new QLabel(this);
-        copy->setGeometry(QRect(label.mapTo(&window, QPoint()), label.size()));
-        copy->setFont(label.font());
-        copy->setAlignment(label.alignment());
-        copy->setFrameStyle(label.frameStyle());
-        copy->setTextFormat(Qt::PlainText);
-        return copy;
+        return labelLike(this, label, QRect(label.mapTo(&window, QPoint()), label.size()));
     }
     QLabel* const swatch;
     QLabel* const caption;
@@ -488,12 +493,7 @@ public:
         FloorTexts(const QVector<QLabel*>& like, const QLineEdit& box) {
             int x = 0;
             for (QLabel* l : like) {
-                auto* label = new QLabel(&panel);
-                label->setFrameShape(l->frameShape());
-                label->setFrameShadow(l->frameShadow());
-                label->setTextFormat(Qt::PlainText);
-                label->setFont(l->font());
-                label->setGeometry(x, 0, l->width(), l->height());
+                QLabel* label = labelLike(&panel, *l, QRect(x, 0, l->width(), l->height()));
                 label->setText(l->text());
                 x += l->width();
                 labels << label;
